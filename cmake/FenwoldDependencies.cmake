@@ -1,0 +1,18 @@
+# Every dependency is installed by scripts/setup; the build only finds them.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(nlohmann_json REQUIRED)
+
+if(FENWOLD_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(FENWOLD_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+set(FENWOLD_CACHE_DIR "$ENV{HOME}/.cache/fenwold-build" CACHE PATH
+    "Folder where scripts/setup keeps downloaded third-party sources")
+if(DEFINED ENV{FENWOLD_CACHE_DIR})
+  set(FENWOLD_CACHE_DIR "$ENV{FENWOLD_CACHE_DIR}" CACHE PATH "" FORCE)
+endif()

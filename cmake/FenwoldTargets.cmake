@@ -1,0 +1,41 @@
+# Helpers that give every target of the project the same flags and layout.
+
+set(FENWOLD_WARNINGS -Wall -Wextra -Werror)
+set(FENWOLD_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+# Flags for the project's own code (never for third-party sources).
+function(fenwold_target_flags target)
+  target_compile_options(${target} PRIVATE ${FENWOLD_WARNINGS})
+  if(FENWOLD_SANITIZE)
+    target_compile_options(${target} PRIVATE ${FENWOLD_SANITIZERS})
+    target_link_options(${target} PUBLIC ${FENWOLD_SANITIZERS})
+  endif()
+endfunction()
+
+# fenwold_library(<target> [LINKS <targets>...] [TEST_LINKS <targets>...])
+# Builds the static library <target> from src/*.cpp with include/ public,
+# and, when tests/ exists, the test program <target>_tests from
+# tests/*_test.cpp, registered with CTest.
+function(fenwold_library target)
+  cmake_parse_arguments(ARG "" "" "LINKS;TEST_LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include")
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  fenwold_target_flags(${target})
+  if(FENWOLD_BUILD_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    fenwold_tests(${target}_tests
+      DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
+      LINKS ${target} ${ARG_TEST_LINKS})
+  endif()
+endfunction()
+
+# fenwold_tests(<target> DIRECTORY <dir> [LINKS <targets>...])
+function(fenwold_tests target)
+  cmake_parse_arguments(ARG "" "DIRECTORY" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIRECTORY}/*_test.cpp")
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gmock GTest::gtest_main)
+  fenwold_target_flags(${target})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+endfunction()
