@@ -1,9 +1,9 @@
 #include "fenwold/platform/text/utf8.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cstdint>
-
-#include <fmt/format.h>
 
 namespace fenwold::platform::text {
 namespace {
@@ -90,9 +90,10 @@ std::expected<void, Utf8Error> validate_utf8(std::string_view text) {
     const auto decoded = decode_code_point(text.substr(offset));
     if (!decoded) {
       const InvalidSequence& invalid = decoded.error();
-      return std::unexpected(Utf8Error(
-          offset, invalid.incomplete ? std::nullopt
-                                     : std::optional<std::size_t>(invalid.length)));
+      return std::unexpected(
+          Utf8Error(offset, invalid.incomplete
+                                ? std::nullopt
+                                : std::optional<std::size_t>(invalid.length)));
     }
     offset += decoded->length;
   }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace fenwold_events_codec::d_tag {
+
+// True when `text`, untrimmed, is the 22-character unpadded base64url form
+// of 16 bytes: 21 characters of A-Z, a-z, 0-9, "-" or "_", then one of
+// "A", "Q", "g" or "w" (the last two bits of the value and four zero bits).
+bool is_d_tag_base64url(std::string_view text);
+
+}  // namespace fenwold_events_codec::d_tag
