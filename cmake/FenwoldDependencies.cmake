@@ -16,3 +16,7 @@ set(FENWOLD_CACHE_DIR "$ENV{HOME}/.cache/fenwold-build" CACHE PATH
 if(DEFINED ENV{FENWOLD_CACHE_DIR})
   set(FENWOLD_CACHE_DIR "$ENV{FENWOLD_CACHE_DIR}" CACHE PATH "" FORCE)
 endif()
+
+# Nostr keys and sealed secrets.
+pkg_check_modules(SECP256K1 REQUIRED IMPORTED_TARGET libsecp256k1)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
