@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include <sys/types.h>
+
+#include "fenwold/platform/fs/fs_error.hpp"
+
+namespace fenwold::platform::fs {
+
+inline constexpr mode_t secret_file_mode = 0600;
+inline constexpr mode_t secret_directory_mode = 0700;
+
+// Creates `path` and its missing ancestors, each new folder with `mode`
+// (less the umask); folders that exist are left as they are.
+std::expected<void, FsError> create_directories(
+    const std::filesystem::path& path, mode_t mode);
+
+// Replaces the file at `path` whole, or creates it. The contents go to a
+// temporary sibling named ".tmp" and six random characters, opened with
+// O_CREAT|O_EXCL|O_NOFOLLOW; with `mode` the file has exactly that mode
+// before its first byte is written, without it 0666 less the umask. The
+// temporary file is flushed to disk and renamed over `path`, then the
+// folder is flushed. When writing or renaming fails the temporary file is
+// removed and `path` is as it was; a failure to flush the folder after the
+// rename is reported as well. The folder must exist.
+std::expected<void, FsError> write_file_atomic(
+    const std::filesystem::path& path, std::span<const std::uint8_t> contents,
+    std::optional<mode_t> mode = std::nullopt);
+std::expected<void, FsError> write_file_atomic(
+    const std::filesystem::path& path, std::string_view contents,
+    std::optional<mode_t> mode = std::nullopt);
+
+// `write_file_atomic` with mode 0600.
+std::expected<void, FsError> write_secret_file(
+    const std::filesystem::path& path, std::span<const std::uint8_t> contents);
+std::expected<void, FsError> write_secret_file(
+    const std::filesystem::path& path, std::string_view contents);
+
+enum class CreateOutcome { Created, AlreadyExists };
+
+// Creates the file at `path` with `contents` and exactly `mode`, unless
+// something already exists there, which is then left untouched. The
+// contents are written and flushed in a temporary sibling first and linked
+// into place, so `path` never shows part of them.
+std::expected<CreateOutcome, FsError> create_file_exclusive(
+    const std::filesystem::path& path, std::span<const std::uint8_t> contents,
+    mode_t mode);
+
+// Removes the file at `path`; a missing file is an error whose
+// `is_not_found` holds.
+std::expected<void, FsError> remove_file(const std::filesystem::path& path);
+
+}  // namespace fenwold::platform::fs
