@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace fenwold_core::currency {
+
+// The only way currency text fails: "currency must be a 3-letter code".
+class FenwoldCoreCurrencyParseError {
+ public:
+  std::string message() const;
+
+  friend bool operator==(const FenwoldCoreCurrencyParseError&,
+                         const FenwoldCoreCurrencyParseError&) = default;
+};
+
+// Three ASCII upper-case letters. Any three letters are a currency: no list
+// of known codes is consulted.
+class FenwoldCoreCurrency {
+ public:
+  // Trims Unicode white space, then takes exactly three ASCII letters of
+  // either case and keeps them upper-cased.
+  static std::expected<FenwoldCoreCurrency, FenwoldCoreCurrencyParseError>
+  from_str(std::string_view text);
+
+  // The three letters.
+  std::string_view code() const { return {letters_.data(), letters_.size()}; }
+  std::string to_string() const { return std::string(code()); }
+
+  friend bool operator==(const FenwoldCoreCurrency&,
+                         const FenwoldCoreCurrency&) = default;
+
+ private:
+  explicit FenwoldCoreCurrency(std::array<char, 3> letters)
+      : letters_(letters) {}
+
+  std::array<char, 3> letters_;
+};
+
+}  // namespace fenwold_core::currency
