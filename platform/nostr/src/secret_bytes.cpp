@@ -58,13 +58,6 @@ std::string_view SecretBytes::view() const {
   return {reinterpret_cast<const char*>(data_.get()), size_};
 }
 
-void SecretBytes::shrink_to(std::size_t size) {
-  if (size < size_) {
-    wipe(span().subspan(size));
-    size_ = size;
-  }
-}
-
 void SecretBytes::release() {
   wipe(span());
   data_.reset();

@@ -42,10 +42,6 @@ class SecretBytes {
   // The same bytes seen as characters.
   std::string_view view() const;
 
-  // Keeps the first `size` bytes and wipes the rest; `size` must not exceed
-  // the current size.
-  void shrink_to(std::size_t size);
-
  private:
   void release();
 
