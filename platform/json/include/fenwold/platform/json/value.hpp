@@ -110,7 +110,7 @@ class Value {
 struct Member {
   std::string key;
   Value value;
-  Position key_position;  // Where the key's closing quote was read
+  Position key_position{};  // Where the key's closing quote was read
 
   friend bool operator==(const Member& left, const Member& right) {
     return left.key == right.key && left.value == right.value;

@@ -1,0 +1,182 @@
+#include "fenwold/platform/json/writer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "fenwold/platform/json/float_text.hpp"
+
+namespace fenwold::platform::json {
+namespace {
+
+constexpr std::string_view hex_digits = "0123456789abcdef";
+
+// The escape of each byte that needs one: a short form, or 'u' for \u00xx.
+constexpr std::array<char, 256> escapes = [] {
+  std::array<char, 256> table{};
+  for (std::size_t byte = 0; byte < 0x20; ++byte) {
+    table[byte] = 'u';
+  }
+  table['\b'] = 'b';
+  table['\f'] = 'f';
+  table['\n'] = 'n';
+  table['\r'] = 'r';
+  table['\t'] = 't';
+  table['"'] = '"';
+  table['\\'] = '\\';
+  return table;
+}();
+
+class Writer {
+ public:
+  Writer(bool pretty, bool sorted) : pretty_(pretty), sorted_(sorted) {}
+
+  std::string write(const Value& value) && {
+    write_value(value, 0);
+    return std::move(out_);
+  }
+
+ private:
+  void write_value(const Value& value, std::size_t depth) {
+    switch (value.kind()) {
+      case Kind::null:
+        out_ += "null";
+        break;
+      case Kind::boolean:
+        out_ += *value.if_bool() ? "true" : "false";
+        break;
+      case Kind::integer:
+        write_integer(value);
+        break;
+      case Kind::floating:
+        write_float(*value.if_float());
+        break;
+      case Kind::string:
+        write_string(*value.if_string());
+        break;
+      case Kind::array:
+        write_array(*value.if_array(), depth);
+        break;
+      case Kind::object:
+        write_object(*value.if_object(), depth);
+        break;
+    }
+  }
+
+  void write_integer(const Value& value) {
+    std::array<char, 24> buffer{};
+    char* const end = buffer.data() + buffer.size();
+    const auto unsigned_number = value.as_u64();
+    const auto [last, error] =
+        unsigned_number ? std::to_chars(buffer.data(), end, *unsigned_number)
+                        : std::to_chars(buffer.data(), end, *value.as_i64());
+    out_.append(buffer.data(), last);
+  }
+
+  void write_float(double number) {
+    out_ += std::isfinite(number) ? float_text(number) : "null";
+  }
+
+  void write_string(std::string_view text) {
+    out_ += '"';
+    std::size_t run_start = 0;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+      const auto byte = static_cast<unsigned char>(text[index]);
+      const char escape = escapes[byte];
+      if (escape == 0) {
+        continue;
+      }
+      out_.append(text.substr(run_start, index - run_start));
+      out_ += '\\';
+      out_ += escape;
+      if (escape == 'u') {
+        out_ += "00";
+        out_ += hex_digits[byte >> 4];
+        out_ += hex_digits[byte & 0xF];
+      }
+      run_start = index + 1;
+    }
+    out_.append(text.substr(run_start));
+    out_ += '"';
+  }
+
+  void write_array(const Array& items, std::size_t depth) {
+    out_ += '[';
+    for (std::size_t index = 0; index < items.size(); ++index) {
+      begin_entry(index == 0, depth + 1);
+      write_value(items[index], depth + 1);
+    }
+    end_container(items.empty(), depth);
+    out_ += ']';
+  }
+
+  void write_object(const Object& members, std::size_t depth) {
+    std::vector<const Member*> order;
+    order.reserve(members.size());
+    for (const Member& member : members) {
+      order.push_back(&member);
+    }
+    if (sorted_) {
+      std::stable_sort(order.begin(), order.end(),
+                       [](const Member* left, const Member* right) {
+                         return left->key < right->key;
+                       });
+    }
+    out_ += '{';
+    for (std::size_t index = 0; index < order.size(); ++index) {
+      begin_entry(index == 0, depth + 1);
+      write_string(order[index]->key);
+      out_ += pretty_ ? ": " : ":";
+      write_value(order[index]->value, depth + 1);
+    }
+    end_container(members.empty(), depth);
+    out_ += '}';
+  }
+
+  void begin_entry(bool first, std::size_t depth) {
+    if (!first) {
+      out_ += ',';
+    }
+    if (pretty_) {
+      new_line(depth);
+    }
+  }
+
+  void end_container(bool empty, std::size_t depth) {
+    if (pretty_ && !empty) {
+      new_line(depth);
+    }
+  }
+
+  void new_line(std::size_t depth) {
+    out_ += '\n';
+    out_.append(2 * depth, ' ');
+  }
+
+  bool pretty_;
+  bool sorted_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string write_compact(const Value& value) {
+  return Writer(false, false).write(value);
+}
+
+std::string write_pretty(const Value& value) {
+  return Writer(true, false).write(value);
+}
+
+std::string write_compact_sorted(const Value& value) {
+  return Writer(false, true).write(value);
+}
+
+std::string write_pretty_sorted(const Value& value) {
+  return Writer(true, true).write(value);
+}
+
+}  // namespace fenwold::platform::json
