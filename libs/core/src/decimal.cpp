@@ -16,8 +16,9 @@ std::tuple<unsigned __int128, unsigned __int128> magnitude_key(
     const FenwoldCoreDecimal& value) {
   const unsigned __int128 unit = powers_of_ten[value.scale()];
   const unsigned __int128 fraction = value.mantissa() % unit;
-  return {value.mantissa() / unit,
-          fraction * powers_of_ten[FenwoldCoreDecimal::max_scale - value.scale()]};
+  return {
+      value.mantissa() / unit,
+      fraction * powers_of_ten[FenwoldCoreDecimal::max_scale - value.scale()]};
 }
 
 // In the order of FenwoldCoreDecimalParseError::Kind.

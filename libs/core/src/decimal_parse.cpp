@@ -51,9 +51,9 @@ class DigitAccumulator {
   ParseResult finish(bool negative) const {
     const Discarded discarded =
         discarded_after_digit(first_dropped_.value_or(0), Discarded::Zero);
-    const auto value = fit_to_range(
-        Truncated{Uint192(mantissa_), discarded, scale_}, negative,
-        FenwoldCoreRounding::HalfAwayFromZero);
+    const auto value =
+        fit_to_range(Truncated{Uint192(mantissa_), discarded, scale_}, negative,
+                     FenwoldCoreRounding::HalfAwayFromZero);
     if (!value) {
       return std::unexpected(
           FenwoldCoreDecimalParseError(ParseKind::OverflowAfterRounding));
@@ -82,7 +82,8 @@ ParseResult FenwoldCoreDecimal::from_str(std::string_view text) {
     negative = text.front() == '-';
     position = 1;
   }
-  if (auto error = check_lead(text.substr(position), false)) return fail(*error);
+  if (auto error = check_lead(text.substr(position), false))
+    return fail(*error);
   if (text[position] == '.') {
     if (auto error = check_lead(text.substr(position + 1), true)) {
       return fail(*error);

@@ -30,7 +30,8 @@ std::expected<decimal::FenwoldCoreDecimal, Error> divisor_in(
     const quantity::FenwoldCoreQuantity& per, unit::FenwoldCoreUnit target) {
   if (per.amount.is_zero()) return std::unexpected(Error::PerQuantityZero{});
   if (per.unit == target) return per.amount;
-  const auto converted = unit::convert_unit_decimal(per.amount, per.unit, target);
+  const auto converted =
+      unit::convert_unit_decimal(per.amount, per.unit, target);
   if (!converted) {
     if (converted.error().kind() ==
         unit::FenwoldCoreUnitConvertError::Kind::OutOfRange) {
@@ -50,7 +51,8 @@ std::string FenwoldCoreQuantityPriceError::debug_text() const {
 }
 
 std::expected<FenwoldCoreQuantityPrice, FenwoldCoreQuantityPriceError>
-FenwoldCoreQuantityPrice::try_to_unit_price(unit::FenwoldCoreUnit target) const {
+FenwoldCoreQuantityPrice::try_to_unit_price(
+    unit::FenwoldCoreUnit target) const {
   const auto divisor = divisor_in(quantity, target);
   if (!divisor) return std::unexpected(divisor.error());
   const auto unit_amount = amount.amount.div(*divisor);

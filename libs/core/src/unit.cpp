@@ -24,20 +24,23 @@ struct UnitRow {
 };
 
 // In the order of FenwoldCoreUnit.
+// clang-format off
 constexpr std::array<UnitRow, 7> unit_table{{
     {FenwoldCoreUnit::Each, "each", "Each", Dimension::Count,
-     FenwoldCoreDecimal(1), FenwoldCoreUnit::Each, {"ea", "each", "count"}},
+     FenwoldCoreDecimal(1), FenwoldCoreUnit::Each,
+     {"ea", "each", "count"}},
     {FenwoldCoreUnit::MassKg, "kg", "MassKg", Dimension::Mass,
      FenwoldCoreDecimal(1000), FenwoldCoreUnit::MassG,
      {"kg", "kilogram", "kilograms"}},
     {FenwoldCoreUnit::MassG, "g", "MassG", Dimension::Mass,
-     FenwoldCoreDecimal(1), FenwoldCoreUnit::MassG, {"g", "gram", "grams"}},
+     FenwoldCoreDecimal(1), FenwoldCoreUnit::MassG,
+     {"g", "gram", "grams"}},
     {FenwoldCoreUnit::MassOz, "oz", "MassOz", Dimension::Mass,
-     *FenwoldCoreDecimal::from_parts(28349523125, 9, false),
-     FenwoldCoreUnit::MassG, {"oz", "ounce", "ounces"}},
+     *FenwoldCoreDecimal::from_parts(28349523125, 9, false), FenwoldCoreUnit::MassG,
+     {"oz", "ounce", "ounces"}},
     {FenwoldCoreUnit::MassLb, "lb", "MassLb", Dimension::Mass,
-     *FenwoldCoreDecimal::from_parts(45359237, 5, false),
-     FenwoldCoreUnit::MassG, {"lb", "pound", "pounds"}},
+     *FenwoldCoreDecimal::from_parts(45359237, 5, false), FenwoldCoreUnit::MassG,
+     {"lb", "pound", "pounds"}},
     {FenwoldCoreUnit::VolumeL, "l", "VolumeL", Dimension::Volume,
      FenwoldCoreDecimal(1000), FenwoldCoreUnit::VolumeMl,
      {"l", "liter", "litre", "liters", "litres"}},
@@ -45,6 +48,7 @@ constexpr std::array<UnitRow, 7> unit_table{{
      FenwoldCoreDecimal(1), FenwoldCoreUnit::VolumeMl,
      {"ml", "milliliter", "millilitre", "milliliters", "millilitres"}},
 }};
+// clang-format on
 
 const UnitRow& row_of(FenwoldCoreUnit unit) {
   return unit_table[static_cast<std::size_t>(unit)];
@@ -90,8 +94,8 @@ std::expected<FenwoldCoreUnit, FenwoldCoreUnitParseError> from_str(
   const std::string name =
       ascii_lower(fenwold::platform::text::trim_white_space(text));
   for (const UnitRow& row : unit_table) {
-    if (!name.empty() &&
-        std::find(row.names.begin(), row.names.end(), name) != row.names.end()) {
+    if (!name.empty() && std::find(row.names.begin(), row.names.end(), name) !=
+                             row.names.end()) {
       return row.unit;
     }
   }

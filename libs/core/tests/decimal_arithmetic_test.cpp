@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "decimal_printers.hpp"
 #include "fenwold_core/decimal.hpp"
@@ -177,7 +177,8 @@ TEST(DecimalDiv, QuotientBeyondRangeFails) {
         std::pair{max, std::string_view("0.5")},
         std::pair{std::string_view("1000"),
                   std::string_view("0.0000000000000000000000000001")},
-        std::pair{negative_max, std::string_view("0.9999999999999999999999999999")}}) {
+        std::pair{negative_max,
+                  std::string_view("0.9999999999999999999999999999")}}) {
     const auto quotient = dec(dividend).div(dec(divisor));
     ASSERT_FALSE(quotient.has_value()) << quotient->to_string();
     EXPECT_EQ(quotient.error().kind(), ErrorKind::OutOfRange);

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "decimal_printers.hpp"
 #include "fenwold_core/decimal.hpp"
@@ -13,8 +13,8 @@ using Kind = FenwoldCoreDecimalParseError::Kind;
 
 struct TextCase {
   std::string_view input;
-  std::string_view text;   // normalised text form
-  std::uint32_t scale;     // scale as parsed
+  std::string_view text;  // normalised text form
+  std::uint32_t scale;    // scale as parsed
 };
 
 class DecimalParseAccepts : public testing::TestWithParam<TextCase> {};
@@ -28,24 +28,24 @@ TEST_P(DecimalParseAccepts, ReadsValueAndKeepsWrittenScale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, DecimalParseAccepts,
-    testing::Values(
-        TextCase{"0", "0", 0}, TextCase{"100", "100", 0},
-        TextCase{"1_000.5", "1000.5", 1}, TextCase{"1__000_", "1000", 0},
-        TextCase{"1.2_5", "1.25", 2}, TextCase{"5._5", "5.5", 1},
-        TextCase{"5.", "5", 0}, TextCase{".5", "0.5", 1},
-        TextCase{"+.5", "0.5", 1}, TextCase{"-.5", "-0.5", 1},
-        TextCase{"+7", "7", 0}, TextCase{"1.50", "1.5", 2},
-        TextCase{"1.500", "1.5", 3}, TextCase{"01.5", "1.5", 1},
-        TextCase{"001.2500", "1.25", 4}, TextCase{"0.00", "0", 2},
-        TextCase{"-0.0", "0", 1}, TextCase{"-0", "0", 0},
-        TextCase{"0.0000000000000000000000000001",
-                 "0.0000000000000000000000000001", 28},
-        TextCase{"79228162514264337593543950335",
-                 "79228162514264337593543950335", 0},
-        TextCase{"-79228162514264337593543950335",
-                 "-79228162514264337593543950335", 0},
-        TextCase{"7.9228162514264337593543950335",
-                 "7.9228162514264337593543950335", 28}));
+    testing::Values(TextCase{"0", "0", 0}, TextCase{"100", "100", 0},
+                    TextCase{"1_000.5", "1000.5", 1},
+                    TextCase{"1__000_", "1000", 0},
+                    TextCase{"1.2_5", "1.25", 2}, TextCase{"5._5", "5.5", 1},
+                    TextCase{"5.", "5", 0}, TextCase{".5", "0.5", 1},
+                    TextCase{"+.5", "0.5", 1}, TextCase{"-.5", "-0.5", 1},
+                    TextCase{"+7", "7", 0}, TextCase{"1.50", "1.5", 2},
+                    TextCase{"1.500", "1.5", 3}, TextCase{"01.5", "1.5", 1},
+                    TextCase{"001.2500", "1.25", 4}, TextCase{"0.00", "0", 2},
+                    TextCase{"-0.0", "0", 1}, TextCase{"-0", "0", 0},
+                    TextCase{"0.0000000000000000000000000001",
+                             "0.0000000000000000000000000001", 28},
+                    TextCase{"79228162514264337593543950335",
+                             "79228162514264337593543950335", 0},
+                    TextCase{"-79228162514264337593543950335",
+                             "-79228162514264337593543950335", 0},
+                    TextCase{"7.9228162514264337593543950335",
+                             "7.9228162514264337593543950335", 28}));
 
 // Past 28 places, or past 96 bits, the first dropped digit rounds the rest
 // away from zero when it is 5 or more.
@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "10.000000000000000000000000001", 27}));
 
 TEST(DecimalParse, MinusZeroIsNotNegative) {
-  for (std::string_view text : {"-0", "-0.000", "-.0",
-                                "-0.000000000000000000000000000001"}) {
+  for (std::string_view text :
+       {"-0", "-0.000", "-.0", "-0.000000000000000000000000000001"}) {
     const auto parsed = FenwoldCoreDecimal::from_str(text);
     ASSERT_TRUE(parsed.has_value()) << text;
     EXPECT_TRUE(parsed->is_zero()) << text;
@@ -104,7 +104,8 @@ TEST_P(DecimalParseRejects, FailsWithExactMessage) {
 
 constexpr std::string_view empty = "Invalid decimal: empty";
 constexpr std::string_view no_digits = "Invalid decimal: no digits found";
-constexpr std::string_view lead = "Invalid decimal: must start lead with a number";
+constexpr std::string_view lead =
+    "Invalid decimal: must start lead with a number";
 constexpr std::string_view two_points = "Invalid decimal: two decimal points";
 constexpr std::string_view unknown = "Invalid decimal: unknown character";
 constexpr std::string_view too_many =
@@ -114,30 +115,31 @@ constexpr std::string_view after_rounding =
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, DecimalParseRejects,
-    testing::Values(
-        FailureCase{"", Kind::Empty, empty},
-        FailureCase{"+", Kind::NoDigits, no_digits},
-        FailureCase{"-", Kind::NoDigits, no_digits},
-        FailureCase{".", Kind::NoDigits, no_digits},
-        FailureCase{"-.", Kind::NoDigits, no_digits},
-        FailureCase{"_1", Kind::LeadWithNumber, lead},
-        FailureCase{"-_1", Kind::LeadWithNumber, lead},
-        FailureCase{"._5", Kind::LeadWithNumber, lead},
-        FailureCase{"+._5", Kind::LeadWithNumber, lead},
-        FailureCase{"1.2.3", Kind::TwoDecimalPoints, two_points},
-        FailureCase{"..5", Kind::TwoDecimalPoints, two_points},
-        FailureCase{"-..", Kind::TwoDecimalPoints, two_points},
-        FailureCase{"5..", Kind::TwoDecimalPoints, two_points},
-        FailureCase{" 1", Kind::UnknownCharacter, unknown},
-        FailureCase{"1 ", Kind::UnknownCharacter, unknown},
-        FailureCase{"1e5", Kind::UnknownCharacter, unknown},
-        FailureCase{"+-1", Kind::UnknownCharacter, unknown},
-        FailureCase{"--1", Kind::UnknownCharacter, unknown},
-        FailureCase{"1-", Kind::UnknownCharacter, unknown},
-        FailureCase{"1,000", Kind::UnknownCharacter, unknown},
-        FailureCase{".x", Kind::UnknownCharacter, unknown},
-        FailureCase{"abc", Kind::UnknownCharacter, unknown},
-        FailureCase{"\xC2\xA0" "1", Kind::UnknownCharacter, unknown}));
+    testing::Values(FailureCase{"", Kind::Empty, empty},
+                    FailureCase{"+", Kind::NoDigits, no_digits},
+                    FailureCase{"-", Kind::NoDigits, no_digits},
+                    FailureCase{".", Kind::NoDigits, no_digits},
+                    FailureCase{"-.", Kind::NoDigits, no_digits},
+                    FailureCase{"_1", Kind::LeadWithNumber, lead},
+                    FailureCase{"-_1", Kind::LeadWithNumber, lead},
+                    FailureCase{"._5", Kind::LeadWithNumber, lead},
+                    FailureCase{"+._5", Kind::LeadWithNumber, lead},
+                    FailureCase{"1.2.3", Kind::TwoDecimalPoints, two_points},
+                    FailureCase{"..5", Kind::TwoDecimalPoints, two_points},
+                    FailureCase{"-..", Kind::TwoDecimalPoints, two_points},
+                    FailureCase{"5..", Kind::TwoDecimalPoints, two_points},
+                    FailureCase{" 1", Kind::UnknownCharacter, unknown},
+                    FailureCase{"1 ", Kind::UnknownCharacter, unknown},
+                    FailureCase{"1e5", Kind::UnknownCharacter, unknown},
+                    FailureCase{"+-1", Kind::UnknownCharacter, unknown},
+                    FailureCase{"--1", Kind::UnknownCharacter, unknown},
+                    FailureCase{"1-", Kind::UnknownCharacter, unknown},
+                    FailureCase{"1,000", Kind::UnknownCharacter, unknown},
+                    FailureCase{".x", Kind::UnknownCharacter, unknown},
+                    FailureCase{"abc", Kind::UnknownCharacter, unknown},
+                    FailureCase{"\xC2\xA0"
+                                "1",
+                                Kind::UnknownCharacter, unknown}));
 
 INSTANTIATE_TEST_SUITE_P(
     Range, DecimalParseRejects,

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <compare>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "decimal_printers.hpp"
 #include "fenwold_core/decimal.hpp"
@@ -20,13 +20,14 @@ TEST(DecimalParts, TextFormFromMantissaAndScale) {
     bool negative;
     std::string_view text;
   };
-  for (const Case& c : {Case{0, 5, true, "0"}, Case{1, 28, false,
-                                                    "0.0000000000000000000000000001"},
+  for (const Case& c : {Case{0, 5, true, "0"},
+                        Case{1, 28, false, "0.0000000000000000000000000001"},
                         Case{12345, 2, true, "-123.45"},
                         Case{1000, 1, false, "100"}, Case{100, 0, false, "100"},
                         Case{FenwoldCoreDecimal::max_mantissa, 0, true,
                              "-79228162514264337593543950335"}}) {
-    const auto value = FenwoldCoreDecimal::from_parts(c.mantissa, c.scale, c.negative);
+    const auto value =
+        FenwoldCoreDecimal::from_parts(c.mantissa, c.scale, c.negative);
     ASSERT_TRUE(value.has_value()) << c.text;
     EXPECT_EQ(value->to_string(), c.text);
   }
@@ -78,23 +79,22 @@ TEST_P(DecimalOrder, ComparesByValueWhateverTheScale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecimalOrder,
-    testing::Values(
-        OrderCase{"1.0", "1", std::strong_ordering::equal},
-        OrderCase{"1.5", "1.50", std::strong_ordering::equal},
-        OrderCase{"0", "-0.00", std::strong_ordering::equal},
-        OrderCase{"-1", "0", std::strong_ordering::less},
-        OrderCase{"-2", "-1", std::strong_ordering::less},
-        OrderCase{"-1.5", "-1.25", std::strong_ordering::less},
-        OrderCase{"0.1", "0.1000000000000000000000000001",
-                  std::strong_ordering::less},
-        OrderCase{"2", "1.9999999999999999999999999999",
-                  std::strong_ordering::greater},
-        OrderCase{"79228162514264337593543950335",
-                  "7922816251426433759354395033.5",
-                  std::strong_ordering::greater},
-        OrderCase{"-79228162514264337593543950335",
-                  "-7.9228162514264337593543950335",
-                  std::strong_ordering::less}));
+    testing::Values(OrderCase{"1.0", "1", std::strong_ordering::equal},
+                    OrderCase{"1.5", "1.50", std::strong_ordering::equal},
+                    OrderCase{"0", "-0.00", std::strong_ordering::equal},
+                    OrderCase{"-1", "0", std::strong_ordering::less},
+                    OrderCase{"-2", "-1", std::strong_ordering::less},
+                    OrderCase{"-1.5", "-1.25", std::strong_ordering::less},
+                    OrderCase{"0.1", "0.1000000000000000000000000001",
+                              std::strong_ordering::less},
+                    OrderCase{"2", "1.9999999999999999999999999999",
+                              std::strong_ordering::greater},
+                    OrderCase{"79228162514264337593543950335",
+                              "7922816251426433759354395033.5",
+                              std::strong_ordering::greater},
+                    OrderCase{"-79228162514264337593543950335",
+                              "-7.9228162514264337593543950335",
+                              std::strong_ordering::less}));
 
 struct RoundCase {
   std::string_view input;
@@ -109,7 +109,8 @@ TEST_P(DecimalRound, RoundsToPlacesUnderRule) {
   const auto rounded =
       dec(GetParam().input).round_dp(GetParam().places, GetParam().rule);
   EXPECT_EQ(rounded.to_string(), GetParam().text);
-  EXPECT_LE(rounded.scale(), std::max(GetParam().places, dec(GetParam().input).scale()));
+  EXPECT_LE(rounded.scale(),
+            std::max(GetParam().places, dec(GetParam().input).scale()));
 }
 
 constexpr auto away = FenwoldCoreRounding::HalfAwayFromZero;
@@ -120,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RoundCase{"1.5", 0, away, "2"}, RoundCase{"1.2345", 3, away, "1.235"},
         RoundCase{"-2.5", 0, away, "-3"}, RoundCase{"5.00", 2, away, "5"},
-        RoundCase{"0.005", 2, away, "0.01"}, RoundCase{"1.2344999", 3, away, "1.234"},
+        RoundCase{"0.005", 2, away, "0.01"},
+        RoundCase{"1.2344999", 3, away, "1.234"},
         RoundCase{"2.5", 0, even, "2"}, RoundCase{"3.5", 0, even, "4"},
         RoundCase{"-2.5", 0, even, "-2"}, RoundCase{"0.005", 2, even, "0"},
         RoundCase{"2.5000000000000000000000000001", 0, even, "3"},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "decimal_printers.hpp"
 #include "fenwold_core/quantity.hpp"
@@ -16,7 +16,8 @@ FenwoldCoreDecimal dec(std::string_view text) {
 }
 
 TEST(QuantityConvert, OwnUnitReturnsTheQuantityAsItIs) {
-  const FenwoldCoreQuantity dozen{dec("12.00"), FenwoldCoreUnit::MassKg, "crate"};
+  const FenwoldCoreQuantity dozen{dec("12.00"), FenwoldCoreUnit::MassKg,
+                                  "crate"};
   const auto converted = dozen.try_convert_to(FenwoldCoreUnit::MassKg);
   ASSERT_TRUE(converted.has_value());
   EXPECT_EQ(converted->amount.scale(), 2u);

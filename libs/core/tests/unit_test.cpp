@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "decimal_printers.hpp"
 #include "fenwold_core/unit.hpp"
@@ -21,21 +21,36 @@ TEST(UnitFromStr, AcceptsEveryNameTrimmedAndAsciiCaseFolded) {
     FenwoldCoreUnit unit;
   };
   for (const Case& c : {
-           Case{"ea", Each},          Case{"each", Each},
-           Case{"count", Each},       Case{"kg", MassKg},
-           Case{"kilogram", MassKg},  Case{"kilograms", MassKg},
-           Case{" KG ", MassKg},      Case{"Kilograms", MassKg},
-           Case{"g", MassG},          Case{"gram", MassG},
-           Case{"grams", MassG},      Case{"oz", MassOz},
-           Case{"ounce", MassOz},     Case{"ounces", MassOz},
-           Case{"lb", MassLb},        Case{"pound", MassLb},
-           Case{"pounds", MassLb},    Case{"l", VolumeL},
-           Case{"liter", VolumeL},    Case{"litre", VolumeL},
-           Case{"liters", VolumeL},   Case{"LITRES", VolumeL},
-           Case{"ml", VolumeMl},      Case{"milliliter", VolumeMl},
-           Case{"millilitre", VolumeMl}, Case{"milliliters", VolumeMl},
+           Case{"ea", Each},
+           Case{"each", Each},
+           Case{"count", Each},
+           Case{"kg", MassKg},
+           Case{"kilogram", MassKg},
+           Case{"kilograms", MassKg},
+           Case{" KG ", MassKg},
+           Case{"Kilograms", MassKg},
+           Case{"g", MassG},
+           Case{"gram", MassG},
+           Case{"grams", MassG},
+           Case{"oz", MassOz},
+           Case{"ounce", MassOz},
+           Case{"ounces", MassOz},
+           Case{"lb", MassLb},
+           Case{"pound", MassLb},
+           Case{"pounds", MassLb},
+           Case{"l", VolumeL},
+           Case{"liter", VolumeL},
+           Case{"litre", VolumeL},
+           Case{"liters", VolumeL},
+           Case{"LITRES", VolumeL},
+           Case{"ml", VolumeMl},
+           Case{"milliliter", VolumeMl},
+           Case{"millilitre", VolumeMl},
+           Case{"milliliters", VolumeMl},
            Case{"millilitres", VolumeMl},
-           Case{"\xE3\x80\x80" "ml\n", VolumeMl},
+           Case{"\xE3\x80\x80"
+                "ml\n",
+                VolumeMl},
        }) {
     const auto unit = from_str(c.text);
     ASSERT_TRUE(unit.has_value()) << c.text;
@@ -69,13 +84,12 @@ TEST(Unit, CodesDebugTextsAndCanonicalUnits) {
     std::string_view debug;
     FenwoldCoreUnit canonical;
   };
-  for (const Case& c : {Case{Each, "each", "Each", Each},
-                        Case{MassKg, "kg", "MassKg", MassG},
-                        Case{MassG, "g", "MassG", MassG},
-                        Case{MassOz, "oz", "MassOz", MassG},
-                        Case{MassLb, "lb", "MassLb", MassG},
-                        Case{VolumeL, "l", "VolumeL", VolumeMl},
-                        Case{VolumeMl, "ml", "VolumeMl", VolumeMl}}) {
+  for (const Case& c :
+       {Case{Each, "each", "Each", Each}, Case{MassKg, "kg", "MassKg", MassG},
+        Case{MassG, "g", "MassG", MassG}, Case{MassOz, "oz", "MassOz", MassG},
+        Case{MassLb, "lb", "MassLb", MassG},
+        Case{VolumeL, "l", "VolumeL", VolumeMl},
+        Case{VolumeMl, "ml", "VolumeMl", VolumeMl}}) {
     EXPECT_EQ(to_string(c.unit), c.code);
     EXPECT_EQ(debug_text(c.unit), c.debug);
     EXPECT_EQ(canonical_unit(c.unit), c.canonical) << c.code;
@@ -93,24 +107,24 @@ struct ConvertCase {
 class UnitConvert : public testing::TestWithParam<ConvertCase> {};
 
 TEST_P(UnitConvert, ConvertsThroughGramsOrMillilitres) {
-  const auto converted =
-      convert_unit_decimal(dec(GetParam().amount), GetParam().from, GetParam().to);
+  const auto converted = convert_unit_decimal(dec(GetParam().amount),
+                                              GetParam().from, GetParam().to);
   ASSERT_TRUE(converted.has_value()) << converted.error().message();
   EXPECT_EQ(converted->to_string(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnitConvert,
-    testing::Values(
-        ConvertCase{"1", MassLb, MassG, "453.59237"},
-        ConvertCase{"1", MassLb, MassOz, "16"},
-        ConvertCase{"1", MassLb, MassKg, "0.45359237"},
-        ConvertCase{"2", VolumeL, VolumeMl, "2000"},
-        ConvertCase{"500", VolumeMl, VolumeL, "0.5"},
-        ConvertCase{"1", MassG, MassLb, "0.002204622621848775807229738"},
-        ConvertCase{"1.5", MassKg, MassG, "1500"},
-        ConvertCase{"-3", MassOz, MassG, "-85.048569375"},
-        ConvertCase{"3.25", Each, Each, "3.25"}));
+    testing::Values(ConvertCase{"1", MassLb, MassG, "453.59237"},
+                    ConvertCase{"1", MassLb, MassOz, "16"},
+                    ConvertCase{"1", MassLb, MassKg, "0.45359237"},
+                    ConvertCase{"2", VolumeL, VolumeMl, "2000"},
+                    ConvertCase{"500", VolumeMl, VolumeL, "0.5"},
+                    ConvertCase{"1", MassG, MassLb,
+                                "0.002204622621848775807229738"},
+                    ConvertCase{"1.5", MassKg, MassG, "1500"},
+                    ConvertCase{"-3", MassOz, MassG, "-85.048569375"},
+                    ConvertCase{"3.25", Each, Each, "3.25"}));
 
 TEST(UnitConvert, GramToPoundKeepsScale28) {
   const auto converted = convert_unit_decimal(dec("1"), MassG, MassLb);
@@ -131,10 +145,14 @@ TEST(UnitConvert, AcrossDimensionsFails) {
     std::string_view message;
   };
   for (const Case& c :
-       {Case{Each, MassKg, "unit conversion requires matching dimensions: each -> kg"},
-        Case{MassKg, VolumeL, "unit conversion requires matching dimensions: kg -> l"},
-        Case{VolumeMl, Each, "unit conversion requires matching dimensions: ml -> each"},
-        Case{MassOz, VolumeMl, "unit conversion requires matching dimensions: oz -> ml"}}) {
+       {Case{Each, MassKg,
+             "unit conversion requires matching dimensions: each -> kg"},
+        Case{MassKg, VolumeL,
+             "unit conversion requires matching dimensions: kg -> l"},
+        Case{VolumeMl, Each,
+             "unit conversion requires matching dimensions: ml -> each"},
+        Case{MassOz, VolumeMl,
+             "unit conversion requires matching dimensions: oz -> ml"}}) {
     const auto converted = convert_unit_decimal(dec("1"), c.from, c.to);
     ASSERT_FALSE(converted.has_value());
     EXPECT_EQ(converted.error(),
@@ -149,7 +167,8 @@ TEST(UnitConvert, AmountLeavingTheRangeFails) {
   const auto converted =
       convert_unit_decimal(dec("79228162514264337593543951"), MassKg, MassG);
   ASSERT_FALSE(converted.has_value());
-  EXPECT_EQ(converted.error().kind(), FenwoldCoreUnitConvertError::Kind::OutOfRange);
+  EXPECT_EQ(converted.error().kind(),
+            FenwoldCoreUnitConvertError::Kind::OutOfRange);
   EXPECT_EQ(converted.error().message(),
             "unit conversion out of decimal range: kg -> g");
 }
@@ -159,9 +178,10 @@ TEST(UnitConvertError, MessagesOfOtherKinds) {
   EXPECT_EQ(FenwoldCoreUnitConvertError(Kind::RequiresMassUnits, MassG, VolumeL)
                 .message(),
             "unit conversion requires mass units: g -> l");
-  EXPECT_EQ(FenwoldCoreUnitConvertError(Kind::RequiresVolumeUnits, Each, VolumeMl)
-                .message(),
-            "unit conversion requires volume units: each -> ml");
+  EXPECT_EQ(
+      FenwoldCoreUnitConvertError(Kind::RequiresVolumeUnits, Each, VolumeMl)
+          .message(),
+      "unit conversion requires volume units: each -> ml");
 }
 
 }  // namespace

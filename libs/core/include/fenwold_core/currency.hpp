@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <fenwold/platform/json/codec.hpp>
+
 namespace fenwold_core::currency {
 
 // The only way currency text fails: "currency must be a 3-letter code".
@@ -20,6 +22,10 @@ class FenwoldCoreCurrencyParseError {
 // of known codes is consulted.
 class FenwoldCoreCurrency {
  public:
+  // "XXX", the code for no currency: the value a record holds before its
+  // currency is read.
+  FenwoldCoreCurrency() : letters_{'X', 'X', 'X'} {}
+
   // Trims Unicode white space, then takes exactly three ASCII letters of
   // either case and keeps them upper-cased.
   static std::expected<FenwoldCoreCurrency, FenwoldCoreCurrencyParseError>
@@ -40,3 +46,19 @@ class FenwoldCoreCurrency {
 };
 
 }  // namespace fenwold_core::currency
+
+namespace fenwold::platform::json {
+
+// A currency is a JSON string with its three letters. Reading takes a JSON
+// string parsed with from_str (so lower case and surrounding white space
+// are accepted); a bad code gives "currency must be a 3-letter code", any
+// other value "invalid type: {found}, expected a string".
+template <>
+struct Codec<fenwold_core::currency::FenwoldCoreCurrency> {
+  static Value write(
+      const fenwold_core::currency::FenwoldCoreCurrency& currency);
+  static std::expected<fenwold_core::currency::FenwoldCoreCurrency, DecodeError>
+  read(const Value& value);
+};
+
+}  // namespace fenwold::platform::json

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <fenwold/platform/json/codec.hpp>
+
 namespace fenwold_core::decimal {
 
 // Why a decimal text was refused; message() is the exact text shown to users.
@@ -134,11 +136,28 @@ class FenwoldCoreDecimal {
  private:
   constexpr FenwoldCoreDecimal(Mantissa mantissa, std::uint32_t scale,
                                bool negative)
-      : mantissa_(mantissa), scale_(scale), negative_(negative && mantissa != 0) {}
+      : mantissa_(mantissa),
+        scale_(scale),
+        negative_(negative && mantissa != 0) {}
 
-  Mantissa mantissa_ = 0;   // below 2^96
-  std::uint32_t scale_ = 0; // digits after the point, 0 to 28
-  bool negative_ = false;   // never set for zero
+  Mantissa mantissa_ = 0;    // below 2^96
+  std::uint32_t scale_ = 0;  // digits after the point, 0 to 28
+  bool negative_ = false;    // never set for zero
 };
 
 }  // namespace fenwold_core::decimal
+
+namespace fenwold::platform::json {
+
+// A decimal is a JSON string holding its normalised text. Reading takes a
+// JSON string only and parses it with from_str; a parse failure gives that
+// parse error's message, any other value "invalid type: {found}, expected
+// a string".
+template <>
+struct Codec<fenwold_core::decimal::FenwoldCoreDecimal> {
+  static Value write(const fenwold_core::decimal::FenwoldCoreDecimal& value);
+  static std::expected<fenwold_core::decimal::FenwoldCoreDecimal, DecodeError>
+  read(const Value& value);
+};
+
+}  // namespace fenwold::platform::json

@@ -3,8 +3,13 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
+
+#include <fenwold/platform/json/record.hpp>
 
 #include "fenwold_core/decimal.hpp"
+#include "fenwold_core/decimal_str.hpp"
 #include "fenwold_core/unit.hpp"
 
 namespace fenwold_core::quantity {
@@ -22,10 +27,25 @@ struct FenwoldCoreQuantity {
   try_convert_to(unit::FenwoldCoreUnit target) const;
 
   // The quantity with its label replaced; an absent label clears it.
-  FenwoldCoreQuantity with_optional_label(std::optional<std::string> new_label) const;
+  FenwoldCoreQuantity with_optional_label(
+      std::optional<std::string> new_label) const;
 
   friend bool operator==(const FenwoldCoreQuantity&,
                          const FenwoldCoreQuantity&) = default;
 };
 
 }  // namespace fenwold_core::quantity
+
+// JSON: {"amount": "2", "unit": "kg", "label": "bag"}, the label left out
+// when absent; read also as the array form ["2", "kg", null].
+template <>
+struct fenwold::platform::json::RecordSchema<
+    fenwold_core::quantity::FenwoldCoreQuantity> {
+  using Quantity = fenwold_core::quantity::FenwoldCoreQuantity;
+  static constexpr std::string_view name = "FenwoldCoreQuantity";
+  static constexpr std::tuple fields{
+      field("amount", &Quantity::amount)
+          .with<fenwold_core::decimal_str::FieldCodec>(),
+      field("unit", &Quantity::unit),
+      field("label", &Quantity::label).omit_if_absent()};
+};

@@ -2,7 +2,11 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <variant>
+
+#include <fenwold/platform/json/record.hpp>
 
 #include "fenwold_core/money.hpp"
 #include "fenwold_core/quantity.hpp"
@@ -81,3 +85,15 @@ struct FenwoldCoreQuantityPrice {
 };
 
 }  // namespace fenwold_core::quantity_price
+
+// JSON: {"amount": money, "quantity": quantity}; the reader also takes
+// "money" and "price" for "amount" and "per" for "quantity".
+template <>
+struct fenwold::platform::json::RecordSchema<
+    fenwold_core::quantity_price::FenwoldCoreQuantityPrice> {
+  using Price = fenwold_core::quantity_price::FenwoldCoreQuantityPrice;
+  static constexpr std::string_view name = "FenwoldCoreQuantityPrice";
+  static constexpr std::tuple fields{
+      field("amount", &Price::amount).also("money", "price"),
+      field("quantity", &Price::quantity).also("per")};
+};

@@ -4,12 +4,22 @@
 #include <string>
 #include <string_view>
 
+#include <fenwold/platform/json/codec.hpp>
+
 #include "fenwold_core/decimal.hpp"
 
 namespace fenwold_core::unit {
 
 // The units a product is sold in, in this order.
-enum class FenwoldCoreUnit { Each, MassKg, MassG, MassOz, MassLb, VolumeL, VolumeMl };
+enum class FenwoldCoreUnit {
+  Each,
+  MassKg,
+  MassG,
+  MassOz,
+  MassLb,
+  VolumeL,
+  VolumeMl
+};
 
 class FenwoldCoreUnitParseError {
  public:
@@ -39,7 +49,8 @@ class FenwoldCoreUnitConvertError {
     OutOfRange,  // the converted amount leaves the decimal range
   };
 
-  FenwoldCoreUnitConvertError(Kind kind, FenwoldCoreUnit from, FenwoldCoreUnit to)
+  FenwoldCoreUnitConvertError(Kind kind, FenwoldCoreUnit from,
+                              FenwoldCoreUnit to)
       : kind_(kind), from_(from), to_(to) {}
 
   Kind kind() const { return kind_; }
@@ -82,3 +93,17 @@ convert_unit_decimal(const decimal::FenwoldCoreDecimal& amount,
                      FenwoldCoreUnit from, FenwoldCoreUnit to);
 
 }  // namespace fenwold_core::unit
+
+namespace fenwold::platform::json {
+
+// A unit is a JSON string: written as its code, read with from_str, so
+// every accepted name reads. An unknown name gives "unknown unit string",
+// any other value "invalid type: {found}, expected a string".
+template <>
+struct Codec<fenwold_core::unit::FenwoldCoreUnit> {
+  static Value write(fenwold_core::unit::FenwoldCoreUnit unit);
+  static std::expected<fenwold_core::unit::FenwoldCoreUnit, DecodeError> read(
+      const Value& value);
+};
+
+}  // namespace fenwold::platform::json
