@@ -1,0 +1,143 @@
+#include "fenwold/platform/json/writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "fenwold/platform/json/float_text.hpp"
+#include "fenwold/platform/json/reader.hpp"
+
+namespace fenwold::platform::json {
+namespace {
+
+Value sample() {
+  return Value(Object{
+      {"name", Value("farm")},
+      {"tags", Value(Array{Value(1), Value(-2), Value(2.5), Value(true), Value()})},
+      {"empty_list", Value(Array{})},
+      {"empty_map", Value(Object{})},
+      {"nested", Value(Object{{"z", Value(1)}, {"a", Value(Array{Value("x")})}})},
+  });
+}
+
+TEST(WriterTest, CompactHasNoWhiteSpace) {
+  EXPECT_EQ(write_compact(sample()),
+            R"({"name":"farm","tags":[1,-2,2.5,true,null],"empty_list":[],)"
+            R"("empty_map":{},"nested":{"z":1,"a":["x"]}})");
+}
+
+TEST(WriterTest, PrettyIndentsByTwoSpacesWithoutFinalLineFeed) {
+  EXPECT_EQ(write_pretty(sample()),
+            "{\n"
+            "  \"name\": \"farm\",\n"
+            "  \"tags\": [\n"
+            "    1,\n"
+            "    -2,\n"
+            "    2.5,\n"
+            "    true,\n"
+            "    null\n"
+            "  ],\n"
+            "  \"empty_list\": [],\n"
+            "  \"empty_map\": {},\n"
+            "  \"nested\": {\n"
+            "    \"z\": 1,\n"
+            "    \"a\": [\n"
+            "      \"x\"\n"
+            "    ]\n"
+            "  }\n"
+            "}");
+  EXPECT_EQ(write_pretty(Value(Array{})), "[]");
+  EXPECT_EQ(write_pretty(Value(5)), "5");
+}
+
+TEST(WriterTest, SortedWritersOrderKeysByBytesAtEveryLevel) {
+  const Value value(Object{
+      {"b", Value(Object{{"y", Value(1)}, {"B", Value(2)}, {"a", Value(3)}})},
+      {"a", Value(Array{Value(Object{{"d", Value(1)}, {"c", Value(2)}})})},
+      {"_", Value(0)},
+  });
+  EXPECT_EQ(write_compact_sorted(value),
+            R"({"_":0,"a":[{"c":2,"d":1}],"b":{"B":2,"a":3,"y":1}})");
+  EXPECT_EQ(write_pretty_sorted(Value(Object{{"b", Value(1)}, {"a", Value(2)}})),
+            "{\n  \"a\": 2,\n  \"b\": 1\n}");
+}
+
+TEST(WriterTest, EscapesQuotesBackslashesAndControlCharactersOnly) {
+  struct Row {
+    std::string text;
+    std::string written;
+  };
+  const Row rows[] = {
+      {"plain", R"("plain")"},
+      {"say \"hi\"", R"("say \"hi\"")"},
+      {"back\\slash", R"("back\\slash")"},
+      {"a/b", R"("a/b")"},
+      {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+      {std::string("\0\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
+      {"\x7f", "\"\x7f\""},
+      {"caf\xc3\xa9 \xe2\x82\xac", "\"caf\xc3\xa9 \xe2\x82\xac\""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(write_compact(Value(row.text)), row.written) << row.text;
+  }
+}
+
+TEST(WriterTest, FloatsTakeTheShortestRoundTripText) {
+  struct Row {
+    double number;
+    std::string text;
+  };
+  const Row rows[] = {
+      {1.0, "1.0"},
+      {-1.0, "-1.0"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {0.1, "0.1"},
+      {123.456, "123.456"},
+      {45.0, "45.0"},
+      {1e15, "1000000000000000.0"},
+      {1e16, "1e16"},
+      {1e21, "1e21"},
+      {1.2345678901234568e20, "1.2345678901234568e20"},
+      {0.0001, "0.0001"},
+      {0.00001, "0.00001"},
+      {0.000001, "1e-6"},
+      {1.5e-7, "1.5e-7"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e308"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(float_text(row.number), row.text);
+    EXPECT_EQ(write_compact(Value(row.number)), row.text);
+    const auto back = parse(row.text);
+    ASSERT_TRUE(back.has_value()) << row.text;
+    EXPECT_EQ(back->as_f64(), row.number) << row.text;
+  }
+}
+
+TEST(WriterTest, NonFiniteFloatsAreWrittenAsNull) {
+  const Value value(Array{Value(std::numeric_limits<double>::infinity()),
+                          Value(-std::numeric_limits<double>::infinity()),
+                          Value(std::numeric_limits<double>::quiet_NaN())});
+  EXPECT_EQ(write_compact(value), "[null,null,null]");
+  EXPECT_EQ(float_text(std::numeric_limits<double>::quiet_NaN()), "NaN");
+  EXPECT_EQ(float_text(-std::numeric_limits<double>::infinity()), "-inf");
+}
+
+TEST(WriterTest, IntegersAtTheEdgesOfBothRanges) {
+  const Value value(Array{Value(std::numeric_limits<std::uint64_t>::max()),
+                          Value(std::numeric_limits<std::int64_t>::min())});
+  EXPECT_EQ(write_compact(value), "[18446744073709551615,-9223372036854775808]");
+}
+
+TEST(WriterTest, ReadTextWritesBackTheSame) {
+  const std::string text =
+      R"({"a":[1,-2,0.5,1e100,"\u0001\"",{"b":null}],"a":false})";
+  const auto value = parse(text);
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(write_compact(*value), text);
+}
+
+}  // namespace
+}  // namespace fenwold::platform::json
