@@ -1,6 +1,65 @@
-#include <cstdio>
+#include <unistd.h>
 
-int main() {
-  std::fputs("fenwold - local food trade on Nostr\n", stdout);
-  return 0;
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "cli/cli_args.hpp"
+#include "commands/dispatch.hpp"
+#include "commands/gates.hpp"
+#include "domain/command_outcome.hpp"
+#include "render/render_output.hpp"
+#include "render/standard_streams.hpp"
+#include "runtime/logging_state.hpp"
+#include "runtime/runtime_config.hpp"
+
+namespace fenwold {
+namespace {
+
+int print_parse_exit(const cli::ParseExit& exit) {
+  const int fd = exit.stream == cli::ParseExit::Stream::StandardOutput ? STDOUT_FILENO
+                                                                        : STDERR_FILENO;
+  (void)render::write_all(fd, exit.text);
+  return exit.exit_code;
+}
+
+int fail(const domain::RuntimeError& error) {
+  render::write_error_line(error);
+  return error.exit_code();
+}
+
+// One invocation: parse, configure, gates, logging, dispatch, render, exit.
+// Nothing is printed before the command has finished.
+int main(const std::vector<std::string>& arguments) {
+  auto args = cli::CliArgs::parse(arguments);
+  if (!args) {
+    return print_parse_exit(args.error());
+  }
+  auto config = runtime::RuntimeConfig::from_system(*args);
+  if (!config) {
+    return fail(config.error());
+  }
+  if (auto allowed = commands::check_gates(args->command, config->output); !allowed) {
+    return fail(allowed.error());
+  }
+  // No log sink exists in this build; the commands that report on logging
+  // are told it was not started.
+  const runtime::LoggingState logging;
+  auto output = commands::dispatch(args->command, *config, logging);
+  if (!output) {
+    return fail(output.error());
+  }
+  if (auto rendered = render::render_output(*output, config->output); !rendered) {
+    return fail(rendered.error());
+  }
+  return domain::exit_code(output->outcome);
+}
+
+}  // namespace
+}  // namespace fenwold
+
+int main(int argc, char** argv) {
+  // A reader that goes away must turn into a write error, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  return fenwold::main(std::vector<std::string>(argv, argv + argc));
 }

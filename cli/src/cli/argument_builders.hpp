@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string_view>
+
+#include "cli/command_tree.hpp"
+
+// Short forms for writing the command tree as tables.
+namespace fenwold::cli::builders {
+
+ArgumentDef positional(std::string_view id, std::string_view value_name,
+                       ValueKind kind = ValueKind::Text);
+ArgumentDef option(std::string_view id, std::string_view long_name,
+                   std::string_view value_name, ValueKind kind = ValueKind::Text);
+ArgumentDef flag(std::string_view id, std::string_view long_name);
+
+ArgumentDef required(ArgumentDef argument);
+ArgumentDef defaulted(ArgumentDef argument, std::string_view default_value);
+ArgumentDef many(ArgumentDef argument);
+ArgumentDef one_of(ArgumentDef argument, const ValueSet& values);
+ArgumentDef also_named(ArgumentDef argument, std::string_view long_alias);
+
+CommandDef command(std::string_view name, std::string_view about = {},
+                   std::vector<ArgumentDef> arguments = {});
+CommandDef group(std::string_view name, std::string_view about,
+                 std::vector<CommandDef> subcommands);
+CommandDef aliased(CommandDef command, std::string_view alias);
+
+// The reusable argument sets, appended in their records' field order.
+void attach_record_key_args(CommandDef& command);
+void attach_find_args(CommandDef& command);
+void attach_farm_scoped_args(CommandDef& command);
+void attach_listing_file_args(CommandDef& command);
+void attach_listing_mutation_args(CommandDef& command);
+void attach_runtime_target_args(CommandDef& command);
+
+// `command` with one argument set attached.
+CommandDef with(CommandDef command, void (*attach)(CommandDef&));
+
+}  // namespace fenwold::cli::builders
+
+namespace fenwold::cli {
+
+// The subtrees of the larger families, in help order.
+CommandDef farm_command();
+CommandDef listing_command();
+CommandDef sell_command();
+CommandDef market_command();
+CommandDef order_command();
+CommandDef job_command();
+CommandDef local_command();
+CommandDef sync_command();
+CommandDef runtime_command();
+
+}  // namespace fenwold::cli

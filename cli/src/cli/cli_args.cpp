@@ -1,0 +1,113 @@
+#include "cli/cli_args.hpp"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "cli/command_reader.hpp"
+#include "cli/field_reader.hpp"
+#include "cli/help_page.hpp"
+#include "cli/matcher.hpp"
+#include "cli/output_preparse.hpp"
+#include "fenwold/platform/text/utf8.hpp"
+
+namespace fenwold::cli {
+namespace {
+
+using Stream = ParseExit::Stream;
+
+constexpr int help_exit_code = 0;
+constexpr int usage_exit_code = 2;
+
+std::string program_name(std::span<const std::string> arguments) {
+  if (arguments.empty()) {
+    return "fenwold";
+  }
+  return platform::text::to_lossy_utf8(
+      std::filesystem::path(arguments.front()).filename().string());
+}
+
+struct StopToExit {
+  const std::string& program;
+
+  ParseExit operator()(const HelpRequest& request) const {
+    std::string page = request.of_help_subcommand
+                           ? help_subcommand_page(request.path, program)
+                           : help_page(request.path, program);
+    return {Stream::StandardOutput, std::move(page), help_exit_code};
+  }
+  ParseExit operator()(const VersionRequest&) const {
+    return {Stream::StandardOutput, fmt::format("fenwold {}\n", program_version),
+            help_exit_code};
+  }
+  ParseExit operator()(const SubcommandMissing& missing) const {
+    return {Stream::StandardError, help_page(missing.path, program), usage_exit_code};
+  }
+  ParseExit operator()(const UsageError& error) const {
+    return {Stream::StandardError, format_usage_error(error, program), usage_exit_code};
+  }
+};
+
+// The global options come out of the root's matches in table order.
+CliArgs read_global_options(ArgMatches& matches, Command command) {
+  FieldReader field(matches);
+  return CliArgs{
+      .json = field.flag("json"),
+      .ndjson = field.flag("ndjson"),
+      .env_file = field.optional_path("env_file"),
+      .quiet = field.flag("quiet"),
+      .verbose = field.flag("verbose"),
+      .trace = field.flag("trace"),
+      .dry_run = field.flag("dry_run"),
+      .no_color = field.flag("no_color"),
+      .no_input = field.flag("no_input"),
+      .yes = field.flag("yes"),
+      .log_filter = field.optional_text("log_filter"),
+      .log_dir = field.optional_path("log_dir"),
+      .log_stdout = field.flag("log_stdout"),
+      .no_log_stdout = field.flag("no_log_stdout"),
+      .account = field.optional_text("account"),
+      .identity_path = field.optional_path("identity_path"),
+      .signer = field.optional_text("signer"),
+      .relay = field.texts("relay"),
+      .sirl_executable = field.optional_path("sirl_executable"),
+      .pemb_enabled = field.flag("pemb_enabled"),
+      .no_pemb_enabled = field.flag("no_pemb_enabled"),
+      .pemb_executable = field.optional_path("pemb_executable"),
+      .command = std::move(command),
+  };
+}
+
+}  // namespace
+
+std::expected<CliArgs, ParseExit> CliArgs::parse(std::span<const std::string> arguments) {
+  const std::string program = program_name(arguments);
+  const CommandDef root = build_command();
+  const auto usage_error = [&](std::string message) {
+    return std::unexpected(StopToExit{program}(UsageError{std::move(message), {&root}}));
+  };
+
+  auto preparsed = preparse_output(arguments);
+  if (!preparsed) {
+    return usage_error(std::move(preparsed.error()));
+  }
+  const std::span<const std::string> words =
+      std::span(preparsed->parser_arguments).subspan(preparsed->parser_arguments.empty() ? 0 : 1);
+  auto matches = match_arguments(root, words);
+  if (!matches) {
+    return std::unexpected(std::visit(StopToExit{program}, matches.error()));
+  }
+  // The command record reads what the global options leave behind.
+  ArgMatches command_matches{.subcommand = matches->subcommand,
+                             .subcommand_matches = std::move(matches->subcommand_matches)};
+  auto command = read_command(command_matches);
+  if (!command) {
+    return usage_error(std::move(command.error()));
+  }
+  CliArgs parsed = read_global_options(*matches, std::move(*command));
+  parsed.output = preparsed->output;
+  return parsed;
+}
+
+}  // namespace fenwold::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "cli/arg_matches.hpp"
+#include "cli/command.hpp"
+
+namespace fenwold::cli {
+
+// Builds the `Command` from the matches of the root (its global options
+// already taken out), consuming them. Fails with "a subcommand is required
+// but one was not provided", "the subcommand '{}' wasn't recognized" or
+// "the following required argument was not provided: {}"; with matches
+// produced by the tree these never occur.
+std::expected<Command, std::string> read_command(ArgMatches& matches);
+
+}  // namespace fenwold::cli

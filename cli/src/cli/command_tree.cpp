@@ -1,0 +1,128 @@
+#include "cli/command_tree.hpp"
+
+#include <cstdlib>
+#include <utility>
+
+#include "cli/argument_builders.hpp"
+#include "cli/help_texts.hpp"
+
+namespace fenwold::cli {
+namespace {
+
+using namespace builders;
+
+std::vector<ArgumentDef> global_options() {
+  return {
+      flag("json", "json"),
+      flag("ndjson", "ndjson"),
+      option("env_file", "env-file", "ENV_FILE", ValueKind::Path),
+      flag("quiet", "quiet"),
+      flag("verbose", "verbose"),
+      flag("trace", "trace"),
+      flag("dry_run", "dry-run"),
+      flag("no_color", "no-color"),
+      also_named(flag("no_input", "no-input"), "non-interactive"),
+      flag("yes", "yes"),
+      option("log_filter", "log-filter", "LOG_FILTER"),
+      option("log_dir", "log-dir", "LOG_DIR", ValueKind::Path),
+      flag("log_stdout", "log-stdout"),
+      flag("no_log_stdout", "no-log-stdout"),
+      option("account", "account", "ACCOUNT"),
+      option("identity_path", "identity-path", "IDENTITY_PATH", ValueKind::Path),
+      option("signer", "signer", "SIGNER"),
+      many(option("relay", "relay", "RELAY")),
+      option("sirl_executable", "sirl-executable", "SIRL_EXECUTABLE",
+             ValueKind::Path),
+      flag("pemb_enabled", "pemb-enabled"),
+      flag("no_pemb_enabled", "no-pemb-enabled"),
+      option("pemb_executable", "pemb-executable", "PEMB_EXECUTABLE",
+             ValueKind::Path),
+  };
+}
+
+struct AfterHelpRow {
+  std::string_view command;
+  const std::string_view* text;
+};
+
+constexpr AfterHelpRow after_help_rows[] = {
+    {"setup", &setup_after_help},   {"status", &status_after_help},
+    {"account", &account_after_help}, {"farm", &farm_after_help},
+    {"market", &market_after_help}, {"sell", &sell_after_help},
+    {"order", &order_after_help},
+};
+
+void attach_after_help(CommandDef& root) {
+  for (const AfterHelpRow& row : after_help_rows) {
+    CommandDef* target = nullptr;
+    for (CommandDef& subcommand : root.subcommands) {
+      if (subcommand.name == row.command) {
+        target = &subcommand;
+      }
+    }
+    // The rows name commands of the tree built just above.
+    if (target == nullptr) {
+      std::abort();
+    }
+    target->after_help = *row.text;
+  }
+}
+
+}  // namespace
+
+bool ArgumentDef::answers_to(std::string_view name) const {
+  if (form == ArgumentForm::Positional) {
+    return false;
+  }
+  if (long_name == name) {
+    return true;
+  }
+  for (std::string_view alias : long_aliases) {
+    if (alias == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+const CommandDef* CommandDef::find_subcommand(std::string_view word) const {
+  for (const CommandDef& subcommand : subcommands) {
+    if (subcommand.name == word) {
+      return &subcommand;
+    }
+    for (std::string_view alias : subcommand.aliases) {
+      if (alias == word) {
+        return &subcommand;
+      }
+    }
+  }
+  return nullptr;
+}
+
+const ArgumentDef* CommandDef::find_long(std::string_view name) const {
+  for (const ArgumentDef& argument : arguments) {
+    if (argument.answers_to(name)) {
+      return &argument;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<const ArgumentDef*> CommandDef::positionals() const {
+  std::vector<const ArgumentDef*> found;
+  for (const ArgumentDef& argument : arguments) {
+    if (argument.form == ArgumentForm::Positional) {
+      found.push_back(&argument);
+    }
+  }
+  return found;
+}
+
+CommandDef build_command() {
+  CommandDef root{.name = "fenwold", .arguments = global_options()};
+  attach_top_level_commands(root);
+  attach_after_help(root);
+  return root;
+}
+
+}  // namespace fenwold::cli

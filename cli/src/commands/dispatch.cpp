@@ -1,0 +1,31 @@
+#include "commands/dispatch.hpp"
+
+#include <fmt/format.h>
+
+#include <variant>
+
+namespace fenwold::commands {
+namespace {
+
+// Each family's dispatcher is an overload for its group record; a family
+// without one falls to this template.
+struct FamilyDispatch {
+  const cli::Command& command;
+  const runtime::RuntimeConfig& config;
+  const runtime::LoggingState& logging;
+
+  template <class Family>
+  DispatchResult operator()(const Family&) const {
+    return std::unexpected(domain::RuntimeError::not_implemented(
+        fmt::format("`{}`", command.display_name())));
+  }
+};
+
+}  // namespace
+
+DispatchResult dispatch(const cli::Command& command, const runtime::RuntimeConfig& config,
+                        const runtime::LoggingState& logging) {
+  return std::visit(FamilyDispatch{command, config, logging}, command.value);
+}
+
+}  // namespace fenwold::commands

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <expected>
+
+#include "cli/command.hpp"
+#include "domain/command_output.hpp"
+#include "domain/runtime_error.hpp"
+#include "runtime/logging_state.hpp"
+#include "runtime/runtime_config.hpp"
+
+namespace fenwold::commands {
+
+using DispatchResult = std::expected<domain::CommandOutput, domain::RuntimeError>;
+
+// Runs the one handler of `command` and returns its result. A command
+// whose family has no handler in this build ends with
+// `RuntimeError::not_implemented` naming the command.
+DispatchResult dispatch(const cli::Command& command, const runtime::RuntimeConfig& config,
+                        const runtime::LoggingState& logging);
+
+}  // namespace fenwold::commands

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <expected>
+
+#include "cli/command.hpp"
+#include "domain/runtime_error.hpp"
+#include "runtime/runtime_config.hpp"
+
+namespace fenwold::commands {
+
+// Refuses output and dry-run combinations the command does not support,
+// in this order: `order submit --watch` with machine output, NDJSON for a
+// command without an item list, and `--dry-run` for a command that cannot
+// honour it yet. Every refusal is a `RuntimeError::Message`.
+std::expected<void, domain::RuntimeError> check_gates(const cli::Command& command,
+                                                      const runtime::OutputConfig& output);
+
+}  // namespace fenwold::commands

@@ -1,0 +1,29 @@
+#include "render/standard_streams.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace fenwold::render {
+
+std::expected<void, std::error_code> write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return std::unexpected(std::error_code(errno, std::generic_category()));
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+void write_error_line(const domain::RuntimeError& error) {
+  const std::string line = error.message() + "\n";
+  (void)write_all(STDERR_FILENO, line);
+}
+
+}  // namespace fenwold::render

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace fenwold::platform::process {
+
+// One variable of a child's environment.
+struct EnvironmentVariable {
+  std::string name;
+  std::string value;
+};
+
+// What to run. The program is started directly from its argument vector;
+// no shell ever sees the words.
+struct ProcessRequest {
+  // Path of the executable, used as given: it is not looked up in PATH.
+  std::filesystem::path program{};
+  // The child's argv after argv[0], which is `program` itself.
+  std::vector<std::string> arguments{};
+  // The child's whole environment; nothing of the parent's is inherited.
+  std::vector<EnvironmentVariable> environment{};
+  // Where the child starts; none keeps the parent's working directory.
+  std::optional<std::filesystem::path> working_directory{};
+  // Bytes written to the child's standard input, which is then closed.
+  std::string standard_input{};
+};
+
+// The child called exit, or returned from main, with this status.
+struct Exited {
+  int code;
+  friend bool operator==(const Exited&, const Exited&) = default;
+};
+
+// The child was ended by this signal.
+struct Signaled {
+  int signal;
+  friend bool operator==(const Signaled&, const Signaled&) = default;
+};
+
+using Termination = std::variant<Exited, Signaled>;
+
+// A child that has run to its end, with everything it wrote.
+struct ProcessResult {
+  Termination termination;
+  std::string standard_output{};
+  std::string standard_error{};
+};
+
+class ProcessError {
+ public:
+  enum class Kind {
+    ProgramNotFound,           // the program path names no file (ENOENT)
+    PermissionDenied,          // the file may not be executed (EACCES)
+    WorkingDirectoryUnusable,  // the working directory is missing or no directory
+    SpawnFailed,               // any other failure to start the child
+    Communication,             // a pipe, poll or wait failed while the child ran
+  };
+
+  // `subject` is the working directory for `WorkingDirectoryUnusable` and
+  // the program otherwise.
+  ProcessError(Kind kind, std::filesystem::path subject, int error_number)
+      : kind_(kind), subject_(std::move(subject)), error_number_(error_number) {}
+
+  Kind kind() const { return kind_; }
+  int error_number() const { return error_number_; }
+
+  // "program `{path}` was not found", "program `{path}` is not executable:
+  // permission denied", "working directory `{path}` is unusable: {cause}",
+  // "failed to start program `{path}`: {cause}" or "failed to communicate
+  // with program `{path}`: {cause}".
+  std::string message() const;
+
+ private:
+  Kind kind_;
+  std::filesystem::path subject_;
+  int error_number_;  // errno of the failed call
+};
+
+// Starts the child, feeds it `standard_input` while draining its standard
+// output and standard error (so neither side can block the other), and
+// waits for it to end. Blocks the calling thread until the child has ended;
+// the child's signal dispositions and mask are reset to their defaults.
+std::expected<ProcessResult, ProcessError> run_process(
+    const ProcessRequest& request);
+
+}  // namespace fenwold::platform::process

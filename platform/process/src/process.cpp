@@ -1,0 +1,378 @@
+#include "fenwold/platform/process/process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+namespace fenwold::platform::process {
+namespace {
+
+using Kind = ProcessError::Kind;
+
+// Closes the descriptor it owns when it goes out of scope.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    reset(other.release());
+    return *this;
+  }
+  ~FileDescriptor() { reset(); }
+
+  int get() const { return fd_; }
+  bool is_open() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+    fd_ = fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  FileDescriptor read_end;
+  FileDescriptor write_end;
+};
+
+// Both ends are close-on-exec: the child keeps only what dup2 gives it.
+std::expected<Pipe, int> make_pipe() {
+  std::array<int, 2> fds{};
+  if (::pipe2(fds.data(), O_CLOEXEC) != 0) {
+    return std::unexpected(errno);
+  }
+  return Pipe{FileDescriptor(fds[0]), FileDescriptor(fds[1])};
+}
+
+int set_non_blocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+    return errno;
+  }
+  return 0;
+}
+
+// Owns the spawn attributes and file actions for the call's lifetime.
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    ::posix_spawnattr_init(&attributes_);
+    ::posix_spawn_file_actions_init(&actions_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+  ~SpawnSetup() {
+    ::posix_spawn_file_actions_destroy(&actions_);
+    ::posix_spawnattr_destroy(&attributes_);
+  }
+
+  posix_spawnattr_t* attributes() { return &attributes_; }
+  posix_spawn_file_actions_t* actions() { return &actions_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+  posix_spawn_file_actions_t actions_;
+};
+
+// A parent that ignores SIGPIPE (as `fenwold` does) would hand that to the
+// child through exec; the child starts with every signal at its default
+// and nothing blocked.
+int reset_child_signals(posix_spawnattr_t* attributes) {
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t none;
+  sigemptyset(&none);
+  if (int error = ::posix_spawnattr_setsigdefault(attributes, &all)) {
+    return error;
+  }
+  if (int error = ::posix_spawnattr_setsigmask(attributes, &none)) {
+    return error;
+  }
+  return ::posix_spawnattr_setflags(
+      attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
+int connect_child_streams(posix_spawn_file_actions_t* actions,
+                          const Pipe& input, const Pipe& output,
+                          const Pipe& error) {
+  const std::array<std::pair<int, int>, 3> redirections{{
+      {input.read_end.get(), STDIN_FILENO},
+      {output.write_end.get(), STDOUT_FILENO},
+      {error.write_end.get(), STDERR_FILENO},
+  }};
+  for (const auto& [from, to] : redirections) {
+    if (int error_number = ::posix_spawn_file_actions_adddup2(actions, from, to)) {
+      return error_number;
+    }
+  }
+  return 0;
+}
+
+// 0 when `path` is a directory the caller may enter, else the errno.
+int directory_error(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    return errno;
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    return ENOTDIR;
+  }
+  return ::access(path.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
+Kind spawn_error_kind(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+      return Kind::ProgramNotFound;
+    case EACCES:
+      return Kind::PermissionDenied;
+    default:
+      return Kind::SpawnFailed;
+  }
+}
+
+// argv and envp for exec: pointers into strings that outlive the spawn.
+struct ExecVectors {
+  std::vector<std::string> environment_entries;
+  std::vector<char*> argv;
+  std::vector<char*> envp;
+};
+
+ExecVectors make_exec_vectors(const ProcessRequest& request,
+                              const std::string& program) {
+  ExecVectors vectors;
+  for (const EnvironmentVariable& variable : request.environment) {
+    vectors.environment_entries.push_back(variable.name + "=" + variable.value);
+  }
+  vectors.argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : request.arguments) {
+    vectors.argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  vectors.argv.push_back(nullptr);
+  for (std::string& entry : vectors.environment_entries) {
+    vectors.envp.push_back(entry.data());
+  }
+  vectors.envp.push_back(nullptr);
+  return vectors;
+}
+
+// Blocks SIGPIPE on this thread while the child's input is written, so a
+// child that stops reading turns into EPIPE instead of ending the caller.
+class SigpipeBlock {
+ public:
+  SigpipeBlock() {
+    sigemptyset(&pipe_set_);
+    sigaddset(&pipe_set_, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe_set_, &previous_);
+  }
+  SigpipeBlock(const SigpipeBlock&) = delete;
+  SigpipeBlock& operator=(const SigpipeBlock&) = delete;
+  ~SigpipeBlock() {
+    if (raised_) {
+      const timespec no_wait{};
+      ::sigtimedwait(&pipe_set_, nullptr, &no_wait);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+
+  void note_raised() { raised_ = true; }
+
+ private:
+  sigset_t pipe_set_;
+  sigset_t previous_;
+  bool raised_ = false;
+};
+
+// Moves bytes until the child has closed both output streams and taken all
+// of its input (or closed its input early). Returns 0 or the errno of the
+// call that failed.
+int exchange_streams(std::string_view input, FileDescriptor& to_child,
+                     FileDescriptor& from_stdout, FileDescriptor& from_stderr,
+                     ProcessResult& result) {
+  SigpipeBlock sigpipe_block;
+  std::size_t written = 0;
+  if (input.empty()) {
+    to_child.reset();
+  }
+  std::array<char, 65536> buffer{};
+  while (to_child.is_open() || from_stdout.is_open() || from_stderr.is_open()) {
+    std::array<pollfd, 3> polled{{
+        {to_child.get(), POLLOUT, 0},
+        {from_stdout.get(), POLLIN, 0},
+        {from_stderr.get(), POLLIN, 0},
+    }};
+    if (::poll(polled.data(), polled.size(), -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return errno;
+    }
+    if (polled[0].revents != 0) {
+      const ssize_t count = ::write(to_child.get(), input.data() + written,
+                                    input.size() - written);
+      if (count >= 0) {
+        written += static_cast<std::size_t>(count);
+        if (written == input.size()) {
+          to_child.reset();
+        }
+      } else if (errno == EPIPE) {
+        sigpipe_block.note_raised();
+        to_child.reset();
+      } else if (errno != EINTR && errno != EAGAIN) {
+        return errno;
+      }
+    }
+    const std::array<std::pair<FileDescriptor*, std::string*>, 2> outputs{{
+        {&from_stdout, &result.standard_output},
+        {&from_stderr, &result.standard_error},
+    }};
+    for (std::size_t index = 0; index < outputs.size(); ++index) {
+      if (polled[index + 1].revents == 0) {
+        continue;
+      }
+      auto [descriptor, sink] = outputs[index];
+      const ssize_t count = ::read(descriptor->get(), buffer.data(), buffer.size());
+      if (count > 0) {
+        sink->append(buffer.data(), static_cast<std::size_t>(count));
+      } else if (count == 0) {
+        descriptor->reset();
+      } else if (errno != EINTR && errno != EAGAIN) {
+        return errno;
+      }
+    }
+  }
+  return 0;
+}
+
+std::expected<Termination, int> wait_for(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      return std::unexpected(errno);
+    }
+  }
+  if (WIFSIGNALED(status)) {
+    return Signaled{WTERMSIG(status)};
+  }
+  return Exited{WEXITSTATUS(status)};
+}
+
+}  // namespace
+
+std::string ProcessError::message() const {
+  const std::string path = subject_.string();
+  const std::string cause = std::generic_category().message(error_number_);
+  switch (kind_) {
+    case Kind::ProgramNotFound:
+      return fmt::format("program `{}` was not found", path);
+    case Kind::PermissionDenied:
+      return fmt::format("program `{}` is not executable: permission denied", path);
+    case Kind::WorkingDirectoryUnusable:
+      return fmt::format("working directory `{}` is unusable: {}", path, cause);
+    case Kind::SpawnFailed:
+      return fmt::format("failed to start program `{}`: {}", path, cause);
+    case Kind::Communication:
+      break;
+  }
+  return fmt::format("failed to communicate with program `{}`: {}", path, cause);
+}
+
+std::expected<ProcessResult, ProcessError> run_process(
+    const ProcessRequest& request) {
+  const auto fail = [&request](Kind kind, int error_number) {
+    return std::unexpected(ProcessError(kind, request.program, error_number));
+  };
+  auto input = make_pipe();
+  auto output = make_pipe();
+  auto error = make_pipe();
+  for (const auto* pipe : {&input, &output, &error}) {
+    if (!pipe->has_value()) {
+      return fail(Kind::SpawnFailed, pipe->error());
+    }
+  }
+
+  SpawnSetup setup;
+  if (int error_number = reset_child_signals(setup.attributes())) {
+    return fail(Kind::SpawnFailed, error_number);
+  }
+  if (int error_number =
+          connect_child_streams(setup.actions(), *input, *output, *error)) {
+    return fail(Kind::SpawnFailed, error_number);
+  }
+  if (request.working_directory) {
+    // The spawn reports a failed chdir with the same errno as a missing
+    // program, so the directory is checked first.
+    if (int error_number = directory_error(*request.working_directory)) {
+      return std::unexpected(ProcessError(Kind::WorkingDirectoryUnusable,
+                                          *request.working_directory, error_number));
+    }
+    if (int error_number = ::posix_spawn_file_actions_addchdir_np(
+            setup.actions(), request.working_directory->c_str())) {
+      return fail(Kind::SpawnFailed, error_number);
+    }
+  }
+
+  const std::string program = request.program.string();
+  ExecVectors vectors = make_exec_vectors(request, program);
+  pid_t pid = 0;
+  if (int error_number =
+          ::posix_spawn(&pid, program.c_str(), setup.actions(),
+                        setup.attributes(), vectors.argv.data(),
+                        vectors.envp.data())) {
+    return fail(spawn_error_kind(error_number), error_number);
+  }
+
+  // The child holds its own copies now; closing ours lets end of file
+  // reach both sides.
+  input->read_end.reset();
+  output->write_end.reset();
+  error->write_end.reset();
+
+  ProcessResult result{.termination = Exited{0}};
+  int exchange_error = 0;
+  for (const FileDescriptor* descriptor :
+       {&input->write_end, &output->read_end, &error->read_end}) {
+    if (exchange_error == 0) {
+      exchange_error = set_non_blocking(descriptor->get());
+    }
+  }
+  if (exchange_error == 0) {
+    exchange_error = exchange_streams(request.standard_input, input->write_end,
+                                      output->read_end, error->read_end, result);
+  }
+  // The child is reaped whatever happened to the pipes, so no zombie stays.
+  input->write_end.reset();
+  output->read_end.reset();
+  error->read_end.reset();
+  auto termination = wait_for(pid);
+  if (exchange_error != 0) {
+    return fail(Kind::Communication, exchange_error);
+  }
+  if (!termination) {
+    return fail(Kind::Communication, termination.error());
+  }
+  result.termination = *termination;
+  return result;
+}
+
+}  // namespace fenwold::platform::process

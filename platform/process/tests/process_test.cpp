@@ -1,0 +1,161 @@
+#include "fenwold/platform/process/process.hpp"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace fenwold::platform::process {
+namespace {
+
+namespace fs = std::filesystem;
+
+ProcessRequest shell_script(std::string script) {
+  return ProcessRequest{
+      .program = "/bin/sh",
+      .arguments = {"-c", std::move(script)},
+      .environment = {{"PATH", "/usr/bin:/bin"}},
+  };
+}
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern =
+        (fs::temp_directory_path() / "fenwold-process-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~ScratchDirectory() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(RunProcess, ReturnsBothStreamsAndTheExitCode) {
+  const auto result =
+      run_process(shell_script("printf out; printf err >&2; exit 3"));
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  EXPECT_EQ(result->termination, Termination(Exited{3}));
+  EXPECT_EQ(result->standard_output, "out");
+  EXPECT_EQ(result->standard_error, "err");
+}
+
+TEST(RunProcess, TellsATerminatingSignalFromAnExitCode) {
+  const auto result = run_process(shell_script("kill -TERM $$"));
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  EXPECT_EQ(result->termination, Termination(Signaled{SIGTERM}));
+}
+
+TEST(RunProcess, PassesArgumentsAsWordsWithoutAShell) {
+  const auto result = run_process(ProcessRequest{
+      .program = "/bin/echo",
+      .arguments = {"a b", "$HOME", ";", "*"},
+  });
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  EXPECT_EQ(result->standard_output, "a b $HOME ; *\n");
+}
+
+TEST(RunProcess, GivesTheChildExactlyTheChosenEnvironment) {
+  const auto result = run_process(ProcessRequest{
+      .program = "/usr/bin/env",
+      .environment = {{"HOME", "/nowhere"}, {"EMPTY", ""}},
+  });
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  EXPECT_EQ(result->standard_output, "HOME=/nowhere\nEMPTY=\n");
+}
+
+TEST(RunProcess, StartsInTheChosenWorkingDirectory) {
+  ScratchDirectory scratch;
+  auto request = ProcessRequest{.program = "/bin/pwd"};
+  request.working_directory = scratch.path();
+  const auto result = run_process(request);
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  EXPECT_EQ(result->standard_output,
+            fs::canonical(scratch.path()).string() + "\n");
+}
+
+// Far more than a pipe buffer holds in each direction: without draining
+// both outputs while feeding the input, the child and the caller would wait
+// on each other for ever.
+TEST(RunProcess, DrainsBothOutputsWhileFeedingLargeInput) {
+  const std::string input(4 * 1024 * 1024, 'x');
+  auto request =
+      shell_script("tee /dev/stderr; head -c 3000000 /dev/zero >&2");
+  request.standard_input = input;
+  const auto result = run_process(request);
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  EXPECT_EQ(result->termination, Termination(Exited{0}));
+  EXPECT_EQ(result->standard_output, input);
+  EXPECT_EQ(result->standard_error.size(), input.size() + 3000000);
+}
+
+TEST(RunProcess, SurvivesAChildThatClosesItsInputEarly) {
+  auto request = shell_script("exec 0<&-; printf done");
+  request.standard_input = std::string(4 * 1024 * 1024, 'x');
+  const auto result = run_process(request);
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  EXPECT_EQ(result->standard_output, "done");
+  EXPECT_EQ(result->termination, Termination(Exited{0}));
+}
+
+TEST(RunProcess, ResetsAnIgnoredSigpipeForTheChild) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ::sigaction(SIGPIPE, &ignore, &previous);
+  const auto result = run_process(shell_script("grep SigIgn /proc/self/status"));
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  // SIGPIPE is signal 13, bit 0x1000 of the ignored mask.
+  const std::string mask = result->standard_output.substr(
+      result->standard_output.find_first_of("0123456789abcdef"));
+  EXPECT_EQ(std::stoull(mask, nullptr, 16) & 0x1000, 0u) << mask;
+}
+
+TEST(RunProcess, TellsAMissingProgramFromAForbiddenOne) {
+  ScratchDirectory scratch;
+  const fs::path missing = scratch.path() / "missing";
+  const auto not_found = run_process(ProcessRequest{.program = missing});
+  ASSERT_FALSE(not_found.has_value());
+  EXPECT_EQ(not_found.error().kind(), ProcessError::Kind::ProgramNotFound);
+  EXPECT_EQ(not_found.error().message(),
+            "program `" + missing.string() + "` was not found");
+
+  const fs::path forbidden = scratch.path() / "forbidden";
+  std::ofstream(forbidden) << "#!/bin/sh\n";
+  fs::permissions(forbidden, fs::perms::owner_read | fs::perms::owner_write);
+  const auto denied = run_process(ProcessRequest{.program = forbidden});
+  ASSERT_FALSE(denied.has_value());
+  EXPECT_EQ(denied.error().kind(), ProcessError::Kind::PermissionDenied);
+  EXPECT_EQ(denied.error().message(),
+            "program `" + forbidden.string() +
+                "` is not executable: permission denied");
+}
+
+TEST(RunProcess, TellsAnUnusableWorkingDirectoryFromAMissingProgram) {
+  ScratchDirectory scratch;
+  const fs::path file = scratch.path() / "file";
+  std::ofstream(file) << "x";
+  const std::pair<fs::path, std::string> cases[] = {
+      {scratch.path() / "missing", "No such file or directory"},
+      {file, "Not a directory"},
+  };
+  for (const auto& [directory, cause] : cases) {
+    auto request = ProcessRequest{.program = "/bin/true"};
+    request.working_directory = directory;
+    const auto result = run_process(request);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().kind(), ProcessError::Kind::WorkingDirectoryUnusable);
+    EXPECT_EQ(result.error().message(),
+              "working directory `" + directory.string() + "` is unusable: " + cause);
+  }
+}
+
+}  // namespace
+}  // namespace fenwold::platform::process

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fenwold/platform/process/process.hpp"
+
+namespace fenwold::e2e {
+
+namespace process = platform::process;
+
+// What one run of `fenwold` left behind.
+struct RunResult {
+  int exit_code = -1;
+  std::string standard_output;
+  std::string standard_error;
+};
+
+// Runs the built `fenwold` with a fresh HOME, an empty working directory
+// and no environment beyond HOME and the variables a test adds.
+class FenwoldTest : public ::testing::Test {
+ protected:
+  FenwoldTest() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "fenwold-e2e-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    std::filesystem::create_directory(home());
+    std::filesystem::create_directory(work());
+  }
+  ~FenwoldTest() override { std::filesystem::remove_all(root_); }
+
+  std::filesystem::path home() const { return root_ / "home"; }
+  std::filesystem::path work() const { return root_ / "work"; }
+
+  RunResult run(std::vector<std::string> arguments,
+          std::vector<process::EnvironmentVariable> environment = {}) const {
+    environment.push_back({"HOME", home().string()});
+    process::ProcessRequest request{
+        .program = FENWOLD_BINARY,
+        .arguments = std::move(arguments),
+        .environment = std::move(environment),
+        .working_directory = work(),
+    };
+    auto result = process::run_process(request);
+    if (!result) {
+      ADD_FAILURE() << result.error().message();
+      return {};
+    }
+    const auto* exited = std::get_if<process::Exited>(&result->termination);
+    if (exited == nullptr) {
+      ADD_FAILURE() << "fenwold was ended by signal "
+                    << std::get<process::Signaled>(result->termination).signal;
+      return {};
+    }
+    return RunResult{exited->code, std::move(result->standard_output),
+               std::move(result->standard_error)};
+  }
+
+  // The run must end as a usage error: nothing on standard output, exit 2.
+  std::string usage_error(std::vector<std::string> arguments) const {
+    const RunResult result = run(std::move(arguments));
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.standard_output, "");
+    return result.standard_error;
+  }
+
+  // The run must be refused after parsing with this one error line.
+  void expect_refusal(std::vector<std::string> arguments, const std::string& message,
+                      std::vector<process::EnvironmentVariable> environment = {}) const {
+    const RunResult result = run(arguments, std::move(environment));
+    EXPECT_EQ(result.exit_code, 2) << arguments.back();
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(result.standard_error, message + "\n");
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace fenwold::e2e
