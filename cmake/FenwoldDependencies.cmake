@@ -20,3 +20,7 @@ endif()
 # Nostr keys and sealed secrets.
 pkg_check_modules(SECP256K1 REQUIRED IMPORTED_TARGET libsecp256k1)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+
+# Nostr events (SHA-256, NIP-04) and the relay pool (Beast, Asio, TLS).
+find_package(OpenSSL 3 REQUIRED)
+find_package(Boost 1.81 REQUIRED)

@@ -1,0 +1,48 @@
+#include "fenwold/platform/nostr/filter.hpp"
+
+namespace fenwold::platform::nostr {
+namespace {
+
+template <class Item, class ToJson>
+void push_list(json::Object& members, std::string key,
+               const std::vector<Item>& items, ToJson to_json) {
+  if (items.empty()) {
+    return;
+  }
+  json::Array values;
+  values.reserve(items.size());
+  for (const Item& item : items) {
+    values.push_back(to_json(item));
+  }
+  members.push_back({std::move(key), json::Value(std::move(values)), {}});
+}
+
+template <class Number>
+void push_number(json::Object& members, std::string key,
+                 const std::optional<Number>& number) {
+  if (number) {
+    members.push_back({std::move(key), json::Value(*number), {}});
+  }
+}
+
+}  // namespace
+
+json::Value filter_to_json(const Filter& filter) {
+  json::Object members;
+  push_list(members, "ids", filter.ids,
+            [](const EventId& id) { return json::Value(id.to_hex()); });
+  push_list(members, "authors", filter.authors,
+            [](const PublicKey& key) { return json::Value(key.to_hex()); });
+  push_list(members, "kinds", filter.kinds,
+            [](Kind kind) { return json::Value(kind); });
+  for (const auto& [letter, values] : filter.tags) {
+    push_list(members, std::string{'#', letter}, values,
+              [](const std::string& value) { return json::Value(value); });
+  }
+  push_number(members, "since", filter.since);
+  push_number(members, "until", filter.until);
+  push_number(members, "limit", filter.limit);
+  return json::Value(std::move(members));
+}
+
+}  // namespace fenwold::platform::nostr
