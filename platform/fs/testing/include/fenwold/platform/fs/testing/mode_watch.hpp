@@ -77,11 +77,20 @@ class ModeWatch {
       return;
     }
     const mode_t permissions = status.st_mode & 07777;
-    const std::lock_guard lock(mutex_);
     if (S_ISDIR(status.st_mode)) {
-      folder_modes_[entry.string()] = permissions;
+      {
+        const std::lock_guard lock(mutex_);
+        folder_modes_[entry.string()] = permissions;
+      }
       add_folder(entry);
+      // Entries made before the watch was in place are looked at now.
+      std::error_code ignored;
+      for (const auto& inner :
+           std::filesystem::directory_iterator(entry, ignored)) {
+        look_at(inner.path());
+      }
     } else if (S_ISREG(status.st_mode)) {
+      const std::lock_guard lock(mutex_);
       mode_t& widest = file_modes_[entry.string()];
       widest |= permissions;
     }
