@@ -92,8 +92,10 @@ std::expected<CliArgs, ParseExit> CliArgs::parse(std::span<const std::string> ar
   if (!preparsed) {
     return usage_error(std::move(preparsed.error()));
   }
-  const std::span<const std::string> words =
-      std::span(preparsed->parser_arguments).subspan(preparsed->parser_arguments.empty() ? 0 : 1);
+  std::span<const std::string> words = preparsed->parser_arguments;
+  if (!words.empty()) {
+    words = words.subspan(1);  // the program path
+  }
   auto matches = match_arguments(root, words);
   if (!matches) {
     return std::unexpected(std::visit(StopToExit{program}, matches.error()));

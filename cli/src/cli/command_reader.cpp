@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "cli/record_readers.hpp"

@@ -46,14 +46,6 @@ std::string joined(const std::vector<std::string>& parts) {
   return text;
 }
 
-std::string value_set_words(const ValueSet& values) {
-  std::string words;
-  for (const ValueWord& value : values.words) {
-    words += words.empty() ? std::string(value.word) : fmt::format(", {}", value.word);
-  }
-  return words;
-}
-
 // "[aliases: …] [default: …] [possible values: …]", whichever apply.
 std::string argument_notes(const ArgumentDef& argument) {
   std::vector<std::string> notes;
@@ -69,7 +61,7 @@ std::string argument_notes(const ArgumentDef& argument) {
   }
   if (argument.value_set != nullptr) {
     notes.push_back(
-        fmt::format("[possible values: {}]", value_set_words(*argument.value_set)));
+        fmt::format("[possible values: {}]", argument.value_set->listed_words()));
   }
   return joined(notes);
 }

@@ -45,12 +45,8 @@ std::expected<MatchedValue, std::string> convert_choice(const ArgumentDef& argum
   if (auto index = values.find(raw)) {
     return std::string(values.words[*index].word);
   }
-  std::string words;
-  for (const ValueWord& value : values.words) {
-    words += words.empty() ? std::string(value.word) : fmt::format(", {}", value.word);
-  }
-  return std::unexpected(
-      fmt::format("{}\n  [possible values: {}]", invalid_value(argument, raw), words));
+  return std::unexpected(fmt::format("{}\n  [possible values: {}]",
+                                     invalid_value(argument, raw), values.listed_words()));
 }
 
 }  // namespace

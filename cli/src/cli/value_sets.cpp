@@ -43,6 +43,17 @@ std::optional<std::size_t> ValueSet::find(std::string_view text) const {
   return std::nullopt;
 }
 
+std::string ValueSet::listed_words() const {
+  std::string listed;
+  for (const ValueWord& value : words) {
+    if (!listed.empty()) {
+      listed += ", ";
+    }
+    listed += value.word;
+  }
+  return listed;
+}
+
 const ValueSet farm_scope_values{farm_scope_words};
 const ValueSet setup_role_values{setup_role_words};
 const ValueSet local_export_format_values{local_export_format_words};

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace fenwold::cli {
@@ -20,6 +22,9 @@ struct ValueSet {
 
   // The position of the word that `text` selects, by word or hidden alias.
   std::optional<std::size_t> find(std::string_view text) const;
+
+  // The words as help and errors list them: "user, workspace".
+  std::string listed_words() const;
 };
 
 enum class FarmScope { User, Workspace };
