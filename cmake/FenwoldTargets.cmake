@@ -13,16 +13,24 @@ function(fenwold_target_flags target)
 endfunction()
 
 # fenwold_library(<target> [LINKS <targets>...] [TEST_LINKS <targets>...])
-# Builds the static library <target> from src/*.cpp with include/ public,
-# and, when tests/ exists, the test program <target>_tests from
+# Builds the static library <target> from src/*.cpp with include/ public
+# (an interface library when src/ holds no sources), and, when tests/ holds
+# tests, the test program <target>_tests from
 # tests/*_test.cpp, registered with CTest.
 function(fenwold_library target)
   cmake_parse_arguments(ARG "" "" "LINKS;TEST_LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
-  add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include")
-  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
-  fenwold_target_flags(${target})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include")
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    fenwold_target_flags(${target})
+  else()
+    # Headers only.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}/include")
+    target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+  endif()
   if(FENWOLD_BUILD_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     fenwold_tests(${target}_tests
       DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
@@ -34,6 +42,9 @@ endfunction()
 function(fenwold_tests target)
   cmake_parse_arguments(ARG "" "DIRECTORY" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIRECTORY}/*_test.cpp")
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gmock GTest::gtest_main)
   fenwold_target_flags(${target})
