@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <variant>
+
+#include <fenwold/platform/json/adjacently_tagged.hpp>
+
+#include "fenwold_events/listing_status.hpp"
+
+namespace fenwold_events::listing {
+
+// The time in which the listing is available; either bound may be absent
+// and nothing relates one to the other. Carried unchanged into the event.
+struct FenwoldListingAvailabilityWindow {
+  std::optional<std::uint64_t> start;
+  std::optional<std::uint64_t> end;
+
+  friend bool operator==(const FenwoldListingAvailabilityWindow&,
+                         const FenwoldListingAvailabilityWindow&) = default;
+};
+
+struct FenwoldListingAvailabilityStatus {
+  FenwoldListingStatus status;
+
+  friend bool operator==(const FenwoldListingAvailabilityStatus&,
+                         const FenwoldListingAvailabilityStatus&) = default;
+};
+
+struct FenwoldListingAvailability
+    : std::variant<FenwoldListingAvailabilityWindow,
+                   FenwoldListingAvailabilityStatus> {
+  using Window = FenwoldListingAvailabilityWindow;
+  using Status = FenwoldListingAvailabilityStatus;
+  using variant::variant;
+
+  friend bool operator==(const FenwoldListingAvailability&,
+                         const FenwoldListingAvailability&) = default;
+};
+
+inline constexpr fenwold::platform::json::TaggedEnum<2>
+    listing_availability_kinds{
+        "FenwoldListingAvailability",
+        {{fenwold::platform::json::data_variant("window"),
+          fenwold::platform::json::data_variant("status")}}};
+
+}  // namespace fenwold_events::listing
+
+namespace fenwold::platform::json {
+
+// {"start": u64 or null, "end": u64 or null}, both optional on read; an
+// object only, else "invalid type: {found}, expected struct variant
+// FenwoldListingAvailability::Window".
+template <>
+struct Codec<fenwold_events::listing::FenwoldListingAvailabilityWindow> {
+  static Value write(
+      const fenwold_events::listing::FenwoldListingAvailabilityWindow& data);
+  static std::expected<fenwold_events::listing::FenwoldListingAvailabilityWindow,
+                       DecodeError>
+  read(const Value& value, ReadPath path);
+};
+
+// {"status": status object}, required; an object only, else "invalid type:
+// {found}, expected struct variant FenwoldListingAvailability::Status".
+template <>
+struct Codec<fenwold_events::listing::FenwoldListingAvailabilityStatus> {
+  static Value write(
+      const fenwold_events::listing::FenwoldListingAvailabilityStatus& data);
+  static std::expected<fenwold_events::listing::FenwoldListingAvailabilityStatus,
+                       DecodeError>
+  read(const Value& value, ReadPath path);
+};
+
+// {"kind": "window", "amount": {..}} or {"kind": "status", "amount": {..}}.
+template <>
+struct Codec<fenwold_events::listing::FenwoldListingAvailability>
+    : AdjacentlyTaggedCodec<
+          fenwold_events::listing::FenwoldListingAvailability,
+          fenwold_events::listing::listing_availability_kinds> {};
+
+}  // namespace fenwold::platform::json

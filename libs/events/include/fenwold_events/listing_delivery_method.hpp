@@ -1,0 +1,80 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <variant>
+
+#include <fenwold/platform/json/adjacently_tagged.hpp>
+
+namespace fenwold_events::listing {
+
+struct FenwoldListingDeliveryPickup {
+  friend bool operator==(const FenwoldListingDeliveryPickup&,
+                         const FenwoldListingDeliveryPickup&) = default;
+};
+
+struct FenwoldListingDeliveryLocal {
+  friend bool operator==(const FenwoldListingDeliveryLocal&,
+                         const FenwoldListingDeliveryLocal&) = default;
+};
+
+struct FenwoldListingDeliveryShipping {
+  friend bool operator==(const FenwoldListingDeliveryShipping&,
+                         const FenwoldListingDeliveryShipping&) = default;
+};
+
+// Any other delivery method, as free text (empty allowed).
+struct FenwoldListingDeliveryOther {
+  std::string method;
+
+  friend bool operator==(const FenwoldListingDeliveryOther&,
+                         const FenwoldListingDeliveryOther&) = default;
+};
+
+struct FenwoldListingDeliveryMethod
+    : std::variant<FenwoldListingDeliveryPickup, FenwoldListingDeliveryLocal,
+                   FenwoldListingDeliveryShipping,
+                   FenwoldListingDeliveryOther> {
+  using Pickup = FenwoldListingDeliveryPickup;
+  using LocalDelivery = FenwoldListingDeliveryLocal;
+  using Shipping = FenwoldListingDeliveryShipping;
+  using Other = FenwoldListingDeliveryOther;
+  using variant::variant;
+
+  friend bool operator==(const FenwoldListingDeliveryMethod&,
+                         const FenwoldListingDeliveryMethod&) = default;
+};
+
+inline constexpr fenwold::platform::json::TaggedEnum<4>
+    listing_delivery_method_kinds{
+        "FenwoldListingDeliveryMethod",
+        {{fenwold::platform::json::unit_variant("pickup", "Pickup"),
+          fenwold::platform::json::unit_variant("local_delivery",
+                                                "LocalDelivery"),
+          fenwold::platform::json::unit_variant("shipping", "Shipping"),
+          fenwold::platform::json::data_variant("other")}}};
+
+}  // namespace fenwold_events::listing
+
+namespace fenwold::platform::json {
+
+// {"method": text}; an object only, else "invalid type: {found}, expected
+// struct variant FenwoldListingDeliveryMethod::Other".
+template <>
+struct Codec<fenwold_events::listing::FenwoldListingDeliveryOther> {
+  static Value write(
+      const fenwold_events::listing::FenwoldListingDeliveryOther& data);
+  static std::expected<fenwold_events::listing::FenwoldListingDeliveryOther,
+                       DecodeError>
+  read(const Value& value, ReadPath path);
+};
+
+// {"kind": "pickup" | "local_delivery" | "shipping"} or {"kind": "other",
+// "amount": {"method": ..}}.
+template <>
+struct Codec<fenwold_events::listing::FenwoldListingDeliveryMethod>
+    : AdjacentlyTaggedCodec<
+          fenwold_events::listing::FenwoldListingDeliveryMethod,
+          fenwold_events::listing::listing_delivery_method_kinds> {};
+
+}  // namespace fenwold::platform::json
