@@ -44,6 +44,11 @@ inline constexpr TaggedEnum<4> test_parse_error{
     {{data_variant("InvalidKind"), data_variant("MissingTag"),
       data_variant("InvalidTag"), unit_variant("InvalidUnit", "InvalidUnit")}}};
 
+enum class TestDelivery { shipped, delivered };
+inline constexpr TaggedEnum<2> test_delivery{
+    "TestDelivery",
+    {{unit_variant("shipped", "Shipped"), unit_variant("delivered", "Delivered")}}};
+
 struct Problem {
   TestParseError error;
 };
@@ -66,6 +71,9 @@ struct RecordSchema<Other> {
 
 template <>
 struct Codec<TestStatus> : AdjacentlyTaggedCodec<TestStatus, test_status> {};
+
+template <>
+struct Codec<TestDelivery> : AdjacentlyTaggedCodec<TestDelivery, test_delivery> {};
 
 template <>
 struct Codec<TestParseError>
@@ -210,6 +218,21 @@ TEST(AdjacentlyTaggedTest, BufferedPathTakesVariantIndexInTheArrayForm) {
             "invalid type: integer `1`, expected variant identifier");
   EXPECT_EQ(buffered_failure<TestStatus>(R"(["active",null,1])"),
             "invalid length 3, expected 2 elements in sequence");
+}
+
+TEST(AdjacentlyTaggedTest, EnumWithoutDataIsAnObjectWithKindAlone) {
+  EXPECT_EQ(to_json_compact(TestDelivery::delivered), R"({"kind":"delivered"})");
+  for (std::string_view text :
+       {R"({"kind":"delivered"})", R"({"amount":null,"kind":"delivered"})",
+        R"(["delivered",null])"}) {
+    const auto delivery = from_json<TestDelivery>(text);
+    ASSERT_TRUE(delivery.has_value()) << text;
+    EXPECT_EQ(*delivery, TestDelivery::delivered);
+  }
+  EXPECT_EQ(read_failure<TestDelivery>(R"({"kind":"shipped","amount":1})"),
+            "invalid type: integer `1`, expected unit variant TestDelivery::Shipped at line 1 column 28");
+  EXPECT_EQ(read_failure<TestDelivery>(R"("shipped")"),
+            "invalid type: string \"shipped\", expected adjacently tagged enum TestDelivery at line 1 column 9");
 }
 
 TEST(ExternallyTaggedTest, WritesNameAloneOrSingleKeyObject) {

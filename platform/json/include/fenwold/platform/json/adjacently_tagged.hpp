@@ -21,6 +21,9 @@ namespace fenwold::platform::json {
 // in order:
 //   template <> struct Codec<FenwoldListingStatus>
 //       : AdjacentlyTaggedCodec<FenwoldListingStatus, listing_status> {};
+// T may also be an enum whose enumerators run from 0 in the order of
+// `Schema`, all of them without data, for an enumeration written as an
+// object with "kind" alone.
 //
 // Writing: {"kind": name, "amount": data}, or {"kind": name} alone for an
 // alternative without data.
@@ -43,19 +46,18 @@ namespace fenwold::platform::json {
 template <class T, const auto& Schema>
 struct AdjacentlyTaggedCodec {
   static Value write(const T& item) {
-    const VariantBase<T>& alternatives = item;
-    return on_alternative<alternative_count>(
-        alternatives.index(), [&](auto index) {
-          constexpr TaggedVariant variant = Schema.variants[index];
-          Object members;
-          members.push_back(
-              Member{"kind", Value(std::string(variant.name)), Position{}});
-          if constexpr (variant.has_data) {
-            members.push_back(
-                Member{"amount", encode(std::get<index>(alternatives)), Position{}});
-          }
-          return Value(std::move(members));
-        });
+    return on_alternative<alternative_count>(index_of(item), [&](auto index) {
+      constexpr TaggedVariant variant = Schema.variants[index];
+      Object members;
+      members.push_back(
+          Member{"kind", Value(std::string(variant.name)), Position{}});
+      if constexpr (variant.has_data) {
+        const VariantBase<T>& alternatives = item;
+        members.push_back(
+            Member{"amount", encode(std::get<index>(alternatives)), Position{}});
+      }
+      return Value(std::move(members));
+    });
   }
 
   static std::expected<T, DecodeError> read(const Value& value, ReadPath path) {
@@ -74,11 +76,34 @@ struct AdjacentlyTaggedCodec {
   }
 
  private:
-  static constexpr std::size_t alternative_count =
-      std::variant_size_v<VariantBase<T>>;
+  static constexpr std::size_t alternative_count = [] {
+    if constexpr (std::is_enum_v<T>) {
+      return Schema.variants.size();
+    } else {
+      return std::variant_size_v<VariantBase<T>>;
+    }
+  }();
   static_assert(Schema.variants.size() == alternative_count,
                 "one TaggedVariant per alternative");
   static constexpr auto names = Schema.names();
+
+  static std::size_t index_of(const T& item) {
+    if constexpr (std::is_enum_v<T>) {
+      return static_cast<std::size_t>(item);
+    } else {
+      const VariantBase<T>& alternatives = item;
+      return alternatives.index();
+    }
+  }
+
+  template <std::size_t I>
+  static T without_data() {
+    if constexpr (std::is_enum_v<T>) {
+      return static_cast<T>(I);
+    } else {
+      return T(std::in_place_index<I>);
+    }
+  }
 
   // The alternative `index` from its data; `content` is null when the
   // object has no "amount".
@@ -89,8 +114,8 @@ struct AdjacentlyTaggedCodec {
     return on_alternative<alternative_count>(
         index, [&](auto alternative) -> std::expected<T, DecodeError> {
           constexpr TaggedVariant variant = Schema.variants[alternative];
-          using Data = std::variant_alternative_t<alternative, VariantBase<T>>;
           if constexpr (variant.has_data) {
+            using Data = std::variant_alternative_t<alternative, VariantBase<T>>;
             if (content == nullptr) {
               return std::unexpected(missing_field("amount", end));
             }
@@ -104,7 +129,7 @@ struct AdjacentlyTaggedCodec {
                   *content, "unit variant " + std::string(Schema.name) +
                                 "::" + std::string(variant.identifier)));
             }
-            return T(std::in_place_index<alternative>);
+            return without_data<alternative>();
           }
         });
   }

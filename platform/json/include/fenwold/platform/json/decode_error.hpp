@@ -79,9 +79,9 @@ DecodeError unknown_variant(std::string_view name,
                             std::span<const std::string_view> expected,
                             Position position);
 // An array form holding more than `wanted` values. Text path: "trailing
-// characters" at the first value too many. Buffered path: "invalid length
-// {items.size()}, expected {wanted} elements in sequence" ("1 element in
-// sequence") at `array_end`.
+// characters", named where the first value too many ends. Buffered path:
+// "invalid length {items.size()}, expected {wanted} elements in sequence"
+// ("1 element in sequence") at `array_end`.
 DecodeError extra_elements(const Array& items, std::size_t wanted,
                            Position array_end, ReadPath path);
 
