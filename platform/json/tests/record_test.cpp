@@ -55,6 +55,10 @@ struct TestSection {
   std::optional<std::string> note;
 };
 
+struct TestVariantData {
+  std::string bin_id;
+};
+
 // Writes a text upper-cased and reads it back lower-cased, to show that a
 // field's own codec is used in both directions.
 struct ShoutingCodec {
@@ -133,6 +137,14 @@ struct RecordSchema<TestSection> {
   static constexpr bool closed = true;
   static constexpr std::tuple fields{field("version", &TestSection::version),
                                      field("note", &TestSection::note)};
+};
+
+template <>
+struct RecordSchema<TestVariantData> {
+  static constexpr std::string_view name = "TestVariantData";
+  static constexpr std::string_view expecting = "struct variant TestThreshold::BinCount";
+  static constexpr bool object_only = true;
+  static constexpr std::tuple fields{field("bin_id", &TestVariantData::bin_id)};
 };
 
 template <>
@@ -268,6 +280,13 @@ TEST(RecordReadTest, ClosedTableRefusesUnknownKeys) {
   EXPECT_EQ(read_failure<TestSection>(R"({"version":1,"extra":2})"),
             "unknown field `extra`, expected `version` or `note` at line 1 column 20");
   EXPECT_TRUE(from_json<TestSection>(R"({"version":1,"note":null})").has_value());
+}
+
+TEST(RecordReadTest, ObjectOnlyTableRefusesTheArrayForm) {
+  EXPECT_EQ(read_failure<TestVariantData>(R"(["bin-1"])"),
+            "invalid type: sequence, expected struct variant TestThreshold::BinCount at line 1 "
+            "column 9");
+  EXPECT_TRUE(from_json<TestVariantData>(R"({"bin_id":"bin-1"})").has_value());
 }
 
 TEST(RecordWriteTest, FieldsInDeclarationOrder) {

@@ -99,21 +99,24 @@ struct Codec<fenwold_core::discount::FenwoldCoreDiscountScope>
 // {found}, expected struct variant FenwoldCoreDiscountThreshold::BinCount"
 // (or ::OrderQuantity).
 template <>
-struct Codec<fenwold_core::discount::FenwoldCoreDiscountBinCount> {
-  static Value write(
-      const fenwold_core::discount::FenwoldCoreDiscountBinCount& data);
-  static std::expected<fenwold_core::discount::FenwoldCoreDiscountBinCount,
-                       DecodeError>
-  read(const Value& value, ReadPath path);
+struct RecordSchema<fenwold_core::discount::FenwoldCoreDiscountBinCount> {
+  using BinCount = fenwold_core::discount::FenwoldCoreDiscountBinCount;
+  static constexpr std::string_view name = "FenwoldCoreDiscountThreshold::BinCount";
+  static constexpr std::string_view expecting =
+      "struct variant FenwoldCoreDiscountThreshold::BinCount";
+  static constexpr bool object_only = true;
+  static constexpr std::tuple fields{field("bin_id", &BinCount::bin_id),
+                                     field("min", &BinCount::min)};
 };
 
 template <>
-struct Codec<fenwold_core::discount::FenwoldCoreDiscountOrderQuantity> {
-  static Value write(
-      const fenwold_core::discount::FenwoldCoreDiscountOrderQuantity& data);
-  static std::expected<fenwold_core::discount::FenwoldCoreDiscountOrderQuantity,
-                       DecodeError>
-  read(const Value& value, ReadPath path);
+struct RecordSchema<fenwold_core::discount::FenwoldCoreDiscountOrderQuantity> {
+  using OrderQuantity = fenwold_core::discount::FenwoldCoreDiscountOrderQuantity;
+  static constexpr std::string_view name = "FenwoldCoreDiscountThreshold::OrderQuantity";
+  static constexpr std::string_view expecting =
+      "struct variant FenwoldCoreDiscountThreshold::OrderQuantity";
+  static constexpr bool object_only = true;
+  static constexpr std::tuple fields{field("min", &OrderQuantity::min)};
 };
 
 // {"kind": "bin_count" | "order_quantity", "amount": data}.

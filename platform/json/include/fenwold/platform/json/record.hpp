@@ -106,7 +106,10 @@ constexpr Field<Record, Member> field(std::string_view key,
 //   static constexpr std::string_view expecting = "struct variant X::Y";
 //     replaces "struct {name}" in the messages;
 //   static constexpr bool closed = true;
-//     refuses keys outside the table with "unknown field".
+//     refuses keys outside the table with "unknown field";
+//   static constexpr bool object_only = true;
+//     refuses the array form as a value of the wrong type (the data of a
+//     struct variant must be an object).
 // The record must be default-constructible; fields are listed in
 // declaration order, which is the order of writing and of the array form.
 template <class T>
@@ -147,7 +150,7 @@ struct Codec<T> {
     if (const Object* members = value.if_object()) {
       return read_object(*members, value.position(), path);
     }
-    if (const Array* items = value.if_array()) {
+    if (const Array* items = value.if_array(); items != nullptr && !object_only) {
       return read_array(*items, value.position(), path);
     }
     return std::unexpected(invalid_type(value, expecting()));
@@ -169,6 +172,14 @@ struct Codec<T> {
   static constexpr bool closed = [] {
     if constexpr (requires { RecordSchema<T>::closed; }) {
       return RecordSchema<T>::closed;
+    } else {
+      return false;
+    }
+  }();
+
+  static constexpr bool object_only = [] {
+    if constexpr (requires { RecordSchema<T>::object_only; }) {
+      return RecordSchema<T>::object_only;
     } else {
       return false;
     }
