@@ -1,5 +1,4 @@
 #include "fenwold/platform/fs/read.hpp"
-#include "fenwold/platform/json/reader.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_identity/identity.hpp"

@@ -1,6 +1,7 @@
 #include "fenwold_identity/json.hpp"
 
 #include "fenwold/platform/json/reader.hpp"
+#include "fenwold/platform/nostr/event_json.hpp"
 #include "fenwold/platform/json/writer.hpp"
 
 namespace fenwold_identity::identity {
@@ -54,6 +55,23 @@ std::expected<SecretString, json::DecodeError> SecretStringCodec::read(
     return std::unexpected(json::invalid_type(value, "a string"));
   }
   return SecretString::copy_of(*text);
+}
+
+json::Value OptionalEventCodec::write(const std::optional<Event>& event) {
+  return event ? fenwold::platform::nostr::event_to_json(*event) : json::Value();
+}
+
+std::expected<std::optional<Event>, json::DecodeError> OptionalEventCodec::read(
+    const json::Value& value) {
+  if (value.is_null()) {
+    return std::nullopt;
+  }
+  auto event = fenwold::platform::nostr::event_from_json(value);
+  if (!event) {
+    return std::unexpected(
+        json::DecodeError(event.error().message(), value.position()));
+  }
+  return std::optional<Event>(std::move(*event));
 }
 
 SecretString write_identity_file_json(const FenwoldIdentityFile& file) {

@@ -74,8 +74,13 @@ TEST(FenwoldIdentity, SetProfileWithNothingRemovesTheProfile) {
 }
 
 TEST(FenwoldIdentity, FileRoundTripKeepsIdProfileAndCarriedValues) {
+  // Neither the id nor the signature belongs to the content: nothing checks.
   const std::string metadata =
-      "{\"id\":\"ab\",\"kind\":0,\"tags\":[[\"t\",\"x\"]],\"content\":\"{}\"}";
+      "{\"id\":\"" + std::string(64, '1') + "\",\"pubkey\":\"" +
+      std::string(64, '2') +
+      "\",\"created_at\":1700000000,\"kind\":0,\"tags\":[[\"t\",\"x\"]],"
+      "\"content\":\"{}\",\"sig\":\"" +
+      std::string(128, '3') + "\"}";
   const std::string profile = "{\"name\":\"Fen Farm\",\"bot\":false}";
   const std::string text = "{\"secret_key\":\"" + std::string(secret_hex) +
                            "\",\"metadata\":" + metadata +
@@ -91,6 +96,17 @@ TEST(FenwoldIdentity, FileRoundTripKeepsIdProfileAndCarriedValues) {
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->id(), first->id());
   EXPECT_EQ(second->profile(), first->profile());
+}
+
+TEST(FenwoldIdentity, AnEventThatIsNotNip01IsInvalidJson) {
+  const std::string text = "{\"secret_key\":\"" + std::string(secret_hex) +
+                           "\",\"application_handler\":{\"kind\":31990}}";
+  const auto identity = parse_identity_bytes(bytes_of(text));
+  ASSERT_FALSE(identity.has_value());
+  EXPECT_TRUE(identity.error().is<IdentityError::InvalidJson>());
+  EXPECT_TRUE(identity.error().message().starts_with(
+      "invalid identity JSON: malformed event: "))
+      << identity.error().message();
 }
 
 TEST(FenwoldIdentity, SecretKeyIsWrittenInLowerCaseHexOrNsecOnRequest) {

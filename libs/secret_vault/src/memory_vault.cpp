@@ -1,4 +1,5 @@
 #include <map>
+#include <shared_mutex>
 #include <mutex>
 #include <new>
 

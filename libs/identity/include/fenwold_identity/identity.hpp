@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/json/value.hpp"
+#include "fenwold/platform/nostr/event.hpp"
 #include "fenwold/platform/nostr/keys.hpp"
 #include "fenwold/platform/nostr/secret_bytes.hpp"
 #include "fenwold_identity/error.hpp"
@@ -45,16 +46,19 @@ class FenwoldIdentityId {
   std::string text_;
 };
 
-// A signed Nostr event or a kind-0 profile record, carried as the JSON
-// value it was read as and written back unchanged; nothing here reads it.
+using fenwold::platform::nostr::Event;
+
+// A kind-0 profile record, carried as the JSON value it was read as and
+// written back unchanged; nothing here reads it.
 using CarriedJson = fenwold::platform::json::Value;
 
-// What an identity may say about itself. No field is checked.
+// What an identity may say about itself. No field is checked: the events
+// are neither verified nor compared with the identity's key.
 struct FenwoldIdentityProfile {
   std::optional<std::string> identifier = {};
-  std::optional<CarriedJson> metadata = {};             // a NIP-01 event
-  std::optional<CarriedJson> application_handler = {};  // a NIP-01 event
-  std::optional<CarriedJson> profile = {};  // a kind-0 profile record
+  std::optional<Event> metadata = {};
+  std::optional<Event> application_handler = {};
+  std::optional<CarriedJson> profile = {};
 
   // True when all four fields are absent.
   bool is_empty() const;
@@ -84,8 +88,8 @@ struct FenwoldIdentityFile {
   SecretString secret_key;  // hexadecimal or nsec text, as written
   std::optional<std::string> public_key = {};
   std::optional<std::string> identifier = {};
-  std::optional<CarriedJson> metadata = {};
-  std::optional<CarriedJson> application_handler = {};
+  std::optional<Event> metadata = {};
+  std::optional<Event> application_handler = {};
   std::optional<CarriedJson> profile = {};
 };
 

@@ -19,6 +19,13 @@ struct SecretStringCodec {
       const fenwold::platform::json::Value& value);
 };
 
+// An optional signed event in its NIP-01 JSON form; null is absent.
+struct OptionalEventCodec {
+  static fenwold::platform::json::Value write(const std::optional<Event>& event);
+  static std::expected<std::optional<Event>, fenwold::platform::json::DecodeError>
+  read(const fenwold::platform::json::Value& value);
+};
+
 // The identity file as compact JSON: "secret_key" always, the other keys in
 // record order only when present. Held in wiped memory.
 SecretString write_identity_file_json(const FenwoldIdentityFile& file);
@@ -61,9 +68,12 @@ struct RecordSchema<fenwold_identity::identity::FenwoldIdentityProfile> {
   static constexpr std::string_view name = "FenwoldIdentityProfile";
   static constexpr std::tuple fields{
       field("identifier", &Profile::identifier).omit_if_absent(),
-      field("metadata", &Profile::metadata).omit_if_absent(),
+      field("metadata", &Profile::metadata)
+          .omit_if_absent()
+          .with<fenwold_identity::identity::OptionalEventCodec>(),
       field("application_handler", &Profile::application_handler)
-          .omit_if_absent(),
+          .omit_if_absent()
+          .with<fenwold_identity::identity::OptionalEventCodec>(),
       field("profile", &Profile::profile).omit_if_absent(),
   };
 };
@@ -90,9 +100,12 @@ struct RecordSchema<fenwold_identity::identity::FenwoldIdentityFile> {
           .with<fenwold_identity::identity::SecretStringCodec>(),
       field("public_key", &File::public_key).omit_if_absent(),
       field("identifier", &File::identifier).omit_if_absent(),
-      field("metadata", &File::metadata).omit_if_absent(),
+      field("metadata", &File::metadata)
+          .omit_if_absent()
+          .with<fenwold_identity::identity::OptionalEventCodec>(),
       field("application_handler", &File::application_handler)
-          .omit_if_absent(),
+          .omit_if_absent()
+          .with<fenwold_identity::identity::OptionalEventCodec>(),
       field("profile", &File::profile).omit_if_absent(),
   };
 };
