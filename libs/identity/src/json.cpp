@@ -1,8 +1,7 @@
 #include "fenwold_identity/json.hpp"
 
-#include "fenwold/platform/json/reader.hpp"
+#include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/nostr/event_json.hpp"
-#include "fenwold/platform/json/writer.hpp"
 
 namespace fenwold_identity::identity {
 namespace {
@@ -36,8 +35,7 @@ std::expected<Record, json::ReadError> read_record(std::string_view text) {
   auto record = json::decode<Record>(*value, json::ReadPath::text);
   wipe_secret_members(*value);
   if (!record) {
-    return std::unexpected(
-        json::ReadError(record.error().message(), record.error().position()));
+    return std::unexpected(json::to_read_error(record.error()));
   }
   return std::move(*record);
 }

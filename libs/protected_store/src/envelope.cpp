@@ -1,8 +1,7 @@
 #include "fenwold_protected_store/envelope.hpp"
 
 #include "envelope_json.hpp"
-#include "fenwold/platform/json/reader.hpp"
-#include "fenwold/platform/json/writer.hpp"
+#include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 
 namespace fenwold_protected_store {
@@ -123,12 +122,7 @@ FenwoldProtectedStoreEnvelope::encode_json() const {
 
 std::expected<FenwoldProtectedStoreEnvelope, FenwoldProtectedStoreError>
 FenwoldProtectedStoreEnvelope::decode_json(std::string_view bytes) {
-  const auto value = json::parse(bytes);
-  if (!value) {
-    return failure(Kind::EnvelopeDecoding);
-  }
-  auto envelope =
-      json::decode<FenwoldProtectedStoreEnvelope>(*value, json::ReadPath::text);
+  auto envelope = json::from_json<FenwoldProtectedStoreEnvelope>(bytes);
   if (!envelope) {
     return failure(Kind::EnvelopeDecoding);
   }
