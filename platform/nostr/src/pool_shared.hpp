@@ -1,0 +1,58 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/ssl/context.hpp>
+
+#include "notification_hub.hpp"
+#include "wake_signal.hpp"
+
+namespace fenwold::platform::nostr {
+
+// What the pool and its relay connections share.
+struct PoolShared {
+  explicit PoolShared(boost::asio::any_io_executor executor_in)
+      : executor(executor_in), hub(executor_in) {}
+
+  // The TLS client context for wss relays, made on first use; none when
+  // OpenSSL could not make one (the reason is kept).
+  boost::asio::ssl::context* tls_context();
+  const std::string& tls_failure() const { return tls_failure_; }
+
+  // Wakes everyone waiting for a connection state to change.
+  void status_changed() {
+    for (WakeSignal* waiter : status_waiters) {
+      waiter->notify();
+    }
+  }
+
+  boost::asio::any_io_executor executor;
+  NotificationHub hub;
+  std::vector<WakeSignal*> status_waiters;  // registered only while waiting
+
+ private:
+  std::unique_ptr<boost::asio::ssl::context> tls_;
+  std::string tls_failure_;
+};
+
+// Registers a waiter for status changes for as long as it lives.
+class StatusWaiter {
+ public:
+  StatusWaiter(PoolShared& shared, WakeSignal& signal)
+      : shared_(shared), signal_(&signal) {
+    shared_.status_waiters.push_back(signal_);
+  }
+  ~StatusWaiter() { std::erase(shared_.status_waiters, signal_); }
+  StatusWaiter(const StatusWaiter&) = delete;
+  StatusWaiter& operator=(const StatusWaiter&) = delete;
+
+ private:
+  PoolShared& shared_;
+  WakeSignal* signal_;
+};
+
+}  // namespace fenwold::platform::nostr

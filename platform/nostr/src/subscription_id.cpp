@@ -1,0 +1,23 @@
+#include "fenwold/platform/nostr/subscription_id.hpp"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include <openssl/sha.h>
+
+#include "fenwold/platform/nostr/hex.hpp"
+
+namespace fenwold::platform::nostr {
+
+std::expected<SubscriptionId, RandomUnavailable> SubscriptionId::generate() {
+  std::array<std::uint8_t, 32> random{};
+  if (auto filled = fill_secure_random(random); !filled) {
+    return std::unexpected(filled.error());
+  }
+  std::array<std::uint8_t, SHA256_DIGEST_LENGTH> digest{};
+  SHA256(random.data(), random.size(), digest.data());
+  return SubscriptionId(to_hex(std::span(digest).first<16>()));
+}
+
+}  // namespace fenwold::platform::nostr

@@ -1,0 +1,96 @@
+'use strict';
+// A scripted relay for fault tests, on 127.0.0.1.
+//
+//   node fault_relay.js --modules DIR --script JSON [--port N]
+//
+// DIR is the node_modules folder with `ws` that scripts/setup installed.
+// The script is a JSON object; every key is optional:
+//   events        events sent, in this order and unchecked, to every REQ
+//   eose_delay_ms wait this long after the events before EOSE (default 0);
+//                 null never sends EOSE
+//   drop_after    drop the connection (no close frame) after this many
+//                 events of a REQ
+//   closed        answer every REQ with CLOSED and this message instead
+//   ok            answer every EVENT with OK: {"accepted": bool, "message": text};
+//                 null sends no answer
+//   drop_on_event drop the connection when an EVENT arrives
+// The first line written to standard output is "port N"; each message
+// received follows as "received JSON". The relay stops when standard input
+// closes.
+
+const path = require('node:path');
+const { createRequire } = require('node:module');
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at >= 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+
+const modules = option('--modules');
+if (!modules) {
+  process.stderr.write('fault_relay: --modules DIR is required\n');
+  process.exit(2);
+}
+const { WebSocketServer } = createRequire(path.join(path.resolve(modules), 'loader.js'))('ws');
+const script = JSON.parse(option('--script', '{}'));
+const events = script.events ?? [];
+const eoseDelay = script.eose_delay_ms === undefined ? 0 : script.eose_delay_ms;
+const okAnswer = script.ok === undefined ? { accepted: true, message: '' } : script.ok;
+
+function answerReq(socket, subscriptionId) {
+  if (script.closed !== undefined) {
+    socket.send(JSON.stringify(['CLOSED', subscriptionId, script.closed]));
+    return;
+  }
+  let sent = 0;
+  for (const event of events) {
+    if (script.drop_after !== undefined && sent === script.drop_after) {
+      socket.terminate();
+      return;
+    }
+    socket.send(JSON.stringify(['EVENT', subscriptionId, event]));
+    sent += 1;
+  }
+  if (script.drop_after !== undefined && sent === script.drop_after) {
+    socket.terminate();
+    return;
+  }
+  if (eoseDelay !== null) {
+    setTimeout(() => socket.send(JSON.stringify(['EOSE', subscriptionId])), eoseDelay);
+  }
+}
+
+function answerEvent(socket, event) {
+  if (script.drop_on_event) {
+    socket.terminate();
+    return;
+  }
+  if (okAnswer !== null) {
+    socket.send(JSON.stringify(['OK', event.id, okAnswer.accepted, okAnswer.message]));
+  }
+}
+
+const server = new WebSocketServer({ host: '127.0.0.1', port: Number(option('--port', '0')) });
+server.on('connection', socket => {
+  socket.on('message', data => {
+    const text = String(data);
+    process.stdout.write(`received ${text}\n`);
+    let message;
+    try {
+      message = JSON.parse(text);
+    } catch {
+      socket.send(JSON.stringify(['NOTICE', 'invalid: not JSON']));
+      return;
+    }
+    if (message[0] === 'REQ') answerReq(socket, message[1]);
+    if (message[0] === 'EVENT') answerEvent(socket, message[1]);
+  });
+});
+server.once('listening', () => process.stdout.write(`port ${server.address().port}\n`));
+
+process.stdin.resume();
+process.stdin.on('end', () => {
+  for (const client of server.clients) client.terminate();
+  server.close();
+  process.exit(0);
+});
