@@ -1,0 +1,301 @@
+#include "fenwold/platform/toml/reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "fenwold/platform/json/reader.hpp"
+#include "printers.hpp"
+
+namespace fenwold::platform::toml {
+namespace {
+
+using json::Position;
+
+json::Value parsed_root(std::string_view text) {
+  auto document = parse(text);
+  EXPECT_TRUE(document.has_value()) << text << "\n" << document.error().message();
+  return document ? document->root() : json::Value();
+}
+
+// A step into a tree: a member by key or an element by index.
+using Step = std::variant<std::string, int>;
+
+struct Found {
+  const json::Value* value = nullptr;
+  Position key_position{};
+};
+
+Found find(const json::Value& root, const std::vector<Step>& path) {
+  Found found{&root, {}};
+  for (const Step& step : path) {
+    if (const auto* key = std::get_if<std::string>(&step)) {
+      const json::Object* members = found.value->if_object();
+      if (members == nullptr) {
+        return {};
+      }
+      const auto member = std::find_if(members->begin(), members->end(),
+                                       [&](const json::Member& m) { return m.key == *key; });
+      if (member == members->end()) {
+        return {};
+      }
+      found = {&member->value, member->key_position};
+    } else {
+      const json::Array* items = found.value->if_array();
+      const auto index = static_cast<std::size_t>(std::get<int>(step));
+      if (items == nullptr || index >= items->size()) {
+        return {};
+      }
+      found = {&(*items)[index], {}};
+    }
+  }
+  return found;
+}
+
+TEST(TomlReaderTest, TablesBecomeObjectsInDocumentOrder) {
+  const json::Value root = parsed_root(R"(zeta = "last letter"
+count = 3
+ratio = 0.5
+whole = 2.0
+negative = -9223372036854775808
+on = true
+words = ["a", 'b', """c"""]
+point = { y = 2, x = 1 }
+[owner]
+name = "x"
+[[bins]]
+id = "a"
+[[bins]]
+id = "b"
+[owner.address]
+city = "y"
+)");
+  const auto expected = json::parse(R"({
+    "zeta": "last letter", "count": 3, "ratio": 0.5, "whole": 2.0,
+    "negative": -9223372036854775808, "on": true, "words": ["a", "b", "c"],
+    "point": {"y": 2, "x": 1},
+    "owner": {"name": "x", "address": {"city": "y"}},
+    "bins": [{"id": "a"}, {"id": "b"}]})");
+  ASSERT_TRUE(expected.has_value());
+  EXPECT_EQ(root, *expected);
+  EXPECT_EQ(find(root, {"whole"}).value->kind(), json::Kind::floating);
+  EXPECT_EQ(find(root, {"count"}).value->kind(), json::Kind::integer);
+}
+
+TEST(TomlReaderTest, EmptyTextIsAnEmptyTable) {
+  EXPECT_EQ(parsed_root(""), json::Value(json::Object{}));
+  EXPECT_EQ(parsed_root("# nothing\n\n"), json::Value(json::Object{}));
+}
+
+TEST(TomlReaderTest, DatesAndTimesReadAsTheirMap) {
+  const json::Value root = parsed_root(
+      "at = 1979-05-27T07:32:00Z\nday = 1979-05-27\nclock = 07:32:00\n"
+      "local = 1979-05-27T07:32:00.5\n");
+  const std::pair<std::string, std::string> rows[] = {
+      {"at", "1979-05-27T07:32:00Z"},
+      {"day", "1979-05-27"},
+      {"clock", "07:32:00"},
+      {"local", "1979-05-27T07:32:00.5"},
+  };
+  for (const auto& [key, text] : rows) {
+    const json::Value* value = find(root, {key}).value;
+    ASSERT_NE(value, nullptr) << key;
+    EXPECT_EQ(*value, json::Value(json::Object{
+                          json::Member{std::string(datetime_key), json::Value(text)}}))
+        << key;
+  }
+}
+
+struct PositionCase {
+  std::string text;
+  std::vector<Step> path;
+  Position key;
+  Position value;
+};
+
+class TomlPositionTest : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(TomlPositionTest, KeysAndValuesCarryWhereTheyStart) {
+  const PositionCase& row = GetParam();
+  const json::Value root = parsed_root(row.text);
+  const Found found = find(root, row.path);
+  ASSERT_NE(found.value, nullptr) << row.text;
+  EXPECT_EQ(found.key_position, row.key) << row.text;
+  EXPECT_EQ(found.value->position(), row.value) << row.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TomlPositionTest,
+    testing::Values(
+        PositionCase{"a = 1", {"a"}, {1, 1}, {1, 5}},
+        PositionCase{"\n  \"q k\" =\t'x'", {"q k"}, {2, 3}, {2, 11}},
+        PositionCase{"'lit' = 1", {"lit"}, {1, 1}, {1, 9}},
+        PositionCase{"\"a\\\"b\" = 1", {"a\"b"}, {1, 1}, {1, 10}},
+        PositionCase{"a.b.c = 1", {"a"}, {1, 1}, {1, 1}},
+        PositionCase{"a.b.c = 1", {"a", "b"}, {1, 3}, {1, 1}},
+        PositionCase{"a.b.c = 1", {"a", "b", "c"}, {1, 5}, {1, 9}},
+        PositionCase{"a . \"b\" = 1", {"a", "b"}, {1, 5}, {1, 11}},
+        PositionCase{"[t]\nx = 1", {"t"}, {1, 2}, {1, 1}},
+        PositionCase{"[t]\nx = 1", {"t", "x"}, {2, 1}, {2, 5}},
+        PositionCase{"x = 0\n\n[ a . b ]\n", {"a"}, {3, 3}, {3, 1}},
+        PositionCase{"x = 0\n\n[ a . b ]\n", {"a", "b"}, {3, 7}, {3, 1}},
+        PositionCase{"[a.b]\ny = 1\n[a]\nx = 1", {"a"}, {3, 2}, {3, 1}},
+        PositionCase{"[a.b]\ny = 1\n[a]\nx = 1", {"a", "b"}, {1, 4}, {1, 1}},
+        PositionCase{"[t]\na.b = 1", {"t", "a"}, {2, 1}, {2, 1}},
+        PositionCase{"[t]\na.b = 1", {"t", "a", "b"}, {2, 3}, {2, 7}},
+        PositionCase{"[[arr]]\nx = 1\n[[arr]]\nx = 2", {"arr"}, {1, 3}, {1, 1}},
+        PositionCase{"[[arr]]\nx = 1\n[[arr]]\nx = 2", {"arr", 1}, {}, {3, 1}},
+        PositionCase{"[[arr]]\nx = 1\n[[arr]]\nx = 2", {"arr", 1, "x"}, {4, 1}, {4, 5}},
+        PositionCase{"[[fruit]]\n[fruit.physical]\ncolor = 1", {"fruit", 0, "physical"},
+                     {2, 8}, {2, 1}},
+        PositionCase{"t = { a = 1, \"b\" = 2 }", {"t"}, {1, 1}, {1, 5}},
+        PositionCase{"t = { a = 1, \"b\" = 2 }", {"t", "b"}, {1, 14}, {1, 20}},
+        PositionCase{"t = { a.b = 1 }", {"t", "a", "b"}, {1, 9}, {1, 13}},
+        PositionCase{"k = [\n  1,\n  [2, 3]\n]", {"k", 1, 1}, {}, {3, 7}},
+        PositionCase{"k = [\n  { id = 'x' },\n]", {"k", 0, "id"}, {2, 5}, {2, 10}},
+        PositionCase{"\"é\" = \"ü\"\nnext = 1", {"é"}, {1, 1}, {1, 7}},
+        PositionCase{"text = \"\"\"\nline\n\"\"\"\nafter = 1", {"after"}, {4, 1}, {4, 9}},
+        PositionCase{"a = 1\r\nb = 2\r\n", {"b"}, {2, 1}, {2, 5}},
+        PositionCase{"\xEF\xBB\xBF" "a = 1", {"a"}, {1, 1}, {1, 5}}));
+
+TEST(TomlReaderTest, TheRootStartsAtTheFirstLine) {
+  EXPECT_EQ(parsed_root("\n\na = 1").position(), (Position{1, 1}));
+}
+
+struct SyntaxCase {
+  std::string text;
+  std::string reason;
+  Position position;
+};
+
+class TomlSyntaxErrorTest : public testing::TestWithParam<SyntaxCase> {};
+
+TEST_P(TomlSyntaxErrorTest, NamesTheCauseAndWhereItIs) {
+  const SyntaxCase& row = GetParam();
+  const auto document = parse(row.text);
+  ASSERT_FALSE(document.has_value()) << row.text;
+  EXPECT_EQ(document.error().reason(), row.reason) << row.text;
+  EXPECT_EQ(document.error().position(), row.position) << row.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TomlSyntaxErrorTest,
+    testing::Values(
+        SyntaxCase{"a = ", "missing value after key-value separator '='", {1, 5}},
+        SyntaxCase{"x = 1\n  bad line here", "missing key-value separator `=`", {2, 6}},
+        SyntaxCase{"a = \"é\" b", "invalid line format", {1, 9}},
+        SyntaxCase{"a = [1, 2", "missing array separator `,` after a value", {2, 1}},
+        SyntaxCase{"a = tru", "the next token is not a boolean", {1, 5}},
+        SyntaxCase{"a = 0x", "the next token is not an integer", {1, 5}},
+        SyntaxCase{"a = 01", "bad integer: leading zero", {1, 5}},
+        // TOML refuses a key or table given twice; the report names the
+        // second one.
+        SyntaxCase{"a = 1\nb = 0\na = 2", "value (\"a\") already exists.", {3, 5}},
+        SyntaxCase{"[t]\nx = 1\n[t]\n", "table (\"t\") already exists.", {3, 1}},
+        SyntaxCase{"t = { a = 1, a = 2 }", "value (\"a\") already exists.", {1, 18}},
+        SyntaxCase{"a.b = 1\na = 3", "value (\"a\") already exists.", {2, 5}},
+        // toml11 would clamp these to the nearest 64-bit bound.
+        SyntaxCase{"a = 9223372036854775808", "integer beyond the 64-bit signed range", {1, 5}},
+        SyntaxCase{"a = -9_223_372_036_854_775_809", "integer beyond the 64-bit signed range",
+                   {1, 5}},
+        SyntaxCase{"a = 0x8000000000000000", "integer beyond the 64-bit signed range", {1, 5}},
+        SyntaxCase{"a = [\n  99999999999999999999\n]", "integer beyond the 64-bit signed range",
+                   {2, 3}}));
+
+TEST(TomlReaderTest, IntegersUpToTheBoundsRead) {
+  const auto expected = json::parse(
+      R"({"max": 9223372036854775807, "min": -9223372036854775808,
+          "hex": 9223372036854775807, "binary": 5, "octal": 493, "under": 1000})");
+  ASSERT_TRUE(expected.has_value());
+  EXPECT_EQ(parsed_root("max = 9223372036854775807\nmin = -9223372036854775808\n"
+                        "hex = 0x7FFF_FFFF_FFFF_FFFF\nbinary = 0b101\noctal = 0o755\n"
+                        "under = +1_000\n"),
+            *expected);
+}
+
+TEST(TomlReaderTest, ReportShowsTheLineAndMarksTheFault) {
+  const auto document = parse("a = 1\nb = 0\na = 2\n");
+  ASSERT_FALSE(document.has_value());
+  EXPECT_EQ(document.error().message(),
+            "TOML parse error at line 3, column 5\n"
+            "  |\n"
+            "3 | a = 2\n"
+            "  |     ^\n"
+            "value (\"a\") already exists.");
+
+  const std::string text = std::string(9, '\n') + "[t]\n[t]\n";
+  const auto twice = parse(text);
+  ASSERT_FALSE(twice.has_value());
+  EXPECT_EQ(twice.error().message(),
+            "TOML parse error at line 11, column 1\n"
+            "   |\n"
+            "11 | [t]\n"
+            "   | ^^^\n"
+            "table (\"t\") already exists.");
+}
+
+TEST(TomlReaderTest, ReportOfADecodingErrorMarksTheWholeValue) {
+  const auto document = parse("[section]\nflag = \"yes\" # why\n");
+  ASSERT_TRUE(document.has_value());
+  const json::Value* flag = find(document->root(), {"section", "flag"}).value;
+  ASSERT_NE(flag, nullptr);
+  const ReadError error =
+      document->error_at(json::invalid_type(*flag, "a boolean"));
+  EXPECT_EQ(error.position(), (Position{2, 8}));
+  EXPECT_EQ(error.message(),
+            "TOML parse error at line 2, column 8\n"
+            "  |\n"
+            "2 | flag = \"yes\" # why\n"
+            "  |        ^^^^^\n"
+            "invalid type: string \"yes\", expected a boolean");
+}
+
+TEST(TomlReaderTest, MarkStopsAtTheEndOfTheLine) {
+  const auto document = parse("list = [\n  1,\n]\n");
+  ASSERT_TRUE(document.has_value());
+  const json::Value* list = find(document->root(), {"list"}).value;
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(document->error_at(json::invalid_type(*list, "a string")).message(),
+            "TOML parse error at line 1, column 8\n"
+            "  |\n"
+            "1 | list = [\n"
+            "  |        ^\n"
+            "invalid type: sequence, expected a string");
+}
+
+TEST(TomlReaderTest, ErrorWithoutPositionIsItsReason) {
+  const auto document = parse("a = 1");
+  ASSERT_TRUE(document.has_value());
+  EXPECT_EQ(document->error_at(json::DecodeError("custom", Position{})).message(), "custom");
+}
+
+TEST(TomlReaderTest, NestingIsLimited) {
+  const auto nested = [](std::size_t levels) {
+    return "a = " + std::string(levels, '[') + std::string(levels, ']');
+  };
+  EXPECT_TRUE(parse(nested(nesting_limit - 2)).has_value());
+  const auto deep = parse(nested(20000));
+  ASSERT_FALSE(deep.has_value());
+  EXPECT_EQ(deep.error().reason(), "recursion limit exceeded");
+  EXPECT_EQ(deep.error().position(), (Position{1, 4 + nesting_limit}));
+
+  // Brackets inside strings and comments do not count.
+  const std::string quoted = "a = \"" + std::string(300, '[') + "\" # " +
+                             std::string(300, '{') + "\nb = '''" +
+                             std::string(300, '[') + "''''\nc = 1";
+  EXPECT_TRUE(parse(quoted).has_value());
+
+  std::string header = "[a";
+  for (std::size_t level = 0; level < nesting_limit; ++level) {
+    header += ".a";
+  }
+  const auto dotted = parse(header + "]\nx = 1");
+  ASSERT_FALSE(dotted.has_value());
+  EXPECT_EQ(dotted.error().reason(), "recursion limit exceeded");
+  EXPECT_EQ(dotted.error().position().line, 1u);
+}
+
+}  // namespace
+}  // namespace fenwold::platform::toml
