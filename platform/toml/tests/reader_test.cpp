@@ -275,7 +275,8 @@ TEST(TomlReaderTest, NestingIsLimited) {
   const auto nested = [](std::size_t levels) {
     return "a = " + std::string(levels, '[') + std::string(levels, ']');
   };
-  EXPECT_TRUE(parse(nested(nesting_limit - 2)).has_value());
+  EXPECT_TRUE(parse(nested(nesting_limit - 1)).has_value());
+  EXPECT_FALSE(parse(nested(nesting_limit)).has_value());
   const auto deep = parse(nested(20000));
   ASSERT_FALSE(deep.has_value());
   EXPECT_EQ(deep.error().reason(), "recursion limit exceeded");
