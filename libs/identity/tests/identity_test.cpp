@@ -81,7 +81,11 @@ TEST(FenwoldIdentity, FileRoundTripKeepsIdProfileAndCarriedValues) {
       "\",\"created_at\":1700000000,\"kind\":0,\"tags\":[[\"t\",\"x\"]],"
       "\"content\":\"{}\",\"sig\":\"" +
       std::string(128, '3') + "\"}";
-  const std::string profile = "{\"name\":\"Fen Farm\",\"bot\":false}";
+  const std::string profile = "{\"name\":\"Fen Farm\",\"about\":\"eggs\"}";
+  const std::string profile_written =
+      "{\"name\":\"Fen Farm\",\"display_name\":null,\"nip05\":null,"
+      "\"about\":\"eggs\",\"website\":null,\"picture\":null,\"banner\":null,"
+      "\"lud06\":null,\"lud16\":null,\"bot\":null}";
   const std::string text = "{\"secret_key\":\"" + std::string(secret_hex) +
                            "\",\"metadata\":" + metadata +
                            ",\"profile\":" + profile + "}";
@@ -91,7 +95,8 @@ TEST(FenwoldIdentity, FileRoundTripKeepsIdProfileAndCarriedValues) {
   EXPECT_EQ(written.view(), "{\"secret_key\":\"" + std::string(secret_hex) +
                                 "\",\"public_key\":\"" +
                                 first->public_key_hex() + "\",\"metadata\":" +
-                                metadata + ",\"profile\":" + profile + "}");
+                                metadata + ",\"profile\":" + profile_written +
+                                "}");
   const auto second = parse_identity_bytes(written.bytes());
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->id(), first->id());
@@ -107,6 +112,15 @@ TEST(FenwoldIdentity, AnEventThatIsNotNip01IsInvalidJson) {
   EXPECT_TRUE(identity.error().message().starts_with(
       "invalid identity JSON: malformed event: "))
       << identity.error().message();
+}
+
+TEST(FenwoldIdentity, AProfileWithoutANameIsInvalidJson) {
+  const std::string text = "{\"secret_key\":\"" + std::string(secret_hex) +
+                           "\",\"profile\":{\"about\":\"x\"}}";
+  const auto identity = parse_identity_bytes(bytes_of(text));
+  ASSERT_FALSE(identity.has_value());
+  EXPECT_EQ(identity.error().message(),
+            "invalid identity JSON: missing field `name` at line 1 column 104");
 }
 
 TEST(FenwoldIdentity, SecretKeyIsWrittenInLowerCaseHexOrNsecOnRequest) {

@@ -11,10 +11,10 @@
 
 #include <fmt/format.h>
 
-#include "fenwold/platform/json/value.hpp"
 #include "fenwold/platform/nostr/event.hpp"
 #include "fenwold/platform/nostr/keys.hpp"
 #include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold_events/profile.hpp"
 #include "fenwold_identity/error.hpp"
 
 namespace fenwold_identity::identity {
@@ -47,10 +47,7 @@ class FenwoldIdentityId {
 };
 
 using fenwold::platform::nostr::Event;
-
-// A kind-0 profile record, carried as the JSON value it was read as and
-// written back unchanged; nothing here reads it.
-using CarriedJson = fenwold::platform::json::Value;
+using fenwold_events::profile::FenwoldProfile;
 
 // What an identity may say about itself. No field is checked: the events
 // are neither verified nor compared with the identity's key.
@@ -58,7 +55,7 @@ struct FenwoldIdentityProfile {
   std::optional<std::string> identifier = {};
   std::optional<Event> metadata = {};
   std::optional<Event> application_handler = {};
-  std::optional<CarriedJson> profile = {};
+  std::optional<FenwoldProfile> profile = {};
 
   // True when all four fields are absent.
   bool is_empty() const;
@@ -90,7 +87,7 @@ struct FenwoldIdentityFile {
   std::optional<std::string> identifier = {};
   std::optional<Event> metadata = {};
   std::optional<Event> application_handler = {};
-  std::optional<CarriedJson> profile = {};
+  std::optional<FenwoldProfile> profile = {};
 };
 
 // A Nostr key pair with an optional profile. A profile whose four fields
