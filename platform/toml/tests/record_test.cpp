@@ -297,6 +297,14 @@ TEST(TomlRecordTest, ArrayFormReadsFieldsInDeclarationOrder) {
             "invalid length 3, expected struct TestPlace with 4 elements");
 }
 
+TEST(TomlRecordTest, ArrayFormIgnoresValuesBeyondTheLastField) {
+  const auto config =
+      from_toml<TestConfig>("relay = [[\"wss://a\"], true, \"later\"]\nplace = [\"p\", \"c\", 1, 2, 3]");
+  ASSERT_TRUE(config.has_value()) << config.error().message();
+  EXPECT_EQ(config->relay, (TestRelay{std::vector<std::string>{"wss://a"}, true}));
+  EXPECT_EQ(config->place, (TestPlace{"p", "c", 1.0, 2.0}));
+}
+
 TEST(TomlRecordTest, KeyFailuresNameTheKey) {
   EXPECT_EQ(read_failure<TestStrict>("version = 1\n  other = 2"),
             "TOML parse error at line 2, column 3\n"

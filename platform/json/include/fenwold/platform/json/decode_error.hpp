@@ -10,12 +10,14 @@
 
 namespace fenwold::platform::json {
 
-// How the value being decoded reached the program. The two paths accept
-// and refuse the same JSON but for two cases: an array form with values
+// How the value being decoded reached the program. The paths accept and
+// refuse the same values but for two cases: an array form with values
 // beyond the last field, and a variant given by its index.
 enum class ReadPath : std::uint8_t {
   text,      // Straight from JSON text (from_json)
   buffered,  // From a value parsed earlier and held
+  toml,      // From a TOML document: as buffered, but a record's array form
+             // ignores values beyond its last field
 };
 
 // A value that does not fit the type asked for: the exact message and the

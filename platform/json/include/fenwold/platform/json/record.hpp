@@ -132,7 +132,8 @@ concept Record = requires {
 // Reading an array: the field values in table order, optional ones as null.
 // An array ending before a field that is not defaulted fails with "invalid
 // length {index}, expected {expecting} with {n} elements" at the array's
-// end; more values than fields fail as extra_elements() says.
+// end; more values than fields fail as extra_elements() says (on the TOML
+// path they are ignored).
 // Any other value: "invalid type: {found}, expected {expecting}".
 // Writing: an object with the fields in table order.
 template <Record T>
@@ -304,7 +305,7 @@ struct Codec<T> {
         return std::unexpected(std::move(*error));
       }
     }
-    if (items.size() > field_count) {
+    if (items.size() > field_count && path != ReadPath::toml) {
       return std::unexpected(extra_elements(items, field_count, end, path));
     }
     return record;

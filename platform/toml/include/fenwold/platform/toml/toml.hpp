@@ -11,13 +11,14 @@
 
 namespace fenwold::platform::toml {
 
-// Reads the root of `document` as a T with the same Codec<T> as JSON, as
-// a value held in memory (ReadPath::buffered). Where a float is expected
-// an integer is taken as the same number.
+// Reads the root of `document` as a T with the same Codec<T> as JSON, on
+// the TOML path: as a value held in memory, except that a record's array
+// form ignores values beyond its last field. Where a float is expected an
+// integer is taken as the same number.
 template <class T>
 std::expected<T, ReadError> decode(const Document& document) {
   auto decoded =
-      json::decode<T>(document.root(), json::ReadPath::buffered);
+      json::decode<T>(document.root(), json::ReadPath::toml);
   if (!decoded) {
     return std::unexpected(document.error_at(decoded.error()));
   }
