@@ -177,6 +177,21 @@ TEST_F(FaultRelayTest, ForgedEventsAreDroppedBeforeTheyAreCounted) {
   EXPECT_THAT(contents_of(*fetched), ElementsAre("genuine"));
 }
 
+TEST(WssRelay, APeerWithoutTlsFailsTheHandshake) {
+  auto relay = TestRelay::start_fault("{}");
+  ASSERT_TRUE(relay.has_value()) << relay.error();
+  boost::asio::io_context io;
+  FenwoldNostrClient nostr_client(io.get_executor(), author);
+  const std::string url = fmt::format("wss://127.0.0.1:{}/", relay->port());
+  ASSERT_TRUE(nostr_client.pool().add_relay(url).has_value());
+  nostr_client.pool().connect();
+  nostr::Filter any;
+  const auto fetched = run_task(io, nostr_client.fetch_events(any, std::chrono::seconds(10)));
+  ASSERT_FALSE(fetched.has_value());
+  EXPECT_THAT(fetched.error().message(),
+              StartsWith("Client error: every relay failed: " + url + ": TLS handshake failed: "));
+}
+
 TEST(UnreachableRelay, FailsTheFetchWithTheConnectionError) {
   boost::asio::io_context io;
   FenwoldNostrClient nostr_client(io.get_executor(), author);
