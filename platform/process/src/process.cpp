@@ -12,15 +12,26 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
+
+extern char** environ;
 
 namespace fenwold::platform::process {
 namespace {
 
 using Kind = ProcessError::Kind;
+using Clock = std::chrono::steady_clock;
+
+// When the child must be gone; none waits as long as it takes.
+using Deadline = std::optional<Clock::time_point>;
+
+// How often an exit is checked for once the child has closed its pipes.
+constexpr std::chrono::milliseconds exit_poll_interval{10};
 
 // Closes the descriptor it owns when it goes out of scope.
 class FileDescriptor {
@@ -96,8 +107,9 @@ class SpawnSetup {
 
 // A parent that ignores SIGPIPE (as `fenwold` does) would hand that to the
 // child through exec; the child starts with every signal at its default
-// and nothing blocked.
-int reset_child_signals(posix_spawnattr_t* attributes) {
+// and nothing blocked. A child that may be killed at a deadline leads a
+// process group of its own, so whatever it started dies with it.
+int reset_child_signals(posix_spawnattr_t* attributes, bool own_group) {
   sigset_t all;
   sigfillset(&all);
   sigset_t none;
@@ -108,8 +120,14 @@ int reset_child_signals(posix_spawnattr_t* attributes) {
   if (int error = ::posix_spawnattr_setsigmask(attributes, &none)) {
     return error;
   }
-  return ::posix_spawnattr_setflags(
-      attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (own_group) {
+    if (int error = ::posix_spawnattr_setpgroup(attributes, 0)) {
+      return error;
+    }
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  return ::posix_spawnattr_setflags(attributes, flags);
 }
 
 int connect_child_streams(posix_spawn_file_actions_t* actions,
@@ -176,6 +194,24 @@ ExecVectors make_exec_vectors(const ProcessRequest& request,
   return vectors;
 }
 
+char* const* environment_for(const ProcessRequest& request, ExecVectors& vectors) {
+  return request.inherit_environment ? environ : vectors.envp.data();
+}
+
+// Milliseconds left before the deadline for poll: -1 without one, 0 once
+// it has passed.
+int poll_timeout(const Deadline& deadline) {
+  if (!deadline) {
+    return -1;
+  }
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+bool passed(const Deadline& deadline) {
+  return deadline && Clock::now() >= *deadline;
+}
+
 // Blocks SIGPIPE on this thread while the child's input is written, so a
 // child that stops reading turns into EPIPE instead of ending the caller.
 class SigpipeBlock {
@@ -203,12 +239,17 @@ class SigpipeBlock {
   bool raised_ = false;
 };
 
+// The errno of the call that failed, 0 when none did.
+struct ExchangeOutcome {
+  int error_number = 0;
+  bool timed_out = false;
+};
+
 // Moves bytes until the child has closed both output streams and taken all
-// of its input (or closed its input early). Returns 0 or the errno of the
-// call that failed.
-int exchange_streams(std::string_view input, FileDescriptor& to_child,
-                     FileDescriptor& from_stdout, FileDescriptor& from_stderr,
-                     ProcessResult& result) {
+// of its input (or closed its input early), or until the deadline.
+ExchangeOutcome exchange_streams(std::string_view input, FileDescriptor& to_child,
+                                 FileDescriptor& from_stdout, FileDescriptor& from_stderr,
+                                 const Deadline& deadline, ProcessResult& result) {
   SigpipeBlock sigpipe_block;
   std::size_t written = 0;
   if (input.empty()) {
@@ -221,11 +262,15 @@ int exchange_streams(std::string_view input, FileDescriptor& to_child,
         {from_stdout.get(), POLLIN, 0},
         {from_stderr.get(), POLLIN, 0},
     }};
-    if (::poll(polled.data(), polled.size(), -1) < 0) {
+    const int ready = ::poll(polled.data(), polled.size(), poll_timeout(deadline));
+    if (ready < 0) {
       if (errno == EINTR) {
         continue;
       }
-      return errno;
+      return {.error_number = errno};
+    }
+    if (ready == 0 && passed(deadline)) {
+      return {.timed_out = true};
     }
     if (polled[0].revents != 0) {
       const ssize_t count = ::write(to_child.get(), input.data() + written,
@@ -239,7 +284,7 @@ int exchange_streams(std::string_view input, FileDescriptor& to_child,
         sigpipe_block.note_raised();
         to_child.reset();
       } else if (errno != EINTR && errno != EAGAIN) {
-        return errno;
+        return {.error_number = errno};
       }
     }
     const std::array<std::pair<FileDescriptor*, std::string*>, 2> outputs{{
@@ -257,24 +302,60 @@ int exchange_streams(std::string_view input, FileDescriptor& to_child,
       } else if (count == 0) {
         descriptor->reset();
       } else if (errno != EINTR && errno != EAGAIN) {
-        return errno;
+        return {.error_number = errno};
       }
     }
   }
-  return 0;
+  return {};
 }
 
-std::expected<Termination, int> wait_for(pid_t pid) {
+Termination termination_of(int status) {
+  if (WIFSIGNALED(status)) {
+    return Signaled{WTERMSIG(status)};
+  }
+  return Exited{WEXITSTATUS(status)};
+}
+
+// Blocks until the child is reaped.
+std::expected<Termination, int> reap(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
       return std::unexpected(errno);
     }
   }
-  if (WIFSIGNALED(status)) {
-    return Signaled{WTERMSIG(status)};
+  return termination_of(status);
+}
+
+// Waits for the child's exit until the deadline; none when it passed
+// first, with the child still unreaped.
+std::expected<std::optional<Termination>, int> reap_before(pid_t pid,
+                                                           const Deadline& deadline) {
+  if (!deadline) {
+    return reap(pid);
   }
-  return Exited{WEXITSTATUS(status)};
+  for (;;) {
+    int status = 0;
+    const pid_t reaped = ::waitpid(pid, &status, WNOHANG);
+    if (reaped == pid) {
+      return termination_of(status);
+    }
+    if (reaped < 0 && errno != EINTR) {
+      return std::unexpected(errno);
+    }
+    if (passed(deadline)) {
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(
+        std::min<Clock::duration>(exit_poll_interval, *deadline - Clock::now()));
+  }
+}
+
+// Kills the child's whole process group (the child leads it) and reaps the
+// child; the group's other members are reaped by whoever inherits them.
+void kill_and_reap(pid_t pid) {
+  ::kill(-pid, SIGKILL);
+  (void)reap(pid);
 }
 
 }  // namespace
@@ -312,7 +393,8 @@ std::expected<ProcessResult, ProcessError> run_process(
   }
 
   SpawnSetup setup;
-  if (int error_number = reset_child_signals(setup.attributes())) {
+  if (int error_number =
+          reset_child_signals(setup.attributes(), request.deadline.has_value())) {
     return fail(Kind::SpawnFailed, error_number);
   }
   if (int error_number =
@@ -334,12 +416,16 @@ std::expected<ProcessResult, ProcessError> run_process(
 
   const std::string program = request.program.string();
   ExecVectors vectors = make_exec_vectors(request, program);
+  const auto spawn = request.search_path ? ::posix_spawnp : ::posix_spawn;
   pid_t pid = 0;
   if (int error_number =
-          ::posix_spawn(&pid, program.c_str(), setup.actions(),
-                        setup.attributes(), vectors.argv.data(),
-                        vectors.envp.data())) {
+          spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
+                vectors.argv.data(), environment_for(request, vectors))) {
     return fail(spawn_error_kind(error_number), error_number);
+  }
+  Deadline deadline;
+  if (request.deadline) {
+    deadline = Clock::now() + *request.deadline;
   }
 
   // The child holds its own copies now; closing ours lets end of file
@@ -349,29 +435,42 @@ std::expected<ProcessResult, ProcessError> run_process(
   error->write_end.reset();
 
   ProcessResult result{.termination = Exited{0}};
-  int exchange_error = 0;
+  ExchangeOutcome exchange;
   for (const FileDescriptor* descriptor :
        {&input->write_end, &output->read_end, &error->read_end}) {
-    if (exchange_error == 0) {
-      exchange_error = set_non_blocking(descriptor->get());
+    if (exchange.error_number == 0) {
+      exchange.error_number = set_non_blocking(descriptor->get());
     }
   }
-  if (exchange_error == 0) {
-    exchange_error = exchange_streams(request.standard_input, input->write_end,
-                                      output->read_end, error->read_end, result);
+  if (exchange.error_number == 0) {
+    exchange = exchange_streams(request.standard_input, input->write_end,
+                                output->read_end, error->read_end, deadline, result);
   }
-  // The child is reaped whatever happened to the pipes, so no zombie stays.
   input->write_end.reset();
   output->read_end.reset();
   error->read_end.reset();
-  auto termination = wait_for(pid);
-  if (exchange_error != 0) {
-    return fail(Kind::Communication, exchange_error);
+  // The child is reaped whatever happened to the pipes, so no zombie stays.
+  if (exchange.error_number != 0) {
+    if (deadline) {
+      kill_and_reap(pid);
+    } else {
+      (void)reap(pid);
+    }
+    return fail(Kind::Communication, exchange.error_number);
+  }
+  std::expected<std::optional<Termination>, int> termination = std::nullopt;
+  if (!exchange.timed_out) {
+    termination = reap_before(pid, deadline);
   }
   if (!termination) {
     return fail(Kind::Communication, termination.error());
   }
-  result.termination = *termination;
+  if (!termination->has_value()) {
+    kill_and_reap(pid);
+    result.termination = TimedOut{*request.deadline};
+    return result;
+  }
+  result.termination = **termination;
   return result;
 }
 

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,75 @@ TEST(RunProcess, TellsAnUnusableWorkingDirectoryFromAMissingProgram) {
     EXPECT_EQ(result.error().message(),
               "working directory `" + directory.string() + "` is unusable: " + cause);
   }
+}
+
+// Gone, or a zombie waiting for its new parent to reap it.
+bool process_gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) {
+    return true;
+  }
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t after_name = line.rfind(')');
+  return after_name != std::string::npos && line.substr(after_name + 2, 1) == "Z";
+}
+
+// A killed process takes a moment to die once the signal is sent.
+bool process_ended(pid_t pid) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    if (process_gone(pid)) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(RunProcessDeadline, KillsTheChildAndWhatItStartedWhenTheDeadlinePasses) {
+  // The second case has closed its pipes, so only the exit wait can see it.
+  const std::string scripts[] = {
+      "sleep 30 & echo $!; sleep 30",
+      "sleep 30 & echo $!; exec >/dev/null 2>&1; sleep 30",
+  };
+  for (const std::string& script : scripts) {
+    auto request = shell_script(script);
+    request.deadline = std::chrono::milliseconds(200);
+    const auto result = run_process(request);
+    ASSERT_TRUE(result.has_value()) << result.error().message();
+    EXPECT_EQ(result->termination,
+              Termination(TimedOut{std::chrono::milliseconds(200)}));
+    const pid_t grandchild = std::stoi(result->standard_output);
+    EXPECT_TRUE(process_ended(grandchild)) << script;
+  }
+}
+
+TEST(RunProcessDeadline, AChildThatEndsInTimeKeepsItsResultAndWholeOutput) {
+  auto request = shell_script("head -c 300000 /dev/zero; echo err >&2; exit 4");
+  request.deadline = std::chrono::milliseconds(20000);
+  const auto result = run_process(request);
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  EXPECT_EQ(result->termination, Termination(Exited{4}));
+  EXPECT_EQ(result->standard_output.size(), 300000u);
+  EXPECT_EQ(result->standard_error, "err\n");
+}
+
+TEST(RunProcess, SearchesPathAndInheritsTheEnvironmentWhenAsked) {
+  ::setenv("FENWOLD_PROCESS_TEST", "inherited", 1);
+  const auto result = run_process(ProcessRequest{
+      .program = "sh",
+      .arguments = {"-c", "printf %s \"$FENWOLD_PROCESS_TEST\""},
+      .environment = {{"FENWOLD_PROCESS_TEST", "chosen"}},
+      .search_path = true,
+      .inherit_environment = true,
+  });
+  ::unsetenv("FENWOLD_PROCESS_TEST");
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  EXPECT_EQ(result->standard_output, "inherited");
+
+  const auto not_searched = run_process(ProcessRequest{.program = "sh"});
+  ASSERT_FALSE(not_searched.has_value());
+  EXPECT_EQ(not_searched.error().kind(), ProcessError::Kind::ProgramNotFound);
 }
 
 }  // namespace

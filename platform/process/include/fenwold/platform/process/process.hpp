@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -18,16 +19,25 @@ struct EnvironmentVariable {
 // What to run. The program is started directly from its argument vector;
 // no shell ever sees the words.
 struct ProcessRequest {
-  // Path of the executable, used as given: it is not looked up in PATH.
+  // Path of the executable, used as given unless `search_path` is set.
   std::filesystem::path program{};
   // The child's argv after argv[0], which is `program` itself.
   std::vector<std::string> arguments{};
-  // The child's whole environment; nothing of the parent's is inherited.
+  // The child's whole environment; nothing of the parent's is inherited
+  // unless `inherit_environment` is set.
   std::vector<EnvironmentVariable> environment{};
   // Where the child starts; none keeps the parent's working directory.
   std::optional<std::filesystem::path> working_directory{};
   // Bytes written to the child's standard input, which is then closed.
   std::string standard_input{};
+  // A program without "/" in its name is looked up in the parent's PATH.
+  bool search_path = false;
+  // The child gets this process's environment; `environment` is ignored.
+  bool inherit_environment = false;
+  // How long the child may run from its start. When it passes, the child
+  // and every process of its process group are killed and the child is
+  // reaped; with a deadline the child leads a process group of its own.
+  std::optional<std::chrono::milliseconds> deadline{};
 };
 
 // The child called exit, or returned from main, with this status.
@@ -42,9 +52,16 @@ struct Signaled {
   friend bool operator==(const Signaled&, const Signaled&) = default;
 };
 
-using Termination = std::variant<Exited, Signaled>;
+// The deadline passed first: the child's process group was killed.
+struct TimedOut {
+  std::chrono::milliseconds deadline;
+  friend bool operator==(const TimedOut&, const TimedOut&) = default;
+};
 
-// A child that has run to its end, with everything it wrote.
+using Termination = std::variant<Exited, Signaled, TimedOut>;
+
+// A child that has run to its end, with everything it wrote (up to the
+// deadline, for a child that timed out).
 struct ProcessResult {
   Termination termination;
   std::string standard_output{};
@@ -83,8 +100,10 @@ class ProcessError {
 
 // Starts the child, feeds it `standard_input` while draining its standard
 // output and standard error (so neither side can block the other), and
-// waits for it to end. Blocks the calling thread until the child has ended;
-// the child's signal dispositions and mask are reset to their defaults.
+// waits for it to end. Blocks the calling thread until the child has ended
+// or, with a deadline, until it has been killed and reaped; no child is left
+// running or unreaped on any way out. The child's signal dispositions and
+// mask are reset to their defaults.
 std::expected<ProcessResult, ProcessError> run_process(
     const ProcessRequest& request);
 
