@@ -4,27 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_environment.hpp"
+#include "runtime/output_settings.hpp"
 #include "runtime/runtime_config.hpp"
 
 namespace fenwold::runtime {
 namespace {
 
-class FakeEnvironment final : public Environment {
- public:
-  explicit FakeEnvironment(std::map<std::string, std::string, std::less<>> variables = {})
-      : variables_(std::move(variables)) {}
-
-  std::optional<std::string> var(std::string_view name) const override {
-    auto found = variables_.find(name);
-    if (found == variables_.end()) {
-      return std::nullopt;
-    }
-    return found->second;
-  }
-
- private:
-  std::map<std::string, std::string, std::less<>> variables_;
-};
+using testing::FakeEnvironment;
 
 struct FormatCase {
   cli::CliArgs args;
@@ -60,11 +47,11 @@ TEST(ResolveOutputFormat, TakesFlagsThenTheVariableThenHuman) {
        std::nullopt, "FENWOLD_OUTPUT must be `human`, `json`, or `ndjson`, got `yaml`"},
   };
   for (const FormatCase& c : cases) {
-    std::map<std::string, std::string, std::less<>> variables;
+    FakeEnvironment::Variables variables;
     if (c.variable) {
       variables.emplace("FENWOLD_OUTPUT", *c.variable);
     }
-    const auto format = resolve_output_format(c.args, FakeEnvironment(variables));
+    const auto format = resolve_output_format(c.args, Lookup(FakeEnvironment(variables), EnvFileValues{}));
     if (c.format) {
       ASSERT_TRUE(format.has_value()) << format.error().message();
       EXPECT_EQ(*format, *c.format);
@@ -79,8 +66,9 @@ TEST(ResolveOutputFormat, TakesFlagsThenTheVariableThenHuman) {
 TEST(RuntimeConfig, CarriesTheDryRunFlag) {
   cli::CliArgs args;
   args.dry_run = true;
-  const auto config = RuntimeConfig::resolve(args, FakeEnvironment());
-  ASSERT_TRUE(config.has_value());
+  const auto config = RuntimeConfig::resolve_with_env_file(
+      args, FakeEnvironment(FakeEnvironment::Variables{{"HOME", "/home/u"}}), EnvFileValues{});
+  ASSERT_TRUE(config.has_value()) << config.error().message();
   EXPECT_TRUE(config->output.dry_run);
   EXPECT_EQ(config->output.format, OutputFormat::Human);
 }

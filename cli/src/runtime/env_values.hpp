@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace fenwold::runtime {
+
+// Variables read from the env file, by name; empty without an env file.
+using EnvFileValues = std::map<std::string, std::string, std::less<>>;
+
+}  // namespace fenwold::runtime
