@@ -72,8 +72,8 @@ std::expected<FenwoldGeoJsonPosition, json::DecodeError> PositionCodec::read(
     position[index] = *coordinate;
   }
   if (items->size() > position.size()) {
-    return std::unexpected(json::extra_elements(*items, position.size(),
-                                                value.position(), path));
+    return std::unexpected(
+        json::extra_elements(*items, position.size(), value.position(), path));
   }
   return position;
 }

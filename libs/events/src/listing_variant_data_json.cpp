@@ -1,7 +1,6 @@
+#include <fenwold/platform/json/record.hpp>
 #include <string_view>
 #include <tuple>
-
-#include <fenwold/platform/json/record.hpp>
 
 #include "fenwold_events/listing_availability.hpp"
 #include "fenwold_events/listing_delivery_method.hpp"
@@ -62,7 +61,8 @@ struct RecordSchema<AvailabilityStatusFields> {
 
 template <>
 struct RecordSchema<DeliveryOtherFields> {
-  static constexpr std::string_view name = "FenwoldListingDeliveryMethod::Other";
+  static constexpr std::string_view name =
+      "FenwoldListingDeliveryMethod::Other";
   static constexpr std::string_view expecting =
       "struct variant FenwoldListingDeliveryMethod::Other";
   static constexpr std::tuple fields{

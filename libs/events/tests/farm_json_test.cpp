@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "fenwold_events/farm.hpp"
 #include "fenwold_events/gcs_location.hpp"
@@ -76,22 +76,25 @@ FenwoldFarm named_farm() {
 }
 
 TEST(FarmJson, AbsentOptionalFieldsAreWrittenAsNullInFieldOrder) {
-  EXPECT_EQ(json::to_json_compact(named_farm()),
-            R"({"d_tag":"Zm9vYmFyYmF6cXV4MTIzNA","name":"Fen Farm","about":null,)"
-            R"("website":null,"picture":null,"banner":null,"location":null,"tags":null})");
+  EXPECT_EQ(
+      json::to_json_compact(named_farm()),
+      R"({"d_tag":"Zm9vYmFyYmF6cXV4MTIzNA","name":"Fen Farm","about":null,)"
+      R"("website":null,"picture":null,"banner":null,"location":null,"tags":null})");
 
   FenwoldFarmLocation location;
   location.city = "Portland";
-  EXPECT_EQ(json::to_json_compact(location),
-            R"({"primary":null,"city":"Portland","region":null,"country":null,"gcs":null})");
+  EXPECT_EQ(
+      json::to_json_compact(location),
+      R"({"primary":null,"city":"Portland","region":null,"country":null,"gcs":null})");
 
   EXPECT_EQ(json::to_json_compact(required_gcs()), required_gcs_json);
 }
 
 TEST(FarmJson, ValueTreeComesOutInKeyOrder) {
-  EXPECT_EQ(json::write_compact_sorted(json::to_value(named_farm())),
-            R"({"about":null,"banner":null,"d_tag":"Zm9vYmFyYmF6cXV4MTIzNA",)"
-            R"("location":null,"name":"Fen Farm","picture":null,"tags":null,"website":null})");
+  EXPECT_EQ(
+      json::write_compact_sorted(json::to_value(named_farm())),
+      R"({"about":null,"banner":null,"d_tag":"Zm9vYmFyYmF6cXV4MTIzNA",)"
+      R"("location":null,"name":"Fen Farm","picture":null,"tags":null,"website":null})");
 }
 
 TEST(FarmJson, PlotLocationAlwaysHoldsItsGeographicRecord) {
@@ -101,12 +104,14 @@ TEST(FarmJson, PlotLocationAlwaysHoldsItsGeographicRecord) {
   plot.name = "North";
   plot.location = FenwoldPlotLocation{std::nullopt, std::nullopt, std::nullopt,
                                       std::nullopt, required_gcs()};
-  EXPECT_EQ(json::to_json_compact(plot),
-            std::string(R"({"d_tag":"AAAAAAAAAAAAAAAAAAAAAA",)"
-                        R"("farm":{"pubkey":"npub-key","d_tag":"Zm9vYmFyYmF6cXV4MTIzNA"},)"
-                        R"("name":"North","about":null,"location":{"primary":null,)"
-                        R"("city":null,"region":null,"country":null,"gcs":)") +
-                std::string(required_gcs_json) + R"(},"tags":null})");
+  EXPECT_EQ(
+      json::to_json_compact(plot),
+      std::string(
+          R"({"d_tag":"AAAAAAAAAAAAAAAAAAAAAA",)"
+          R"("farm":{"pubkey":"npub-key","d_tag":"Zm9vYmFyYmF6cXV4MTIzNA"},)"
+          R"("name":"North","about":null,"location":{"primary":null,)"
+          R"("city":null,"region":null,"country":null,"gcs":)") +
+          std::string(required_gcs_json) + R"(},"tags":null})");
 }
 
 TEST(FarmJson, NonFiniteFloatsAreWrittenAsNull) {
@@ -128,13 +133,14 @@ TEST(FarmJson, FullRecordsReadBackEqual) {
   farm.website = "https://fen.example/";
   farm.picture = "";
   farm.banner = "https://fen.example/banner.png";
-  farm.location = FenwoldFarmLocation{"12 Fen Road", "Portland", "Oregon",
-                                      "US", full_gcs()};
+  farm.location = FenwoldFarmLocation{"12 Fen Road", "Portland", "Oregon", "US",
+                                      full_gcs()};
   farm.tags = std::vector<std::string>{"eggs", " ", "eggs"};
   EXPECT_EQ(round_trip(farm), farm);
   EXPECT_EQ(round_trip(required_gcs()), required_gcs());
-  EXPECT_EQ(read_ok<FenwoldFarm>(json::write_pretty_sorted(json::to_value(farm))),
-            farm);
+  EXPECT_EQ(
+      read_ok<FenwoldFarm>(json::write_pretty_sorted(json::to_value(farm))),
+      farm);
 }
 
 TEST(FarmJson, ReadingReportsTheFirstMissingRequiredField) {
@@ -148,20 +154,26 @@ TEST(FarmJson, ReadingReportsTheFirstMissingRequiredField) {
       {R"({"d_tag":"x","name":"y","name":"z"})",
        "duplicate field `name` at line 1 column 30"},
       {R"({"d_tag":"x","name":"y","tags":"eggs"})",
-       "invalid type: string \"eggs\", expected a sequence at line 1 column 37"},
+       "invalid type: string \"eggs\", expected a sequence at line 1 column "
+       "37"},
       {R"(["x"])",
-       "invalid length 1, expected struct FenwoldFarm with 8 elements at line 1 column 5"},
-      {"7", "invalid type: integer `7`, expected struct FenwoldFarm at line 1 column 1"},
+       "invalid length 1, expected struct FenwoldFarm with 8 elements at line "
+       "1 column 5"},
+      {"7",
+       "invalid type: integer `7`, expected struct FenwoldFarm at line 1 "
+       "column 1"},
       {R"({"d_tag":"x","name":"y","location":[]})",
-       "invalid length 0, expected struct FenwoldFarmLocation with 5 elements at line 1 column 37"},
+       "invalid length 0, expected struct FenwoldFarmLocation with 5 elements "
+       "at line 1 column 37"},
       {R"({"d_tag":"x","name":"y","location":{"gcs":true}})",
-       "invalid type: boolean `true`, expected struct FenwoldGcsLocation at line 1 column 46"},
+       "invalid type: boolean `true`, expected struct FenwoldGcsLocation at "
+       "line 1 column 46"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read_error<FenwoldFarm>(c.text), c.message) << c.text;
   }
-  const FenwoldFarm read =
-      read_ok<FenwoldFarm>(R"({"name":"Fen Farm","crops":["kale"],"d_tag":"Zm9vYmFyYmF6cXV4MTIzNA"})");
+  const FenwoldFarm read = read_ok<FenwoldFarm>(
+      R"({"name":"Fen Farm","crops":["kale"],"d_tag":"Zm9vYmFyYmF6cXV4MTIzNA"})");
   EXPECT_EQ(read, named_farm());
 }
 
@@ -169,17 +181,20 @@ TEST(FarmJson, GeographicRecordNeedsItsFiveRequiredKeys) {
   const std::string without_optionals =
       R"({"lat":45,"lng":-122.25,"geohash":"c20","point":{"type":"Point",)"
       R"("coordinates":[-122.25,45.5]},"polygon":{"type":"Polygon","coordinates":[]}})";
-  const FenwoldGcsLocation read = read_ok<FenwoldGcsLocation>(without_optionals);
+  const FenwoldGcsLocation read =
+      read_ok<FenwoldGcsLocation>(without_optionals);
   EXPECT_EQ(read.lat, 45.0);
   EXPECT_FALSE(read.accuracy.has_value());
   EXPECT_FALSE(read.elevation.has_value());
   EXPECT_FALSE(read.gc_country_name.has_value());
 
-  EXPECT_EQ(read_error<FenwoldGcsLocation>(
-                R"({"lat":1.5,"lng":2.5,"geohash":"s","point":{"type":"Point","coordinates":[1,2]}})"),
-            "missing field `polygon` at line 1 column 80");
-  EXPECT_EQ(buffered_reason<FenwoldGcsLocation>(R"([1,2,"s"])"),
-            "invalid length 3, expected struct FenwoldGcsLocation with 19 elements");
+  EXPECT_EQ(
+      read_error<FenwoldGcsLocation>(
+          R"({"lat":1.5,"lng":2.5,"geohash":"s","point":{"type":"Point","coordinates":[1,2]}})"),
+      "missing field `polygon` at line 1 column 80");
+  EXPECT_EQ(
+      buffered_reason<FenwoldGcsLocation>(R"([1,2,"s"])"),
+      "invalid length 3, expected struct FenwoldGcsLocation with 19 elements");
 }
 
 TEST(FarmJson, ElevationTakesOnlyUnsigned32BitIntegers) {
@@ -197,8 +212,9 @@ TEST(FarmJson, ElevationTakesOnlyUnsigned32BitIntegers) {
 }
 
 TEST(FarmJson, PositionsHoldExactlyTwoNumbers) {
-  EXPECT_EQ(read_ok<FenwoldGeoJsonPoint>(R"({"type":"x","coordinates":[1,-2.5]})"),
-            (FenwoldGeoJsonPoint{"x", {1.0, -2.5}}));
+  EXPECT_EQ(
+      read_ok<FenwoldGeoJsonPoint>(R"({"type":"x","coordinates":[1,-2.5]})"),
+      (FenwoldGeoJsonPoint{"x", {1.0, -2.5}}));
   EXPECT_EQ(read_ok<FenwoldGeoJsonPoint>(R"(["Point",[3,4]])"),
             (FenwoldGeoJsonPoint{"Point", {3.0, 4.0}}));
   struct Case {
@@ -222,13 +238,15 @@ TEST(FarmJson, PositionsHoldExactlyTwoNumbers) {
   for (const Case& c : cases) {
     EXPECT_EQ(buffered_reason<FenwoldGeoJsonPoint>(c.text), c.reason) << c.text;
   }
-  EXPECT_EQ(read_error<FenwoldGeoJsonPoint>(R"({"type":"Point","coordinates":[1,2,3]})"),
+  EXPECT_EQ(read_error<FenwoldGeoJsonPoint>(
+                R"({"type":"Point","coordinates":[1,2,3]})"),
             "trailing characters at line 1 column 36");
 }
 
 TEST(FarmJson, PolygonsAreThreeLevelsOfArraysWithoutShapeChecks) {
-  EXPECT_EQ(read_ok<FenwoldGeoJsonPolygon>(R"({"type":"Polygon","coordinates":[]})"),
-            (FenwoldGeoJsonPolygon{"Polygon", {}}));
+  EXPECT_EQ(
+      read_ok<FenwoldGeoJsonPolygon>(R"({"type":"Polygon","coordinates":[]})"),
+      (FenwoldGeoJsonPolygon{"Polygon", {}}));
   const FenwoldGeoJsonPolygon open_ring{"Ring", {{{0.0, 0.0}, {1.0, 1.5}}, {}}};
   EXPECT_EQ(read_ok<FenwoldGeoJsonPolygon>(
                 R"({"type":"Ring","coordinates":[[[0,0],[1,1.5]],[]]})"),
@@ -241,7 +259,8 @@ TEST(FarmJson, PolygonsAreThreeLevelsOfArraysWithoutShapeChecks) {
   EXPECT_EQ(buffered_reason<FenwoldGeoJsonPolygon>(
                 R"({"type":"Polygon","coordinates":[1]})"),
             "invalid type: integer `1`, expected a sequence");
-  EXPECT_EQ(buffered_reason<FenwoldGeoJsonPolygon>(R"({"type":"Polygon","coordinates":null})"),
+  EXPECT_EQ(buffered_reason<FenwoldGeoJsonPolygon>(
+                R"({"type":"Polygon","coordinates":null})"),
             "invalid type: null, expected a sequence");
   EXPECT_EQ(buffered_reason<FenwoldGeoJsonPolygon>("1"),
             "invalid type: integer `1`, expected struct FenwoldGeoJsonPolygon");
@@ -252,8 +271,10 @@ void expect_reference_forms(std::string_view name) {
   EXPECT_EQ(read_ok<Ref>(R"({"pubkey":"pk","d_tag":"d","note":1})"),
             (Ref{"pk", "d"}));
   EXPECT_EQ(read_ok<Ref>(R"(["pk","d"])"), (Ref{"pk", "d"}));
-  EXPECT_EQ(json::to_json_compact(Ref{"pk", "d"}), R"({"pubkey":"pk","d_tag":"d"})");
-  EXPECT_EQ(buffered_reason<Ref>(R"({"pubkey":"pk"})"), "missing field `d_tag`");
+  EXPECT_EQ(json::to_json_compact(Ref{"pk", "d"}),
+            R"({"pubkey":"pk","d_tag":"d"})");
+  EXPECT_EQ(buffered_reason<Ref>(R"({"pubkey":"pk"})"),
+            "missing field `d_tag`");
   EXPECT_EQ(buffered_reason<Ref>(R"(["pk","d","x"])"),
             "invalid length 3, expected 2 elements in sequence");
   EXPECT_EQ(buffered_reason<Ref>(R"(["pk"])"),

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "fenwold_events/listing.hpp"
 #include "json_support.hpp"
@@ -50,7 +50,7 @@ FenwoldListing full_listing() {
   FenwoldListing listing;
   listing.d_tag = "AAAAAAAAAAAAAAAAAAAAAA";
   listing.farm = {"pk", "Zm9vYmFyYmF6cXV4MTIzNA"};
-  listing.product = {"eggs", "Eggs", "eggs", "Free range", "pastured",
+  listing.product = {"eggs",  "Eggs", "eggs",  "Free range", "pastured",
                      "lot 7", "barn", "layer", "2024"};
   listing.primary_bin_id = "dozen";
   listing.bins = {eggs_bin()};
@@ -64,9 +64,8 @@ FenwoldListing full_listing() {
   listing.availability =
       FenwoldListingAvailability::Status{FenwoldListingStatus::Other{"paused"}};
   listing.delivery_method = FenwoldListingDeliveryMethod::Other{"drone"};
-  listing.location =
-      FenwoldListingLocation{"Market square", "Portland", "Oregon", "US",
-                             45.52, -122.68, "c20fb"};
+  listing.location = FenwoldListingLocation{
+      "Market square", "Portland", "Oregon", "US", 45.52, -122.68, "c20fb"};
   listing.images = std::vector<FenwoldListingImage>{
       {"https://fen.example/eggs.jpg", FenwoldListingImageSize{640, 480}},
       {"https://fen.example/box.jpg", std::nullopt}};
@@ -81,10 +80,11 @@ TEST(ListingJson, MinimalListingReadsAndWritesEveryKey) {
                listing.inventory_available || listing.availability ||
                listing.delivery_method || listing.location || listing.images);
   EXPECT_EQ(json::to_json_compact(listing), minimal_listing_written);
-  EXPECT_EQ(read_ok<FenwoldListing>(R"({"d_tag":"","product":{"key":"","title":"",)"
-                                    R"("category":""},"primary_bin_id":"","bins":[],)"
-                                    R"("farm_name":"x"})"),
-            listing);
+  EXPECT_EQ(
+      read_ok<FenwoldListing>(R"({"d_tag":"","product":{"key":"","title":"",)"
+                              R"("category":""},"primary_bin_id":"","bins":[],)"
+                              R"("farm_name":"x"})"),
+      listing);
 }
 
 TEST(ListingJson, FullListingRoundTripsThroughEveryLayout) {
@@ -98,43 +98,51 @@ TEST(ListingJson, FullListingRoundTripsThroughEveryLayout) {
 }
 
 TEST(ListingJson, ValueTreeOrdersTheListingKeysByName) {
-  const std::string sorted =
-      json::write_compact_sorted(json::to_value(read_ok<FenwoldListing>(minimal_listing)));
-  EXPECT_EQ(sorted,
-            R"({"availability":null,"bins":[],"d_tag":"","delivery_method":null,)"
-            R"("discounts":null,"farm":{"d_tag":"","pubkey":""},"images":null,)"
-            R"("inventory_available":null,"location":null,"plot":null,"primary_bin_id":"",)"
-            R"("product":{"category":"","key":"","location":null,"lot":null,"process":null,)"
-            R"("profile":null,"summary":null,"title":"","year":null},"resource_area":null})");
+  const std::string sorted = json::write_compact_sorted(
+      json::to_value(read_ok<FenwoldListing>(minimal_listing)));
+  EXPECT_EQ(
+      sorted,
+      R"({"availability":null,"bins":[],"d_tag":"","delivery_method":null,)"
+      R"("discounts":null,"farm":{"d_tag":"","pubkey":""},"images":null,)"
+      R"("inventory_available":null,"location":null,"plot":null,"primary_bin_id":"",)"
+      R"("product":{"category":"","key":"","location":null,"lot":null,"process":null,)"
+      R"("profile":null,"summary":null,"title":"","year":null},"resource_area":null})");
 }
 
 TEST(ListingJson, ReadFailures) {
-  const std::string product = R"("product":{"key":"","title":"","category":""})";
+  const std::string product =
+      R"("product":{"key":"","title":"","category":""})";
   struct Case {
     std::string text;
     std::string reason;
   };
   const Case cases[] = {
-      {R"({"d_tag":"","farm":null,)" + product + R"(,"primary_bin_id":"","bins":[]})",
+      {R"({"d_tag":"","farm":null,)" + product +
+           R"(,"primary_bin_id":"","bins":[]})",
        "invalid type: null, expected struct FenwoldFarmRef"},
       {R"({"d_tag":"",)" + product + R"(,"primary_bin_id":"","bins":null})",
        "invalid type: null, expected a sequence"},
-      {R"({"d_tag":"",)" + product + R"(,"primary_bin_id":""})", "missing field `bins`"},
+      {R"({"d_tag":"",)" + product + R"(,"primary_bin_id":""})",
+       "missing field `bins`"},
       {"{" + product + R"(,"primary_bin_id":""})", "missing field `d_tag`"},
-      {R"({"d_tag":"",)" + product + R"(,"primary_bin_id":"","bins":[],"bins":[]})",
+      {R"({"d_tag":"",)" + product +
+           R"(,"primary_bin_id":"","bins":[],"bins":[]})",
        "duplicate field `bins`"},
       {R"({"d_tag":"","product":{"key":"","title":"","category":"","year":2024},)"
        R"("primary_bin_id":"","bins":[]})",
        "invalid type: integer `2024`, expected a string"},
       {R"({"d_tag":"","product":{"key":"","category":""},"primary_bin_id":"","bins":[]})",
        "missing field `title`"},
-      {R"({"d_tag":"",)" + product + R"(,"primary_bin_id":"","bins":[],"location":{"city":"x"}})",
+      {R"({"d_tag":"",)" + product +
+           R"(,"primary_bin_id":"","bins":[],"location":{"city":"x"}})",
        "missing field `primary`"},
-      {R"([""])", "invalid length 2, expected struct FenwoldListing with 13 elements"},
+      {R"([""])",
+       "invalid length 2, expected struct FenwoldListing with 13 elements"},
       {R"(["",{"pubkey":"","d_tag":""},{"key":"","title":"","category":""},"",[]])",
        "invalid length 5, expected struct FenwoldListing with 13 elements"},
       {"true", "invalid type: boolean `true`, expected struct FenwoldListing"},
-      {R"({"d_tag":"",)" + product + R"(,"primary_bin_id":"","bins":[],"inventory_available":5})",
+      {R"({"d_tag":"",)" + product +
+           R"(,"primary_bin_id":"","bins":[],"inventory_available":5})",
        "invalid type: integer `5`, expected a string"},
   };
   for (const Case& c : cases) {
@@ -159,10 +167,12 @@ TEST(ListingJson, EmptyListsStayApartFromAbsentOnes) {
   for (std::string_view key : {"discounts", "images"}) {
     const std::string empty = json::to_json_compact(
         read_ok<FenwoldListing>(head + ",\"" + std::string(key) + "\":[]}"));
-    EXPECT_NE(empty.find("\"" + std::string(key) + "\":[]"), std::string::npos) << key;
+    EXPECT_NE(empty.find("\"" + std::string(key) + "\":[]"), std::string::npos)
+        << key;
     const std::string null = json::to_json_compact(
         read_ok<FenwoldListing>(head + ",\"" + std::string(key) + "\":null}"));
-    EXPECT_NE(null.find("\"" + std::string(key) + "\":null"), std::string::npos) << key;
+    EXPECT_NE(null.find("\"" + std::string(key) + "\":null"), std::string::npos)
+        << key;
     EXPECT_EQ(null, minimal_listing_written);
   }
 }
@@ -172,23 +182,26 @@ TEST(ListingJson, BinUnitsReadThroughTheUnitParser) {
       R"({"bin_id":"b","quantity":{"amount":"500","unit":"g"},)"
       R"("price_per_canonical_unit":{"amount":{"amount":"0.01","currency":"USD"},)"
       R"("quantity":{"amount":"1","unit":"g"}})";
-  const FenwoldListingBin bin =
-      read_ok<FenwoldListingBin>(bin_head + R"(,"display_unit":" Pounds ","display_amount":"1.1"})");
+  const FenwoldListingBin bin = read_ok<FenwoldListingBin>(
+      bin_head + R"(,"display_unit":" Pounds ","display_amount":"1.1"})");
   EXPECT_EQ(bin.display_unit, FenwoldCoreUnit::MassLb);
   EXPECT_EQ(bin.display_amount, dec("1.1"));
   EXPECT_FALSE(bin.display_price_unit.has_value());
-  EXPECT_EQ(buffered_reason<FenwoldListingBin>(bin_head + R"(,"display_price_unit":"parsec"})"),
+  EXPECT_EQ(buffered_reason<FenwoldListingBin>(
+                bin_head + R"(,"display_price_unit":"parsec"})"),
             "unknown unit string");
-  EXPECT_EQ(json::to_json_compact(bin),
-            R"({"bin_id":"b","quantity":{"amount":"500","unit":"g"},)"
-            R"("price_per_canonical_unit":{"amount":{"amount":"0.01","currency":"USD"},)"
-            R"("quantity":{"amount":"1","unit":"g"}},"display_amount":"1.1",)"
-            R"("display_unit":"lb","display_label":null,"display_price":null,)"
-            R"("display_price_unit":null})");
+  EXPECT_EQ(
+      json::to_json_compact(bin),
+      R"({"bin_id":"b","quantity":{"amount":"500","unit":"g"},)"
+      R"("price_per_canonical_unit":{"amount":{"amount":"0.01","currency":"USD"},)"
+      R"("quantity":{"amount":"1","unit":"g"}},"display_amount":"1.1",)"
+      R"("display_unit":"lb","display_label":null,"display_price":null,)"
+      R"("display_price_unit":null})");
   EXPECT_EQ(buffered_reason<FenwoldListingBin>(R"({"bin_id":"b"})"),
             "missing field `quantity`");
-  EXPECT_EQ(buffered_reason<FenwoldListingBin>(R"(["b"])"),
-            "invalid length 1, expected struct FenwoldListingBin with 8 elements");
+  EXPECT_EQ(
+      buffered_reason<FenwoldListingBin>(R"(["b"])"),
+      "invalid length 1, expected struct FenwoldListingBin with 8 elements");
 }
 
 TEST(ListingJson, LocationCoordinatesAreFloats) {
@@ -196,18 +209,22 @@ TEST(ListingJson, LocationCoordinatesAreFloats) {
       read_ok<FenwoldListingLocation>(R"({"primary":"x","lat":45})");
   EXPECT_EQ(location.lat, 45.0);
   EXPECT_FALSE(location.lng.has_value());
-  EXPECT_EQ(json::to_json_compact(location),
-            R"({"primary":"x","city":null,"region":null,"country":null,"lat":45.0,)"
-            R"("lng":null,"geohash":null})");
+  EXPECT_EQ(
+      json::to_json_compact(location),
+      R"({"primary":"x","city":null,"region":null,"country":null,"lat":45.0,)"
+      R"("lng":null,"geohash":null})");
   const double inf = std::numeric_limits<double>::infinity();
   FenwoldListingLocation far{"x", {}, {}, {}, inf, std::nan(""), {}};
-  EXPECT_EQ(round_trip(far), (FenwoldListingLocation{"x", {}, {}, {}, {}, {}, {}}));
+  EXPECT_EQ(round_trip(far),
+            (FenwoldListingLocation{"x", {}, {}, {}, {}, {}, {}}));
   EXPECT_EQ(buffered_reason<FenwoldListingLocation>(R"({"city":"x"})"),
             "missing field `primary`");
   EXPECT_EQ(buffered_reason<FenwoldListingLocation>(R"(["x",null,null])"),
-            "invalid length 3, expected struct FenwoldListingLocation with 7 elements");
-  EXPECT_EQ(buffered_reason<FenwoldListingLocation>(R"({"primary":"x","lat":"45"})"),
-            "invalid type: string \"45\", expected f64");
+            "invalid length 3, expected struct FenwoldListingLocation with 7 "
+            "elements");
+  EXPECT_EQ(
+      buffered_reason<FenwoldListingLocation>(R"({"primary":"x","lat":"45"})"),
+      "invalid type: string \"45\", expected f64");
 }
 
 TEST(ListingJson, ImageSizesAreUnsigned32BitIntegers) {
@@ -221,17 +238,23 @@ TEST(ListingJson, ImageSizesAreUnsigned32BitIntegers) {
   };
   const Case cases[] = {
       {R"({"w":640})", "missing field `h`"},
-      {R"({"w":4294967296,"h":1})", "invalid value: integer `4294967296`, expected u32"},
+      {R"({"w":4294967296,"h":1})",
+       "invalid value: integer `4294967296`, expected u32"},
       {R"({"w":-1,"h":1})", "invalid value: integer `-1`, expected u32"},
-      {R"({"w":1.5,"h":1})", "invalid type: floating point `1.5`, expected u32"},
-      {R"([640])", "invalid length 1, expected struct FenwoldListingImageSize with 2 elements"},
+      {R"({"w":1.5,"h":1})",
+       "invalid type: floating point `1.5`, expected u32"},
+      {R"([640])",
+       "invalid length 1, expected struct FenwoldListingImageSize with 2 "
+       "elements"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(buffered_reason<FenwoldListingImageSize>(c.text), c.reason) << c.text;
+    EXPECT_EQ(buffered_reason<FenwoldListingImageSize>(c.text), c.reason)
+        << c.text;
   }
   EXPECT_EQ(buffered_reason<FenwoldListingImage>(R"({"size":{"w":1,"h":1}})"),
             "missing field `url`");
-  EXPECT_EQ(json::to_json_compact(FenwoldListingImage{"u", FenwoldListingImageSize{1, 2}}),
+  EXPECT_EQ(json::to_json_compact(
+                FenwoldListingImage{"u", FenwoldListingImageSize{1, 2}}),
             R"({"url":"u","size":{"w":1,"h":2}})");
 }
 

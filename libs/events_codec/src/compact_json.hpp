@@ -1,10 +1,9 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include <fenwold/platform/json/json.hpp>
 #include <fenwold/platform/text/utf8.hpp>
+#include <optional>
+#include <string>
 
 namespace fenwold_events_codec {
 

@@ -15,8 +15,9 @@ constexpr std::size_t longest_fixed_text = 400;
 
 std::string coordinate_text(double value) {
   std::array<char, longest_fixed_text> buffer{};
-  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                     value, std::chars_format::fixed);
+  const auto written =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                    std::chars_format::fixed);
   return std::string(buffer.data(), written.ptr);
 }
 

@@ -1,5 +1,6 @@
-#include <fenwold/platform/text/white_space.hpp>
 #include <fmt/format.h>
+
+#include <fenwold/platform/text/white_space.hpp>
 
 #include "fenwold_events_codec/farm/list_sets.hpp"
 #include "fenwold_events_codec/plot/encode.hpp"

@@ -24,13 +24,14 @@ void push_described(wire::TagList& tags, std::string_view name,
   }
 }
 
-std::expected<void, EventEncodeError> push_entry(wire::TagList& tags,
-                                                 const FenwoldListEntry& entry) {
+std::expected<void, EventEncodeError> push_entry(
+    wire::TagList& tags, const FenwoldListEntry& entry) {
   if (is_blank(entry.tag)) {
     return std::unexpected(EventEncodeError::EmptyRequiredField{"entry.tag"});
   }
   if (entry.values.empty() || is_blank(entry.values.front())) {
-    return std::unexpected(EventEncodeError::EmptyRequiredField{"entry.values"});
+    return std::unexpected(
+        EventEncodeError::EmptyRequiredField{"entry.values"});
   }
   wire::Tag tag;
   tag.reserve(entry.values.size() + 1);

@@ -16,7 +16,8 @@ using fenwold_events::listing::FenwoldListingBin;
 namespace {
 
 std::unexpected<EventEncodeError> empty(std::string_view field) {
-  return std::unexpected(EventEncodeError(EventEncodeError::EmptyRequiredField{field}));
+  return std::unexpected(
+      EventEncodeError(EventEncodeError::EmptyRequiredField{field}));
 }
 
 bool is_canonical(FenwoldCoreUnit unit) {
@@ -28,7 +29,8 @@ std::string unit_code(FenwoldCoreUnit unit) {
 }
 
 // The price of one canonical unit, with the display price when given.
-std::expected<wire::Tag, EventEncodeError> price_tag(const FenwoldListingBin& bin) {
+std::expected<wire::Tag, EventEncodeError> price_tag(
+    const FenwoldListingBin& bin) {
   const auto& price = bin.price_per_canonical_unit;
   if (!is_canonical(price.quantity.unit) ||
       price.quantity.amount != fenwold_core::decimal::FenwoldCoreDecimal(1)) {
@@ -66,7 +68,8 @@ std::optional<std::string> bin_label(const FenwoldListingBin& bin) {
 }
 
 // The quantity in its canonical unit, with the display amount and the label.
-std::expected<wire::Tag, EventEncodeError> bin_tag(const FenwoldListingBin& bin) {
+std::expected<wire::Tag, EventEncodeError> bin_tag(
+    const FenwoldListingBin& bin) {
   if (!is_canonical(bin.quantity.unit)) {
     return empty("bin.quantity");
   }
@@ -90,15 +93,17 @@ std::expected<wire::Tag, EventEncodeError> bin_tag(const FenwoldListingBin& bin)
 }  // namespace
 
 std::vector<const FenwoldListingBin*> bins_primary_first(
-    const std::vector<FenwoldListingBin>& bins, std::string_view primary_bin_id) {
+    const std::vector<FenwoldListingBin>& bins,
+    std::string_view primary_bin_id) {
   std::vector<const FenwoldListingBin*> ordered;
   ordered.reserve(bins.size());
   for (const FenwoldListingBin& bin : bins) {
     ordered.push_back(&bin);
   }
-  const auto primary = std::ranges::find_if(ordered, [&](const FenwoldListingBin* bin) {
-    return bin->bin_id == primary_bin_id;
-  });
+  const auto primary =
+      std::ranges::find_if(ordered, [&](const FenwoldListingBin* bin) {
+        return bin->bin_id == primary_bin_id;
+      });
   if (primary != ordered.end()) {
     std::rotate(ordered.begin(), primary, primary + 1);
   }

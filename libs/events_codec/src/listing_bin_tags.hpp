@@ -1,10 +1,9 @@
 #pragma once
 
 #include <expected>
+#include <fenwold_events/listing_bin.hpp>
 #include <string_view>
 #include <vector>
-
-#include <fenwold_events/listing_bin.hpp>
 
 #include "fenwold_events_codec/error/event_encode_error.hpp"
 #include "fenwold_events_codec/wire.hpp"
@@ -13,7 +12,8 @@ namespace fenwold_events_codec::listing {
 
 // The bins in tag order: the first whose id equals `primary_bin_id` byte
 // for byte moved to the front, the others in their order.
-std::vector<const fenwold_events::listing::FenwoldListingBin*> bins_primary_first(
+std::vector<const fenwold_events::listing::FenwoldListingBin*>
+bins_primary_first(
     const std::vector<fenwold_events::listing::FenwoldListingBin>& bins,
     std::string_view primary_bin_id);
 

@@ -31,11 +31,13 @@ std::string listing_content(const FenwoldListingProduct& product) {
 }  // namespace
 
 std::expected<wire::WireEventParts, EventEncodeError> to_wire_parts_with_kind(
-    const fenwold_events::listing::FenwoldListing& listing, std::uint32_t kind) {
+    const fenwold_events::listing::FenwoldListing& listing,
+    std::uint32_t kind) {
   if (kind != kinds::listing && kind != kinds::listing_draft) {
     return std::unexpected(EventEncodeError::InvalidKind{kind});
   }
-  auto tags = tags::listing_tags_with_options(listing, tags::ListingTagOptions{});
+  auto tags =
+      tags::listing_tags_with_options(listing, tags::ListingTagOptions{});
   if (!tags) {
     return std::unexpected(std::move(tags).error());
   }

@@ -40,8 +40,8 @@ void push_geohash_tags(wire::TagList& tags,
                        const ListingTagOptions& options) {
   if (coordinates) {
     push_geohash_prefixes(
-        tags, geohash::encode(*coordinates,
-                              std::max<std::size_t>(options.geohash_length, 1)));
+        tags, geohash::encode(*coordinates, std::max<std::size_t>(
+                                                options.geohash_length, 1)));
   } else if (stored && is_ascii(*stored)) {
     push_geohash_prefixes(tags, *stored);
   }
@@ -55,16 +55,16 @@ void push_axis_labels(wire::TagList& tags, double coordinate,
   for (std::uint32_t places = calculate_resolution(max_decimals, coordinate);
        places > 0; --places) {
     const double scale = std::pow(10.0, places);
-    tags.push_back(wire::Tag{
-        "l", coordinate_text(std::floor(coordinate * scale) / scale),
-        std::string(name_space)});
+    tags.push_back(
+        wire::Tag{"l", coordinate_text(std::floor(coordinate * scale) / scale),
+                  std::string(name_space)});
   }
 }
 
-void push_coordinate_labels(wire::TagList& tags,
-                            const std::optional<geohash::Coordinates>& coordinates,
-                            const std::optional<std::string>& stored,
-                            const ListingTagOptions& options) {
+void push_coordinate_labels(
+    wire::TagList& tags, const std::optional<geohash::Coordinates>& coordinates,
+    const std::optional<std::string>& stored,
+    const ListingTagOptions& options) {
   std::optional<geohash::Coordinates> labelled = coordinates;
   if (!labelled && stored) {
     labelled = geohash::decode_centre(*stored);
@@ -74,10 +74,10 @@ void push_coordinate_labels(wire::TagList& tags,
   }
   const std::uint32_t max_decimals =
       std::max<std::uint32_t>(options.label_max_decimals, 1);
-  tags.push_back(wire::Tag{"l",
-                           coordinate_text(labelled->lat) + ", " +
-                               coordinate_text(labelled->lng),
-                           "dd"});
+  tags.push_back(wire::Tag{
+      "l",
+      coordinate_text(labelled->lat) + ", " + coordinate_text(labelled->lng),
+      "dd"});
   push_axis_labels(tags, labelled->lat, max_decimals, "dd.lat");
   push_axis_labels(tags, labelled->lng, max_decimals, "dd.lon");
 }

@@ -17,8 +17,16 @@ struct CurrencyPlaces {
 };
 
 constexpr std::array<CurrencyPlaces, 10> currencies_without_two_places{{
-    {"JPY", 0}, {"KRW", 0}, {"VND", 0},
-    {"BHD", 3}, {"IQD", 3}, {"JOD", 3}, {"KWD", 3}, {"LYD", 3}, {"OMR", 3}, {"TND", 3},
+    {"JPY", 0},
+    {"KRW", 0},
+    {"VND", 0},
+    {"BHD", 3},
+    {"IQD", 3},
+    {"JOD", 3},
+    {"KWD", 3},
+    {"LYD", 3},
+    {"OMR", 3},
+    {"TND", 3},
 }};
 constexpr std::uint32_t usual_places = 2;
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <expected>
-
 #include <fenwold_core/currency.hpp>
 #include <fenwold_events/listing_bin.hpp>
 
@@ -13,7 +12,8 @@ namespace fenwold_events_codec::listing {
 
 // Decimal places of a price in `currency`: 0 for JPY, KRW and VND, 3 for
 // BHD, IQD, JOD, KWD, LYD, OMR and TND, 2 for every other currency.
-std::uint32_t currency_places(const fenwold_core::currency::FenwoldCoreCurrency& currency);
+std::uint32_t currency_places(
+    const fenwold_core::currency::FenwoldCoreCurrency& currency);
 
 // The NIP-99 ["price", total, currency] of a bin: its quantity in the
 // price's unit times the price per that quantity, rounded to the currency's

@@ -1,8 +1,8 @@
-#include <array>
-#include <string>
-
-#include <fenwold/platform/text/white_space.hpp>
 #include <fmt/format.h>
+
+#include <array>
+#include <fenwold/platform/text/white_space.hpp>
+#include <string>
 
 #include "compact_json.hpp"
 #include "fenwold_events_codec/kinds.hpp"
@@ -75,17 +75,17 @@ std::string address(std::uint32_t kind, std::string_view pubkey,
 void push_identity_tags(wire::TagList& tags, const FenwoldListing& listing) {
   wire::push_tag(tags, "d", listing.d_tag);
   wire::push_tag(tags, "p", listing.farm.pubkey);
-  wire::push_tag(tags, "a", address(kinds::farm, listing.farm.pubkey,
-                                    listing.farm.d_tag));
+  wire::push_tag(tags, "a",
+                 address(kinds::farm, listing.farm.pubkey, listing.farm.d_tag));
   if (listing.resource_area) {
     wire::push_tag(tags, "fenwold:resource_area",
                    address(kinds::resource_area, listing.resource_area->pubkey,
                            listing.resource_area->d_tag));
   }
   if (listing.plot) {
-    wire::push_tag(tags, "fenwold:plot",
-                   address(kinds::plot, listing.plot->pubkey,
-                           listing.plot->d_tag));
+    wire::push_tag(
+        tags, "fenwold:plot",
+        address(kinds::plot, listing.plot->pubkey, listing.plot->d_tag));
   }
 }
 
@@ -103,7 +103,8 @@ constexpr std::array<OptionalProductText, 6> optional_product_texts{{
     {"year", &FenwoldListingProduct::year},
 }};
 
-void push_product_tags(wire::TagList& tags, const FenwoldListingProduct& product) {
+void push_product_tags(wire::TagList& tags,
+                       const FenwoldListingProduct& product) {
   push_tag_value(tags, "key", product.key);
   push_tag_value(tags, "title", product.title);
   push_tag_value(tags, "category", product.category);
@@ -172,7 +173,8 @@ struct DeliveryTag {
   wire::Tag operator()(const FenwoldListingDeliveryMethod::Pickup&) const {
     return {"delivery", "pickup"};
   }
-  wire::Tag operator()(const FenwoldListingDeliveryMethod::LocalDelivery&) const {
+  wire::Tag operator()(
+      const FenwoldListingDeliveryMethod::LocalDelivery&) const {
     return {"delivery", "local_delivery"};
   }
   wire::Tag operator()(const FenwoldListingDeliveryMethod::Shipping&) const {
@@ -244,7 +246,8 @@ bool is_null_word(std::string_view text) {
   }
   for (std::size_t index = 0; index < text.size(); ++index) {
     const char c = text[index];
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const char lower =
+        (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     if (lower != null_word[index]) {
       return false;
     }
@@ -255,7 +258,8 @@ bool is_null_word(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> clean_value(std::string_view text) {
-  const std::string_view trimmed = fenwold::platform::text::trim_white_space(text);
+  const std::string_view trimmed =
+      fenwold::platform::text::trim_white_space(text);
   if (trimmed.empty() || is_null_word(trimmed)) {
     return std::nullopt;
   }

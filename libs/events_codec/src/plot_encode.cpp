@@ -1,5 +1,6 @@
-#include <fenwold/platform/text/white_space.hpp>
 #include <fmt/format.h>
+
+#include <fenwold/platform/text/white_space.hpp>
 
 #include "fenwold_events_codec/kinds.hpp"
 #include "fenwold_events_codec/plot/encode.hpp"
@@ -40,9 +41,9 @@ std::expected<wire::TagList, EventEncodeError> plot_build_tags(
   }
   wire::TagList tags;
   push_tag(tags, "d", plot.d_tag);
-  push_tag(tags, "a",
-           fmt::format("{}:{}:{}", kinds::farm, plot.farm.pubkey,
-                       plot.farm.d_tag));
+  push_tag(
+      tags, "a",
+      fmt::format("{}:{}:{}", kinds::farm, plot.farm.pubkey, plot.farm.d_tag));
   push_tag(tags, "p", plot.farm.pubkey);
   push_topic_tags(tags, plot.tags);
   if (plot.location) {

@@ -1,5 +1,4 @@
 #include <array>
-
 #include <fenwold/platform/url/url.hpp>
 
 #include "compact_json.hpp"
@@ -54,9 +53,9 @@ std::expected<ProfileMetadata, ProfileEncodeError> to_metadata(
 
 wire::TagList profile_type_tags(FenwoldProfileType type) {
   wire::TagList tags;
-  wire::push_tag(tags, "t",
-                 "fenwold:type:" +
-                     std::string(fenwold_events::profile::to_string(type)));
+  wire::push_tag(
+      tags, "t",
+      "fenwold:type:" + std::string(fenwold_events::profile::to_string(type)));
   return tags;
 }
 

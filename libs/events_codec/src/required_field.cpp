@@ -8,8 +8,8 @@ namespace fenwold_events_codec::required_field {
 
 using error::EventEncodeError;
 
-std::expected<void, EventEncodeError> require_not_blank(std::string_view text,
-                                                        std::string_view field) {
+std::expected<void, EventEncodeError> require_not_blank(
+    std::string_view text, std::string_view field) {
   if (fenwold::platform::text::is_blank(text)) {
     return std::unexpected(EventEncodeError::EmptyRequiredField{field});
   }

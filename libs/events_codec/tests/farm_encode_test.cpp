@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "fenwold_events_codec/farm/encode.hpp"
 #include "fenwold_events_codec/plot/encode.hpp"
@@ -49,16 +49,18 @@ TEST(FarmEncode, MinimalFarmGivesItsDTagAndNullFilledContent) {
   ASSERT_TRUE(parts.has_value());
   EXPECT_EQ(parts->kind, 30340u);
   EXPECT_EQ(parts->tags, (wire::TagList{{"d", farm_d_tag}}));
-  EXPECT_EQ(parts->content,
-            R"({"d_tag":"Zm9vYmFyYmF6cXV4MTIzNA","name":"Fen Farm","about":null,)"
-            R"("website":null,"picture":null,"banner":null,"location":null,"tags":null})");
+  EXPECT_EQ(
+      parts->content,
+      R"({"d_tag":"Zm9vYmFyYmF6cXV4MTIzNA","name":"Fen Farm","about":null,)"
+      R"("website":null,"picture":null,"banner":null,"location":null,"tags":null})");
 }
 
 TEST(FarmEncode, KindIsCheckedBeforeTheFarm) {
   FenwoldFarm blank;
   EXPECT_EQ(farm::encode::to_wire_parts_with_kind(blank, 30341).error(),
             EventEncodeError(EventEncodeError::InvalidKind{30341}));
-  EXPECT_EQ(farm::encode::to_wire_parts_with_kind(blank, 30340).error(), empty("d_tag"));
+  EXPECT_EQ(farm::encode::to_wire_parts_with_kind(blank, 30340).error(),
+            empty("d_tag"));
 }
 
 TEST(FarmEncode, ChecksInOrder) {
@@ -86,8 +88,9 @@ TEST(FarmEncode, ChecksInOrder) {
 TEST(FarmEncode, TopicAndGeohashTags) {
   FenwoldFarm farm = named_farm();
   farm.tags = std::vector<std::string>{"eggs", " ", "  kale ", "eggs", ""};
-  farm.location = FenwoldFarmLocation{"12 Fen Road", std::nullopt, std::nullopt,
-                                      std::nullopt, gcs_with_geohash(" c20fb\t")};
+  farm.location =
+      FenwoldFarmLocation{"12 Fen Road", std::nullopt, std::nullopt,
+                          std::nullopt, gcs_with_geohash(" c20fb\t")};
   EXPECT_EQ(farm::encode::farm_build_tags(farm).value(),
             (wire::TagList{{"d", farm_d_tag},
                            {"t", "eggs"},
@@ -100,16 +103,18 @@ TEST(FarmEncode, TopicAndGeohashTags) {
             (wire::Tag{"t", "eggs"}));
 
   farm.location->gcs = gcs_with_geohash("  ");
-  EXPECT_EQ(farm::encode::farm_build_tags(farm).error(), empty("location.gcs.geohash"));
+  EXPECT_EQ(farm::encode::farm_build_tags(farm).error(),
+            empty("location.gcs.geohash"));
 }
 
 TEST(FarmEncode, ContentCarriesTheWholeFarm) {
   FenwoldFarm farm = named_farm();
   farm.about = "Eggs";
   farm.tags = std::vector<std::string>{"eggs"};
-  EXPECT_EQ(farm::encode::to_wire_parts_with_kind(farm, 30340).value().content,
-            R"({"d_tag":"Zm9vYmFyYmF6cXV4MTIzNA","name":"Fen Farm","about":"Eggs",)"
-            R"("website":null,"picture":null,"banner":null,"location":null,"tags":["eggs"]})");
+  EXPECT_EQ(
+      farm::encode::to_wire_parts_with_kind(farm, 30340).value().content,
+      R"({"d_tag":"Zm9vYmFyYmF6cXV4MTIzNA","name":"Fen Farm","about":"Eggs",)"
+      R"("website":null,"picture":null,"banner":null,"location":null,"tags":["eggs"]})");
   farm.about = "\xFF";
   EXPECT_EQ(farm::encode::to_wire_parts_with_kind(farm, 30340).error(),
             EventEncodeError(EventEncodeError::Json{}));
@@ -147,15 +152,33 @@ TEST(PlotEncode, ChecksInOrder) {
     EventEncodeError error;
   };
   const Case cases[] = {
-      {[](FenwoldPlot& p) { p.d_tag = " "; p.name = ""; }, empty("d_tag")},
-      {[](FenwoldPlot& p) { p.d_tag += "A"; p.name = ""; }, invalid("d_tag")},
-      {[](FenwoldPlot& p) { p.name = "  "; p.farm.pubkey = ""; }, empty("name")},
-      {[](FenwoldPlot& p) { p.farm.pubkey = "\n"; p.farm.d_tag = ""; }, empty("farm.pubkey")},
-      {[](FenwoldPlot& p) { p.farm.d_tag = " "; }, empty("farm.d_tag")},
-      {[](FenwoldPlot& p) { p.farm.d_tag = " " + farm_d_tag; }, invalid("farm.d_tag")},
       {[](FenwoldPlot& p) {
-         p.location = FenwoldPlotLocation{std::nullopt, std::nullopt, std::nullopt,
-                                          std::nullopt, gcs_with_geohash("")};
+         p.d_tag = " ";
+         p.name = "";
+       },
+       empty("d_tag")},
+      {[](FenwoldPlot& p) {
+         p.d_tag += "A";
+         p.name = "";
+       },
+       invalid("d_tag")},
+      {[](FenwoldPlot& p) {
+         p.name = "  ";
+         p.farm.pubkey = "";
+       },
+       empty("name")},
+      {[](FenwoldPlot& p) {
+         p.farm.pubkey = "\n";
+         p.farm.d_tag = "";
+       },
+       empty("farm.pubkey")},
+      {[](FenwoldPlot& p) { p.farm.d_tag = " "; }, empty("farm.d_tag")},
+      {[](FenwoldPlot& p) { p.farm.d_tag = " " + farm_d_tag; },
+       invalid("farm.d_tag")},
+      {[](FenwoldPlot& p) {
+         p.location =
+             FenwoldPlotLocation{std::nullopt, std::nullopt, std::nullopt,
+                                 std::nullopt, gcs_with_geohash("")};
        },
        empty("location.gcs.geohash")},
   };
@@ -168,8 +191,9 @@ TEST(PlotEncode, ChecksInOrder) {
 }
 
 TEST(PlotEncode, AddressIsBuiltFromTrimmedTexts) {
-  EXPECT_EQ(plot::encode::plot_address(" author ", "\t" + plot_d_tag + " ").value(),
-            "30350:author:" + plot_d_tag);
+  EXPECT_EQ(
+      plot::encode::plot_address(" author ", "\t" + plot_d_tag + " ").value(),
+      "30350:author:" + plot_d_tag);
   struct Case {
     std::string author;
     std::string d_tag;

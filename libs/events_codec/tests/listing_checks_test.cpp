@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_events_codec/listing/tags.hpp"
@@ -55,38 +55,65 @@ TEST(ListingChecks, KindIsCheckedFirst) {
 
 TEST(ListingChecks, RecordChecksInOrder) {
   const Case cases[] = {
-      {"blank d tag", [](FenwoldListing& l) { l.d_tag = " "; l.bins.clear(); }, empty("d")},
+      {"blank d tag",
+       [](FenwoldListing& l) {
+         l.d_tag = " ";
+         l.bins.clear();
+       },
+       empty("d")},
       {"d tag with a trailing blank",
-       [](FenwoldListing& l) { l.d_tag += " "; l.primary_bin_id = ""; }, invalid("d")},
-      {"d tag of 21 characters", [](FenwoldListing& l) { l.d_tag.pop_back(); }, invalid("d")},
+       [](FenwoldListing& l) {
+         l.d_tag += " ";
+         l.primary_bin_id = "";
+       },
+       invalid("d")},
+      {"d tag of 21 characters", [](FenwoldListing& l) { l.d_tag.pop_back(); },
+       invalid("d")},
       {"blank primary bin id",
-       [](FenwoldListing& l) { l.primary_bin_id = "\t"; l.bins.clear(); },
+       [](FenwoldListing& l) {
+         l.primary_bin_id = "\t";
+         l.bins.clear();
+       },
        empty("primary_bin_id")},
-      {"no bins", [](FenwoldListing& l) { l.bins.clear(); l.farm.pubkey = ""; }, empty("bins")},
-      {"blank farm key", [](FenwoldListing& l) { l.farm.pubkey = " "; l.farm.d_tag = ""; },
+      {"no bins",
+       [](FenwoldListing& l) {
+         l.bins.clear();
+         l.farm.pubkey = "";
+       },
+       empty("bins")},
+      {"blank farm key",
+       [](FenwoldListing& l) {
+         l.farm.pubkey = " ";
+         l.farm.d_tag = "";
+       },
        empty("farm.pubkey")},
-      {"blank farm d tag", [](FenwoldListing& l) { l.farm.d_tag = ""; }, empty("farm.d_tag")},
+      {"blank farm d tag", [](FenwoldListing& l) { l.farm.d_tag = ""; },
+       empty("farm.d_tag")},
       {"invalid farm d tag",
        [](FenwoldListing& l) {
          l.farm.d_tag = "farm";
-         l.resource_area = fenwold_events::resource_area::FenwoldResourceAreaRef{"", ""};
+         l.resource_area =
+             fenwold_events::resource_area::FenwoldResourceAreaRef{"", ""};
        },
        invalid("farm.d_tag")},
       {"blank resource-area key",
        [](FenwoldListing& l) {
-         l.resource_area = fenwold_events::resource_area::FenwoldResourceAreaRef{"", ""};
+         l.resource_area =
+             fenwold_events::resource_area::FenwoldResourceAreaRef{"", ""};
          l.plot = fenwold_events::plot::FenwoldPlotRef{"", ""};
        },
        empty("resource_area.pubkey")},
       {"blank resource-area d tag",
        [](FenwoldListing& l) {
-         l.resource_area = fenwold_events::resource_area::FenwoldResourceAreaRef{"rk", " "};
+         l.resource_area =
+             fenwold_events::resource_area::FenwoldResourceAreaRef{"rk", " "};
        },
        empty("resource_area.d_tag")},
       {"invalid resource-area d tag",
        [](FenwoldListing& l) {
          l.resource_area =
-             fenwold_events::resource_area::FenwoldResourceAreaRef{"rk", other_d_tag + "\n"};
+             fenwold_events::resource_area::FenwoldResourceAreaRef{
+                 "rk", other_d_tag + "\n"};
        },
        invalid("resource_area.d_tag")},
       {"blank plot key",
@@ -96,10 +123,14 @@ TEST(ListingChecks, RecordChecksInOrder) {
        },
        empty("plot.pubkey")},
       {"blank plot d tag",
-       [](FenwoldListing& l) { l.plot = fenwold_events::plot::FenwoldPlotRef{"pk", ""}; },
+       [](FenwoldListing& l) {
+         l.plot = fenwold_events::plot::FenwoldPlotRef{"pk", ""};
+       },
        empty("plot.d_tag")},
       {"invalid plot d tag",
-       [](FenwoldListing& l) { l.plot = fenwold_events::plot::FenwoldPlotRef{"pk", "x"}; },
+       [](FenwoldListing& l) {
+         l.plot = fenwold_events::plot::FenwoldPlotRef{"pk", "x"};
+       },
        invalid("plot.d_tag")},
   };
   for (const Case& c : cases) {
@@ -120,12 +151,15 @@ TEST(ListingChecks, BinChecksInOrder) {
        empty("bin_id")},
       {"price per kg",
        [](FenwoldListing& l) {
-         l.bins.front().price_per_canonical_unit.quantity.unit = FenwoldCoreUnit::MassKg;
+         l.bins.front().price_per_canonical_unit.quantity.unit =
+             FenwoldCoreUnit::MassKg;
          l.bins.front().quantity.unit = FenwoldCoreUnit::MassKg;
        },
        empty("bin.price_per_canonical_unit")},
       {"price per 2 g",
-       [](FenwoldListing& l) { l.bins.front().price_per_canonical_unit.quantity.amount = dec("2"); },
+       [](FenwoldListing& l) {
+         l.bins.front().price_per_canonical_unit.quantity.amount = dec("2");
+       },
        empty("bin.price_per_canonical_unit")},
       {"display price without its unit",
        [](FenwoldListing& l) {
@@ -140,7 +174,9 @@ TEST(ListingChecks, BinChecksInOrder) {
        },
        empty("bin.display_price")},
       {"display price unit without a price",
-       [](FenwoldListing& l) { l.bins.front().display_price_unit = FenwoldCoreUnit::MassKg; },
+       [](FenwoldListing& l) {
+         l.bins.front().display_price_unit = FenwoldCoreUnit::MassKg;
+       },
        empty("bin.display_price")},
       {"quantity in kg",
        [](FenwoldListing& l) {
@@ -152,16 +188,20 @@ TEST(ListingChecks, BinChecksInOrder) {
        [](FenwoldListing& l) { l.bins.front().display_amount = dec("0.5"); },
        empty("bin.display_unit")},
       {"display unit without an amount",
-       [](FenwoldListing& l) { l.bins.front().display_unit = FenwoldCoreUnit::MassKg; },
+       [](FenwoldListing& l) {
+         l.bins.front().display_unit = FenwoldCoreUnit::MassKg;
+       },
        empty("bin.display_amount")},
       {"primary bin in each priced per g",
        [](FenwoldListing& l) {
-         l.bins.front().quantity = {dec("3"), FenwoldCoreUnit::Each, std::nullopt};
+         l.bins.front().quantity = {dec("3"), FenwoldCoreUnit::Each,
+                                    std::nullopt};
        },
        empty("bin.price_per_canonical_unit")},
       {"primary bin checked before the bins listed ahead of it",
        [](FenwoldListing& l) {
-         l.bins.insert(l.bins.begin(), bin("B", "1", FenwoldCoreUnit::Each, "1"));
+         l.bins.insert(l.bins.begin(),
+                       bin("B", "1", FenwoldCoreUnit::Each, "1"));
          l.bins.front().bin_id = "";
          l.bins.back().display_unit = FenwoldCoreUnit::MassLb;
        },
@@ -179,7 +219,8 @@ TEST(ListingChecks, MismatchedDimensionsPassOnANonPrimaryBin) {
   FenwoldListingBin eggs = bin("E", "3", FenwoldCoreUnit::Each, "0.5");
   eggs.price_per_canonical_unit.quantity.unit = FenwoldCoreUnit::MassG;
   listing.bins.push_back(eggs);
-  const auto tags = tags::listing_tags_with_options(listing, tags::ListingTagOptions{});
+  const auto tags =
+      tags::listing_tags_with_options(listing, tags::ListingTagOptions{});
   ASSERT_TRUE(tags.has_value()) << tags.error().message();
   EXPECT_EQ(tags->at(tags->size() - 1),
             (wire::Tag{"fenwold:price", "E", "0.5", "USD", "1", "g"}));
@@ -188,9 +229,11 @@ TEST(ListingChecks, MismatchedDimensionsPassOnANonPrimaryBin) {
 TEST(ListingChecks, PriceQuantityOfOneIsComparedByValue) {
   FenwoldListing listing = valid_listing();
   listing.bins.front().price_per_canonical_unit.quantity.amount = dec("1.00");
-  const auto tags = tags::listing_tags_with_options(listing, tags::ListingTagOptions{});
+  const auto tags =
+      tags::listing_tags_with_options(listing, tags::ListingTagOptions{});
   ASSERT_TRUE(tags.has_value()) << tags.error().message();
-  EXPECT_NE(std::ranges::find(*tags, wire::Tag{"fenwold:price", "A", "0.01", "USD", "1", "g"}),
+  EXPECT_NE(std::ranges::find(*tags, wire::Tag{"fenwold:price", "A", "0.01",
+                                               "USD", "1", "g"}),
             tags->end());
 }
 

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "fenwold_events_codec/listing/tags.hpp"
 #include "listing_support.hpp"
@@ -17,12 +17,14 @@ using fenwold_events::listing::FenwoldListingLocation;
 FenwoldListing located(std::optional<double> lat, std::optional<double> lng,
                        std::optional<std::string> geohash = std::nullopt) {
   FenwoldListing listing = valid_listing();
-  listing.location = FenwoldListingLocation{"Market", std::nullopt, std::nullopt,
-                                            std::nullopt, lat, lng, std::move(geohash)};
+  listing.location = FenwoldListingLocation{
+      "Market", std::nullopt, std::nullopt,      std::nullopt,
+      lat,      lng,          std::move(geohash)};
   return listing;
 }
 
-wire::TagList geotags(const FenwoldListing& listing, const ListingTagOptions& options = {}) {
+wire::TagList geotags(const FenwoldListing& listing,
+                      const ListingTagOptions& options = {}) {
   wire::TagList tags;
   push_location_geotags(tags, listing, options);
   return tags;
@@ -77,15 +79,20 @@ TEST(ListingGeotags, StoredGeohashWhenCoordinatesAreNotUsable) {
       prefixes("C20"),
       labels("45.703125, -123.046875",
              {"45.703125", "45.70312", "45.7031", "45.703", "45.7", "45.7"},
-             {"-123.046875", "-123.04688", "-123.0469", "-123.047", "-123.05", "-123.1"}));
+             {"-123.046875", "-123.04688", "-123.0469", "-123.047", "-123.05",
+              "-123.1"}));
   EXPECT_EQ(geotags(located(std::nullopt, std::nullopt, "C20")), c20);
   EXPECT_EQ(geotags(located(45.5, std::nullopt, " C20 ")), c20);
   EXPECT_EQ(geotags(located(nan, 1.5, "C20")), c20);
   EXPECT_EQ(geotags(located(1.5, inf, "C20")), c20);
-  EXPECT_EQ(geotags(located(std::nullopt, std::nullopt, "c2a")), prefixes("c2a"));
-  EXPECT_EQ(geotags(located(std::nullopt, std::nullopt, "null")), wire::TagList{});
-  EXPECT_EQ(geotags(located(std::nullopt, std::nullopt, std::nullopt)), wire::TagList{});
-  EXPECT_EQ(geotags(located(std::nullopt, std::nullopt, "c\xC3\xA9")), wire::TagList{});
+  EXPECT_EQ(geotags(located(std::nullopt, std::nullopt, "c2a")),
+            prefixes("c2a"));
+  EXPECT_EQ(geotags(located(std::nullopt, std::nullopt, "null")),
+            wire::TagList{});
+  EXPECT_EQ(geotags(located(std::nullopt, std::nullopt, std::nullopt)),
+            wire::TagList{});
+  EXPECT_EQ(geotags(located(std::nullopt, std::nullopt, "c\xC3\xA9")),
+            wire::TagList{});
 }
 
 TEST(ListingGeotags, NothingWithoutAPrimaryPlace) {
@@ -100,8 +107,9 @@ TEST(ListingGeotags, LengthAndDecimalsOfZeroActAsOne) {
   ListingTagOptions least;
   least.geohash_length = 0;
   least.label_max_decimals = 0;
-  EXPECT_EQ(geotags(located(57.64911, 10.40744), least),
-            concat(prefixes("u"), labels("57.64911, 10.40744", {"57.6"}, {"10.4"})));
+  EXPECT_EQ(
+      geotags(located(57.64911, 10.40744), least),
+      concat(prefixes("u"), labels("57.64911, 10.40744", {"57.6"}, {"10.4"})));
   ListingTagOptions longer;
   longer.geohash_length = 12;
   longer.coordinate_labels = false;
@@ -116,9 +124,9 @@ TEST(ListingGeotags, ResolutionIsTheDecimalsOfTheShortestText) {
     std::uint32_t resolution;
   };
   const Case cases[] = {
-      {9, 57.64911, 5}, {9, 45, 1},       {9, -0.25, 2},     {3, 1.23456, 3},
-      {9, 1e-7, 7},     {9, 0.1 + 0.2, 9}, {0, 12.5, 1},     {20, 0.1 + 0.2, 17},
-      {9, 1e21, 1},
+      {9, 57.64911, 5}, {9, 45, 1},          {9, -0.25, 2},
+      {3, 1.23456, 3},  {9, 1e-7, 7},        {9, 0.1 + 0.2, 9},
+      {0, 12.5, 1},     {20, 0.1 + 0.2, 17}, {9, 1e21, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(calculate_resolution(c.max_decimals, c.coordinate), c.resolution)

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include <fenwold_core/currency.hpp>
 #include <fenwold_core/decimal.hpp>
 #include <fenwold_core/unit.hpp>
 #include <fenwold_events/listing.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
 
 // Listings to encode in tests: valid unless a test changes them.
 namespace fenwold_events_codec::listing_support {
@@ -24,7 +23,8 @@ inline fenwold_core::decimal::FenwoldCoreDecimal dec(std::string_view text) {
   return fenwold_core::decimal::FenwoldCoreDecimal::from_str(text).value();
 }
 
-inline fenwold_core::currency::FenwoldCoreCurrency currency(std::string_view code) {
+inline fenwold_core::currency::FenwoldCoreCurrency currency(
+    std::string_view code) {
   return fenwold_core::currency::FenwoldCoreCurrency::from_str(code).value();
 }
 

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_events_codec/listing/tags.hpp"
@@ -49,7 +49,8 @@ wire::TagList bin_tags(const wire::TagList& tags) {
   return found;
 }
 
-FenwoldListing listing_with_bins(std::vector<std::string> ids, std::string primary) {
+FenwoldListing listing_with_bins(std::vector<std::string> ids,
+                                 std::string primary) {
   FenwoldListing listing = valid_listing();
   listing.primary_bin_id = std::move(primary);
   listing.bins.clear();
@@ -59,17 +60,21 @@ FenwoldListing listing_with_bins(std::vector<std::string> ids, std::string prima
   return listing;
 }
 
-wire::Tag each_bin_tag(std::string id) { return {"fenwold:bin", id, "1", "each"}; }
+wire::Tag each_bin_tag(std::string id) {
+  return {"fenwold:bin", id, "1", "each"};
+}
 wire::Tag each_price_tag(std::string id) {
   return {"fenwold:price", id, "2", "USD", "1", "each"};
 }
 
 TEST(ListingTags, FullListingEncodesToTheWholeTagVector) {
   FenwoldListing listing = valid_listing();
-  listing.resource_area = fenwold_events::resource_area::FenwoldResourceAreaRef{"area-pk", other_d_tag};
+  listing.resource_area = fenwold_events::resource_area::FenwoldResourceAreaRef{
+      "area-pk", other_d_tag};
   listing.plot = fenwold_events::plot::FenwoldPlotRef{"farm-pk", other_d_tag};
-  listing.product = {" eggs ", "Free-range eggs", "eggs", "Laid this week",
-                     "pastured", "NULL", "Barn 2", "heritage", "2024"};
+  listing.product = {" eggs ",         "Free-range eggs", "eggs",
+                     "Laid this week", "pastured",        "NULL",
+                     "Barn 2",         "heritage",        "2024"};
   listing.bins.front().quantity.label = "half kilo";
   listing.bins.push_back(bin("B", "12", FenwoldCoreUnit::Each, "0.5"));
   listing.discounts = std::vector<fenwold_core::discount::FenwoldCoreDiscount>{
@@ -77,10 +82,12 @@ TEST(ListingTags, FullListingEncodesToTheWholeTagVector) {
        fenwold_core::discount::FenwoldCoreDiscountBinCount{"A", 3},
        fenwold_core::percent::FenwoldCorePercent{dec("10")}}};
   listing.inventory_available = dec("40.0");
-  listing.availability = FenwoldListingAvailability::Status{FenwoldListingStatus::Active{}};
+  listing.availability =
+      FenwoldListingAvailability::Status{FenwoldListingStatus::Active{}};
   listing.delivery_method = FenwoldListingDeliveryMethod::Pickup{};
-  listing.location = FenwoldListingLocation{" Market square ", std::nullopt, "Nordjylland",
-                                            "DK", 57.64911, 10.40744, std::nullopt};
+  listing.location = FenwoldListingLocation{
+      " Market square ", std::nullopt, "Nordjylland", "DK",
+      57.64911,          10.40744,     std::nullopt};
   listing.images = std::vector<FenwoldListingImage>{
       {"https://fen.example/eggs.jpg", FenwoldListingImageSize{640, 480}},
       {"null", std::nullopt},
@@ -116,15 +123,28 @@ TEST(ListingTags, FullListingEncodesToTheWholeTagVector) {
       {"status", "active"},
       {"delivery", "pickup"},
       {"location", "Market square", "Nordjylland", "DK"},
-      {"g", "u4pruydqq"}, {"g", "u4pruydq"}, {"g", "u4pruyd"}, {"g", "u4pruy"},
-      {"g", "u4pru"}, {"g", "u4pr"}, {"g", "u4p"}, {"g", "u4"}, {"g", "u"},
+      {"g", "u4pruydqq"},
+      {"g", "u4pruydq"},
+      {"g", "u4pruyd"},
+      {"g", "u4pruy"},
+      {"g", "u4pru"},
+      {"g", "u4pr"},
+      {"g", "u4p"},
+      {"g", "u4"},
+      {"g", "u"},
       {"l", "57.64911, 10.40744", "dd"},
       {"L", "dd.lat"},
-      {"l", "57.64911", "dd.lat"}, {"l", "57.6491", "dd.lat"}, {"l", "57.649", "dd.lat"},
-      {"l", "57.64", "dd.lat"}, {"l", "57.6", "dd.lat"},
+      {"l", "57.64911", "dd.lat"},
+      {"l", "57.6491", "dd.lat"},
+      {"l", "57.649", "dd.lat"},
+      {"l", "57.64", "dd.lat"},
+      {"l", "57.6", "dd.lat"},
       {"L", "dd.lon"},
-      {"l", "10.40743", "dd.lon"}, {"l", "10.4074", "dd.lon"}, {"l", "10.407", "dd.lon"},
-      {"l", "10.4", "dd.lon"}, {"l", "10.4", "dd.lon"},
+      {"l", "10.40743", "dd.lon"},
+      {"l", "10.4074", "dd.lon"},
+      {"l", "10.407", "dd.lon"},
+      {"l", "10.4", "dd.lon"},
+      {"l", "10.4", "dd.lon"},
       {"image", "https://fen.example/eggs.jpg", "640x480"},
       {"image", "https://fen.example/box.jpg"},
   };
@@ -133,15 +153,20 @@ TEST(ListingTags, FullListingEncodesToTheWholeTagVector) {
 
 TEST(ListingTags, PrimaryBinMovesToTheFront) {
   EXPECT_EQ(bin_tags(tags_of(listing_with_bins({"B", "C", "A"}, "A"))),
-            (wire::TagList{each_bin_tag("A"), each_price_tag("A"), {"price", "2", "USD"},
-                           each_bin_tag("B"), each_price_tag("B"),
-                           each_bin_tag("C"), each_price_tag("C")}));
+            (wire::TagList{each_bin_tag("A"),
+                           each_price_tag("A"),
+                           {"price", "2", "USD"},
+                           each_bin_tag("B"),
+                           each_price_tag("B"),
+                           each_bin_tag("C"),
+                           each_price_tag("C")}));
 }
 
 TEST(ListingTags, NoMatchingBinKeepsTheOrderAndWritesNoPrice) {
   EXPECT_EQ(bin_tags(tags_of(listing_with_bins({"B", "C", "A"}, "X"))),
-            (wire::TagList{each_bin_tag("B"), each_price_tag("B"), each_bin_tag("C"),
-                           each_price_tag("C"), each_bin_tag("A"), each_price_tag("A")}));
+            (wire::TagList{each_bin_tag("B"), each_price_tag("B"),
+                           each_bin_tag("C"), each_price_tag("C"),
+                           each_bin_tag("A"), each_price_tag("A")}));
   const wire::TagList padded = tags_of(listing_with_bins({"B", "A"}, " A"));
   EXPECT_TRUE(named(padded, "price").empty());
   EXPECT_EQ(named(padded, "fenwold:primary_bin"),
@@ -150,9 +175,14 @@ TEST(ListingTags, NoMatchingBinKeepsTheOrderAndWritesNoPrice) {
 
 TEST(ListingTags, EveryBinWithThePrimaryIdGetsAPrice) {
   EXPECT_EQ(bin_tags(tags_of(listing_with_bins({"B", "A", "A"}, "A"))),
-            (wire::TagList{each_bin_tag("A"), each_price_tag("A"), {"price", "2", "USD"},
-                           each_bin_tag("B"), each_price_tag("B"),
-                           each_bin_tag("A"), each_price_tag("A"), {"price", "2", "USD"}}));
+            (wire::TagList{each_bin_tag("A"),
+                           each_price_tag("A"),
+                           {"price", "2", "USD"},
+                           each_bin_tag("B"),
+                           each_price_tag("B"),
+                           each_bin_tag("A"),
+                           each_price_tag("A"),
+                           {"price", "2", "USD"}}));
 }
 
 TEST(ListingTags, Nip99PriceIsRoundedByCurrency) {
@@ -182,7 +212,8 @@ TEST(ListingTags, Nip99PriceIsRoundedByCurrency) {
     FenwoldListing listing = valid_listing();
     listing.bins = {bin("A", c.amount, c.unit, c.unit_price, c.currency)};
     EXPECT_EQ(named(tags_of(listing), "price"),
-              (wire::TagList{{"price", std::string(c.total), std::string(c.currency)}}))
+              (wire::TagList{
+                  {"price", std::string(c.total), std::string(c.currency)}}))
         << c.amount << " x " << c.unit_price << " " << c.currency;
   }
 }
@@ -190,22 +221,26 @@ TEST(ListingTags, Nip99PriceIsRoundedByCurrency) {
 TEST(ListingTags, DisplayValuesAndLabelsOfABin) {
   FenwoldListing listing = valid_listing();
   FenwoldListingBin& two_pounds = listing.bins.front();
-  two_pounds.quantity = {dec("907.18474"), FenwoldCoreUnit::MassG, "two pounds"};
+  two_pounds.quantity = {dec("907.18474"), FenwoldCoreUnit::MassG,
+                         "two pounds"};
   two_pounds.display_amount = dec("2.0");
   two_pounds.display_unit = FenwoldCoreUnit::MassLb;
   two_pounds.display_label = " bag ";
   two_pounds.display_price = {dec("4.50"), currency("USD")};
   two_pounds.display_price_unit = FenwoldCoreUnit::MassLb;
   EXPECT_EQ(named(tags_of(listing), "fenwold:bin"),
-            (wire::TagList{{"fenwold:bin", "A", "907.18474", "g", "2", "lb", "bag"}}));
+            (wire::TagList{
+                {"fenwold:bin", "A", "907.18474", "g", "2", "lb", "bag"}}));
   EXPECT_EQ(named(tags_of(listing), "fenwold:price"),
-            (wire::TagList{{"fenwold:price", "A", "0.01", "USD", "1", "g", "4.5", "lb"}}));
+            (wire::TagList{
+                {"fenwold:price", "A", "0.01", "USD", "1", "g", "4.5", "lb"}}));
 
   for (const std::optional<std::string>& display_label :
        {std::optional<std::string>(), std::optional<std::string>("NULL"),
         std::optional<std::string>("  ")}) {
     two_pounds.display_label = display_label;
-    EXPECT_EQ(named(tags_of(listing), "fenwold:bin").front().back(), "two pounds");
+    EXPECT_EQ(named(tags_of(listing), "fenwold:bin").front().back(),
+              "two pounds");
   }
   two_pounds.quantity.label = " null ";
   EXPECT_EQ(named(tags_of(listing), "fenwold:bin"),
@@ -234,7 +269,8 @@ TEST(ListingTags, ProductTextsAreCleanedAndContentIsOnlyTrimmed) {
     EXPECT_EQ(parts->content, c.content) << c.title;
     wire::TagList product_tags;
     for (std::string_view name : {"key", "title", "category", "summary"}) {
-      for (const wire::Tag& tag : named(parts->tags, name)) product_tags.push_back(tag);
+      for (const wire::Tag& tag : named(parts->tags, name))
+        product_tags.push_back(tag);
     }
     EXPECT_EQ(product_tags, c.product_tags) << c.title;
   }
@@ -255,19 +291,23 @@ TEST(ListingTags, AvailabilityAndDelivery) {
     wire::TagList tags;
   };
   const Case cases[] = {
-      {FenwoldListingAvailability::Window{1700000000u, std::nullopt}, std::nullopt,
+      {FenwoldListingAvailability::Window{1700000000u, std::nullopt},
+       std::nullopt,
        {{"fenwold:availability_start", "1700000000"}}},
       {FenwoldListingAvailability::Window{std::nullopt, 18446744073709551615u},
        FenwoldListingDeliveryMethod::Shipping{},
        {{"expires_at", "18446744073709551615"}, {"delivery", "shipping"}}},
-      {FenwoldListingAvailability::Window{0u, 5u}, FenwoldListingDeliveryMethod::LocalDelivery{},
-       {{"fenwold:availability_start", "0"}, {"expires_at", "5"},
+      {FenwoldListingAvailability::Window{0u, 5u},
+       FenwoldListingDeliveryMethod::LocalDelivery{},
+       {{"fenwold:availability_start", "0"},
+        {"expires_at", "5"},
         {"delivery", "local_delivery"}}},
       {FenwoldListingAvailability::Window{}, std::nullopt, {}},
       {FenwoldListingAvailability::Status{FenwoldListingStatus::Sold{}},
        FenwoldListingDeliveryMethod::Other{" by boat "},
        {{"status", "sold"}, {"delivery", "other", " by boat "}}},
-      {FenwoldListingAvailability::Status{FenwoldListingStatus::Other{" paused "}},
+      {FenwoldListingAvailability::Status{
+           FenwoldListingStatus::Other{" paused "}},
        FenwoldListingDeliveryMethod::Other{""},
        {{"status", " paused "}, {"delivery", "other", ""}}},
   };
@@ -284,10 +324,12 @@ TEST(ListingTags, AvailabilityAndDelivery) {
 TEST(ListingTags, OptionsSwitchGroupsOff) {
   FenwoldListing listing = valid_listing();
   listing.inventory_available = dec("3");
-  listing.availability = FenwoldListingAvailability::Status{FenwoldListingStatus::Active{}};
+  listing.availability =
+      FenwoldListingAvailability::Status{FenwoldListingStatus::Active{}};
   listing.delivery_method = FenwoldListingDeliveryMethod::Pickup{};
-  listing.location = FenwoldListingLocation{"Market", std::nullopt, std::nullopt,
-                                            std::nullopt, 45.0, 9.5, std::nullopt};
+  listing.location =
+      FenwoldListingLocation{"Market", std::nullopt, std::nullopt, std::nullopt,
+                             45.0,     9.5,          std::nullopt};
   tags::ListingTagOptions off;
   off.include_inventory = false;
   off.include_availability = false;
@@ -315,18 +357,22 @@ TEST(ListingTags, LocationTagHoldsOnlyThePartsThatArePresent) {
     wire::TagList tags;
   };
   const Case cases[] = {
-      {{" Market ", std::nullopt, " Oregon ", "US", std::nullopt, std::nullopt, std::nullopt},
+      {{" Market ", std::nullopt, " Oregon ", "US", std::nullopt, std::nullopt,
+        std::nullopt},
        {{"location", "Market", "Oregon", "US"}}},
       {{"Market", "null", "", "\tUS", std::nullopt, std::nullopt, std::nullopt},
        {{"location", "Market", "US"}}},
       {{"  ", "Portland", std::nullopt, std::nullopt, 45.5, -122.5, "c20"}, {}},
-      {{"Null", "Portland", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "c20"}, {}},
+      {{"Null", "Portland", std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, "c20"},
+       {}},
   };
   for (const Case& c : cases) {
     FenwoldListing listing = valid_listing();
     listing.location = c.location;
     const wire::TagList all = tags_of(listing);
-    EXPECT_EQ(wire::TagList(all.begin() + 10, all.end()), c.tags) << c.location.primary;
+    EXPECT_EQ(wire::TagList(all.begin() + 10, all.end()), c.tags)
+        << c.location.primary;
   }
 }
 
@@ -338,14 +384,16 @@ TEST(ListingTags, ImagesWithAUrl) {
       {"", std::nullopt},
       {"u2", FenwoldListingImageSize{0, 4294967295u}}};
   EXPECT_EQ(named(tags_of(listing), "image"),
-            (wire::TagList{{"image", "u1", "640x480"}, {"image", "u2", "0x4294967295"}}));
+            (wire::TagList{{"image", "u1", "640x480"},
+                           {"image", "u2", "0x4294967295"}}));
   listing.images = std::vector<FenwoldListingImage>{};
   EXPECT_TRUE(named(tags_of(listing), "image").empty());
 }
 
 TEST(ListingTags, DiscountsInListOrder) {
   FenwoldListing listing = valid_listing();
-  listing.discounts = std::vector<fenwold_core::discount::FenwoldCoreDiscount>{};
+  listing.discounts =
+      std::vector<fenwold_core::discount::FenwoldCoreDiscount>{};
   EXPECT_TRUE(named(tags_of(listing), "fenwold:discount").empty());
   listing.discounts->push_back(
       {fenwold_core::discount::FenwoldCoreDiscountScope::OrderTotal,
@@ -356,15 +404,16 @@ TEST(ListingTags, DiscountsInListOrder) {
       {fenwold_core::discount::FenwoldCoreDiscountScope::Bin,
        fenwold_core::discount::FenwoldCoreDiscountBinCount{"A", 2},
        fenwold_core::percent::FenwoldCorePercent{dec("5")}});
-  EXPECT_EQ(named(tags_of(listing), "fenwold:discount"),
-            (wire::TagList{
-                {"fenwold:discount",
-                 R"({"scope":"order_total","threshold":{"kind":"order_quantity","amount":)"
-                 R"({"min":{"amount":"5","unit":"kg"}}},"value":{"kind":"money_per_bin",)"
-                 R"("amount":{"amount":"2.5","currency":"USD"}}})"},
-                {"fenwold:discount",
-                 R"({"scope":"bin","threshold":{"kind":"bin_count","amount":{"bin_id":"A",)"
-                 R"("min":2}},"value":{"kind":"percent","amount":{"value":"5"}}})"}}));
+  EXPECT_EQ(
+      named(tags_of(listing), "fenwold:discount"),
+      (wire::TagList{
+          {"fenwold:discount",
+           R"({"scope":"order_total","threshold":{"kind":"order_quantity","amount":)"
+           R"({"min":{"amount":"5","unit":"kg"}}},"value":{"kind":"money_per_bin",)"
+           R"("amount":{"amount":"2.5","currency":"USD"}}})"},
+          {"fenwold:discount",
+           R"({"scope":"bin","threshold":{"kind":"bin_count","amount":{"bin_id":"A",)"
+           R"("min":2}},"value":{"kind":"percent","amount":{"value":"5"}}})"}}));
 }
 
 TEST(ListingTags, CleanValueAndPushTagValue) {
@@ -375,7 +424,9 @@ TEST(ListingTags, CleanValueAndPushTagValue) {
   const Case cases[] = {
       {"eggs", "eggs"},
       {"  eggs\t", "eggs"},
-      {"\xE3\x80\x80" "eggs\xC2\xA0", "eggs"},
+      {"\xE3\x80\x80"
+       "eggs\xC2\xA0",
+       "eggs"},
       {"", std::nullopt},
       {" \n ", std::nullopt},
       {"null", std::nullopt},

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "fenwold_events_codec/profile.hpp"
 
@@ -25,7 +25,8 @@ std::string content_of(const FenwoldProfile& profile) {
 }
 
 TEST(ProfileEncode, NameOnlyProfileGivesOneMemberAndNoTags) {
-  const auto parts = to_wire_parts_with_profile_type(named("Ann"), std::nullopt);
+  const auto parts =
+      to_wire_parts_with_profile_type(named("Ann"), std::nullopt);
   ASSERT_TRUE(parts.has_value());
   EXPECT_EQ(parts->kind, 0u);
   EXPECT_EQ(parts->content, R"({"name":"Ann"})");
@@ -34,15 +35,22 @@ TEST(ProfileEncode, NameOnlyProfileGivesOneMemberAndNoTags) {
 }
 
 TEST(ProfileEncode, EveryFieldInMetadataOrderWithoutBot) {
-  FenwoldProfile profile{"Fen Farm", "", "fen@fen.example", "Eggs & \"greens\"",
-                         "https://Fen.Example", "https://fen.example/p.png",
-                         "https://fen.example/b.png", "lnurl1xyz", "fen@ln.example",
+  FenwoldProfile profile{"Fen Farm",
+                         "",
+                         "fen@fen.example",
+                         "Eggs & \"greens\"",
+                         "https://Fen.Example",
+                         "https://fen.example/p.png",
+                         "https://fen.example/b.png",
+                         "lnurl1xyz",
+                         "fen@ln.example",
                          "yes"};
-  EXPECT_EQ(content_of(profile),
-            R"({"name":"Fen Farm","display_name":"","about":"Eggs & \"greens\"",)"
-            R"("website":"https://fen.example/","picture":"https://fen.example/p.png",)"
-            R"("banner":"https://fen.example/b.png","nip05":"fen@fen.example",)"
-            R"("lud06":"lnurl1xyz","lud16":"fen@ln.example"})");
+  EXPECT_EQ(
+      content_of(profile),
+      R"({"name":"Fen Farm","display_name":"","about":"Eggs & \"greens\"",)"
+      R"("website":"https://fen.example/","picture":"https://fen.example/p.png",)"
+      R"("banner":"https://fen.example/b.png","nip05":"fen@fen.example",)"
+      R"("lud06":"lnurl1xyz","lud16":"fen@ln.example"})");
   FenwoldProfile without_bot = profile;
   without_bot.bot.reset();
   EXPECT_EQ(content_of(without_bot), content_of(profile));
@@ -51,7 +59,8 @@ TEST(ProfileEncode, EveryFieldInMetadataOrderWithoutBot) {
 TEST(ProfileEncode, TwoMembersWhenOnlyAboutIsSet) {
   FenwoldProfile profile = named("Ann");
   profile.about = "caf\xC3\xA9\n\ttab";
-  EXPECT_EQ(content_of(profile), "{\"name\":\"Ann\",\"about\":\"caf\xC3\xA9\\n\\ttab\"}");
+  EXPECT_EQ(content_of(profile),
+            "{\"name\":\"Ann\",\"about\":\"caf\xC3\xA9\\n\\ttab\"}");
 }
 
 TEST(ProfileEncode, UrlsAreReplacedByTheirSerialisation) {
@@ -91,7 +100,8 @@ TEST(ProfileEncode, FirstInvalidUrlInFieldOrderIsReported) {
       {"fen.example", "also bad", std::nullopt,
        ProfileEncodeError::InvalidUrl{"website", "fen.example"},
        "invalid URL for website: fen.example"},
-      {"", std::nullopt, std::nullopt, ProfileEncodeError::InvalidUrl{"website", ""},
+      {"", std::nullopt, std::nullopt,
+       ProfileEncodeError::InvalidUrl{"website", ""},
        "invalid URL for website: "},
       {std::nullopt, "/images/me.png", std::nullopt,
        ProfileEncodeError::InvalidUrl{"picture", "/images/me.png"},
@@ -105,7 +115,8 @@ TEST(ProfileEncode, FirstInvalidUrlInFieldOrderIsReported) {
     profile.website = c.website;
     profile.picture = c.picture;
     profile.banner = c.banner;
-    const auto parts = to_wire_parts_with_profile_type(profile, FenwoldProfileType::Farm);
+    const auto parts =
+        to_wire_parts_with_profile_type(profile, FenwoldProfileType::Farm);
     ASSERT_FALSE(parts.has_value()) << c.message;
     EXPECT_EQ(parts.error(), c.error);
     EXPECT_EQ(parts.error().message(), c.message);
@@ -115,7 +126,8 @@ TEST(ProfileEncode, FirstInvalidUrlInFieldOrderIsReported) {
 TEST(ProfileEncode, AbsentUrlsAreLeftOut) {
   FenwoldProfile profile = named("Ann");
   profile.banner = "https://fen.example/b.png";
-  EXPECT_EQ(content_of(profile), R"({"name":"Ann","banner":"https://fen.example/b.png"})");
+  EXPECT_EQ(content_of(profile),
+            R"({"name":"Ann","banner":"https://fen.example/b.png"})");
 }
 
 TEST(ProfileEncode, ProfileTypeBecomesOneTopicTag) {
@@ -123,11 +135,12 @@ TEST(ProfileEncode, ProfileTypeBecomesOneTopicTag) {
     FenwoldProfileType type;
     std::string_view value;
   };
-  const Case cases[] = {{FenwoldProfileType::Individual, "fenwold:type:individual"},
-                        {FenwoldProfileType::Farm, "fenwold:type:farm"},
-                        {FenwoldProfileType::Coop, "fenwold:type:coop"},
-                        {FenwoldProfileType::Any, "fenwold:type:any"},
-                        {FenwoldProfileType::Fenwoldd, "fenwold:type:fenwoldd"}};
+  const Case cases[] = {
+      {FenwoldProfileType::Individual, "fenwold:type:individual"},
+      {FenwoldProfileType::Farm, "fenwold:type:farm"},
+      {FenwoldProfileType::Coop, "fenwold:type:coop"},
+      {FenwoldProfileType::Any, "fenwold:type:any"},
+      {FenwoldProfileType::Fenwoldd, "fenwold:type:fenwoldd"}};
   for (const Case& c : cases) {
     const wire::TagList expected{{"t", std::string(c.value)}};
     EXPECT_EQ(profile_type_tags(c.type), expected);
@@ -148,10 +161,12 @@ TEST(ProfileEncode, TextThatIsNotUtf8CannotBecomeContent) {
 }
 
 TEST(ProfileEncode, DebugTextNamesTheVariantAndItsValues) {
-  EXPECT_EQ(ProfileEncodeError(ProfileEncodeError::Json{}).debug_text(), "Json");
-  EXPECT_EQ(ProfileEncodeError(ProfileEncodeError::InvalidUrl{"website", "a \"b\""})
-                .debug_text(),
-            R"(InvalidUrl("website", "a \"b\""))");
+  EXPECT_EQ(ProfileEncodeError(ProfileEncodeError::Json{}).debug_text(),
+            "Json");
+  EXPECT_EQ(
+      ProfileEncodeError(ProfileEncodeError::InvalidUrl{"website", "a \"b\""})
+          .debug_text(),
+      R"(InvalidUrl("website", "a \"b\""))");
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <fenwold/platform/json/record.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
-
-#include <fenwold/platform/json/record.hpp>
 
 #include "fenwold_events/gcs_location.hpp"
 
@@ -57,9 +56,9 @@ struct RecordSchema<fenwold_events::farm::FenwoldFarm> {
   using Farm = fenwold_events::farm::FenwoldFarm;
   static constexpr std::string_view name = "FenwoldFarm";
   static constexpr std::tuple fields{
-      field("d_tag", &Farm::d_tag),     field("name", &Farm::name),
-      field("about", &Farm::about),     field("website", &Farm::website),
-      field("picture", &Farm::picture), field("banner", &Farm::banner),
+      field("d_tag", &Farm::d_tag),       field("name", &Farm::name),
+      field("about", &Farm::about),       field("website", &Farm::website),
+      field("picture", &Farm::picture),   field("banner", &Farm::banner),
       field("location", &Farm::location), field("tags", &Farm::tags)};
 };
 

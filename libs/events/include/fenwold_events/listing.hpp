@@ -1,14 +1,13 @@
 #pragma once
 
+#include <fenwold/platform/json/record.hpp>
+#include <fenwold_core/decimal.hpp>
+#include <fenwold_core/discount.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
-
-#include <fenwold/platform/json/record.hpp>
-#include <fenwold_core/decimal.hpp>
-#include <fenwold_core/discount.hpp>
 
 #include "fenwold_events/farm.hpp"
 #include "fenwold_events/listing_availability.hpp"
@@ -26,10 +25,10 @@
 namespace fenwold_events::listing {
 
 struct FenwoldListing {
-  std::string d_tag;            // With the seller's key, names the listing
-  farm::FenwoldFarmRef farm;    // The selling farm; its key is the seller's
+  std::string d_tag;          // With the seller's key, names the listing
+  farm::FenwoldFarmRef farm;  // The selling farm; its key is the seller's
   FenwoldListingProduct product;
-  std::string primary_bin_id;   // The bin whose price is the headline price
+  std::string primary_bin_id;  // The bin whose price is the headline price
   std::vector<FenwoldListingBin> bins;
   std::optional<resource_area::FenwoldResourceAreaRef> resource_area;
   std::optional<plot::FenwoldPlotRef> plot;

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <expected>
+#include <fenwold/platform/json/adjacently_tagged.hpp>
 #include <optional>
 #include <variant>
-
-#include <fenwold/platform/json/adjacently_tagged.hpp>
 
 #include "fenwold_events/listing_status.hpp"
 
@@ -56,8 +55,8 @@ template <>
 struct Codec<fenwold_events::listing::FenwoldListingAvailabilityWindow> {
   static Value write(
       const fenwold_events::listing::FenwoldListingAvailabilityWindow& data);
-  static std::expected<fenwold_events::listing::FenwoldListingAvailabilityWindow,
-                       DecodeError>
+  static std::expected<
+      fenwold_events::listing::FenwoldListingAvailabilityWindow, DecodeError>
   read(const Value& value, ReadPath path);
 };
 
@@ -67,8 +66,8 @@ template <>
 struct Codec<fenwold_events::listing::FenwoldListingAvailabilityStatus> {
   static Value write(
       const fenwold_events::listing::FenwoldListingAvailabilityStatus& data);
-  static std::expected<fenwold_events::listing::FenwoldListingAvailabilityStatus,
-                       DecodeError>
+  static std::expected<
+      fenwold_events::listing::FenwoldListingAvailabilityStatus, DecodeError>
   read(const Value& value, ReadPath path);
 };
 

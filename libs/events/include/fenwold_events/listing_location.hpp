@@ -1,11 +1,10 @@
 #pragma once
 
+#include <fenwold/platform/json/record.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
-
-#include <fenwold/platform/json/record.hpp>
 
 namespace fenwold_events::listing {
 
@@ -33,9 +32,11 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_events::listing::FenwoldListingLocation> {
   using Location = fenwold_events::listing::FenwoldListingLocation;
   static constexpr std::string_view name = "FenwoldListingLocation";
-  static constexpr std::tuple fields{
-      field("primary", &Location::primary), field("city", &Location::city),
-      field("region", &Location::region),   field("country", &Location::country),
-      field("lat", &Location::lat),         field("lng", &Location::lng),
-      field("geohash", &Location::geohash)};
+  static constexpr std::tuple fields{field("primary", &Location::primary),
+                                     field("city", &Location::city),
+                                     field("region", &Location::region),
+                                     field("country", &Location::country),
+                                     field("lat", &Location::lat),
+                                     field("lng", &Location::lng),
+                                     field("geohash", &Location::geohash)};
 };

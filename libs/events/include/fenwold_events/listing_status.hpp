@@ -1,10 +1,9 @@
 #pragma once
 
 #include <expected>
+#include <fenwold/platform/json/adjacently_tagged.hpp>
 #include <string>
 #include <variant>
-
-#include <fenwold/platform/json/adjacently_tagged.hpp>
 
 namespace fenwold_events::listing {
 
@@ -52,7 +51,8 @@ namespace fenwold::platform::json {
 // struct variant FenwoldListingStatus::Other".
 template <>
 struct Codec<fenwold_events::listing::FenwoldListingStatusOther> {
-  static Value write(const fenwold_events::listing::FenwoldListingStatusOther& data);
+  static Value write(
+      const fenwold_events::listing::FenwoldListingStatusOther& data);
   static std::expected<fenwold_events::listing::FenwoldListingStatusOther,
                        DecodeError>
   read(const Value& value, ReadPath path);

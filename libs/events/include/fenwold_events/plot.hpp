@@ -1,12 +1,11 @@
 #pragma once
 
+#include <fenwold/platform/json/record.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
-
-#include <fenwold/platform/json/record.hpp>
 
 #include "fenwold_events/farm.hpp"
 #include "fenwold_events/gcs_location.hpp"
@@ -27,7 +26,7 @@ struct FenwoldPlotLocation {
 };
 
 struct FenwoldPlot {
-  std::string d_tag;  // The plot's identifier
+  std::string d_tag;          // The plot's identifier
   farm::FenwoldFarmRef farm;  // The farm the plot belongs to
   std::string name;
   std::optional<std::string> about;

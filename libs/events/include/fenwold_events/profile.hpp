@@ -2,13 +2,12 @@
 
 #include <array>
 #include <cstddef>
+#include <fenwold/platform/json/record.hpp>
+#include <fenwold/platform/json/unit_enum.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
-
-#include <fenwold/platform/json/record.hpp>
-#include <fenwold/platform/json/unit_enum.hpp>
 
 namespace fenwold_events::profile {
 
@@ -17,7 +16,7 @@ namespace fenwold_events::profile {
 struct FenwoldProfile {
   std::string name;
   std::optional<std::string> display_name;
-  std::optional<std::string> nip05;    // NIP-05 identifier
+  std::optional<std::string> nip05;  // NIP-05 identifier
   std::optional<std::string> about;
   std::optional<std::string> website;  // URL
   std::optional<std::string> picture;  // URL
@@ -53,11 +52,16 @@ struct RecordSchema<fenwold_events::profile::FenwoldProfile> {
   using Profile = fenwold_events::profile::FenwoldProfile;
   static constexpr std::string_view name = "FenwoldProfile";
   static constexpr std::tuple fields{
-      field("name", &Profile::name),       field("display_name", &Profile::display_name),
-      field("nip05", &Profile::nip05),     field("about", &Profile::about),
-      field("website", &Profile::website), field("picture", &Profile::picture),
-      field("banner", &Profile::banner),   field("lud06", &Profile::lud06),
-      field("lud16", &Profile::lud16),     field("bot", &Profile::bot)};
+      field("name", &Profile::name),
+      field("display_name", &Profile::display_name),
+      field("nip05", &Profile::nip05),
+      field("about", &Profile::about),
+      field("website", &Profile::website),
+      field("picture", &Profile::picture),
+      field("banner", &Profile::banner),
+      field("lud06", &Profile::lud06),
+      field("lud16", &Profile::lud16),
+      field("bot", &Profile::bot)};
 };
 
 // The value's name as a JSON string.

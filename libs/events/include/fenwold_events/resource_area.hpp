@@ -1,10 +1,9 @@
 #pragma once
 
+#include <fenwold/platform/json/record.hpp>
 #include <string>
 #include <string_view>
 #include <tuple>
-
-#include <fenwold/platform/json/record.hpp>
 
 namespace fenwold_events::resource_area {
 

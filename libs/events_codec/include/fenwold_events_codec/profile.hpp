@@ -1,13 +1,12 @@
 #pragma once
 
 #include <expected>
+#include <fenwold/platform/json/record.hpp>
+#include <fenwold_events/profile.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
-
-#include <fenwold/platform/json/record.hpp>
-#include <fenwold_events/profile.hpp>
 
 #include "fenwold_events_codec/profile/error.hpp"
 #include "fenwold_events_codec/wire.hpp"
@@ -43,7 +42,8 @@ std::expected<ProfileMetadata, error::ProfileEncodeError> to_metadata(
     const fenwold_events::profile::FenwoldProfile& profile);
 
 // Exactly one tag: ["t", "fenwold:type:{type}"].
-wire::TagList profile_type_tags(fenwold_events::profile::FenwoldProfileType type);
+wire::TagList profile_type_tags(
+    fenwold_events::profile::FenwoldProfileType type);
 
 // Kind 0; the content is the metadata as compact JSON holding only the
 // fields present, in the metadata's order; the tags are profile_type_tags

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <expected>
-
 #include <fenwold_events/list_set.hpp>
 
 #include "fenwold_events_codec/error/event_encode_error.hpp"
@@ -24,7 +23,8 @@ std::expected<wire::TagList, error::EventEncodeError> list_set_build_tags(
 // The list set under `kind`, which must be one of the fifteen list-set
 // kinds (else InvalidKind, before anything else); content copied verbatim.
 std::expected<wire::WireEventParts, error::EventEncodeError>
-to_wire_parts_with_kind(const fenwold_events::list_set::FenwoldListSet& list_set,
-                        std::uint32_t kind);
+to_wire_parts_with_kind(
+    const fenwold_events::list_set::FenwoldListSet& list_set,
+    std::uint32_t kind);
 
 }  // namespace fenwold_events_codec::list_set::encode

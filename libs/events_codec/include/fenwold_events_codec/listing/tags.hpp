@@ -3,11 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <fenwold_events/listing.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <fenwold_events/listing.hpp>
 
 #include "fenwold_events_codec/error/event_encode_error.hpp"
 #include "fenwold_events_codec/wire.hpp"
@@ -19,13 +18,15 @@ namespace fenwold_events_codec::listing::tags {
 // Switches groups of tags on and off. The defaults are what the listing
 // encoder uses.
 struct ListingTagOptions {
-  std::size_t geohash_length = 9;        // Characters computed from coordinates; 0 acts as 1
-  std::uint32_t label_max_decimals = 9;  // Most decimals of a coordinate label; 0 acts as 1
-  bool geohash_tags = true;              // "g" tags
-  bool coordinate_labels = true;         // "l"/"L" coordinate labels
-  bool include_inventory = true;         // "inventory"
-  bool include_availability = true;      // "status", or the window's tags
-  bool include_delivery = true;          // "delivery"
+  std::size_t geohash_length =
+      9;  // Characters computed from coordinates; 0 acts as 1
+  std::uint32_t label_max_decimals =
+      9;                     // Most decimals of a coordinate label; 0 acts as 1
+  bool geohash_tags = true;  // "g" tags
+  bool coordinate_labels = true;     // "l"/"L" coordinate labels
+  bool include_inventory = true;     // "inventory"
+  bool include_availability = true;  // "status", or the window's tags
+  bool include_delivery = true;      // "delivery"
 };
 
 // The whole tag list of `listing`, or the first failing check. Checked
@@ -72,8 +73,8 @@ std::uint32_t calculate_resolution(std::uint32_t max_decimals,
 // "dd.lon" labels of the coordinates or of the stored geohash's cell centre
 // (none when the geohash has a character outside the geohash alphabet).
 // It never fails.
-void push_location_geotags(wire::TagList& tags,
-                           const fenwold_events::listing::FenwoldListing& listing,
-                           const ListingTagOptions& options);
+void push_location_geotags(
+    wire::TagList& tags, const fenwold_events::listing::FenwoldListing& listing,
+    const ListingTagOptions& options);
 
 }  // namespace fenwold_events_codec::listing::tags
