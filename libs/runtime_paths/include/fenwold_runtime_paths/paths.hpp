@@ -63,10 +63,10 @@ class FenwoldRuntimeNamespace {
 // The process environment the roots are derived from. Each path is the
 // raw value of one variable; a variable set to "" is an empty path.
 struct FenwoldHostEnvironment {
-  std::optional<std::filesystem::path> home;          // HOME
-  std::optional<std::filesystem::path> app_data;      // APPDATA
-  std::optional<std::filesystem::path> local_app_data;  // LOCALAPPDATA
-  std::optional<std::filesystem::path> program_data;  // ProgramData
+  std::optional<std::filesystem::path> home{};          // HOME
+  std::optional<std::filesystem::path> app_data{};      // APPDATA
+  std::optional<std::filesystem::path> local_app_data{};  // LOCALAPPDATA
+  std::optional<std::filesystem::path> program_data{};  // ProgramData
 
   static FenwoldHostEnvironment from_current_process();
 };
@@ -74,8 +74,8 @@ struct FenwoldHostEnvironment {
 // Inputs some profiles require: the repo-local base root (repo_local only)
 // and explicit logical roots (mobile_native only).
 struct FenwoldPathOverrides {
-  std::optional<std::filesystem::path> repo_local_root;
-  std::optional<FenwoldPaths> logical_roots;
+  std::optional<std::filesystem::path> repo_local_root{};
+  std::optional<FenwoldPaths> logical_roots{};
 };
 
 // Turns a profile into the six roots for one host environment and
