@@ -1,6 +1,7 @@
-#include <fenwold/platform/json/record.hpp>
 #include <string_view>
 #include <tuple>
+
+#include <fenwold/platform/json/record.hpp>
 
 #include "fenwold_events/listing_availability.hpp"
 #include "fenwold_events/listing_delivery_method.hpp"

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fenwold_events/farm.hpp"
 #include "fenwold_events/gcs_location.hpp"

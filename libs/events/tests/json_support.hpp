@@ -1,9 +1,10 @@
 #pragma once
 
-#include <fenwold/platform/json/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include <fenwold/platform/json/json.hpp>
 
 namespace fenwold_events::testing_support {
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "fenwold_events/listing_availability.hpp"
 #include "fenwold_events/listing_delivery_method.hpp"

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include <gtest/gtest.h>
 
 #include "fenwold_events/listing_location.hpp"
 #include "fenwold_events/profile.hpp"

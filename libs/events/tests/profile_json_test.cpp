@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "fenwold_events/event_ptr.hpp"
 #include "fenwold_events/profile.hpp"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <fenwold/platform/json/json.hpp>
-#include <fenwold/platform/text/utf8.hpp>
 #include <optional>
 #include <string>
+
+#include <fenwold/platform/json/json.hpp>
+#include <fenwold/platform/text/utf8.hpp>
 
 namespace fenwold_events_codec {
 

@@ -1,5 +1,4 @@
 #include <fmt/format.h>
-
 #include <fenwold/platform/text/white_space.hpp>
 
 #include "fenwold_events_codec/farm/list_sets.hpp"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+
 #include <fenwold_events/gcs_location.hpp>
 
 #include "fenwold_events_codec/error/event_encode_error.hpp"

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <expected>
-#include <fenwold_events/listing_bin.hpp>
 #include <string_view>
 #include <vector>
+
+#include <fenwold_events/listing_bin.hpp>
 
 #include "fenwold_events_codec/error/event_encode_error.hpp"
 #include "fenwold_events_codec/wire.hpp"

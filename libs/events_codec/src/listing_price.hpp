@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+
 #include <fenwold_core/currency.hpp>
 #include <fenwold_events/listing_bin.hpp>
 

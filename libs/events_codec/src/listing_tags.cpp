@@ -1,8 +1,8 @@
-#include <fmt/format.h>
-
 #include <array>
-#include <fenwold/platform/text/white_space.hpp>
 #include <string>
+
+#include <fmt/format.h>
+#include <fenwold/platform/text/white_space.hpp>
 
 #include "compact_json.hpp"
 #include "fenwold_events_codec/kinds.hpp"

@@ -1,4 +1,5 @@
 #include <array>
+
 #include <fenwold/platform/url/url.hpp>
 
 #include "compact_json.hpp"

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fenwold_events_codec/farm/encode.hpp"
 #include "fenwold_events_codec/plot/encode.hpp"

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fenwold_events_codec/farm/list_sets.hpp"
 #include "fenwold_events_codec/list_set/encode.hpp"

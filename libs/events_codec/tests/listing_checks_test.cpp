@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_events_codec/listing/tags.hpp"

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include <fenwold_core/currency.hpp>
 #include <fenwold_core/decimal.hpp>
 #include <fenwold_core/unit.hpp>
 #include <fenwold_events/listing.hpp>
-#include <optional>
-#include <string>
-#include <string_view>
 
 // Listings to encode in tests: valid unless a test changes them.
 namespace fenwold_events_codec::listing_support {

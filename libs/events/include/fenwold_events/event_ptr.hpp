@@ -1,10 +1,11 @@
 #pragma once
 
-#include <fenwold/platform/json/record.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include <fenwold/platform/json/record.hpp>
 
 namespace fenwold_events {
 

@@ -2,11 +2,12 @@
 
 #include <array>
 #include <expected>
-#include <fenwold/platform/json/record.hpp>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+#include <fenwold/platform/json/record.hpp>
 
 // GeoJSON geometry as the geographic records carry it. Nothing here checks
 // the geometry: any text is a type, rings need not be closed or long.

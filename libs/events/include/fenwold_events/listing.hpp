@@ -1,13 +1,14 @@
 #pragma once
 
-#include <fenwold/platform/json/record.hpp>
-#include <fenwold_core/decimal.hpp>
-#include <fenwold_core/discount.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+#include <fenwold/platform/json/record.hpp>
+#include <fenwold_core/decimal.hpp>
+#include <fenwold_core/discount.hpp>
 
 #include "fenwold_events/farm.hpp"
 #include "fenwold_events/listing_availability.hpp"

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <expected>
-#include <fenwold/platform/json/adjacently_tagged.hpp>
 #include <optional>
 #include <variant>
+
+#include <fenwold/platform/json/adjacently_tagged.hpp>
 
 #include "fenwold_events/listing_status.hpp"
 

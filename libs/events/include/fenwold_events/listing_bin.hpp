@@ -1,15 +1,16 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
 #include <fenwold/platform/json/record.hpp>
 #include <fenwold_core/decimal.hpp>
 #include <fenwold_core/money.hpp>
 #include <fenwold_core/quantity.hpp>
 #include <fenwold_core/quantity_price.hpp>
 #include <fenwold_core/unit.hpp>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <tuple>
 
 namespace fenwold_events::listing {
 

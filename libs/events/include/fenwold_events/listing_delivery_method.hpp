@@ -1,9 +1,10 @@
 #pragma once
 
 #include <expected>
-#include <fenwold/platform/json/adjacently_tagged.hpp>
 #include <string>
 #include <variant>
+
+#include <fenwold/platform/json/adjacently_tagged.hpp>
 
 namespace fenwold_events::listing {
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <fenwold/platform/json/record.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include <fenwold/platform/json/record.hpp>
 
 namespace fenwold_events::listing {
 

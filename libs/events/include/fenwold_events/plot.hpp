@@ -1,11 +1,12 @@
 #pragma once
 
-#include <fenwold/platform/json/record.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+#include <fenwold/platform/json/record.hpp>
 
 #include "fenwold_events/farm.hpp"
 #include "fenwold_events/gcs_location.hpp"

@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cstddef>
-#include <fenwold/platform/json/record.hpp>
-#include <fenwold/platform/json/unit_enum.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include <fenwold/platform/json/record.hpp>
+#include <fenwold/platform/json/unit_enum.hpp>
 
 namespace fenwold_events::profile {
 

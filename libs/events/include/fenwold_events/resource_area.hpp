@@ -1,9 +1,10 @@
 #pragma once
 
-#include <fenwold/platform/json/record.hpp>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include <fenwold/platform/json/record.hpp>
 
 namespace fenwold_events::resource_area {
 

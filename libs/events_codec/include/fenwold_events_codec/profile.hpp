@@ -1,12 +1,13 @@
 #pragma once
 
 #include <expected>
-#include <fenwold/platform/json/record.hpp>
-#include <fenwold_events/profile.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include <fenwold/platform/json/record.hpp>
+#include <fenwold_events/profile.hpp>
 
 #include "fenwold_events_codec/profile/error.hpp"
 #include "fenwold_events_codec/wire.hpp"

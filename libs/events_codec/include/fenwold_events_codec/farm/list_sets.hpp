@@ -1,11 +1,12 @@
 #pragma once
 
 #include <expected>
-#include <fenwold_events/list.hpp>
-#include <fenwold_events/list_set.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fenwold_events/list.hpp>
+#include <fenwold_events/list_set.hpp>
 
 #include "fenwold_events_codec/error/event_encode_error.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+
 #include <fenwold_events/listing.hpp>
 
 #include "fenwold_events_codec/error/event_encode_error.hpp"

@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <fenwold_events/listing.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <fenwold_events/listing.hpp>
 
 #include "fenwold_events_codec/error/event_encode_error.hpp"
 #include "fenwold_events_codec/wire.hpp"
@@ -18,12 +19,12 @@ namespace fenwold_events_codec::listing::tags {
 // Switches groups of tags on and off. The defaults are what the listing
 // encoder uses.
 struct ListingTagOptions {
-  std::size_t geohash_length =
-      9;  // Characters computed from coordinates; 0 acts as 1
-  std::uint32_t label_max_decimals =
-      9;                     // Most decimals of a coordinate label; 0 acts as 1
-  bool geohash_tags = true;  // "g" tags
-  bool coordinate_labels = true;     // "l"/"L" coordinate labels
+  // Characters of a geohash computed from coordinates; 0 acts as 1.
+  std::size_t geohash_length = 9;
+  // Most decimals of a coordinate label; 0 acts as 1.
+  std::uint32_t label_max_decimals = 9;
+  bool geohash_tags = true;          // "g" tags
+  bool coordinate_labels = true;     // "l" and "L" coordinate labels
   bool include_inventory = true;     // "inventory"
   bool include_availability = true;  // "status", or the window's tags
   bool include_delivery = true;      // "delivery"

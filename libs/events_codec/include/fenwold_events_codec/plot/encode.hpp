@@ -1,9 +1,10 @@
 #pragma once
 
 #include <expected>
-#include <fenwold_events/plot.hpp>
 #include <string>
 #include <string_view>
+
+#include <fenwold_events/plot.hpp>
 
 #include "fenwold_events_codec/error/event_encode_error.hpp"
 #include "fenwold_events_codec/wire.hpp"
