@@ -24,3 +24,6 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # Nostr events (SHA-256, NIP-04) and the relay pool (Beast, Asio, TLS).
 find_package(OpenSSL 3 REQUIRED)
 find_package(Boost 1.81 REQUIRED)
+
+# Logging.
+find_package(spdlog REQUIRED)

@@ -10,7 +10,7 @@
 #include "domain/command_outcome.hpp"
 #include "render/render_output.hpp"
 #include "render/standard_streams.hpp"
-#include "runtime/logging_state.hpp"
+#include "runtime/logging.hpp"
 #include "runtime/runtime_config.hpp"
 
 namespace fenwold {
@@ -42,10 +42,12 @@ int main(const std::vector<std::string>& arguments) {
   if (auto allowed = commands::check_gates(args->command, config->output); !allowed) {
     return fail(allowed.error());
   }
-  // No log sink exists in this build; the commands that report on logging
-  // are told it was not started.
-  const runtime::LoggingState logging;
-  auto output = commands::dispatch(args->command, *config, logging);
+  auto logging = runtime::initialize_logging(config->logging);
+  if (!logging) {
+    return fail(domain::RuntimeError::wrap(domain::RuntimeError::Kind::Logging,
+                                           logging.error().message()));
+  }
+  auto output = commands::dispatch(args->command, *config, *logging);
   if (!output) {
     return fail(output.error());
   }

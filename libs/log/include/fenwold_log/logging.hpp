@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fenwold_log/error.hpp"
+#include "fenwold_log/level.hpp"
+
+namespace fenwold_log {
+
+// What the process-wide logger is started with.
+struct LoggingOptions {
+  std::string file_name;                             // "fenwold-cli.log" for the client
+  std::optional<std::filesystem::path> directory{};  // none: no log file
+  std::string filter;                                // directives, see Filter
+  bool stdout_enabled = false;                       // also write to standard output
+
+  // "{directory}/{file_name}.{UTC date as %Y-%m-%d}" for `now`; none
+  // without a directory.
+  std::optional<std::filesystem::path> resolved_current_log_file_path(
+      std::chrono::system_clock::time_point now = std::chrono::system_clock::now()) const;
+};
+
+// "{file_name}.{YYYY-MM-DD}" of the UTC day holding `at`.
+std::string daily_file_name(std::string_view file_name, std::chrono::system_clock::time_point at);
+
+// Installs the process-wide logger once: creates the directory, opens the
+// day's file for appending (records reach it through one background
+// thread) and adds standard output when asked. A later call changes
+// nothing and succeeds. Records still queued are written before the
+// process exits.
+std::expected<void, error::Error> init_logging(const LoggingOptions& options);
+
+// True when a record of `level` for `target` would be written.
+bool enabled(Level level, std::string_view target);
+
+// Writes one record when the filter admits it; before init_logging it is
+// dropped.
+void emit(Level level, std::string_view target, std::string_view message);
+
+// Writes every queued record and stops the background thread. Runs by
+// itself at exit; records emitted afterwards are dropped.
+void shutdown_logging();
+
+}  // namespace fenwold_log

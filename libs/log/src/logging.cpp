@@ -1,0 +1,199 @@
+#include "fenwold_log/logging.hpp"
+
+#include <spdlog/async.h>
+#include <spdlog/async_logger.h>
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/ansicolor_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fmt/format.h>
+#include <mutex>
+#include <system_error>
+
+#include "fenwold_log/filter.hpp"
+#include "utc_daily_file_sink.hpp"
+
+namespace fenwold_log {
+namespace {
+
+using error::Error;
+
+constexpr std::size_t queue_depth = 8192;  // records waiting for the file thread
+constexpr const char* line_pattern = "%Y-%m-%dT%H:%M:%S.%fZ %^%l%$ %v";
+
+// The process-wide logger. Written by init_logging on the main thread
+// before any other thread runs and by shutdown_logging at exit.
+struct State {
+  std::mutex mutex;
+  bool started = false;
+  Filter filter;
+  std::shared_ptr<spdlog::logger> file;    // through the background thread
+  std::shared_ptr<spdlog::logger> output;  // standard output, written in place
+};
+
+State& state() {
+  static State instance;
+  return instance;
+}
+
+spdlog::level::level_enum to_spdlog(Level level) {
+  constexpr spdlog::level::level_enum levels[] = {spdlog::level::trace, spdlog::level::debug,
+                                                  spdlog::level::info, spdlog::level::warn,
+                                                  spdlog::level::err};
+  return levels[static_cast<std::size_t>(level)];
+}
+
+std::unique_ptr<spdlog::formatter> line_formatter() {
+  return std::make_unique<spdlog::pattern_formatter>(line_pattern,
+                                                     spdlog::pattern_time_type::utc);
+}
+
+bool no_color() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+std::expected<std::shared_ptr<spdlog::logger>, Error> file_logger(
+    const std::filesystem::path& directory, const std::string& file_name) {
+  std::error_code created;
+  std::filesystem::create_directories(directory, created);
+  if (created) {
+    return std::unexpected(Error(Error::Kind::CreateDirectory, created.message()));
+  }
+  auto sink = UtcDailyFileSink::open(directory, file_name, std::chrono::system_clock::now());
+  if (!sink) {
+    return std::unexpected(
+        Error(Error::Kind::Writer, "failed to create initial log file: " + sink.error()));
+  }
+  spdlog::init_thread_pool(queue_depth, 1);
+  // Blocking when the queue is full: a record is never dropped.
+  auto logger = std::make_shared<spdlog::async_logger>(
+      "fenwold", std::move(*sink), spdlog::thread_pool(), spdlog::async_overflow_policy::block);
+  logger->set_formatter(line_formatter());
+  logger->set_level(spdlog::level::trace);
+  return logger;
+}
+
+std::shared_ptr<spdlog::logger> output_logger() {
+  auto sink = std::make_shared<spdlog::sinks::ansicolor_stdout_sink_mt>(
+      no_color() ? spdlog::color_mode::never : spdlog::color_mode::always);
+  auto logger = std::make_shared<spdlog::logger>("fenwold.stdout", std::move(sink));
+  logger->set_formatter(line_formatter());
+  logger->set_level(spdlog::level::trace);
+  return logger;
+}
+
+std::expected<void, Error> install(const std::shared_ptr<spdlog::logger>& logger) {
+  try {
+    spdlog::register_logger(logger);
+  } catch (const spdlog::spdlog_ex& refused) {
+    return std::unexpected(Error(Error::Kind::TryInit, refused.what()));
+  }
+  return {};
+}
+
+void write(const std::shared_ptr<spdlog::logger>& logger, Level level, std::string_view target,
+           std::string_view message) {
+  if (logger) {
+    logger->log(to_spdlog(level), "{}: {}", target, message);
+  }
+}
+
+}  // namespace
+
+std::string daily_file_name(std::string_view file_name,
+                            std::chrono::system_clock::time_point at) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
+  std::tm utc{};
+  ::gmtime_r(&seconds, &utc);
+  return fmt::format("{}.{:04}-{:02}-{:02}", file_name, utc.tm_year + 1900, utc.tm_mon + 1,
+                     utc.tm_mday);
+}
+
+std::optional<std::filesystem::path> LoggingOptions::resolved_current_log_file_path(
+    std::chrono::system_clock::time_point now) const {
+  if (!directory) {
+    return std::nullopt;
+  }
+  return *directory / daily_file_name(file_name, now);
+}
+
+std::expected<void, Error> init_logging(const LoggingOptions& options) {
+  State& current = state();
+  std::unique_lock lock(current.mutex);
+  if (current.started) {
+    return {};
+  }
+  std::shared_ptr<spdlog::logger> file;
+  if (options.directory) {
+    auto made = file_logger(*options.directory, options.file_name);
+    if (!made) {
+      return std::unexpected(std::move(made).error());
+    }
+    file = std::move(*made);
+  }
+  Filter filter = Filter::parse(options.filter);
+  for (const std::string& ignored : filter.ignored()) {
+    std::fprintf(stderr, "ignoring `%s`: invalid filter directive\n", ignored.c_str());
+  }
+  std::shared_ptr<spdlog::logger> output;
+  if (options.stdout_enabled) {
+    output = output_logger();
+  }
+  for (const auto* logger : {&file, &output}) {
+    if (*logger) {
+      if (auto installed = install(*logger); !installed) {
+        spdlog::drop_all();
+        return installed;
+      }
+    }
+  }
+  current.filter = std::move(filter);
+  current.file = std::move(file);
+  current.output = std::move(output);
+  current.started = true;
+  std::atexit(shutdown_logging);
+  lock.unlock();
+
+  const auto log_file = options.resolved_current_log_file_path();
+  emit(Level::Info, "fenwold_log::init",
+       fmt::format("logging initialized (file: {}, stdout: {})",
+                   log_file ? log_file->string() : "<disabled>", options.stdout_enabled));
+  return {};
+}
+
+bool enabled(Level level, std::string_view target) {
+  State& current = state();
+  std::lock_guard lock(current.mutex);
+  return current.started && current.filter.enabled(level, target);
+}
+
+void emit(Level level, std::string_view target, std::string_view message) {
+  State& current = state();
+  std::lock_guard lock(current.mutex);
+  if (!current.started || !current.filter.enabled(level, target)) {
+    return;
+  }
+  write(current.file, level, target, message);
+  write(current.output, level, target, message);
+}
+
+void shutdown_logging() {
+  State& current = state();
+  std::lock_guard lock(current.mutex);
+  if (current.file) {
+    current.file->flush();
+  }
+  if (current.output) {
+    current.output->flush();
+  }
+  current.file.reset();
+  current.output.reset();
+  // Drains the queue and joins the background thread.
+  spdlog::shutdown();
+}
+
+}  // namespace fenwold_log

@@ -1,0 +1,87 @@
+#include "fenwold_log/logging.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fenwold_log {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::sys_days;
+using namespace std::chrono_literals;
+
+TEST(LoggingOptions, NamesTheFileAfterTheUtcDay) {
+  const auto before_midnight = sys_days{std::chrono::year{2026} / 12 / 14} + 23h + 59min + 59s;
+  const auto after_midnight = before_midnight + 1s;
+  EXPECT_EQ(daily_file_name("fenwold-cli.log", before_midnight), "fenwold-cli.log.2026-12-14");
+  EXPECT_EQ(daily_file_name("fenwold-cli.log", after_midnight), "fenwold-cli.log.2026-12-15");
+
+  LoggingOptions options{.file_name = "fenwold-cli.log", .directory = std::nullopt,
+                         .filter = "info", .stdout_enabled = false};
+  EXPECT_EQ(options.resolved_current_log_file_path(after_midnight), std::nullopt);
+  options.directory = "/var/log/x";
+  EXPECT_EQ(options.resolved_current_log_file_path(after_midnight),
+            fs::path("/var/log/x/fenwold-cli.log.2026-12-15"));
+}
+
+std::string read(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Logging starts once per process, so one test walks through its life.
+TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesAtShutdown) {
+  std::string pattern = (fs::temp_directory_path() / "fenwold-log-XXXXXX").string();
+  const fs::path root = ::mkdtemp(pattern.data());
+  std::ofstream(root / "plain-file") << "x";
+
+  LoggingOptions options{.file_name = "fenwold-cli.log",
+                         .directory = root / "plain-file" / "logs",
+                         .filter = "info,noisy=off",
+                         .stdout_enabled = false};
+  const auto refused = init_logging(options);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().kind(), error::Error::Kind::CreateDirectory);
+  EXPECT_EQ(refused.error().message(), "Not a directory");
+  EXPECT_FALSE(enabled(Level::Error, "anything"));
+
+  options.directory = root / "nested" / "logs";
+  ASSERT_TRUE(init_logging(options).has_value());
+  const auto log_file = options.resolved_current_log_file_path();
+  ASSERT_TRUE(log_file.has_value());
+  EXPECT_TRUE(fs::is_directory(root / "nested" / "logs"));
+
+  LoggingOptions other = options;
+  other.directory = root / "elsewhere";
+  EXPECT_TRUE(init_logging(other).has_value());
+  EXPECT_FALSE(fs::exists(root / "elsewhere"));
+
+  for (int record = 0; record < 2000; ++record) {
+    emit(Level::Info, "fenwold_cli::test", "record " + std::to_string(record));
+  }
+  emit(Level::Debug, "fenwold_cli::test", "too detailed");
+  emit(Level::Error, "noisy::part", "silenced");
+  shutdown_logging();
+  emit(Level::Error, "fenwold_cli::test", "after shutdown");
+
+  const std::string text = read(*log_file);
+  EXPECT_NE(text.find("logging initialized (file: " + log_file->string() + ", stdout: false)"),
+            std::string::npos);
+  EXPECT_NE(text.find(" info fenwold_log::init: "), std::string::npos) << text.substr(0, 200);
+  EXPECT_NE(text.find("fenwold_cli::test: record 0\n"), std::string::npos);
+  EXPECT_NE(text.find("fenwold_cli::test: record 1999\n"), std::string::npos);
+  EXPECT_EQ(text.find("too detailed"), std::string::npos);
+  EXPECT_EQ(text.find("silenced"), std::string::npos);
+  EXPECT_EQ(text.find("after shutdown"), std::string::npos);
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace fenwold_log
