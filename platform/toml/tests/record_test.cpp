@@ -63,6 +63,7 @@ using toml::TestStrict;
 template <>
 struct RecordSchema<TestPlace> {
   static constexpr std::string_view name = "TestPlace";
+  static constexpr bool toml_ignores_extra_values = true;
   static constexpr std::tuple fields{
       field("primary", &TestPlace::primary), field("city", &TestPlace::city),
       field("lat", &TestPlace::lat), field("lng", &TestPlace::lng)};
@@ -297,12 +298,13 @@ TEST(TomlRecordTest, ArrayFormReadsFieldsInDeclarationOrder) {
             "invalid length 3, expected struct TestPlace with 4 elements");
 }
 
-TEST(TomlRecordTest, ArrayFormIgnoresValuesBeyondTheLastField) {
-  const auto config =
-      from_toml<TestConfig>("relay = [[\"wss://a\"], true, \"later\"]\nplace = [\"p\", \"c\", 1, 2, 3]");
+TEST(TomlRecordTest, ArrayFormIgnoresExtraValuesOnlyWhereTheTableSaysSo) {
+  const auto config = from_toml<TestConfig>("place = [\"p\", \"c\", 1, 2, 3]");
   ASSERT_TRUE(config.has_value()) << config.error().message();
-  EXPECT_EQ(config->relay, (TestRelay{std::vector<std::string>{"wss://a"}, true}));
   EXPECT_EQ(config->place, (TestPlace{"p", "c", 1.0, 2.0}));
+
+  EXPECT_EQ(read_failure_reason<TestConfig>("relay = [[\"wss://a\"], true, \"later\"]"),
+            "invalid length 3, expected 2 elements in sequence");
 }
 
 TEST(TomlRecordTest, KeyFailuresNameTheKey) {

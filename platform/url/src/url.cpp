@@ -112,19 +112,22 @@ std::expected<Url, UrlError> Url::parse(std::string_view text) {
                                         special_query_encoded_characters);
     }
 
-    url.serialization_ = url.scheme_ + ":";
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict)
+    // about `"literal" + std::string` here.
+    std::string& text = url.serialization_;
+    text.append(url.scheme_).append(":");
     if (url.host_) {
-      url.serialization_ += "//" + serialize_userinfo(uri) + *url.host_;
+      text.append("//").append(serialize_userinfo(uri)).append(*url.host_);
       if (url.port_) {
-        url.serialization_ += fmt::format(":{}", *url.port_);
+        text.append(fmt::format(":{}", *url.port_));
       }
     }
-    url.serialization_ += url.path_;
+    text.append(url.path_);
     if (url.query_) {
-      url.serialization_ += "?" + *url.query_;
+      text.append("?").append(*url.query_);
     }
     if (uri.has_fragment()) {
-      url.serialization_ += "#" + std::string(uri.encoded_fragment());
+      text.append("#").append(uri.encoded_fragment());
     }
     return url;
   } catch (const std::exception&) {

@@ -16,8 +16,8 @@ namespace fenwold::platform::json {
 enum class ReadPath : std::uint8_t {
   text,      // Straight from JSON text (from_json)
   buffered,  // From a value parsed earlier and held
-  toml,      // From a TOML document: as buffered, but a record's array form
-             // ignores values beyond its last field
+  toml,      // From a TOML document: as buffered, but the array form of a
+             // record whose table says so ignores values beyond its fields
 };
 
 // A value that does not fit the type asked for: the exact message and the

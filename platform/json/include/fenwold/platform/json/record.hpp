@@ -109,7 +109,9 @@ constexpr Field<Record, Member> field(std::string_view key,
 //     refuses keys outside the table with "unknown field";
 //   static constexpr bool object_only = true;
 //     refuses the array form as a value of the wrong type (the data of a
-//     struct variant must be an object).
+//     struct variant must be an object);
+//   static constexpr bool toml_ignores_extra_values = true;
+//     on the TOML path, the array form ignores values beyond the fields.
 // The record must be default-constructible; fields are listed in
 // declaration order, which is the order of writing and of the array form.
 template <class T>
@@ -132,8 +134,8 @@ concept Record = requires {
 // Reading an array: the field values in table order, optional ones as null.
 // An array ending before a field that is not defaulted fails with "invalid
 // length {index}, expected {expecting} with {n} elements" at the array's
-// end; more values than fields fail as extra_elements() says (on the TOML
-// path they are ignored).
+// end; more values than fields fail as extra_elements() says, unless the
+// table ignores them on the TOML path.
 // Any other value: "invalid type: {found}, expected {expecting}".
 // Writing: an object with the fields in table order.
 template <Record T>
@@ -181,6 +183,14 @@ struct Codec<T> {
   static constexpr bool object_only = [] {
     if constexpr (requires { RecordSchema<T>::object_only; }) {
       return RecordSchema<T>::object_only;
+    } else {
+      return false;
+    }
+  }();
+
+  static constexpr bool toml_ignores_extra_values = [] {
+    if constexpr (requires { RecordSchema<T>::toml_ignores_extra_values; }) {
+      return RecordSchema<T>::toml_ignores_extra_values;
     } else {
       return false;
     }
@@ -305,7 +315,7 @@ struct Codec<T> {
         return std::unexpected(std::move(*error));
       }
     }
-    if (items.size() > field_count && path != ReadPath::toml) {
+    if (items.size() > field_count && !(path == ReadPath::toml && toml_ignores_extra_values)) {
       return std::unexpected(extra_elements(items, field_count, end, path));
     }
     return record;
