@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "fenwold/platform/json/record.hpp"
+#include "fenwold_identity/identity.hpp"
+
+namespace fenwold::domain {
+
+// The public keys of an identity as views show them; the profile is not
+// carried.
+struct IdentityPublicView {
+  std::string id{};
+  std::string public_key_hex{};
+  std::string public_key_npub{};
+
+  static IdentityPublicView from_public_identity(
+      const fenwold_identity::identity::FenwoldIdentityPublic& identity) {
+    return {identity.id.as_str(), identity.public_key_hex, identity.public_key_npub};
+  }
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<domain::IdentityPublicView> {
+  static constexpr std::string_view name = "IdentityPublicView";
+  static constexpr std::tuple fields{
+      field("id", &domain::IdentityPublicView::id),
+      field("public_key_hex", &domain::IdentityPublicView::public_key_hex),
+      field("public_key_npub", &domain::IdentityPublicView::public_key_npub),
+  };
+};
+
+}  // namespace fenwold::platform::json
