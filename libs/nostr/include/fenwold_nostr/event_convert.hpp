@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fenwold/platform/nostr/event.hpp"
-#include "fenwold_nostr/nostr_event.hpp"
+#include <fenwold_events/nostr_event.hpp>
 
 namespace fenwold_nostr::event_convert {
 
