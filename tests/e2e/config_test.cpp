@@ -1,0 +1,127 @@
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "fenwold_runner.hpp"
+
+namespace fenwold::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConfigTest : public FenwoldTest {
+ protected:
+  static void write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  }
+
+  static std::string read(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  static std::string utc_today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    return fmt::format("{:04}-{:02}-{:02}", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+  }
+
+  fs::path logs() const { return home() / ".fenwold/logs/apps/cli"; }
+};
+
+TEST_F(ConfigTest, EnvFileFaultsEndTheRunWithExitTwo) {
+  write(work() / ".env", "# settings\nFENWOLD_OUTPUT=json\nexport FENWOLD_SIGNER=sirl\n");
+  expect_refusal({"relay", "list"},
+                 "invalid env file .env line 3: unknown environment variable `export "
+                 "FENWOLD_SIGNER`");
+  expect_refusal({"--env-file", "missing.env", "relay", "list"},
+                 "failed to read env file missing.env: No such file or directory");
+  expect_refusal({"relay", "list"},
+                 "failed to read env file other.env: No such file or directory",
+                 {{"FENWOLD_ENV_FILE", "other.env"}});
+  write(work() / ".env", "FENWOLD_PEMB_ENABLED=y\n");
+  expect_refusal({"relay", "list"},
+                 "FENWOLD_PEMB_ENABLED must be a boolean value, got `y`");
+  EXPECT_FALSE(fs::exists(home() / ".fenwold")) << "configuration failures create nothing";
+}
+
+TEST_F(ConfigTest, ProcessEnvironmentHidesTheEnvFile) {
+  write(work() / ".env", "FENWOLD_SIGNER=bogus\n");
+  expect_refusal({"relay", "list"},
+                 "FENWOLD_SIGNER or --signer must be `local` or `sirl`, got `bogus`");
+  const RunResult hidden = run({"relay", "list"}, {{"FENWOLD_SIGNER", "sirl"}});
+  EXPECT_EQ(hidden.standard_error, "");
+  EXPECT_NE(hidden.exit_code, 2);
+}
+
+TEST_F(ConfigTest, AConfigFileSyntaxErrorNamesLineAndColumn) {
+  const fs::path user_file = home() / ".fenwold/config/apps/cli/config.toml";
+  write(user_file, "[relay]\nurls = [\"wss://a.example\"]\n[pemb]\nenabled = \"yes\"\n");
+  expect_refusal({"relay", "list"},
+                 "failed to parse config file " + user_file.string() +
+                     ": TOML parse error at line 4, column 11\n  |\n4 | enabled = \"yes\"\n"
+                     "  |           ^^^^^\ninvalid type: string \"yes\", expected a boolean");
+  EXPECT_FALSE(fs::exists(logs()));
+}
+
+TEST_F(ConfigTest, ACommandLeavesTheDayFileWithItsStartRecord) {
+  const RunResult result = run({"relay", "list"});
+  EXPECT_NE(result.exit_code, 2) << result.standard_error;
+  const fs::path file = logs() / ("fenwold-cli.log." + utc_today());
+  ASSERT_TRUE(fs::exists(file));
+  const std::string text = read(file);
+  EXPECT_NE(text.find("info fenwold_log::init: logging initialized (file: " + file.string() +
+                      ", stdout: false)\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(logs()), fs::directory_iterator()),
+            std::vector<fs::path>{file});
+
+  const fs::path elsewhere = work() / "custom" / "logs";
+  const RunResult filtered =
+      run({"--log-dir", elsewhere.string(), "relay", "list"},
+          {{"FENWOLD_LOG_FILTER", "warn"}});
+  EXPECT_NE(filtered.exit_code, 2) << filtered.standard_error;
+  EXPECT_EQ(read(elsewhere / ("fenwold-cli.log." + utc_today())), "");
+}
+
+TEST_F(ConfigTest, ALogDirectoryThatIsAFileFailsWithExitOne) {
+  write(work() / "taken", "x");
+  const RunResult result = run({"--log-dir", "taken", "relay", "list"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_EQ(result.standard_error, "failed to initialize logging: Not a directory\n");
+}
+
+TEST_F(ConfigTest, TheBearerTokenNeverShows) {
+  const std::string token = "very-secret-token";
+  write(work() / ".env", "FENWOLD_RPC_BEARER_TOKEN=" + token + "\n");
+  const RunResult result = run({"--log-filter", "trace", "--log-stdout", "relay",
+                                "list"},
+                               {{"FENWOLD_RPC_URL", "ws://127.0.0.1:1"}});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.standard_error, "rpc url must use http or https, got `ws://127.0.0.1:1`\n");
+  const RunResult logged = run({"--log-filter", "trace", "--log-stdout", "relay",
+                                "list"});
+  EXPECT_EQ(logged.standard_output.find(token), std::string::npos);
+  EXPECT_EQ(logged.standard_error.find(token), std::string::npos);
+  for (const auto& entry : fs::recursive_directory_iterator(home())) {
+    if (entry.is_regular_file()) {
+      EXPECT_EQ(read(entry.path()).find(token), std::string::npos) << entry.path();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fenwold::e2e
