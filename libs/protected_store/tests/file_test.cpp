@@ -13,10 +13,14 @@
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold_protected_store/envelope.hpp"
-#include "temp_folder.hpp"
+#include <fenwold/platform/fs/testing/temp_folder.hpp>
 
 namespace fenwold_protected_store::file {
 namespace {
+
+using fenwold::platform::fs::testing::permissions_of;
+using fenwold::platform::fs::testing::ScopedUmask;
+using fenwold::platform::fs::testing::TempFolder;
 
 namespace fs = fenwold::platform::fs;
 namespace json = fenwold::platform::json;

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/fs/write.hpp"
-#include "temp_folder.hpp"
+#include <fenwold/platform/fs/testing/temp_folder.hpp>
 
 namespace fenwold::platform::fs {
 namespace {
+
+using fenwold::platform::fs::testing::permissions_of;
+using fenwold::platform::fs::testing::ScopedUmask;
+using fenwold::platform::fs::testing::TempFolder;
 
 TEST(ReadFile, ReadsFilesLargerThanOneChunk) {
   const TempFolder folder;

@@ -8,10 +8,14 @@
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/testing/mode_watch.hpp"
-#include "temp_folder.hpp"
+#include <fenwold/platform/fs/testing/temp_folder.hpp>
 
 namespace fenwold::platform::fs {
 namespace {
+
+using fenwold::platform::fs::testing::permissions_of;
+using fenwold::platform::fs::testing::ScopedUmask;
+using fenwold::platform::fs::testing::TempFolder;
 
 std::vector<std::string> names_in(const std::filesystem::path& folder) {
   std::vector<std::string> names;

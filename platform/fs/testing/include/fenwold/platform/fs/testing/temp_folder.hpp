@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-namespace fenwold::platform::fs {
+namespace fenwold::platform::fs::testing {
 
 // A fresh folder under the system's temporary folder, removed with all it
 // holds when released.
@@ -14,7 +14,7 @@ class TempFolder {
  public:
   TempFolder() {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / "fenwold-fs-XXXXXX").string();
+        (std::filesystem::temp_directory_path() / "fenwold-test-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
   }
   TempFolder(const TempFolder&) = delete;
@@ -30,6 +30,7 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// The permission bits of `path` itself (a link is not followed).
 inline mode_t permissions_of(const std::filesystem::path& path) {
   struct stat status {};
   ::lstat(path.c_str(), &status);
@@ -46,4 +47,4 @@ class ScopedUmask {
   mode_t previous_;
 };
 
-}  // namespace fenwold::platform::fs
+}  // namespace fenwold::platform::fs::testing
