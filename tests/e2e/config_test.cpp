@@ -96,6 +96,19 @@ TEST_F(ConfigTest, ACommandLeavesTheDayFileWithItsStartRecord) {
   EXPECT_EQ(read(elsewhere / ("fenwold-cli.log." + utc_today())), "");
 }
 
+TEST_F(ConfigTest, StandardOutputRecordsAreColouredUnlessNoColorIsSet) {
+  const std::string record = "logging initialized (file: ";
+  const RunResult plain = run({"--log-stdout", "relay", "list"}, {{"NO_COLOR", "1"}});
+  EXPECT_NE(plain.standard_output.find(record), std::string::npos) << plain.standard_output;
+  EXPECT_EQ(plain.standard_output.find("\x1b["), std::string::npos);
+  const RunResult coloured = run({"--log-stdout", "relay", "list"}, {{"NO_COLOR", ""}});
+  EXPECT_NE(coloured.standard_output.find(record), std::string::npos);
+  EXPECT_NE(coloured.standard_output.find("\x1b["), std::string::npos);
+  const RunResult quiet = run({"relay", "list"}, {{"FENWOLD_CLI_LOGGING_STDOUT", "off"},
+                                                  {"FENWOLD_LOG_STDOUT", "on"}});
+  EXPECT_EQ(quiet.standard_output.find(record), std::string::npos);
+}
+
 TEST_F(ConfigTest, ALogDirectoryThatIsAFileFailsWithExitOne) {
   write(work() / "taken", "x");
   const RunResult result = run({"--log-dir", "taken", "relay", "list"});
