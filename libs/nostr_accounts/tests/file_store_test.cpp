@@ -11,7 +11,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold_nostr_accounts/manager.hpp"
-#include "temp_folder.hpp"
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 
 namespace fenwold_nostr_accounts::store {
 namespace {
@@ -20,6 +20,8 @@ namespace fs = fenwold::platform::fs;
 using fenwold_identity::identity::FenwoldIdentity;
 using fenwold_identity::identity::FenwoldIdentityPublic;
 using manager::FenwoldNostrAccountsManager;
+using fs::testing::permissions_of;
+using fs::testing::TempFolder;
 
 class FileStore : public ::testing::Test {
  protected:
