@@ -61,6 +61,7 @@ int main(const std::vector<std::string>& arguments) {
 }  // namespace fenwold
 
 int main(int argc, char** argv) {
+  fenwold::render::reserve_standard_streams();
   // A reader that goes away must turn into a write error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
   return fenwold::main(std::vector<std::string>(argv, argv + argc));

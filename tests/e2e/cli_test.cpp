@@ -132,7 +132,7 @@ TEST_F(CliTest, ResolvesAliasesToTheSameCommand) {
       {{"account", "use", "main"}, "account select"}, {{"farm", "status"}, "farm check"},
       {{"farm", "get"}, "farm show"},          {{"order", "new"}, "order create"},
       {{"order", "get", "ord_1"}, "order view"}, {{"job", "ls"}, "job list"},
-      {{"relay", "ls"}, "relay list"},         {{"setup"}, "setup both"},
+      {{"setup"}, "setup both"},
   };
   for (const auto& [words, display_name] : cases) {
     const RunResult result = run(words);
@@ -140,6 +140,7 @@ TEST_F(CliTest, ResolvesAliasesToTheSameCommand) {
     EXPECT_EQ(result.standard_output, "");
     EXPECT_EQ(result.standard_error, not_implemented(display_name));
   }
+  EXPECT_EQ(run({"relay", "ls"}).standard_output, run({"relay", "list"}).standard_output);
 }
 
 struct OutputCase {
@@ -212,9 +213,11 @@ TEST_F(CliTest, RefusesNdjsonForCommandsWithoutAnItemList) {
                  {{"FENWOLD_OUTPUT", " NDJSON "}});
   expect_refusal({"--dry-run", "--ndjson", "market", "update"},
                  "`market update` does not support --ndjson");
+  const RunResult relays = run({"--ndjson", "relay", "list"});
+  EXPECT_EQ(relays.exit_code, 3);
+  EXPECT_EQ(relays.standard_output, "");
   for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"--ndjson", "relay", "list"},
-        {"--ndjson", "sync", "watch", "--frames", "2"},
+       {std::vector<std::string>{"--ndjson", "sync", "watch", "--frames", "2"},
         {"--ndjson", "job", "list"}}) {
     EXPECT_EQ(run(words).exit_code, 1) << words[1];
   }

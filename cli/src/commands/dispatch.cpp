@@ -4,6 +4,8 @@
 
 #include <variant>
 
+#include "commands/relay_list.hpp"
+
 namespace fenwold::commands {
 namespace {
 
@@ -13,6 +15,8 @@ struct FamilyDispatch {
   const cli::Command& command;
   const runtime::RuntimeConfig& config;
   const runtime::LoggingState& logging;
+
+  DispatchResult operator()(const cli::RelayArgs&) const { return relay::list(config); }
 
   template <class Family>
   DispatchResult operator()(const Family&) const {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <variant>
 
 #include "domain/command_outcome.hpp"
+#include "domain/relay_views.hpp"
 
 namespace fenwold::domain {
 
@@ -72,15 +73,23 @@ enum class CommandAlternative : std::uint8_t {
   SyncWatch,
 };
 
-inline constexpr std::size_t command_alternative_count = 58;
+// One alternative of a command's result: its tag and its view record.
+// The tag, not the view type, tells alternatives that share a record apart.
+template <CommandAlternative Tag, class View>
+struct Alternative {
+  static constexpr CommandAlternative tag = Tag;
+  using view_type = View;
+  View view{};
+};
 
-// The alternative's name as written above ("AccountList").
-std::string_view alternative_name(CommandAlternative alternative);
+using RelayList = Alternative<CommandAlternative::RelayList, RelayListView>;
 
-// What a handler hands back: which result it produced and its outcome.
-// Each alternative's view record joins this record with its command family.
+// The result alternatives that have a view record in this build.
+using CommandResult = std::variant<RelayList>;
+
+// What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {
-  CommandAlternative alternative{};
+  CommandResult result{};
   CommandOutcome outcome{};
 };
 

@@ -1,13 +1,41 @@
 #include "render/render_output.hpp"
 
-#include <fmt/format.h>
+#include <unistd.h>
+
+#include "render/human_output.hpp"
+#include "render/json_output.hpp"
 
 namespace fenwold::render {
 
-std::expected<void, domain::RuntimeError> render_output(
-    const domain::CommandOutput& output, const runtime::OutputConfig&) {
-  return std::unexpected(domain::RuntimeError::not_implemented(
-      fmt::format("rendering of `{}`", domain::alternative_name(output.alternative))));
+using domain::RuntimeError;
+
+std::expected<void, RuntimeError> render_output(const domain::CommandOutput& output,
+                                                const runtime::OutputConfig& config) {
+  // The process writes nothing else to standard output while rendering, so
+  // the descriptor itself is the lock.
+  DescriptorWriter standard_output(STDOUT_FILENO);
+  return render_output_to(standard_output, output, config);
+}
+
+std::expected<void, RuntimeError> render_output_to(OutputWriter& writer,
+                                                   const domain::CommandOutput& output,
+                                                   const runtime::OutputConfig& config) {
+  switch (config.format) {
+    case runtime::OutputFormat::Json:
+      return render_json_to(writer, output);
+    case runtime::OutputFormat::Ndjson:
+      return render_ndjson_to(writer, output);
+    case runtime::OutputFormat::Human:
+      break;
+  }
+  auto text = human_output(output, config.verbosity);
+  if (!text) {
+    return std::unexpected(std::move(text.error()));
+  }
+  if (auto written = writer.write(*text); !written) {
+    return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::Io, written.error().message()));
+  }
+  return {};
 }
 
 }  // namespace fenwold::render

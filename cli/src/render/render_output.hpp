@@ -4,14 +4,20 @@
 
 #include "domain/command_output.hpp"
 #include "domain/runtime_error.hpp"
+#include "render/output_writer.hpp"
 #include "runtime/runtime_config.hpp"
 
 namespace fenwold::render {
 
-// Writes the command's result to standard output in the configured
-// format. Fails with `RuntimeError::not_implemented` for an alternative
-// whose renderer is not part of this build.
+// Writes the command's result to standard output in the configured format
+// and verbosity: pretty JSON, one compact JSON line per item, or human text
+// in a single write once it is complete. JSON and NDJSON ignore verbosity.
 std::expected<void, domain::RuntimeError> render_output(
     const domain::CommandOutput& output, const runtime::OutputConfig& config);
+
+// The same into any writer.
+std::expected<void, domain::RuntimeError> render_output_to(
+    OutputWriter& writer, const domain::CommandOutput& output,
+    const runtime::OutputConfig& config);
 
 }  // namespace fenwold::render

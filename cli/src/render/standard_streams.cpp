@@ -1,5 +1,6 @@
 #include "render/standard_streams.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,20 @@ std::expected<void, std::error_code> write_all(int fd, std::string_view text) {
     text.remove_prefix(static_cast<std::size_t>(written));
   }
   return {};
+}
+
+void reserve_standard_streams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+      continue;
+    }
+    // open() takes the lowest free descriptor, which is this one; anything
+    // else means it could not be reserved and is closed again.
+    const int placeholder = ::open("/dev/null", O_RDONLY);
+    if (placeholder != fd && placeholder >= 0) {
+      ::close(placeholder);
+    }
+  }
 }
 
 void write_error_line(const domain::RuntimeError& error) {

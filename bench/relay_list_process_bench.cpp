@@ -1,0 +1,89 @@
+// The whole-process cost of `fenwold --json relay list` beside `/bin/true`,
+// the floor of starting any program: both are spawned the same way, with
+// standard output to /dev/null, an empty HOME and working directory and a
+// clean environment. Compare the medians of the two.
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fenwold-bench-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~Scratch() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Spawns the program and waits for it; false when it could not be run or
+// did not exit with `expected_code`.
+bool run_once(const std::vector<std::string>& words, const Scratch& scratch, int expected_code) {
+  std::vector<char*> argv;
+  for (const std::string& word : words) {
+    argv.push_back(const_cast<char*>(word.c_str()));
+  }
+  argv.push_back(nullptr);
+  const std::string home = "HOME=" + scratch.path().string();
+  char* envp[] = {const_cast<char*>(home.c_str()), nullptr};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, scratch.path().c_str());
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    return false;
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) {
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == expected_code;
+}
+
+void run_process(benchmark::State& state, std::vector<std::string> words, int expected_code) {
+  const Scratch scratch;
+  for (auto _ : state) {
+    if (!run_once(words, scratch, expected_code)) {
+      state.SkipWithError("the program did not run as expected");
+      return;
+    }
+  }
+}
+
+// The unconfigured relay list exits with 3.
+constexpr int relay_list_exit_code = 3;
+
+const int registered = [] {
+  for (auto* benchmark : {
+           benchmark::RegisterBenchmark("process/bin_true", run_process,
+                                        std::vector<std::string>{"/bin/true"}, 0),
+           benchmark::RegisterBenchmark(
+               "process/fenwold_json_relay_list", run_process,
+               std::vector<std::string>{FENWOLD_BINARY, "--json", "relay", "list"},
+               relay_list_exit_code),
+       }) {
+    benchmark->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
+  }
+  return 0;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace fenwold::commands::network {
+
+// The next step suggested when no relay is configured: none for one relay
+// or more, else one `fenwold relay ls --relay wss://…` command line.
+std::vector<std::string> relay_actions(std::size_t relay_count);
+
+}  // namespace fenwold::commands::network

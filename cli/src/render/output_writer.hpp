@@ -1,0 +1,40 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace fenwold::render {
+
+// Where rendered output goes: standard output in the program, a text in
+// the trace block and in tests.
+class OutputWriter {
+ public:
+  virtual ~OutputWriter() = default;
+
+  // Writes all of `text` or fails with the system's error.
+  virtual std::expected<void, std::error_code> write(std::string_view text) = 0;
+};
+
+// Writes to a file descriptor, retrying short and interrupted writes.
+class DescriptorWriter final : public OutputWriter {
+ public:
+  explicit DescriptorWriter(int fd) : fd_(fd) {}
+  std::expected<void, std::error_code> write(std::string_view text) override;
+
+ private:
+  int fd_;
+};
+
+// Collects everything written.
+class TextWriter final : public OutputWriter {
+ public:
+  std::expected<void, std::error_code> write(std::string_view text) override;
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_{};
+};
+
+}  // namespace fenwold::render

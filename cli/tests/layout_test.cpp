@@ -1,0 +1,115 @@
+#include "render/layout.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fenwold::render {
+namespace {
+
+std::string appended(auto&& render) {
+  OutputBuffer buffer;
+  EXPECT_TRUE(render(buffer));
+  return buffer.text();
+}
+
+TEST(Layout, PairsAlignEveryValueOneColumnPastTheLongestLabel) {
+  const std::string longest(20, 'l');
+  const PairRow rows[] = {{"a", "1"}, {longest, "2"}, {"mid label", "3"}};
+  const std::string text =
+      appended([&](OutputBuffer& buffer) { return render_pairs(buffer, "title", rows); });
+  EXPECT_EQ(text, "title\n"
+                  "  a                     1\n"
+                  "  " + longest + "  2\n"
+                  "  mid label             3\n"
+                  "\n");
+  // Every value begins in column 24: two spaces, 20 label columns, two spaces.
+  std::string_view lines = text;
+  lines.remove_prefix(lines.find('\n') + 1);
+  for (const char value : {'1', '2', '3'}) {
+    EXPECT_EQ(lines.at(24), value);
+    lines.remove_prefix(lines.find('\n') + 1);
+  }
+}
+
+TEST(Layout, OwnedPairsMatchBorrowedPairs) {
+  const PairRow borrowed[] = {{"status", "ready"}, {"relays configured", "2"}};
+  const OwnedPairRow owned[] = {{"status", "ready"}, {"relays configured", "2"}};
+  EXPECT_EQ(appended([&](OutputBuffer& b) { return render_owned_pairs(b, "network", owned); }),
+            appended([&](OutputBuffer& b) { return render_pairs(b, "network", borrowed); }));
+}
+
+TEST(Layout, EmptyBlocksKeepTheirTitleAndEmptyLine) {
+  EXPECT_EQ(appended([](OutputBuffer& b) { return render_pairs(b, "signer", {}); }),
+            "signer\n\n");
+  EXPECT_EQ(appended([](OutputBuffer& b) { return render_field_rows(b, {}); }), "\n");
+  EXPECT_EQ(appended([](OutputBuffer& b) { return render_item_section(b, "Ready", {}); }),
+            "Ready\n");
+  EXPECT_EQ(appended([](OutputBuffer& b) { return render_actions(b, {}); }), "");
+}
+
+TEST(Layout, FieldRowsAsTextEndAfterTheLastRow) {
+  const std::vector<FieldRow> rows{{"Source", "cli flags"}, {"Publish policy", "any"}};
+  EXPECT_EQ(render_field_rows_string(rows),
+            "  Source          cli flags\n"
+            "  Publish policy  any\n");
+  EXPECT_EQ(appended([&](OutputBuffer& b) { return render_field_rows(b, rows); }),
+            render_field_rows_string(rows) + "\n");
+}
+
+TEST(Layout, ActionsFollowAnEmptyLineUnderNext) {
+  const std::vector<std::string> actions{"fenwold local init", "fenwold sync pull"};
+  EXPECT_EQ(appended([&](OutputBuffer& b) { return render_actions(b, actions); }),
+            "\nNext\n  fenwold local init\n  fenwold sync pull\n");
+}
+
+TEST(Layout, ChecklistWritesOnlyTheSectionsThatHaveItems) {
+  struct Case {
+    std::vector<std::string> ready, attention, next;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{}, {}, {}, "Setup\n"},
+      {{"farm"}, {}, {}, "Setup\n\nReady\n  farm\n"},
+      {{}, {"relays"}, {"fenwold relay ls"},
+       "Setup\n\nNeeds attention\n  relays\n\nNext\n  fenwold relay ls\n"},
+      {{"farm", "account"}, {"relays"}, {"x"},
+       "Setup\n\nReady\n  farm\n  account\n\nNeeds attention\n  relays\n\nNext\n  x\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(appended([&](OutputBuffer& b) {
+                return render_checklist_summary(b, "Setup", c.ready, c.attention, c.next);
+              }),
+              c.expected);
+  }
+}
+
+TEST(Layout, TableColumnsTakeTheWidestOfHeaderAndCells) {
+  const Table table{
+      .headers = {"state", "id"},
+      .rows = {{"ready", "a"}, {"unconfigured", "bb"}, {}, {"x"}},
+  };
+  EXPECT_EQ(appended([&](OutputBuffer& b) { return render_table(b, table); }),
+            "state         id\n"
+            "ready         a \n"
+            "unconfigured  bb\n"
+            "\n"
+            "x           \n");
+}
+
+TEST(Layout, TableCellsBeyondTheHeadersAreWrittenButNotMeasured) {
+  const Table table{.headers = {"h"}, .rows = {{"a", "extra"}}};
+  EXPECT_EQ(appended([&](OutputBuffer& b) { return render_table(b, table); }),
+            "h\na  extra\n");
+}
+
+TEST(Layout, PaddingCountsCharactersAgainstAByteWidth) {
+  // "é" is two bytes: the column is three wide, "é" takes one column.
+  const Table table{.headers = {"abc"}, .rows = {{"é"}}};
+  EXPECT_EQ(appended([&](OutputBuffer& b) { return render_table(b, table); }),
+            "abc\né  \n");
+}
+
+}  // namespace
+}  // namespace fenwold::render

@@ -1,0 +1,223 @@
+#include "render/render_output.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fenwold/platform/json/writer.hpp"
+#include "render/json_output.hpp"
+
+namespace fenwold::render {
+namespace {
+
+using domain::CommandOutcome;
+using domain::CommandOutput;
+using domain::RelayListView;
+using domain::RuntimeError;
+using runtime::OutputConfig;
+using runtime::OutputFormat;
+using runtime::Verbosity;
+
+CommandOutput relay_list(std::vector<std::string> urls) {
+  RelayListView view{
+      .state = urls.empty() ? "unconfigured" : "configured",
+      .source = urls.empty() ? "defaults · local first" : "cli flags · local first",
+      .publish_policy = "any",
+      .count = urls.size(),
+  };
+  if (urls.empty()) {
+    view.reason = "no relays are configured for this operator session";
+    view.actions = {"fenwold relay ls --relay wss://relay.example.com"};
+  }
+  for (std::string& url : urls) {
+    view.relays.push_back({.url = std::move(url), .read = true, .write = true});
+  }
+  return {.result = domain::RelayList{std::move(view)},
+          .outcome = urls.empty() ? CommandOutcome::Unconfigured : CommandOutcome::Success};
+}
+
+OutputConfig settings(OutputFormat format, Verbosity verbosity = Verbosity::Normal) {
+  return {.format = format, .verbosity = verbosity};
+}
+
+std::string rendered(const CommandOutput& output, const OutputConfig& config) {
+  TextWriter writer;
+  const auto result = render_output_to(writer, output, config);
+  EXPECT_TRUE(result) << result.error().message();
+  return writer.text();
+}
+
+// Accepts `good_writes` writes, then fails every write with EBADF.
+class FailingWriter final : public OutputWriter {
+ public:
+  explicit FailingWriter(int good_writes) : good_writes_(good_writes) {}
+  std::expected<void, std::error_code> write(std::string_view) override {
+    if (good_writes_-- > 0) {
+      return {};
+    }
+    return std::unexpected(std::make_error_code(std::errc::bad_file_descriptor));
+  }
+
+ private:
+  int good_writes_;
+};
+
+const std::string two_relays_text =
+    "2 relays\n"
+    "\n"
+    "wss://a.example\n"
+    "  Read   Yes\n"
+    "  Write  Yes\n"
+    "\n"
+    "wss://b.example\n"
+    "  Read   Yes\n"
+    "  Write  Yes\n";
+
+const std::string two_relays_details =
+    "\n"
+    "Details\n"
+    "  Source          cli flags · local first\n"
+    "  Relay count     2\n"
+    "  Publish policy  any\n";
+
+const std::string two_relays_json =
+    "{\n"
+    "  \"state\": \"configured\",\n"
+    "  \"source\": \"cli flags · local first\",\n"
+    "  \"publish_policy\": \"any\",\n"
+    "  \"count\": 2,\n"
+    "  \"relays\": [\n"
+    "    {\n"
+    "      \"url\": \"wss://a.example\",\n"
+    "      \"read\": true,\n"
+    "      \"write\": true\n"
+    "    },\n"
+    "    {\n"
+    "      \"url\": \"wss://b.example\",\n"
+    "      \"read\": true,\n"
+    "      \"write\": true\n"
+    "    }\n"
+    "  ]\n"
+    "}\n";
+
+TEST(RenderOutput, WritesRelaysAsHumanTextAtEveryVerbosity) {
+  const CommandOutput output = relay_list({"wss://a.example", "wss://b.example"});
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, Verbosity::Quiet)), two_relays_text);
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Human)), two_relays_text);
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, Verbosity::Verbose)),
+            two_relays_text + two_relays_details);
+
+  std::string trace = two_relays_text + two_relays_details + "\nTrace\n  Command  relay ls\n";
+  std::string_view json = two_relays_json;
+  while (!json.empty()) {
+    const std::size_t end = json.find('\n');
+    trace += "  " + std::string(json.substr(0, end)) + "\n";
+    json.remove_prefix(end + 1);
+  }
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, Verbosity::Trace)), trace);
+}
+
+TEST(RenderOutput, WritesTheNotReadyTextWithoutRelays) {
+  EXPECT_EQ(rendered(relay_list({}), settings(OutputFormat::Human)),
+            "Not ready yet\n"
+            "\n"
+            "no relays are configured for this operator session\n"
+            "\n"
+            "Missing\n"
+            "  Relay configuration\n"
+            "\n"
+            "Next\n"
+            "  fenwold relay ls --relay wss://relay.example.com\n");
+}
+
+TEST(RenderOutput, NamesOneRelayInTheSingular) {
+  EXPECT_EQ(rendered(relay_list({"wss://a.example"}), settings(OutputFormat::Human)),
+            "1 relay\n\nwss://a.example\n  Read   Yes\n  Write  Yes\n");
+}
+
+TEST(RenderOutput, WritesTheViewAsPrettyJsonWhateverTheVerbosity) {
+  const CommandOutput output = relay_list({"wss://a.example", "wss://b.example"});
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Json)), two_relays_json);
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Json, Verbosity::Verbose)), two_relays_json);
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Json, Verbosity::Quiet)), two_relays_json);
+  EXPECT_EQ(rendered(relay_list({}), settings(OutputFormat::Json)),
+            "{\n"
+            "  \"state\": \"unconfigured\",\n"
+            "  \"source\": \"defaults · local first\",\n"
+            "  \"publish_policy\": \"any\",\n"
+            "  \"count\": 0,\n"
+            "  \"reason\": \"no relays are configured for this operator session\",\n"
+            "  \"relays\": [],\n"
+            "  \"actions\": [\n"
+            "    \"fenwold relay ls --relay wss://relay.example.com\"\n"
+            "  ]\n"
+            "}\n");
+}
+
+TEST(RenderOutput, WritesOneCompactLinePerRelayAndNothingWithoutRelays) {
+  EXPECT_EQ(rendered(relay_list({"wss://a.example", "wss://b.example"}),
+                     settings(OutputFormat::Ndjson, Verbosity::Trace)),
+            "{\"url\":\"wss://a.example\",\"read\":true,\"write\":true}\n"
+            "{\"url\":\"wss://b.example\",\"read\":true,\"write\":true}\n");
+  EXPECT_EQ(rendered(relay_list({}), settings(OutputFormat::Ndjson)), "");
+}
+
+TEST(RenderOutput, EscapesControlCharactersOfOutsideTextInHumanOutputOnly) {
+  const CommandOutput output = relay_list({"wss://a.example/\x1b[2J\x1b]0;owned\x07"});
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Human)),
+            "1 relay\n\nwss://a.example/\\u{1b}[2J\\u{1b}]0;owned\\u{7}\n"
+            "  Read   Yes\n  Write  Yes\n");
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Ndjson)),
+            "{\"url\":\"wss://a.example/\\u001b[2J\\u001b]0;owned\\u0007\","
+            "\"read\":true,\"write\":true}\n");
+  const std::string trace = rendered(output, settings(OutputFormat::Human, Verbosity::Trace));
+  EXPECT_EQ(trace.find('\x1b'), std::string::npos);
+  EXPECT_NE(trace.find("\"url\": \"wss://a.example/\\u001b[2J"), std::string::npos);
+}
+
+TEST(RenderOutput, ReportsAFailedWriteByWhatWasBeingWritten) {
+  struct Case {
+    OutputFormat format;
+    int good_writes;
+    RuntimeError::Kind kind;
+    std::string message;
+  };
+  const Case cases[] = {
+      {OutputFormat::Human, 0, RuntimeError::Kind::Io,
+       "failed to write output: Bad file descriptor"},
+      {OutputFormat::Json, 0, RuntimeError::Kind::Json,
+       "failed to serialize json output: Bad file descriptor"},
+      {OutputFormat::Json, 1, RuntimeError::Kind::Io,
+       "failed to write output: Bad file descriptor"},
+      {OutputFormat::Ndjson, 0, RuntimeError::Kind::Json,
+       "failed to serialize json output: Bad file descriptor"},
+      {OutputFormat::Ndjson, 1, RuntimeError::Kind::Io,
+       "failed to write output: Bad file descriptor"},
+  };
+  const CommandOutput output = relay_list({"wss://a.example"});
+  for (const Case& c : cases) {
+    FailingWriter writer(c.good_writes);
+    const auto result = render_output_to(writer, output, settings(c.format));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind(), c.kind);
+    EXPECT_EQ(result.error().message(), c.message);
+  }
+}
+
+TEST(RenderOutput, LeavesOutEmptyActionListsAtAnyDepth) {
+  namespace json = platform::json;
+  json::Value value(json::Object{
+      {"actions", json::Value(json::Array{})},
+      {"inner", json::Value(json::Array{json::Value(json::Object{
+                    {"actions", json::Value(json::Array{})},
+                    {"kept", json::Value(json::Array{})},
+                })})},
+      {"other", json::Value(json::Object{{"actions", json::Value(json::Array{"x"})}})},
+  });
+  drop_empty_actions(value);
+  EXPECT_EQ(json::write_compact(value), R"({"inner":[{"kept":[]}],"other":{"actions":["x"]}})");
+}
+
+}  // namespace
+}  // namespace fenwold::render

@@ -1,0 +1,99 @@
+#include "render/value_texts.hpp"
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fenwold::render {
+namespace {
+
+using domain::CapabilityBindingRuntimeView;
+using domain::FindPriceView;
+using domain::FindQuantityView;
+
+TEST(ValueTexts, PriceAmountsKeepAtMostTwoDecimals) {
+  struct Case {
+    double amount;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {4.50, "4.5 USD/1 kg"},   {12.00, "12 USD/1 kg"}, {0.125, "0.12 USD/1 kg"},
+      {0.375, "0.38 USD/1 kg"}, {100, "100 USD/1 kg"},  {2.999, "3 USD/1 kg"},
+      {0.001, "0 USD/1 kg"},    {1234.5678, "1234.57 USD/1 kg"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_price({.amount = c.amount, .currency = "USD", .per_amount = 1,
+                            .per_unit = "kg"}),
+              c.expected)
+        << c.amount;
+  }
+  EXPECT_EQ(format_price({.amount = 3, .currency = "EUR", .per_amount = 250, .per_unit = "g"}),
+            "3 EUR/250 g");
+}
+
+TEST(ValueTexts, OfferTextPrefersANonBlankLabel) {
+  EXPECT_EQ(quantity_offer_text({.total_amount = 5, .total_unit = "kg", .label = "  crate "}),
+            "crate");
+  EXPECT_EQ(quantity_offer_text({.total_amount = 5, .total_unit = "kg", .label = "   "}),
+            "5 kg");
+  EXPECT_EQ(quantity_offer_text({.total_amount = -2, .total_unit = "bunch"}), "-2 bunch");
+}
+
+TEST(ValueTexts, RuntimeTargetNeedsATarget) {
+  const std::optional<std::string> none;
+  EXPECT_EQ(format_runtime_target(none, none), "");
+  EXPECT_EQ(format_runtime_target("managed_instance", none), "");
+  EXPECT_EQ(format_runtime_target(none, "default"), "default");
+  EXPECT_EQ(format_runtime_target("managed_instance", "default"), "managed_instance default");
+}
+
+TEST(ValueTexts, BindingTargetAddsReferencesOnlyBehindATarget) {
+  CapabilityBindingRuntimeView binding{.managed_account_ref = "acct",
+                                       .signer_session_ref = "sess"};
+  EXPECT_EQ(format_capability_binding_target(binding), "");
+  binding.target_kind = "managed_instance";
+  binding.target = "default";
+  EXPECT_EQ(format_capability_binding_target(binding),
+            "managed_instance default · account acct · session sess");
+  binding.managed_account_ref.reset();
+  EXPECT_EQ(format_capability_binding_target(binding), "managed_instance default · session sess");
+}
+
+TEST(ValueTexts, CapitalisesOnlyALeadingAsciiLetter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ready", "Ready"}, {"a", "A"}, {"", ""}, {"émile", "émile"}, {"9lives", "9lives"},
+      {"Ready", "Ready"}, {"_x", "_x"},
+  };
+  for (const auto& [word, expected] : cases) {
+    EXPECT_EQ(capitalize_ascii_word(word), expected) << word;
+  }
+}
+
+TEST(ValueTexts, HumanisesMachineWords) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"watch_only", "Watch Only"},
+      {"already_submitted", "Already Submitted"},
+      {"_x__y_", "X Y"},
+      {"", ""},
+      {"___", ""},
+      {"pickup", "Pickup"},
+  };
+  for (const auto& [word, expected] : cases) {
+    EXPECT_EQ(humanize_machine_label(word), expected) << word;
+    EXPECT_EQ(humanize_delivery_method(word), expected) << word;
+  }
+}
+
+TEST(ValueTexts, PushRowSkipsAbsentAndBlankValuesAndKeepsTheRest) {
+  std::vector<FieldRow> rows;
+  push_row(rows, "Signer mode", std::nullopt);
+  push_row(rows, "Requested session", " \t ");
+  push_row(rows, "Idempotency key", " key-1 ");
+  EXPECT_EQ(rows, (std::vector<FieldRow>{{"Idempotency key", " key-1 "}}));
+}
+
+}  // namespace
+}  // namespace fenwold::render
