@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "commands/account_dispatch.hpp"
 #include "commands/relay_list.hpp"
 
 namespace fenwold::commands {
@@ -17,6 +18,10 @@ struct FamilyDispatch {
   const runtime::LoggingState& logging;
 
   DispatchResult operator()(const cli::RelayArgs&) const { return relay::list(config); }
+  DispatchResult operator()(const cli::AccountArgs& args) const {
+    return dispatch_account(args, config);
+  }
+  DispatchResult operator()(const cli::NetArgs& args) const { return dispatch_net(args, config); }
 
   template <class Family>
   DispatchResult operator()(const Family&) const {

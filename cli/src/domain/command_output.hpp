@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <variant>
 
+#include "domain/account_views.hpp"
 #include "domain/command_outcome.hpp"
+#include "domain/net_status_view.hpp"
 #include "domain/relay_views.hpp"
 
 namespace fenwold::domain {
@@ -83,9 +85,20 @@ struct Alternative {
 };
 
 using RelayList = Alternative<CommandAlternative::RelayList, RelayListView>;
+using AccountCreate = Alternative<CommandAlternative::AccountCreate, AccountNewView>;
+using AccountImport = Alternative<CommandAlternative::AccountImport, AccountImportView>;
+using AccountView = Alternative<CommandAlternative::AccountView, AccountWhoamiView>;
+using AccountList = Alternative<CommandAlternative::AccountList, AccountListView>;
+using AccountSelect = Alternative<CommandAlternative::AccountSelect, AccountUseView>;
+using AccountClearDefault =
+    Alternative<CommandAlternative::AccountClearDefault, AccountClearDefaultView>;
+using AccountRemove = Alternative<CommandAlternative::AccountRemove, AccountRemoveView>;
+using NetStatus = Alternative<CommandAlternative::NetStatus, NetStatusView>;
 
 // The result alternatives that have a view record in this build.
-using CommandResult = std::variant<RelayList>;
+using CommandResult =
+    std::variant<RelayList, AccountCreate, AccountImport, AccountView, AccountList,
+                 AccountSelect, AccountClearDefault, AccountRemove, NetStatus>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {

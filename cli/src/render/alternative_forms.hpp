@@ -30,6 +30,12 @@ struct AlternativeForm<domain::RelayList> {
   }
 };
 
+}  // namespace fenwold::render
+
+#include "render/account_forms.hpp"
+
+namespace fenwold::render {
+
 // The name of the command that produced the result ("relay ls").
 std::string_view human_command_name(const domain::CommandOutput& output);
 

@@ -1,0 +1,278 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fenwold_runner.hpp"
+
+namespace fenwold::e2e {
+namespace {
+
+// Every run uses the encrypted file vault: the host vault is declared
+// unavailable, so the default host_vault choice falls back.
+class AccountTest : public FenwoldTest {
+ protected:
+  RunResult account(std::vector<std::string> arguments,
+                    std::vector<process::EnvironmentVariable> environment = {}) const {
+    environment.push_back({"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"});
+    return run(std::move(arguments), std::move(environment));
+  }
+  RunResult account_json(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {"--output", "json"});
+    return account(std::move(arguments));
+  }
+  // The id of the account a create or import reported as JSON.
+  static std::string reported_id(const RunResult& result) {
+    const std::string key = "\"id\": \"";
+    const auto at = result.standard_output.find(key);
+    return at == std::string::npos ? "" : result.standard_output.substr(at + key.size(), 64);
+  }
+
+  std::filesystem::path store_path() const {
+    return home() / ".fenwold/data/shared/accounts/store.json";
+  }
+  std::filesystem::path secrets_dir() const {
+    return home() / ".fenwold/secrets/shared/accounts";
+  }
+  static std::string read(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static mode_t mode_of(const std::filesystem::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+  }
+  static void contains(const std::string& text, const std::string& part) {
+    EXPECT_NE(text.find(part), std::string::npos) << "missing:\n" << part << "\nin:\n" << text;
+  }
+};
+
+TEST_F(AccountTest, CreateStoresADefaultLocalAccountAndItsSecret) {
+  const RunResult human = account({"account", "create"});
+  ASSERT_EQ(human.exit_code, 0) << human.standard_error;
+  EXPECT_TRUE(human.standard_output.starts_with("Account created\n\nAccount\n"))
+      << human.standard_output;
+  contains(human.standard_output, "Signer   Local\n  Default  Yes\n");
+  contains(human.standard_output, "Next\n  fenwold account whoami\n  fenwold account ls\n");
+
+  const std::string store = read(store_path());
+  EXPECT_TRUE(store.starts_with("{\n  \"version\": 2,\n  \"default_account_id\": \"")) << store;
+  EXPECT_FALSE(store.ends_with("\n"));
+  EXPECT_EQ(mode_of(store_path()), 0600);
+  EXPECT_EQ(mode_of(secrets_dir() / ".vault.key"), 0600);
+
+  const RunResult second = account_json({"account", "create"});
+  ASSERT_EQ(second.exit_code, 0) << second.standard_error;
+  contains(second.standard_output, "\"state\": \"created\"");
+  contains(second.standard_output, "\"source\": \"shared account store · local first\"");
+  contains(second.standard_output, "\"signer\": \"local\",\n    \"is_default\": false");
+  const std::string second_id = reported_id(second);
+  EXPECT_TRUE(std::filesystem::exists(secrets_dir() / (second_id + ".secret.json")));
+
+  const RunResult list = account_json({"account", "list"});
+  contains(list.standard_output, "\"count\": 2");
+  EXPECT_EQ(list.standard_output.find("\"actions\""), std::string::npos);
+}
+
+TEST_F(AccountTest, ViewWithoutAccountsIsUnconfigured) {
+  const std::string reason = "no local accounts found in " + store_path().string();
+  const RunResult human = account({"account", "view"});
+  EXPECT_EQ(human.exit_code, 3);
+  EXPECT_EQ(human.standard_output,
+            "Not ready yet\n\n" + reason +
+                "\n\nAccount resolution\n  Source  None\n\nMissing\n  Resolved account\n\n"
+                "Next\n  fenwold account create\n  fenwold account import <path>\n");
+  const RunResult json = account_json({"account", "whoami"});
+  EXPECT_EQ(json.exit_code, 3);
+  contains(json.standard_output, "\"state\": \"unconfigured\"");
+  contains(json.standard_output, "\"reason\": \"" + reason + "\"");
+  EXPECT_EQ(json.standard_output.find("public_identity"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(store_path()));
+}
+
+TEST_F(AccountTest, ViewShowsTheDefaultAccount) {
+  const std::string id = reported_id(account_json({"account", "create"}));
+  const RunResult human = account({"account", "view"});
+  EXPECT_EQ(human.exit_code, 0);
+  EXPECT_TRUE(human.standard_output.starts_with("Resolved account\n\nAccount\n"));
+  contains(human.standard_output, "Account resolution\n  Source            Default Account\n"
+                                  "  Resolved account  " + id + "\n  Default account   " + id);
+  const RunResult json = account_json({"account", "view"});
+  contains(json.standard_output, "\"state\": \"ready\"");
+  contains(json.standard_output, "\"source\": \"default_account\"");
+  contains(json.standard_output, "\"public_identity\"");
+  EXPECT_EQ(json.standard_output.find("\"reason\""), std::string::npos);
+}
+
+TEST_F(AccountTest, SelectorProblemsAreUsageErrors) {
+  ASSERT_EQ(account({"account", "create"}).exit_code, 0);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--account", "nobody", "account", "view"},
+       "account selector `nobody` did not match any local account"},
+      {{"account", "select", " nobody "},
+       "account selector `nobody` did not match any local account"},
+      {{"--output", "json", "account", "remove", "  "}, "account selector cannot be empty"},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = account(c.arguments);
+    EXPECT_EQ(result.exit_code, 2) << c.message;
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(result.standard_error, c.message + "\n");
+  }
+}
+
+TEST_F(AccountTest, ImportOfAPublicIdentityIsWatchOnly) {
+  const RunResult created = account_json({"account", "create"});
+  ASSERT_EQ(created.exit_code, 0);
+  // Any 64 hex digits will do: the public identity file is taken as read.
+  const std::string id = "79be667ef9dcbbac55a06295ce870b07029bfcdb2dce28d959f2815b16f81798";
+  std::ofstream(work() / "public.json")
+      << R"({"id":")" << id << R"(","public_key_hex":")" << id
+      << R"(","public_key_npub":"npub10xlxvlhemja6c4dqv22uapctqupfhlxm9h8z3k2e72q4k9hcz7vqpkge6d"})";
+  const RunResult json = account_json({"account", "import", "public.json"});
+  ASSERT_EQ(json.exit_code, 0) << json.standard_error;
+  contains(json.standard_output, "\"state\": \"imported\"");
+  contains(json.standard_output, "\"source\": \"shared account store · watch-only import\"");
+  contains(json.standard_output, "\"signer\": \"watch_only\",\n    \"is_default\": false");
+  contains(json.standard_output, "\"fenwold account select <selector>\"");
+
+  const RunResult human = account({"account", "import", "--default", "public.json"});
+  ASSERT_EQ(human.exit_code, 0) << human.standard_error;
+  EXPECT_TRUE(human.standard_output.starts_with("Watch-only account imported\n\n"));
+  contains(human.standard_output, "Signer   Watch Only\n  Default  Yes\n");
+  contains(human.standard_output, "Next\n  fenwold account view\n  fenwold account list\n");
+
+  const RunResult missing = account({"account", "import", "absent.json"});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.standard_error,
+            "failed to import account from absent.json: path not found: absent.json\n");
+}
+
+TEST_F(AccountTest, ImportRefusesAnIdThatCannotNameAVaultSlot) {
+  std::ofstream(work() / "bad.json")
+      << R"({"id":"../../x","public_key_hex":"../../x","public_key_npub":"npub1x"})";
+  const RunResult result = account({"account", "import", "bad.json"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.standard_error,
+            "accounts error: invalid account state: invalid account id `../../x`: expected 64 "
+            "lower-case hexadecimal digits\n");
+  EXPECT_FALSE(std::filesystem::exists(store_path()));
+}
+
+TEST_F(AccountTest, ClearDefaultTwice) {
+  ASSERT_EQ(account({"account", "create"}).exit_code, 0);
+  const RunResult first = account({"account", "clear-default"});
+  EXPECT_EQ(first.exit_code, 0);
+  EXPECT_TRUE(first.standard_output.starts_with("Default account cleared\n\nAccount\n"));
+  contains(first.standard_output, "Remaining accounts  1\n\nNext\n  fenwold account list\n"
+                                  "  fenwold account select <selector>\n");
+  const RunResult second = account_json({"account", "clear-default"});
+  EXPECT_EQ(second.exit_code, 0);
+  contains(second.standard_output, "\"state\": \"already_clear\"");
+  EXPECT_EQ(second.standard_output.find("cleared_account"), std::string::npos);
+  const RunResult human = account({"account", "clear-default"});
+  EXPECT_TRUE(human.standard_output.starts_with("No default account configured\n\n"));
+}
+
+TEST_F(AccountTest, RemovingTheDefaultClearsIt) {
+  const std::string first = reported_id(account_json({"account", "create"}));
+  const std::string second = reported_id(account_json({"account", "create"}));
+  const RunResult removed = account_json({"account", "remove", first});
+  ASSERT_EQ(removed.exit_code, 0) << removed.standard_error;
+  contains(removed.standard_output, "\"state\": \"removed\"");
+  contains(removed.standard_output, "\"default_cleared\": true");
+  contains(removed.standard_output, "\"remaining_account_count\": 1");
+  EXPECT_FALSE(std::filesystem::exists(secrets_dir() / (first + ".secret.json")));
+
+  const RunResult human = account({"account", "remove", second});
+  ASSERT_EQ(human.exit_code, 0);
+  EXPECT_TRUE(human.standard_output.starts_with("Account removed\n\n"));
+  EXPECT_EQ(human.standard_output.find("Next"), std::string::npos);
+  contains(read(store_path()), "\"accounts\": []");
+}
+
+TEST_F(AccountTest, BackendAndOverrideFailures) {
+  struct Case {
+    std::vector<process::EnvironmentVariable> environment;
+    int exit_code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{{"FENWOLD_ACCOUNT_SECRET_FALLBACK", "none"}},
+       1,
+       "accounts error: vault error: secret backend host_vault is unavailable"},
+  };
+  for (const auto& c : cases) {
+    for (const char* output : {"human", "json"}) {
+      const RunResult result = account({"--output", output, "account", "list"}, c.environment);
+      EXPECT_EQ(result.exit_code, c.exit_code);
+      EXPECT_EQ(result.standard_output, "");
+      EXPECT_EQ(result.standard_error, c.message + "\n");
+    }
+  }
+  for (const char* output : {"human", "json"}) {
+    const RunResult result = run({"--output", output, "account", "create"},
+                                 {{"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", " Maybe "}});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.standard_error,
+              "FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE must be a boolean value, got `maybe`\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(store_path()));
+}
+
+TEST_F(AccountTest, NetStatusWithAndWithoutRelays) {
+  const RunResult bare = account({"net", "status"});
+  EXPECT_EQ(bare.exit_code, 3);
+  EXPECT_TRUE(bare.standard_output.starts_with("network · unconfigured\n\nnetwork\n"));
+  contains(bare.standard_output, "  session            not_configured\n");
+  contains(bare.standard_output, "no relays are configured for this operator session\n");
+  const RunResult bare_json = account_json({"net", "status"});
+  EXPECT_EQ(bare_json.exit_code, 3);
+  contains(bare_json.standard_output, "\"reason\": \"no relays are configured for this operator session\"");
+  contains(bare_json.standard_output, "\"actions\"");
+
+  ASSERT_EQ(account({"account", "create"}).exit_code, 0);
+  const RunResult human = account({"--relay", "wss://one.example", "net", "status"});
+  EXPECT_EQ(human.exit_code, 0);
+  EXPECT_TRUE(human.standard_output.starts_with("network · configured\n\n"));
+  contains(human.standard_output, "  relays configured  1\n");
+  contains(human.standard_output, "Source            Default Account\n");
+  const RunResult json = account_json({"--relay", "wss://one.example", "net", "status"});
+  EXPECT_EQ(json.exit_code, 0);
+  contains(json.standard_output, "\"state\": \"configured\"");
+  contains(json.standard_output, "\"session\": \"not_started\"");
+  contains(json.standard_output, "\"source\": \"cli flags · local first\"");
+  contains(json.standard_output, "\"signer_mode\": \"local\"");
+  EXPECT_EQ(json.standard_output.find("\"reason\""), std::string::npos);
+  EXPECT_EQ(json.standard_output.find("\"actions\""), std::string::npos);
+}
+
+// Without the store lock one of two racing creates could overwrite the
+// other's account.
+TEST_F(AccountTest, ConcurrentCreatesKeepBothAccounts) {
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::thread> runs;
+    for (int i = 0; i < 2; ++i) {
+      runs.emplace_back([this] { EXPECT_EQ(account({"account", "create"}).exit_code, 0); });
+    }
+    for (auto& thread : runs) {
+      thread.join();
+    }
+  }
+  const RunResult list = account_json({"account", "list"});
+  contains(list.standard_output, "\"count\": 6");
+}
+
+}  // namespace
+}  // namespace fenwold::e2e
