@@ -6,6 +6,7 @@
 #include <variant>
 
 #include <fenwold/platform/json/adjacently_tagged.hpp>
+#include <fenwold/platform/json/record.hpp>
 
 #include "fenwold_events/listing_status.hpp"
 
@@ -53,23 +54,26 @@ namespace fenwold::platform::json {
 // object only, else "invalid type: {found}, expected struct variant
 // FenwoldListingAvailability::Window".
 template <>
-struct Codec<fenwold_events::listing::FenwoldListingAvailabilityWindow> {
-  static Value write(
-      const fenwold_events::listing::FenwoldListingAvailabilityWindow& data);
-  static std::expected<
-      fenwold_events::listing::FenwoldListingAvailabilityWindow, DecodeError>
-  read(const Value& value, ReadPath path);
+struct RecordSchema<fenwold_events::listing::FenwoldListingAvailabilityWindow> {
+  using Data = fenwold_events::listing::FenwoldListingAvailabilityWindow;
+  static constexpr std::string_view name = "FenwoldListingAvailability::Window";
+  static constexpr std::string_view expecting = "struct variant FenwoldListingAvailability::Window";
+  static constexpr bool object_only = true;
+  static constexpr std::tuple fields{
+      field("start", &Data::start),
+      field("end", &Data::end)};
 };
 
 // {"status": status object}, required; an object only, else "invalid type:
 // {found}, expected struct variant FenwoldListingAvailability::Status".
 template <>
-struct Codec<fenwold_events::listing::FenwoldListingAvailabilityStatus> {
-  static Value write(
-      const fenwold_events::listing::FenwoldListingAvailabilityStatus& data);
-  static std::expected<
-      fenwold_events::listing::FenwoldListingAvailabilityStatus, DecodeError>
-  read(const Value& value, ReadPath path);
+struct RecordSchema<fenwold_events::listing::FenwoldListingAvailabilityStatus> {
+  using Data = fenwold_events::listing::FenwoldListingAvailabilityStatus;
+  static constexpr std::string_view name = "FenwoldListingAvailability::Status";
+  static constexpr std::string_view expecting = "struct variant FenwoldListingAvailability::Status";
+  static constexpr bool object_only = true;
+  static constexpr std::tuple fields{
+      field("status", &Data::status)};
 };
 
 // {"kind": "window", "amount": {..}} or {"kind": "status", "amount": {..}}.

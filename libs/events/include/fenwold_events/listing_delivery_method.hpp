@@ -5,6 +5,7 @@
 #include <variant>
 
 #include <fenwold/platform/json/adjacently_tagged.hpp>
+#include <fenwold/platform/json/record.hpp>
 
 namespace fenwold_events::listing {
 
@@ -61,12 +62,13 @@ namespace fenwold::platform::json {
 // {"method": text}; an object only, else "invalid type: {found}, expected
 // struct variant FenwoldListingDeliveryMethod::Other".
 template <>
-struct Codec<fenwold_events::listing::FenwoldListingDeliveryOther> {
-  static Value write(
-      const fenwold_events::listing::FenwoldListingDeliveryOther& data);
-  static std::expected<fenwold_events::listing::FenwoldListingDeliveryOther,
-                       DecodeError>
-  read(const Value& value, ReadPath path);
+struct RecordSchema<fenwold_events::listing::FenwoldListingDeliveryOther> {
+  using Data = fenwold_events::listing::FenwoldListingDeliveryOther;
+  static constexpr std::string_view name = "FenwoldListingDeliveryMethod::Other";
+  static constexpr std::string_view expecting = "struct variant FenwoldListingDeliveryMethod::Other";
+  static constexpr bool object_only = true;
+  static constexpr std::tuple fields{
+      field("method", &Data::method)};
 };
 
 // {"kind": "pickup" | "local_delivery" | "shipping"} or {"kind": "other",

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include <fenwold/platform/json/adjacently_tagged.hpp>
+#include <fenwold/platform/json/record.hpp>
 
 namespace fenwold_events::listing {
 
@@ -51,12 +52,13 @@ namespace fenwold::platform::json {
 // {"value": text}; an object only, else "invalid type: {found}, expected
 // struct variant FenwoldListingStatus::Other".
 template <>
-struct Codec<fenwold_events::listing::FenwoldListingStatusOther> {
-  static Value write(
-      const fenwold_events::listing::FenwoldListingStatusOther& data);
-  static std::expected<fenwold_events::listing::FenwoldListingStatusOther,
-                       DecodeError>
-  read(const Value& value, ReadPath path);
+struct RecordSchema<fenwold_events::listing::FenwoldListingStatusOther> {
+  using Data = fenwold_events::listing::FenwoldListingStatusOther;
+  static constexpr std::string_view name = "FenwoldListingStatus::Other";
+  static constexpr std::string_view expecting = "struct variant FenwoldListingStatus::Other";
+  static constexpr bool object_only = true;
+  static constexpr std::tuple fields{
+      field("value", &Data::value)};
 };
 
 // {"kind": "active"}, {"kind": "sold"}, {"kind": "other", "amount":
