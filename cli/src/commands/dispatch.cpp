@@ -6,6 +6,7 @@
 
 #include "commands/account_dispatch.hpp"
 #include "commands/relay_list.hpp"
+#include "commands/signer_status.hpp"
 
 namespace fenwold::commands {
 namespace {
@@ -22,6 +23,10 @@ struct FamilyDispatch {
     return dispatch_account(args, config);
   }
   DispatchResult operator()(const cli::NetArgs& args) const { return dispatch_net(args, config); }
+  DispatchResult operator()(const cli::SignerArgs&) const {
+    return signer::status(config, runtime::SystemEnvironment());
+  }
+  DispatchResult operator()(const cli::SirlArgs&) const { return sirl::status(config); }
 
   template <class Family>
   DispatchResult operator()(const Family&) const {

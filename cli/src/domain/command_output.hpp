@@ -7,6 +7,8 @@
 #include "domain/command_outcome.hpp"
 #include "domain/net_status_view.hpp"
 #include "domain/relay_views.hpp"
+#include "domain/signer_status_view.hpp"
+#include "domain/sirl_views.hpp"
 
 namespace fenwold::domain {
 
@@ -94,11 +96,14 @@ using AccountClearDefault =
     Alternative<CommandAlternative::AccountClearDefault, AccountClearDefaultView>;
 using AccountRemove = Alternative<CommandAlternative::AccountRemove, AccountRemoveView>;
 using NetStatus = Alternative<CommandAlternative::NetStatus, NetStatusView>;
+using SignerStatus = Alternative<CommandAlternative::SignerStatus, SignerStatusView>;
+using SirlStatus = Alternative<CommandAlternative::SirlStatus, SirlStatusView>;
 
 // The result alternatives that have a view record in this build.
 using CommandResult =
     std::variant<RelayList, AccountCreate, AccountImport, AccountView, AccountList,
-                 AccountSelect, AccountClearDefault, AccountRemove, NetStatus>;
+                 AccountSelect, AccountClearDefault, AccountRemove, NetStatus, SignerStatus,
+                 SirlStatus>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {

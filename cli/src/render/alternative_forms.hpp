@@ -33,6 +33,7 @@ struct AlternativeForm<domain::RelayList> {
 }  // namespace fenwold::render
 
 #include "render/account_forms.hpp"
+#include "render/signer_forms.hpp"
 
 namespace fenwold::render {
 
