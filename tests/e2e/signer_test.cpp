@@ -63,6 +63,17 @@ TEST_F(SirlStatusTest, TheJsonViewOfALargeDocumentHoldsItWhole) {
   EXPECT_NE(result.standard_output.find("\"second\""), std::string::npos);
 }
 
+TEST_F(SirlStatusTest, TheJsonViewLeavesOutEmptyLists) {
+  const RunResult result =
+      run({"--output", "json", "sirl", "status", "--sirl-executable", fake_sirl("ready").string()});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_NE(result.standard_output.find("\"remote_session_count\": 0"), std::string::npos)
+      << result.standard_output;
+  for (const char* key : {"\"reasons\"", "\"remote_sessions\""}) {
+    EXPECT_EQ(result.standard_output.find(key), std::string::npos) << result.standard_output;
+  }
+}
+
 bool process_gone(const std::string& pid) {
   for (int attempt = 0; attempt < 500; ++attempt) {
     std::ifstream stat("/proc/" + pid + "/stat");

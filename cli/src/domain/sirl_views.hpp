@@ -91,7 +91,7 @@ struct RecordSchema<domain::SirlRemoteSessionView> {
       field("signer_identity", &View::signer_identity),
       field("user_identity", &View::user_identity),
       field("relay_count", &View::relay_count),
-      field("permissions", &View::permissions),
+      field("permissions", &View::permissions).omit_if_empty(),
   };
 };
 
@@ -131,10 +131,10 @@ struct RecordSchema<domain::SirlStatusView> {
       field("service_status", &View::service_status),
       field("ready", &View::ready),
       field("reason", &View::reason).omit_if_absent(),
-      field("reasons", &View::reasons),
+      field("reasons", &View::reasons).omit_if_empty(),
       field("remote_session_count", &View::remote_session_count),
       field("local_signer", &View::local_signer).omit_if_absent(),
-      field("remote_sessions", &View::remote_sessions),
+      field("remote_sessions", &View::remote_sessions).omit_if_empty(),
       field("custody", &View::custody).omit_if_absent(),
   };
 };

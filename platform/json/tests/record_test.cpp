@@ -55,6 +55,12 @@ struct TestSection {
   std::optional<std::string> note;
 };
 
+struct TestReasons {
+  std::string state;
+  std::vector<std::string> reasons;
+  friend bool operator==(const TestReasons&, const TestReasons&) = default;
+};
+
 struct TestVariantData {
   std::string bin_id;
 };
@@ -137,6 +143,14 @@ struct RecordSchema<TestSection> {
   static constexpr bool closed = true;
   static constexpr std::tuple fields{field("version", &TestSection::version),
                                      field("note", &TestSection::note)};
+};
+
+template <>
+struct RecordSchema<TestReasons> {
+  static constexpr std::string_view name = "TestReasons";
+  static constexpr std::tuple fields{
+      field("state", &TestReasons::state),
+      field("reasons", &TestReasons::reasons).omit_if_empty().or_default()};
 };
 
 template <>
@@ -287,6 +301,15 @@ TEST(RecordReadTest, ObjectOnlyTableRefusesTheArrayForm) {
             "invalid type: sequence, expected struct variant TestThreshold::BinCount at line 1 "
             "column 9");
   EXPECT_TRUE(from_json<TestVariantData>(R"({"bin_id":"bin-1"})").has_value());
+}
+
+TEST(RecordWriteTest, AnEmptyListLeftOutReadsBackEmpty) {
+  EXPECT_EQ(to_json_compact(TestReasons{"ready", {}}), R"({"state":"ready"})");
+  EXPECT_EQ(to_json_compact(TestReasons{"unavailable", {"no signer"}}),
+            R"({"state":"unavailable","reasons":["no signer"]})");
+  const auto read = from_json<TestReasons>(R"({"state":"ready"})");
+  ASSERT_TRUE(read.has_value()) << read.error().message();
+  EXPECT_EQ(*read, (TestReasons{"ready", {}}));
 }
 
 TEST(RecordWriteTest, FieldsInDeclarationOrder) {

@@ -38,6 +38,7 @@ struct Field {
   std::array<std::string_view, AliasCount> aliases{};  // Also read as key
   bool defaulted = false;         // A missing key gives Member{}
   bool omit_when_absent = false;  // An absent optional is left out, not null
+  bool omit_when_empty = false;   // An empty list is left out
 
   // Further keys the reader takes for this field; a repeated field is still
   // reported by its main key.
@@ -45,7 +46,7 @@ struct Field {
   constexpr Field<Record, Member, FieldCodec, AliasCount + sizeof...(Names)>
   also(Names... names) const {
     Field<Record, Member, FieldCodec, AliasCount + sizeof...(Names)> wider{
-        key, member, {}, defaulted, omit_when_absent};
+        key, member, {}, defaulted, omit_when_absent, omit_when_empty};
     std::size_t next = 0;
     for (std::string_view alias : aliases) {
       wider.aliases[next++] = alias;
@@ -70,10 +71,20 @@ struct Field {
     return changed;
   }
 
+  // Writers leave the key out when the list member is empty; a reader
+  // still needs or_default() to take the missing key as an empty list.
+  constexpr Field omit_if_empty() const
+    requires requires(const Member& list) { list.empty(); }
+  {
+    Field changed = *this;
+    changed.omit_when_empty = true;
+    return changed;
+  }
+
   // Reads and writes this one member with C instead of Codec<Member>.
   template <class C>
   constexpr Field<Record, Member, C, AliasCount> with() const {
-    return {key, member, aliases, defaulted, omit_when_absent};
+    return {key, member, aliases, defaulted, omit_when_absent, omit_when_empty};
   }
 
   constexpr bool answers_to(std::string_view name) const {
@@ -210,6 +221,11 @@ struct Codec<T> {
     const auto& item = record.*field.member;
     if constexpr (F::optional) {
       if (field.omit_when_absent && !item) {
+        return;
+      }
+    }
+    if constexpr (requires { item.empty(); }) {
+      if (field.omit_when_empty && item.empty()) {
         return;
       }
     }
