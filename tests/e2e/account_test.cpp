@@ -258,6 +258,17 @@ TEST_F(AccountTest, NetStatusWithAndWithoutRelays) {
   EXPECT_EQ(json.standard_output.find("\"actions\""), std::string::npos);
 }
 
+TEST_F(AccountTest, AliasesRunTheSameCommands) {
+  EXPECT_TRUE(account({"account", "new"}).standard_output.starts_with("Account created\n"));
+  EXPECT_EQ(account({"account", "ls"}).standard_output,
+            account({"account", "list"}).standard_output);
+  EXPECT_EQ(account({"account", "whoami"}).standard_output,
+            account({"account", "view"}).standard_output);
+  const RunResult used = account({"account", "use", "main"});
+  EXPECT_EQ(used.exit_code, 2);
+  EXPECT_EQ(used.standard_error, "account selector `main` did not match any local account\n");
+}
+
 // Without the store lock one of two racing creates could overwrite the
 // other's account.
 TEST_F(AccountTest, ConcurrentCreatesKeepBothAccounts) {

@@ -127,9 +127,7 @@ TEST_F(CliTest, ShowsAGroupsHelpAsAUsageErrorWithoutASubcommand) {
 
 TEST_F(CliTest, ResolvesAliasesToTheSameCommand) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"account", "new"}, "account create"},  {{"account", "create"}, "account create"},
-      {{"account", "whoami"}, "account view"}, {{"account", "ls"}, "account list"},
-      {{"account", "use", "main"}, "account select"}, {{"farm", "status"}, "farm check"},
+      {{"farm", "status"}, "farm check"},
       {{"farm", "get"}, "farm show"},          {{"order", "new"}, "order create"},
       {{"order", "get", "ord_1"}, "order view"}, {{"job", "ls"}, "job list"},
       {{"setup"}, "setup both"},
