@@ -202,6 +202,27 @@ TEST_F(AccountTest, RemovingTheDefaultClearsIt) {
   contains(read(store_path()), "\"accounts\": []");
 }
 
+TEST_F(AccountTest, QuietOutputIsOneLineNamingTheAccount) {
+  const RunResult created = account({"--quiet", "account", "create"});
+  ASSERT_EQ(created.exit_code, 0);
+  ASSERT_TRUE(created.standard_output.starts_with("Account created: "));
+  const std::string id = created.standard_output.substr(17, 64);
+  EXPECT_EQ(created.standard_output, "Account created: " + id + "\n");
+
+  const std::string watched = "79be667ef9dcbbac55a06295ce870b07029bfcdb2dce28d959f2815b16f81798";
+  std::ofstream(work() / "public.json")
+      << R"({"id":")" << watched << R"(","public_key_hex":")" << watched
+      << R"(","public_key_npub":"npub10xlxvlhemja6c4dqv22uapctqupfhlxm9h8z3k2e72q4k9hcz7vqpkge6d"})";
+  EXPECT_EQ(account({"--quiet", "account", "import", "public.json"}).standard_output,
+            "Account imported: " + watched + "\n");
+  EXPECT_EQ(account({"--quiet", "account", "clear-default"}).standard_output,
+            "Default account cleared: " + id + "\n");
+  EXPECT_EQ(account({"--quiet", "account", "clear-default"}).standard_output,
+            "No default account configured\n");
+  EXPECT_EQ(account({"--quiet", "account", "remove", id}).standard_output,
+            "Account removed: " + id + "\n");
+}
+
 TEST_F(AccountTest, BackendAndOverrideFailures) {
   struct Case {
     std::vector<process::EnvironmentVariable> environment;

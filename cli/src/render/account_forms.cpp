@@ -16,6 +16,30 @@ std::vector<FieldRow> source_and_remaining(const std::string& source, std::uint6
 
 }  // namespace
 
+std::optional<std::string> AlternativeForm<domain::AccountCreate>::quiet_line(
+    const domain::AccountNewView& view) {
+  return std::string(view.state == "migrated" ? "Account migrated: " : "Account created: ") +
+         view.account.id;
+}
+
+std::optional<std::string> AlternativeForm<domain::AccountImport>::quiet_line(
+    const domain::AccountImportView& view) {
+  return "Account imported: " + view.account.id;
+}
+
+std::optional<std::string> AlternativeForm<domain::AccountClearDefault>::quiet_line(
+    const domain::AccountClearDefaultView& view) {
+  if (!view.cleared_account) {
+    return "No default account configured";
+  }
+  return "Default account cleared: " + view.cleared_account->id;
+}
+
+std::optional<std::string> AlternativeForm<domain::AccountRemove>::quiet_line(
+    const domain::AccountRemoveView& view) {
+  return "Account removed: " + view.removed_account.id;
+}
+
 Rendered AlternativeForm<domain::AccountCreate>::render(OutputBuffer& buffer,
                                                         const domain::AccountNewView& view) {
   return render_account_new(buffer, view);

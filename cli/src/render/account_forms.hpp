@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct AlternativeForm<domain::AccountCreate> {
   static constexpr std::string_view command_name = "account create";
   static Rendered render(OutputBuffer& buffer, const domain::AccountNewView& view);
   static std::vector<FieldRow> details(const domain::AccountNewView& view);
+  static std::optional<std::string> quiet_line(const domain::AccountNewView& view);
 };
 
 template <>
@@ -26,6 +29,7 @@ struct AlternativeForm<domain::AccountImport> {
   static constexpr std::string_view command_name = "account import";
   static Rendered render(OutputBuffer& buffer, const domain::AccountImportView& view);
   static std::vector<FieldRow> details(const domain::AccountImportView& view);
+  static std::optional<std::string> quiet_line(const domain::AccountImportView& view);
 };
 
 template <>
@@ -58,6 +62,7 @@ struct AlternativeForm<domain::AccountClearDefault> {
   static constexpr std::string_view command_name = "account clear-default";
   static Rendered render(OutputBuffer& buffer, const domain::AccountClearDefaultView& view);
   static std::vector<FieldRow> details(const domain::AccountClearDefaultView& view);
+  static std::optional<std::string> quiet_line(const domain::AccountClearDefaultView& view);
 };
 
 template <>
@@ -65,6 +70,7 @@ struct AlternativeForm<domain::AccountRemove> {
   static constexpr std::string_view command_name = "account remove";
   static Rendered render(OutputBuffer& buffer, const domain::AccountRemoveView& view);
   static std::vector<FieldRow> details(const domain::AccountRemoveView& view);
+  static std::optional<std::string> quiet_line(const domain::AccountRemoveView& view);
 };
 
 template <>
