@@ -1,42 +1,11 @@
 #include "utc_daily_file_sink.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "fenwold_log/logging.hpp"
 
 namespace fenwold_log {
-namespace {
-
-// Opens for appending, creating the file when missing. When the process
-// was started with a standard stream closed, the log must not take its
-// number: the command's output would then go into the log file.
-std::FILE* open_append(const char* path) {
-  int descriptor = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
-    return nullptr;
-  }
-  if (descriptor <= STDERR_FILENO) {
-    const int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    const int saved_errno = errno;
-    ::close(descriptor);
-    if (moved < 0) {
-      errno = saved_errno;
-      return nullptr;
-    }
-    descriptor = moved;
-  }
-  std::FILE* file = ::fdopen(descriptor, "a");
-  if (file == nullptr) {
-    ::close(descriptor);
-  }
-  return file;
-}
-
-}  // namespace
 
 std::expected<std::shared_ptr<UtcDailyFileSink>, std::string> UtcDailyFileSink::open(
     std::filesystem::path directory, std::string file_name,
@@ -60,7 +29,7 @@ bool UtcDailyFileSink::switch_to_day_of(std::chrono::system_clock::time_point at
   if (file_ != nullptr && name == current_name_) {
     return true;
   }
-  std::FILE* next = open_append((directory_ / name).c_str());
+  std::FILE* next = std::fopen((directory_ / name).c_str(), "ab");
   if (next == nullptr) {
     return false;
   }

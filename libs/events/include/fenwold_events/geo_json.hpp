@@ -51,13 +51,9 @@ struct PositionCodec {
 
 // Rings are an array of arrays of positions; a value that is no array fails
 // with "invalid type: {found}, expected a sequence".
-struct RingsCodec {
-  static fenwold::platform::json::Value write(const FenwoldGeoJsonRings& rings);
-  static std::expected<FenwoldGeoJsonRings,
-                       fenwold::platform::json::DecodeError>
-  read(const fenwold::platform::json::Value& value,
-       fenwold::platform::json::ReadPath path);
-};
+using RingsCodec = fenwold::platform::json::ListCodec<
+    std::vector<FenwoldGeoJsonPosition>,
+    fenwold::platform::json::ListCodec<FenwoldGeoJsonPosition, PositionCodec>>;
 
 }  // namespace fenwold_events::resource_area
 

@@ -154,16 +154,16 @@ struct Codec<std::optional<T>> {
   }
 };
 
-// A JSON array, each element read as T in order; the first failing element
-// fails the whole list. Anything else: "invalid type: {found}, expected a
-// sequence".
-template <class T>
-struct Codec<std::vector<T>> {
+// A JSON array, each element read as T with ElementCodec in order; the
+// first failing element fails the whole list. Anything else: "invalid type:
+// {found}, expected a sequence".
+template <class T, class ElementCodec = Codec<T>>
+struct ListCodec {
   static Value write(const std::vector<T>& items) {
     Array values;
     values.reserve(items.size());
     for (const T& item : items) {
-      values.push_back(encode(item));
+      values.push_back(ElementCodec::write(item));
     }
     return Value(std::move(values));
   }
@@ -176,7 +176,7 @@ struct Codec<std::vector<T>> {
     std::vector<T> items;
     items.reserve(values->size());
     for (const Value& element : *values) {
-      auto item = decode<T>(element, path);
+      auto item = read_with<ElementCodec, T>(element, path);
       if (!item) {
         return std::unexpected(std::move(item).error());
       }
@@ -185,5 +185,8 @@ struct Codec<std::vector<T>> {
     return items;
   }
 };
+
+template <class T>
+struct Codec<std::vector<T>> : ListCodec<T> {};
 
 }  // namespace fenwold::platform::json
