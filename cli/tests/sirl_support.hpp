@@ -5,10 +5,10 @@
 
 namespace fenwold::testing {
 
-// The fake `sirl` programs of tests/support/sirl.
+// The fake `sirl` programs of tests/support/sirl (an absolute path from the
+// build, since __FILE__ may be relative under a compiler cache or prefix map).
 inline std::filesystem::path fake_sirl(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" /
-         "support" / "sirl" / name;
+  return std::filesystem::path(FENWOLD_FAKE_SIRL_DIR) / name;
 }
 
 }  // namespace fenwold::testing

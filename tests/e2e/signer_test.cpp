@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path fake_sirl(const std::string& name) {
-  return fs::path(__FILE__).parent_path().parent_path() / "support" / "sirl" / name;
+  return fs::path(FENWOLD_FAKE_SIRL_DIR) / name;
 }
 
 // Accounts live in the encrypted file vault: the test host has no
