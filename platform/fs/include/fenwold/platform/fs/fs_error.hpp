@@ -20,6 +20,7 @@ class FsError {
     Link,
     Read,
     Remove,
+    Lock,
   };
 
   FsError(Step step, std::error_code code) : step_(step), code_(code) {}

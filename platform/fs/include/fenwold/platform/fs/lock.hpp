@@ -1,0 +1,39 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+
+#include "fenwold/platform/fs/fs_error.hpp"
+
+namespace fenwold::platform::fs {
+
+// An exclusive flock on an open lock file, released when destroyed. Every
+// process that changes the same file takes this lock around its whole
+// load-change-save, so no change is lost to another's.
+class ExclusiveFileLock {
+ public:
+  ExclusiveFileLock(ExclusiveFileLock&& other) noexcept;
+  ExclusiveFileLock& operator=(ExclusiveFileLock&&) = delete;
+  ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+  ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+  ~ExclusiveFileLock();
+
+ private:
+  friend std::expected<ExclusiveFileLock, FsError> lock_exclusive(
+      const std::filesystem::path& lock_path);
+  explicit ExclusiveFileLock(int descriptor) : descriptor_(descriptor) {}
+
+  int descriptor_;
+};
+
+// Opens `lock_path`, creating it with mode 0600 when missing (never through
+// a symlink), and waits until this process holds its exclusive flock. The
+// lock file is a sibling of the file it guards and outlives the renames
+// that replace that file. The folder must exist.
+std::expected<ExclusiveFileLock, FsError> lock_exclusive(
+    const std::filesystem::path& lock_path);
+
+// The sibling lock file of `path`: "{path}.lock".
+std::filesystem::path lock_path_for(const std::filesystem::path& path);
+
+}  // namespace fenwold::platform::fs

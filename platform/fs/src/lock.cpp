@@ -1,0 +1,47 @@
+#include "fenwold/platform/fs/lock.hpp"
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "fenwold/platform/fs/write.hpp"
+
+namespace fenwold::platform::fs {
+
+ExclusiveFileLock::ExclusiveFileLock(ExclusiveFileLock&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+  // Closing the descriptor releases the flock.
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);
+  }
+}
+
+std::expected<ExclusiveFileLock, FsError> lock_exclusive(
+    const std::filesystem::path& lock_path) {
+  const int descriptor =
+      ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+             secret_file_mode);
+  if (descriptor < 0) {
+    return std::unexpected(FsError::from_errno(FsError::Step::Open));
+  }
+  ExclusiveFileLock lock(descriptor);
+  while (::flock(descriptor, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      return std::unexpected(FsError::from_errno(FsError::Step::Lock));
+    }
+  }
+  return lock;
+}
+
+std::filesystem::path lock_path_for(const std::filesystem::path& path) {
+  std::filesystem::path lock_path = path;
+  lock_path += ".lock";
+  return lock_path;
+}
+
+}  // namespace fenwold::platform::fs
