@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/json/path_codec.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
@@ -10,18 +11,6 @@
 #include "runtime/metadata.hpp"
 
 namespace fenwold::platform::json {
-
-template <>
-struct Codec<std::filesystem::path> {
-  static Value write(const std::filesystem::path& path) { return Value(path.string()); }
-  static std::expected<std::filesystem::path, DecodeError> read(const Value& value) {
-    const std::string* text = value.if_string();
-    if (text == nullptr) {
-      return std::unexpected(invalid_type(value, "path string"));
-    }
-    return std::filesystem::path(*text);
-  }
-};
 
 using runtime::CapabilityBindingFileConfig;
 using runtime::CliConfigFile;
