@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/value.hpp"
+
+namespace fenwold_replica_db_schema::models::plot_gcs_location {
+
+inline constexpr std::string_view table_name = "plot_gcs_location";
+
+// One row of `plot_gcs_location`, read from its row object by column name.
+struct PlotGcsLocation {
+  std::string id;
+  std::string created_at;
+  std::string updated_at;
+  std::string plot_id;
+  std::string gcs_location_id;
+  std::string role;
+
+  friend bool operator==(const PlotGcsLocation&, const PlotGcsLocation&) = default;
+};
+
+// A condition on each set field (column equals value); unset fields are
+// written as null and put no condition.
+struct IPlotGcsLocationFieldsFilter {
+  std::optional<std::string> id;
+  std::optional<std::string> created_at;
+  std::optional<std::string> updated_at;
+  std::optional<std::string> plot_id;
+  std::optional<std::string> gcs_location_id;
+  std::optional<std::string> role;
+};
+
+struct IPlotGcsLocationFindManyArgs {
+  std::optional<IPlotGcsLocationFieldsFilter> filter;
+};
+
+}  // namespace fenwold_replica_db_schema::models::plot_gcs_location
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<fenwold_replica_db_schema::models::plot_gcs_location::PlotGcsLocation> {
+  using Row = fenwold_replica_db_schema::models::plot_gcs_location::PlotGcsLocation;
+  static constexpr std::string_view name = "PlotGcsLocation";
+  static constexpr bool object_only = true;
+  static constexpr std::tuple fields{
+      field("id", &Row::id),
+      field("created_at", &Row::created_at),
+      field("updated_at", &Row::updated_at),
+      field("plot_id", &Row::plot_id),
+      field("gcs_location_id", &Row::gcs_location_id),
+      field("role", &Row::role)};
+};
+
+template <>
+struct RecordSchema<fenwold_replica_db_schema::models::plot_gcs_location::IPlotGcsLocationFieldsFilter> {
+  using Filter = fenwold_replica_db_schema::models::plot_gcs_location::IPlotGcsLocationFieldsFilter;
+  static constexpr std::string_view name = "IPlotGcsLocationFieldsFilter";
+  static constexpr std::tuple fields{
+      field("id", &Filter::id),
+      field("created_at", &Filter::created_at),
+      field("updated_at", &Filter::updated_at),
+      field("plot_id", &Filter::plot_id),
+      field("gcs_location_id", &Filter::gcs_location_id),
+      field("role", &Filter::role)};
+};
+
+}  // namespace fenwold::platform::json

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "fenwold_sql_core/sql_error.hpp"
+
+namespace fenwold_sql_core {
+
+// The result of a statement that changes the database.
+struct ExecOutcome {
+  std::uint64_t changes = 0;        // Rows changed by the call
+  std::int64_t last_insert_id = 0;  // The connection's last inserted row id
+
+  friend bool operator==(const ExecOutcome&, const ExecOutcome&) = default;
+};
+
+// The road from the replica code to one database connection. Parameters
+// are JSON text holding an array of values ("[]" for none); rows come back
+// as the JSON text of an array of objects keyed by column name.
+class SqlExecutor {
+ public:
+  virtual ~SqlExecutor() = default;
+
+  // With "[]" the text runs as a batch of statements, each stepped once;
+  // with values it must hold exactly one statement, which yields no row.
+  virtual std::expected<ExecOutcome, SqlError> exec(std::string_view sql,
+                                                    std::string_view params) = 0;
+  // Exactly one statement; every row, as compact JSON.
+  virtual std::expected<std::string, SqlError> query_raw(std::string_view sql,
+                                                         std::string_view params) = 0;
+  // A deferred transaction, its commit and its rollback.
+  virtual std::expected<void, SqlError> begin() = 0;
+  virtual std::expected<void, SqlError> commit() = 0;
+  virtual std::expected<void, SqlError> rollback() = 0;
+};
+
+}  // namespace fenwold_sql_core

@@ -1,0 +1,272 @@
+#include "fenwold_sql_core/sqlite_executor.hpp"
+
+#include <sqlite3.h>
+
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "fenwold/platform/json/writer.hpp"
+#include "fenwold_sql_core/sqlite_util.hpp"
+
+namespace fenwold_sql_core {
+namespace json = fenwold::platform::json;
+using sqlite_util::SqlValue;
+
+struct SqliteExecutor::Connection {
+  sqlite3* db = nullptr;
+  std::mutex mutex;
+  bool poisoned = false;
+
+  ~Connection() { sqlite3_close_v2(db); }
+};
+
+namespace {
+
+constexpr int open_flags =
+    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+constexpr int busy_timeout_ms = 5000;
+
+// A prepared statement, finalized when released.
+class Statement {
+ public:
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { sqlite3_finalize(handle_); }
+  sqlite3_stmt* get() const { return handle_; }
+  sqlite3_stmt** out() { return &handle_; }
+
+ private:
+  sqlite3_stmt* handle_ = nullptr;
+};
+
+SqlError sqlite_error(sqlite3* db) { return SqlError::invalid_query(sqlite3_errmsg(db)); }
+
+// Prepares the first statement of `sql`; `rest` gets the text after it.
+// An empty statement (white space, comments) leaves the handle null.
+std::expected<void, SqlError> prepare(sqlite3* db, std::string_view sql, Statement& statement,
+                                      std::string_view& rest) {
+  const char* tail = nullptr;
+  const int code = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()),
+                                      statement.out(), &tail);
+  if (code != SQLITE_OK) {
+    const int offset = sqlite3_error_offset(db);
+    if (code == SQLITE_ERROR && offset >= 0) {
+      return std::unexpected(SqlError::invalid_query(
+          fmt::format("{} in {} at offset {}", sqlite3_errmsg(db), sql, offset)));
+    }
+    return std::unexpected(sqlite_error(db));
+  }
+  rest = sql.substr(static_cast<std::size_t>(tail - sql.data()));
+  return {};
+}
+
+// Prepares `sql` as exactly one statement.
+std::expected<void, SqlError> prepare_single(sqlite3* db, std::string_view sql,
+                                             Statement& statement) {
+  std::string_view rest;
+  if (auto prepared = prepare(db, sql, statement, rest); !prepared) {
+    return prepared;
+  }
+  Statement second;
+  std::string_view ignored;
+  if (auto next = prepare(db, rest, second, ignored); !next) {
+    return next;
+  }
+  if (second.get() != nullptr) {
+    return std::unexpected(SqlError::invalid_query("Multiple statements provided"));
+  }
+  if (statement.get() == nullptr) {
+    return std::unexpected(SqlError::invalid_query("empty statement"));
+  }
+  return {};
+}
+
+std::expected<void, SqlError> bind_all(sqlite3* db, sqlite3_stmt* statement,
+                                       const std::vector<SqlValue>& values) {
+  const int needed = sqlite3_bind_parameter_count(statement);
+  const auto count_error = [needed](std::size_t got) {
+    return SqlError::invalid_query(fmt::format(
+        "Wrong number of parameters passed to query. Got {}, needed {}", got, needed));
+  };
+  for (std::size_t at = 0; at < values.size(); ++at) {
+    const int position = static_cast<int>(at) + 1;
+    if (position > needed) {
+      return std::unexpected(count_error(at + 1));
+    }
+    const SqlValue& value = values[at];
+    int code = SQLITE_OK;
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+      code = sqlite3_bind_int64(statement, position, *number);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+      code = sqlite3_bind_double(statement, position, *real);
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+      code = sqlite3_bind_text64(statement, position, text->data(), text->size(),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else {
+      code = sqlite3_bind_null(statement, position);
+    }
+    if (code != SQLITE_OK) {
+      return std::unexpected(sqlite_error(db));
+    }
+  }
+  if (values.size() != static_cast<std::size_t>(needed)) {
+    return std::unexpected(count_error(values.size()));
+  }
+  return {};
+}
+
+std::expected<ExecOutcome, SqlError> exec_batch(sqlite3* db, std::string_view sql) {
+  const sqlite3_int64 before = sqlite3_total_changes64(db);
+  std::string_view rest = sql;
+  while (!rest.empty()) {
+    Statement statement;
+    std::string_view after;
+    if (auto prepared = prepare(db, rest, statement, after); !prepared) {
+      return std::unexpected(std::move(prepared).error());
+    }
+    if (statement.get() == nullptr) {
+      break;  // Only white space or comments were left
+    }
+    const int code = sqlite3_step(statement.get());
+    if (code != SQLITE_DONE && code != SQLITE_ROW) {
+      return std::unexpected(sqlite_error(db));
+    }
+    rest = after;
+  }
+  return ExecOutcome{static_cast<std::uint64_t>(sqlite3_total_changes64(db) - before),
+                     sqlite3_last_insert_rowid(db)};
+}
+
+std::expected<ExecOutcome, SqlError> exec_single(sqlite3* db, std::string_view sql,
+                                                 const std::vector<SqlValue>& values) {
+  Statement statement;
+  if (auto prepared = prepare_single(db, sql, statement); !prepared) {
+    return std::unexpected(std::move(prepared).error());
+  }
+  if (auto bound = bind_all(db, statement.get(), values); !bound) {
+    return std::unexpected(std::move(bound).error());
+  }
+  const int code = sqlite3_step(statement.get());
+  if (code == SQLITE_ROW) {
+    return std::unexpected(
+        SqlError::invalid_query("Execute returned results - did you mean to call query?"));
+  }
+  if (code != SQLITE_DONE) {
+    return std::unexpected(sqlite_error(db));
+  }
+  return ExecOutcome{static_cast<std::uint64_t>(sqlite3_changes64(db)),
+                     sqlite3_last_insert_rowid(db)};
+}
+
+std::expected<json::Array, SqlError> query_rows(sqlite3* db, std::string_view sql,
+                                                const std::vector<SqlValue>& values) {
+  Statement statement;
+  if (auto prepared = prepare_single(db, sql, statement); !prepared) {
+    return std::unexpected(std::move(prepared).error());
+  }
+  if (auto bound = bind_all(db, statement.get(), values); !bound) {
+    return std::unexpected(std::move(bound).error());
+  }
+  const sqlite_util::RowLayout layout = sqlite_util::row_layout(statement.get());
+  json::Array rows;
+  for (;;) {
+    const int code = sqlite3_step(statement.get());
+    if (code == SQLITE_DONE) {
+      return rows;
+    }
+    if (code != SQLITE_ROW) {
+      return std::unexpected(sqlite_error(db));
+    }
+    auto row = sqlite_util::row_to_json(statement.get(), layout);
+    if (!row) {
+      return std::unexpected(std::move(row).error());
+    }
+    rows.push_back(std::move(*row));
+  }
+}
+
+// Runs `work` on the connection under its lock. A poisoned lock fails with
+// Internal before the connection is touched; an exception escaping `work`
+// poisons it.
+template <class Work>
+auto locked(SqliteExecutor::Connection& connection, Work&& work) -> decltype(work(nullptr)) {
+  std::lock_guard guard(connection.mutex);
+  if (connection.poisoned) {
+    return std::unexpected(SqlError::internal());
+  }
+  try {
+    return work(connection.db);
+  } catch (...) {
+    connection.poisoned = true;
+    return std::unexpected(SqlError::internal());
+  }
+}
+
+}  // namespace
+
+std::expected<SqliteExecutor, SqlError> SqliteExecutor::open(const std::filesystem::path& path) {
+  auto connection = std::make_shared<Connection>();
+  const int code = sqlite3_open_v2(path.c_str(), &connection->db, open_flags, nullptr);
+  if (code != SQLITE_OK) {
+    std::string message = connection->db == nullptr ? sqlite3_errstr(code)
+                                                    : sqlite3_errmsg(connection->db);
+    if ((code & 0xff) == SQLITE_CANTOPEN) {
+      message += ": " + path.string();
+    }
+    return std::unexpected(SqlError::invalid_query(std::move(message)));
+  }
+  sqlite3_extended_result_codes(connection->db, 1);
+  sqlite3_busy_timeout(connection->db, busy_timeout_ms);
+  int enforced = 0;
+  sqlite3_db_config(connection->db, SQLITE_DBCONFIG_ENABLE_FKEY, -1, &enforced);
+  if (enforced == 0) {
+    sqlite3_db_config(connection->db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, &enforced);
+  }
+  return SqliteExecutor(std::move(connection));
+}
+
+std::expected<ExecOutcome, SqlError> SqliteExecutor::exec(std::string_view sql,
+                                                          std::string_view params) {
+  auto values = sqlite_util::parse_params(params);
+  if (!values) {
+    return std::unexpected(std::move(values).error());
+  }
+  return locked(*connection_, [&](sqlite3* db) {
+    return values->empty() ? exec_batch(db, sql) : exec_single(db, sql, *values);
+  });
+}
+
+std::expected<std::string, SqlError> SqliteExecutor::query_raw(std::string_view sql,
+                                                               std::string_view params) {
+  auto values = sqlite_util::parse_params(params);
+  if (!values) {
+    return std::unexpected(std::move(values).error());
+  }
+  auto rows = locked(*connection_, [&](sqlite3* db) { return query_rows(db, sql, *values); });
+  if (!rows) {
+    return std::unexpected(std::move(rows).error());
+  }
+  return json::write_compact(json::Value(std::move(*rows)));
+}
+
+std::expected<void, SqlError> SqliteExecutor::run_fixed(std::string_view sql) {
+  return locked(*connection_, [&](sqlite3* db) -> std::expected<void, SqlError> {
+    Statement statement;
+    std::string_view rest;
+    if (auto prepared = prepare(db, sql, statement, rest); !prepared) {
+      return prepared;
+    }
+    if (sqlite3_step(statement.get()) != SQLITE_DONE) {
+      return std::unexpected(sqlite_error(db));
+    }
+    return {};
+  });
+}
+
+std::expected<void, SqlError> SqliteExecutor::begin() { return run_fixed("BEGIN"); }
+std::expected<void, SqlError> SqliteExecutor::commit() { return run_fixed("COMMIT"); }
+std::expected<void, SqlError> SqliteExecutor::rollback() { return run_fixed("ROLLBACK"); }
+
+}  // namespace fenwold_sql_core
