@@ -1,0 +1,19 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <vector>
+
+#include "fenwold_replica_db/models/finder.hpp"
+#include "fenwold_replica_db_schema/models/farm_gcs_location.hpp"
+
+namespace fenwold_replica_db::models::farm_gcs_location {
+
+using namespace fenwold_replica_db_schema::models::farm_gcs_location;
+
+inline std::expected<std::vector<FarmGcsLocation>, finder::SqlError> find_many(finder::SqlExecutor& executor,
+                                                             const IFarmGcsLocationFindManyArgs& args) {
+  return finder::find_many<FarmGcsLocation>(executor, table_name, args.filter);
+}
+
+}  // namespace fenwold_replica_db::models::farm_gcs_location

@@ -1,0 +1,95 @@
+#include "fenwold_replica_db/query.hpp"
+
+#include <string_view>
+
+#include "fenwold/platform/text/lower_case.hpp"
+#include "fenwold_replica_db/models/finder.hpp"
+
+namespace fenwold_replica_db::query {
+namespace json = fenwold::platform::json;
+using fenwold_sql_core::SqlError;
+
+namespace {
+
+// The lookup statement; the search keeps its head up to and including
+// "WHERE " and puts its own conditions after it.
+constexpr std::string_view product_head =
+    "SELECT tp.id, tp.key, tp.category, tp.title, tp.summary, tp.qty_amt, tp.qty_unit, "
+    "tp.qty_label, tp.qty_avail, tp.price_amt, tp.price_currency, tp.price_qty_amt, "
+    "tp.price_qty_unit, loc.location_primary FROM trade_product tp LEFT JOIN (SELECT tpl.tb_tp "
+    "AS trade_product_id, MIN(COALESCE(gl.label, gl.gc_name, gl.gc_admin1_name, "
+    "gl.gc_country_name, gl.d_tag)) AS location_primary FROM trade_product_location tpl JOIN "
+    "gcs_location gl ON gl.id = tpl.tb_gl GROUP BY tpl.tb_tp) loc ON loc.trade_product_id = "
+    "tp.id WHERE ";
+constexpr std::string_view product_order = " ORDER BY lower(tp.title) ASC, tp.id ASC;";
+constexpr std::string_view lookup_condition = "tp.id = ? OR tp.key = ?";
+constexpr std::string_view term_condition =
+    "(lower(tp.title) LIKE ? OR lower(tp.summary) LIKE ? OR lower(tp.category) LIKE ? OR "
+    "lower(tp.key) LIKE ? OR lower(COALESCE(tp.notes, '')) LIKE ?)";
+constexpr int columns_per_term = 5;
+
+static_assert(product_head.size() == 513);
+
+}  // namespace
+
+std::expected<std::vector<ReplicaTradeProductSummaryRow>, SqlError>
+ReplicaSql::trade_product_lookup(const std::string& key) {
+  std::string sql(product_head);
+  sql += lookup_condition;
+  sql += product_order;
+  return models::finder::run<ReplicaTradeProductSummaryRow>(executor_, sql,
+                                                            {json::Value(key), json::Value(key)});
+}
+
+std::expected<std::vector<ReplicaTradeProductSummaryRow>, SqlError>
+ReplicaSql::trade_product_search(const std::vector<std::string>& terms) {
+  if (terms.empty()) {
+    return std::vector<ReplicaTradeProductSummaryRow>{};
+  }
+  std::string sql(product_head);
+  std::vector<json::Value> binds;
+  binds.reserve(terms.size() * columns_per_term);
+  for (std::size_t at = 0; at < terms.size(); ++at) {
+    if (at > 0) {
+      sql += " AND ";
+    }
+    sql += term_condition;
+    const std::string pattern = "%" + fenwold::platform::text::to_lower_case(terms[at]) + "%";
+    for (int column = 0; column < columns_per_term; ++column) {
+      binds.emplace_back(pattern);
+    }
+  }
+  sql += product_order;
+  return models::finder::run<ReplicaTradeProductSummaryRow>(executor_, sql, std::move(binds));
+}
+
+std::expected<std::optional<std::string>, SqlError> ReplicaSql::farm_unique_d_tag_by_pubkey(
+    const std::string& pubkey) {
+  auto rows = models::finder::run<ReplicaFarmDTagRow>(
+      executor_, "SELECT d_tag FROM farm WHERE pubkey = ? ORDER BY d_tag ASC;",
+      {json::Value(pubkey)});
+  if (!rows) {
+    return std::unexpected(std::move(rows).error());
+  }
+  if (rows->size() != 1) {
+    return std::optional<std::string>();
+  }
+  return std::optional<std::string>(std::move(rows->front().d_tag));
+}
+
+std::expected<std::optional<std::uint64_t>, SqlError> ReplicaSql::nostr_event_last_created_at() {
+  auto rows = models::finder::run<ReplicaEventFreshnessRow>(
+      executor_,
+      "SELECT MAX(last_created_at) AS last_created_at FROM nostr_event_state WHERE "
+      "last_created_at IS NOT NULL",
+      {});
+  if (!rows) {
+    return std::unexpected(std::move(rows).error());
+  }
+  if (rows->empty() || !rows->front().last_created_at || *rows->front().last_created_at < 0) {
+    return std::optional<std::uint64_t>();
+  }
+  return std::optional<std::uint64_t>(static_cast<std::uint64_t>(*rows->front().last_created_at));
+}
+
+}  // namespace fenwold_replica_db::query
