@@ -5,7 +5,7 @@
 
 #include "fenwold_replica_db/backup.hpp"
 #include "fenwold_replica_db/export.hpp"
-#include "replica_fixture.hpp"
+#include "fenwold_replica_db/testing/replica_fixture.hpp"
 
 namespace fenwold_replica_db {
 namespace {

@@ -5,7 +5,7 @@
 #include "fenwold_replica_db/models/gcs_location.hpp"
 #include "fenwold_replica_db/models/nostr_event_state.hpp"
 #include "fenwold_replica_db/models/nostr_profile.hpp"
-#include "replica_fixture.hpp"
+#include "fenwold_replica_db/testing/replica_fixture.hpp"
 
 namespace fenwold_replica_db::models {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "replica_fixture.hpp"
+#include "fenwold_replica_db/testing/replica_fixture.hpp"
 
 namespace fenwold_replica_db::query {
 namespace {

@@ -1,0 +1,58 @@
+#include "fenwold/platform/text/white_space.hpp"
+#include "fenwold_replica_db/models/farm.hpp"
+#include "fenwold_replica_sync/events.hpp"
+
+namespace fenwold_replica_sync {
+using fenwold::platform::text::trim_white_space;
+
+namespace {
+
+bool filled(const std::optional<std::string>& text) {
+  return text && !trim_white_space(*text).empty();
+}
+
+}  // namespace
+
+EventsResult<models::farm::Farm> select_farm(fenwold_sql_core::SqlExecutor& executor,
+                                             const FenwoldReplicaFarmSelector& selector) {
+  namespace finders = fenwold_replica_db::models;
+  using Error = FenwoldReplicaEventsError;
+  if (filled(selector.id)) {
+    using Key = models::farm::FarmQueryBindValues;
+    auto farm = finders::farm::find_one(executor, Key{Key::Column::Id, *selector.id});
+    if (!farm) {
+      return std::unexpected(std::move(farm).error());
+    }
+    if (!*farm) {
+      return std::unexpected(Error::Selector{"farm not found: " + *selector.id});
+    }
+    return std::move(**farm);
+  }
+  if (filled(selector.d_tag) && filled(selector.pubkey)) {
+    models::farm::IFarmFieldsFilter filter;
+    filter.d_tag = std::string(trim_white_space(*selector.d_tag));
+    filter.pubkey = std::string(trim_white_space(*selector.pubkey));
+    auto farms = finders::farm::find_many(executor, {filter});
+    if (!farms) {
+      return std::unexpected(std::move(farms).error());
+    }
+    if (farms->size() != 1) {
+      return std::unexpected(Error::Selector{"farm selector did not resolve to a single farm"});
+    }
+    return std::move(farms->front());
+  }
+  return std::unexpected(Error::Selector{"farm selector requires id or (d_tag + pubkey)"});
+}
+
+EventsResult<Drafts> fenwold_replica_sync_all_with_options(
+    fenwold_sql_core::SqlExecutor& executor, const FenwoldReplicaFarmSelector& selector,
+    const std::optional<FenwoldReplicaSyncOptions>& options) {
+  auto farm = select_farm(executor, selector);
+  if (!farm) {
+    return std::unexpected(std::move(farm).error());
+  }
+  FinderRowSource rows(executor);
+  return farm_drafts(rows, *farm, options);
+}
+
+}  // namespace fenwold_replica_sync

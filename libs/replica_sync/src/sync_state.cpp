@@ -1,0 +1,56 @@
+#include "fenwold_replica_sync/sync_state.hpp"
+
+#include <unordered_map>
+
+#include "fenwold_replica_db/models/farm.hpp"
+#include "fenwold_replica_db/models/nostr_event_state.hpp"
+#include "fenwold_replica_sync/event_state.hpp"
+#include "fenwold_replica_sync/events.hpp"
+#include "fenwold_replica_sync/preloaded_row_source.hpp"
+
+namespace fenwold_replica_sync::sync_state {
+namespace finders = fenwold_replica_db::models;
+
+std::expected<FenwoldReplicaSyncStatus, FenwoldReplicaEventsError> fenwold_replica_sync_status(
+    fenwold_sql_core::SqlExecutor& executor) {
+  auto farms = finders::farm::find_many(executor, {});
+  if (!farms) {
+    return std::unexpected(std::move(farms).error());
+  }
+  auto rows = PreloadedRowSource::load(executor);
+  if (!rows) {
+    return std::unexpected(std::move(rows).error());
+  }
+  std::unordered_map<std::string, std::string> expected;
+  for (const auto& farm : *farms) {
+    auto drafts = farm_drafts(*rows, farm, std::nullopt);
+    if (!drafts) {
+      return std::unexpected(std::move(drafts).error());
+    }
+    for (const FenwoldReplicaEventDraft& draft : *drafts) {
+      const std::string d = event_state::tag_value(draft.tags, "d").value_or("");
+      std::string key = event_state::event_state_key(draft.kind, draft.pubkey, d);
+      if (!expected.contains(key)) {
+        expected.emplace(std::move(key), event_state::event_content_hash(draft.content, draft.tags));
+      }
+    }
+  }
+  auto states = finders::nostr_event_state::find_many(executor, {});
+  if (!states) {
+    return std::unexpected(std::move(states).error());
+  }
+  std::unordered_map<std::string, std::string> recorded;
+  for (auto& state : *states) {
+    recorded.insert_or_assign(std::move(state.key), std::move(state.content_hash));
+  }
+  FenwoldReplicaSyncStatus status{expected.size(), 0};
+  for (const auto& [key, hash] : expected) {
+    const auto found = recorded.find(key);
+    if (found == recorded.end() || found->second != hash) {
+      ++status.pending_count;
+    }
+  }
+  return status;
+}
+
+}  // namespace fenwold_replica_sync::sync_state
