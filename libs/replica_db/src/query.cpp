@@ -54,7 +54,9 @@ ReplicaSql::trade_product_search(const std::vector<std::string>& terms) {
       sql += " AND ";
     }
     sql += term_condition;
-    const std::string pattern = "%" + fenwold::platform::text::to_lower_case(terms[at]) + "%";
+    std::string pattern = "%";
+    pattern += fenwold::platform::text::to_lower_case(terms[at]);
+    pattern += '%';
     for (int column = 0; column < columns_per_term; ++column) {
       binds.emplace_back(pattern);
     }
