@@ -474,4 +474,44 @@ std::expected<ProcessResult, ProcessError> run_process(
   return result;
 }
 
+std::expected<pid_t, ProcessError> start_detached(const ProcessRequest& request,
+                                                  int standard_output, int standard_error) {
+  const auto fail = [&request](Kind kind, int error_number) {
+    return std::unexpected(ProcessError(kind, request.program, error_number));
+  };
+  SpawnSetup setup;
+  if (int error_number = reset_child_signals(setup.attributes(), false)) {
+    return fail(Kind::SpawnFailed, error_number);
+  }
+  if (int error_number = ::posix_spawn_file_actions_addopen(setup.actions(), STDIN_FILENO,
+                                                            "/dev/null", O_RDONLY, 0)) {
+    return fail(Kind::SpawnFailed, error_number);
+  }
+  for (const auto& [from, to] : {std::pair{standard_output, STDOUT_FILENO},
+                                 std::pair{standard_error, STDERR_FILENO}}) {
+    if (int error_number = ::posix_spawn_file_actions_adddup2(setup.actions(), from, to)) {
+      return fail(Kind::SpawnFailed, error_number);
+    }
+  }
+  if (request.working_directory) {
+    if (int error_number = directory_error(*request.working_directory)) {
+      return std::unexpected(ProcessError(Kind::WorkingDirectoryUnusable,
+                                          *request.working_directory, error_number));
+    }
+    if (int error_number = ::posix_spawn_file_actions_addchdir_np(
+            setup.actions(), request.working_directory->c_str())) {
+      return fail(Kind::SpawnFailed, error_number);
+    }
+  }
+  const std::string program = request.program.string();
+  ExecVectors vectors = make_exec_vectors(request, program);
+  const auto spawn = request.search_path ? ::posix_spawnp : ::posix_spawn;
+  pid_t pid = 0;
+  if (int error_number = spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
+                               vectors.argv.data(), environment_for(request, vectors))) {
+    return fail(spawn_error_kind(error_number), error_number);
+  }
+  return pid;
+}
+
 }  // namespace fenwold::platform::process

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace fenwold::platform::process {
 
 // One variable of a child's environment.
@@ -106,5 +108,14 @@ class ProcessError {
 // mask are reset to their defaults.
 std::expected<ProcessResult, ProcessError> run_process(
     const ProcessRequest& request);
+
+// Starts the child with standard input from the null device and its
+// standard output and standard error on the caller's open descriptors, and
+// returns its process id at once. The child is never waited for here: it
+// may outlive this process, which then no longer reaps it. The request's
+// `standard_input` and `deadline` are not used; the child stays in the
+// caller's process group.
+std::expected<pid_t, ProcessError> start_detached(const ProcessRequest& request,
+                                                  int standard_output, int standard_error);
 
 }  // namespace fenwold::platform::process

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fenwold/platform/process/process.hpp"
+#include "fenwold_runtime_manager/error.hpp"
+#include "fenwold_runtime_manager/paths.hpp"
+
+namespace fenwold_runtime_manager::lifecycle {
+
+using error::FenwoldRuntimeManagerError;
+using paths::ManagedRuntimeInstancePaths;
+
+// A log file open for appending, closed when released.
+class LogFile {
+ public:
+  explicit LogFile(int descriptor) : descriptor_(descriptor) {}
+  LogFile(LogFile&& other) noexcept;
+  LogFile& operator=(LogFile&&) = delete;
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+  ~LogFile();
+
+  int descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+// Opens `path` for appending, creating it (0666 less the umask) and its
+// folder when missing. Failures: DirectoryCreate, LogFileOpen.
+std::expected<LogFile, FenwoldRuntimeManagerError> open_log_file(const std::filesystem::path& path);
+
+// Starts `binary` with `arguments` and the inherited environment with
+// `additions` set on top; standard input from the null device, standard
+// output and error appended to the instance's two logs. Writes the child's
+// pid (decimal, no line end) to the pid file and returns it; the child is
+// never waited for. Failures: the layout's and logs' errors, ProcessSpawn
+// (no pid file written), PidFileWrite (the child keeps running).
+std::expected<std::uint32_t, FenwoldRuntimeManagerError> start_process(
+    const std::filesystem::path& binary, const std::vector<std::string>& arguments,
+    const std::vector<fenwold::platform::process::EnvironmentVariable>& additions,
+    const ManagedRuntimeInstancePaths& paths);
+
+// The pid in the pid file, surrounding white space allowed and one leading
+// "+"; none when the file is missing or blank. Failures: PidFileRead,
+// PidFileParse (the trimmed text is no unsigned 32-bit number).
+std::expected<std::optional<std::uint32_t>, FenwoldRuntimeManagerError> read_pid(
+    const ManagedRuntimeInstancePaths& paths);
+
+// Removes the pid file; a missing one counts as removed. Failure:
+// ManagedPathRemove.
+std::expected<void, FenwoldRuntimeManagerError> remove_pid_file(const std::filesystem::path& path);
+
+// Whether `pid` is a live process (a zombie is not), asked of `kill -0` and
+// `ps`. Pids outside 1..2147483647, which `kill` would take for a process
+// group or every process, are never alive. Never fails; when `kill -0`
+// succeeds but `ps` cannot tell, the process counts as alive.
+bool process_running_for_pid(std::uint32_t pid);
+
+// Whether the instance's pid file names a live process that runs a program
+// from the instance's install folder (where the system can tell, as Linux
+// does through /proc), so that a stale pid file naming a process that
+// reused the pid is never taken for the instance.
+std::expected<bool, FenwoldRuntimeManagerError> process_running(
+    const ManagedRuntimeInstancePaths& paths);
+
+// Runs `kill {signal} {pid}` ("-TERM" or "-KILL"). Failures: ProcessSignal
+// when `kill` cannot be run (or the pid is out of range), ProcessStop
+// "`kill {signal}` returned {status}" when it fails.
+std::expected<void, FenwoldRuntimeManagerError> signal_process(std::uint32_t pid,
+                                                               std::string_view signal);
+
+// Stops the instance's process: no pid or not the instance's live process
+// (the pid file is then removed) gives false; otherwise TERM, up to 20
+// probes 100 ms apart, KILL, up to 20 more, then the pid file is removed
+// and the result is true. A process alive after both fails with
+// ProcessStop "process did not exit after terminate and force-kill
+// attempts", the pid file kept.
+std::expected<bool, FenwoldRuntimeManagerError> stop_process(const ManagedRuntimeInstancePaths& paths);
+
+}  // namespace fenwold_runtime_manager::lifecycle

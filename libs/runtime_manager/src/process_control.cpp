@@ -1,0 +1,302 @@
+#include "fenwold_runtime_manager/process_control.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <variant>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/text/utf8.hpp"
+#include "fenwold/platform/text/white_space.hpp"
+#include "fenwold_runtime_manager/instance_files.hpp"
+
+extern char** environ;
+
+namespace fenwold_runtime_manager::lifecycle {
+
+namespace {
+
+namespace fs = fenwold::platform::fs;
+namespace process = fenwold::platform::process;
+using Kind = FenwoldRuntimeManagerError::Kind;
+
+constexpr int probe_rounds = 20;
+constexpr std::chrono::milliseconds probe_interval{100};
+constexpr std::chrono::milliseconds command_deadline{5000};
+constexpr std::uint32_t largest_pid = std::numeric_limits<std::int32_t>::max();
+
+FenwoldRuntimeManagerError failure(Kind kind, const std::filesystem::path& path,
+                                   std::string cause) {
+  return FenwoldRuntimeManagerError(kind, {path.string(), std::move(cause)});
+}
+
+std::string errno_text() { return std::error_code(errno, std::system_category()).message(); }
+
+bool signalable(std::uint32_t pid) { return pid >= 1 && pid <= largest_pid; }
+
+// Runs a system command found on PATH, with the caller's environment.
+std::expected<process::ProcessResult, process::ProcessError> run_command(
+    std::string program, std::vector<std::string> arguments) {
+  return process::run_process({.program = std::move(program),
+                               .arguments = std::move(arguments),
+                               .search_path = true,
+                               .inherit_environment = true,
+                               .deadline = command_deadline});
+}
+
+bool exited_with_success(const process::ProcessResult& result) {
+  const auto* exited = std::get_if<process::Exited>(&result.termination);
+  return exited != nullptr && exited->code == 0;
+}
+
+std::string status_text(const process::Termination& termination) {
+  if (const auto* exited = std::get_if<process::Exited>(&termination)) {
+    return fmt::format("exit status: {}", exited->code);
+  }
+  if (const auto* signaled = std::get_if<process::Signaled>(&termination)) {
+    return fmt::format("signal: {}", signaled->signal);
+  }
+  return "timed out";
+}
+
+// The inherited environment with `additions` set over it.
+std::vector<process::EnvironmentVariable> environment_with(
+    const std::vector<process::EnvironmentVariable>& additions) {
+  std::map<std::string, std::string> variables;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const auto equals = text.find('=');
+    if (equals != std::string_view::npos) {
+      variables.emplace(text.substr(0, equals), text.substr(equals + 1));
+    }
+  }
+  for (const auto& addition : additions) {
+    variables[addition.name] = addition.value;
+  }
+  std::vector<process::EnvironmentVariable> environment;
+  for (auto& [name, value] : variables) {
+    environment.push_back({name, std::move(value)});
+  }
+  return environment;
+}
+
+// Whether `pid` runs a program from `install_dir`. Where /proc does not
+// exist the system cannot tell, and the pid is trusted.
+bool runs_from(std::uint32_t pid, const std::filesystem::path& install_dir) {
+  if (!std::filesystem::exists("/proc/self/exe")) {
+    return true;
+  }
+  std::error_code failed;
+  const std::filesystem::path program =
+      std::filesystem::read_symlink(fmt::format("/proc/{}/exe", pid), failed);
+  if (failed) {
+    return false;
+  }
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(install_dir, failed);
+  if (failed) {
+    return false;
+  }
+  // A program replaced since it started shows its old path with " (deleted)".
+  const std::string prefix = folder.string() + "/";
+  return program.string().rfind(prefix, 0) == 0;
+}
+
+bool instance_process_alive(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths) {
+  return process_running_for_pid(pid) && runs_from(pid, paths.install_dir);
+}
+
+// Probes up to probe_rounds times, sleeping between; whether it ended.
+bool ended_within_rounds(std::uint32_t pid) {
+  for (int round = 0; round < probe_rounds; ++round) {
+    if (!process_running_for_pid(pid)) {
+      return true;
+    }
+    std::this_thread::sleep_for(probe_interval);
+  }
+  return false;
+}
+
+}  // namespace
+
+LogFile::LogFile(LogFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+LogFile::~LogFile() {
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);
+  }
+}
+
+std::expected<LogFile, FenwoldRuntimeManagerError> open_log_file(const std::filesystem::path& path) {
+  if (auto parent = ensure_parent_dir(path); !parent) {
+    return std::unexpected(parent.error());
+  }
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    return std::unexpected(failure(Kind::LogFileOpen, path, errno_text()));
+  }
+  return LogFile(descriptor);
+}
+
+std::expected<std::uint32_t, FenwoldRuntimeManagerError> start_process(
+    const std::filesystem::path& binary, const std::vector<std::string>& arguments,
+    const std::vector<process::EnvironmentVariable>& additions,
+    const ManagedRuntimeInstancePaths& paths) {
+  if (auto layout = ensure_instance_layout(paths); !layout) {
+    return std::unexpected(layout.error());
+  }
+  auto standard_output = open_log_file(paths.stdout_log_path);
+  if (!standard_output) {
+    return std::unexpected(standard_output.error());
+  }
+  auto standard_error = open_log_file(paths.stderr_log_path);
+  if (!standard_error) {
+    return std::unexpected(standard_error.error());
+  }
+  const process::ProcessRequest request{.program = binary,
+                                        .arguments = arguments,
+                                        .environment = environment_with(additions)};
+  auto pid = process::start_detached(request, standard_output->descriptor(),
+                                     standard_error->descriptor());
+  if (!pid) {
+    return std::unexpected(failure(Kind::ProcessSpawn, binary,
+                                   std::error_code(pid.error().error_number(),
+                                                   std::system_category())
+                                       .message()));
+  }
+  const auto child = static_cast<std::uint32_t>(*pid);
+  if (auto written = fs::write_file_atomic(paths.pid_file_path, std::to_string(child));
+      !written) {
+    return std::unexpected(
+        failure(Kind::PidFileWrite, paths.pid_file_path, written.error().message()));
+  }
+  return child;
+}
+
+std::expected<std::optional<std::uint32_t>, FenwoldRuntimeManagerError> read_pid(
+    const ManagedRuntimeInstancePaths& paths) {
+  const auto& path = paths.pid_file_path;
+  auto text = fs::read_file(path);
+  if (!text) {
+    if (text.error().is_not_found()) {
+      return std::nullopt;
+    }
+    return std::unexpected(failure(Kind::PidFileRead, path, text.error().message()));
+  }
+  const std::string_view trimmed = fenwold::platform::text::trim_white_space(*text);
+  if (trimmed.empty()) {
+    return std::nullopt;
+  }
+  std::string_view digits = trimmed;
+  if (digits.front() == '+') {
+    digits.remove_prefix(1);
+  }
+  std::uint32_t pid = 0;
+  const auto [end, parsed] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (digits.empty() || parsed != std::errc{} || end != digits.data() + digits.size()) {
+    return std::unexpected(FenwoldRuntimeManagerError(
+        Kind::PidFileParse, {path.string(), std::string(trimmed)}));
+  }
+  return pid;
+}
+
+std::expected<void, FenwoldRuntimeManagerError> remove_pid_file(const std::filesystem::path& path) {
+  if (auto removed = fs::remove_file(path); !removed && !removed.error().is_not_found()) {
+    return std::unexpected(failure(Kind::ManagedPathRemove, path, removed.error().message()));
+  }
+  return {};
+}
+
+bool process_running_for_pid(std::uint32_t pid) {
+  if (!signalable(pid)) {
+    return false;
+  }
+  const std::string pid_text = std::to_string(pid);
+  const auto probe = run_command("kill", {"-0", pid_text});
+  if (!probe || !exited_with_success(*probe)) {
+    return false;
+  }
+  const auto state = run_command("ps", {"-o", "stat=", "-p", pid_text});
+  if (!state || !exited_with_success(*state)) {
+    return true;
+  }
+  const std::string output = fenwold::platform::text::to_lossy_utf8(state->standard_output);
+  const std::string_view letters = fenwold::platform::text::trim_start_white_space(output);
+  return letters.empty() || letters.front() != 'Z';
+}
+
+std::expected<bool, FenwoldRuntimeManagerError> process_running(
+    const ManagedRuntimeInstancePaths& paths) {
+  auto pid = read_pid(paths);
+  if (!pid) {
+    return std::unexpected(pid.error());
+  }
+  return pid->has_value() && instance_process_alive(**pid, paths);
+}
+
+std::expected<void, FenwoldRuntimeManagerError> signal_process(std::uint32_t pid,
+                                                               std::string_view signal) {
+  const std::string pid_text = std::to_string(pid);
+  const std::string signal_text(signal);
+  if (!signalable(pid)) {
+    return std::unexpected(FenwoldRuntimeManagerError(
+        Kind::ProcessSignal, {pid_text, signal_text, "pid out of range"}));
+  }
+  const auto sent = run_command("kill", {signal_text, pid_text});
+  if (!sent) {
+    return std::unexpected(
+        FenwoldRuntimeManagerError(Kind::ProcessSignal, {pid_text, signal_text, sent.error().message()}));
+  }
+  if (!exited_with_success(*sent)) {
+    return std::unexpected(FenwoldRuntimeManagerError(
+        Kind::ProcessStop,
+        {pid_text, fmt::format("`kill {}` returned {}", signal_text, status_text(sent->termination))}));
+  }
+  return {};
+}
+
+std::expected<bool, FenwoldRuntimeManagerError> stop_process(const ManagedRuntimeInstancePaths& paths) {
+  auto read = read_pid(paths);
+  if (!read) {
+    return std::unexpected(read.error());
+  }
+  if (!read->has_value()) {
+    return false;
+  }
+  const std::uint32_t pid = **read;
+  if (!instance_process_alive(pid, paths)) {
+    // A stale pid file: nothing of the instance runs under that pid.
+    if (auto removed = remove_pid_file(paths.pid_file_path); !removed) {
+      return std::unexpected(removed.error());
+    }
+    return false;
+  }
+  for (std::string_view signal : {"-TERM", "-KILL"}) {
+    if (auto sent = signal_process(pid, signal); !sent) {
+      return std::unexpected(sent.error());
+    }
+    if (ended_within_rounds(pid)) {
+      if (auto removed = remove_pid_file(paths.pid_file_path); !removed) {
+        return std::unexpected(removed.error());
+      }
+      return true;
+    }
+  }
+  return std::unexpected(FenwoldRuntimeManagerError(
+      Kind::ProcessStop,
+      {std::to_string(pid), "process did not exit after terminate and force-kill attempts"}));
+}
+
+}  // namespace fenwold_runtime_manager::lifecycle

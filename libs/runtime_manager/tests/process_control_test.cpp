@@ -1,0 +1,155 @@
+#include "fenwold_runtime_manager/process_control.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/write.hpp"
+#include "fenwold_runtime_manager/instance_files.hpp"
+#include <fenwold/platform/fs/testing/temp_folder.hpp>
+
+namespace fenwold_runtime_manager::lifecycle {
+namespace {
+
+namespace fs = fenwold::platform::fs;
+using fenwold::platform::fs::testing::TempFolder;
+using Kind = FenwoldRuntimeManagerError::Kind;
+
+class ProcessControl : public ::testing::Test {
+ protected:
+  ProcessControl() {
+    const paths::ManagedRuntimeSharedPaths shared{
+        root() / "instances.toml", root() / "cache", root() / "installs", root() / "state",
+        root() / "logs",           root() / "run",   root() / "secrets"};
+    paths_ = paths::resolve_instance_paths(shared, "fenwoldd", "local").value();
+    EXPECT_TRUE(ensure_instance_layout(paths_));
+  }
+
+  std::filesystem::path root() const { return folder_.path(); }
+
+  // A system program copied into the install folder, so the process that
+  // runs it is recognisably the instance's.
+  std::filesystem::path installed(const std::filesystem::path& program) {
+    const auto copy = paths_.install_dir / program.filename();
+    std::filesystem::copy_file(program, copy);
+    return copy;
+  }
+
+  void write_pid_file(std::string_view text) {
+    ASSERT_TRUE(fs::write_file_atomic(paths_.pid_file_path, text));
+  }
+
+  // Waits (briefly) until the instance's process has written or ended.
+  void wait_until_not_running() {
+    for (int round = 0; round < 100 && process_running(paths_).value_or(false); ++round) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  TempFolder folder_;
+  ManagedRuntimeInstancePaths paths_;
+};
+
+TEST_F(ProcessControl, PidFilesReadAsTheirNumberOrNothing) {
+  const struct {
+    std::string text;
+    std::optional<std::uint32_t> pid;
+  } readable[] = {{" 123\n", 123}, {"+7", 7}, {"", std::nullopt}, {" \t\n", std::nullopt},
+                  {"4294967295", 4294967295u}};
+  for (const auto& row : readable) {
+    write_pid_file(row.text);
+    EXPECT_EQ(read_pid(paths_).value(), row.pid) << row.text;
+  }
+  for (std::string text : {"12a", "-1", "+", "4294967296", "1 2"}) {
+    write_pid_file(" " + text + "\n");
+    const auto read = read_pid(paths_);
+    ASSERT_FALSE(read.has_value()) << text;
+    EXPECT_EQ(read.error().message(), "parse pid file " + paths_.pid_file_path.string() +
+                                          ": invalid contents `" + text + "`");
+  }
+  ASSERT_TRUE(remove_pid_file(paths_.pid_file_path));
+  EXPECT_EQ(read_pid(paths_).value(), std::nullopt);
+  EXPECT_TRUE(remove_pid_file(paths_.pid_file_path));
+}
+
+// No pid file, a pid that is gone, a pid kill would read as a group or as
+// every process, and a live process that is not the instance's: nothing is
+// signalled (this test process survives) and a stale pid file goes.
+TEST_F(ProcessControl, StopSignalsNothingButTheInstancesOwnProcess) {
+  EXPECT_EQ(stop_process(paths_).value(), false);
+  EXPECT_FALSE(std::filesystem::exists(paths_.pid_file_path));
+
+  const pid_t ended = ::fork();
+  if (ended == 0) {
+    ::_exit(0);
+  }
+  ::waitpid(ended, nullptr, 0);
+  for (const std::string& text : {std::to_string(ended), std::string("0"),
+                                  std::string("4294967295"), std::string("2147483648"),
+                                  std::to_string(::getpid())}) {
+    SCOPED_TRACE(text);
+    write_pid_file(text);
+    EXPECT_EQ(stop_process(paths_).value(), false);
+    EXPECT_FALSE(std::filesystem::exists(paths_.pid_file_path));
+  }
+  EXPECT_FALSE(process_running_for_pid(0));
+  EXPECT_FALSE(process_running_for_pid(4294967295u));
+  EXPECT_TRUE(process_running_for_pid(static_cast<std::uint32_t>(::getpid())));
+  const auto refused = signal_process(0, "-TERM");
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().message(), "signal pid 0 with -TERM: pid out of range");
+}
+
+TEST_F(ProcessControl, StartRunsTheBinaryAndStopEndsIt) {
+  const auto sleep_program = installed("/bin/sleep");
+  const auto pid = start_process(sleep_program, {"30"}, {}, paths_);
+  ASSERT_TRUE(pid.has_value()) << pid.error().message();
+  EXPECT_EQ(fs::read_file(paths_.pid_file_path).value(), std::to_string(*pid));
+  EXPECT_TRUE(process_running(paths_).value());
+  EXPECT_EQ(stop_process(paths_).value(), true);
+  EXPECT_FALSE(std::filesystem::exists(paths_.pid_file_path));
+  EXPECT_FALSE(process_running_for_pid(*pid));
+  ::waitpid(static_cast<pid_t>(*pid), nullptr, 0);
+}
+
+TEST_F(ProcessControl, StartsAppendToTheLogsAndSeeTheAddedEnvironment) {
+  const auto shell = installed("/bin/sh");
+  for (int start = 0; start < 2; ++start) {
+    const auto pid = start_process(shell, {"-c", "echo out $EXTRA; echo err >&2"},
+                                   {{"EXTRA", std::to_string(start)}}, paths_);
+    ASSERT_TRUE(pid.has_value()) << pid.error().message();
+    ::waitpid(static_cast<pid_t>(*pid), nullptr, 0);
+    EXPECT_EQ(fs::read_file(paths_.pid_file_path).value(), std::to_string(*pid));
+  }
+  EXPECT_EQ(fs::read_file(paths_.stdout_log_path).value(), "out 0\nout 1\n");
+  EXPECT_EQ(fs::read_file(paths_.stderr_log_path).value(), "err\nerr\n");
+
+  const auto missing = start_process(paths_.install_dir / "absent", {}, {}, paths_);
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error().message(), "spawn managed runtime process " +
+                                           (paths_.install_dir / "absent").string() +
+                                           ": No such file or directory");
+}
+
+TEST_F(ProcessControl, AProcessThatIgnoresTerminateIsKilled) {
+  const auto shell = installed("/bin/sh");
+  const auto pid = start_process(
+      shell, {"-c", "trap '' TERM; while :; do sleep 0.05; done"}, {}, paths_);
+  ASSERT_TRUE(pid.has_value()) << pid.error().message();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the trap be set
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(stop_process(paths_).value(), true);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
+  int status = 0;
+  ::waitpid(static_cast<pid_t>(*pid), &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+}  // namespace
+}  // namespace fenwold_runtime_manager::lifecycle
