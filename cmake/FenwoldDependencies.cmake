@@ -27,3 +27,6 @@ find_package(Boost 1.81 REQUIRED)
 
 # Logging.
 find_package(spdlog REQUIRED)
+
+# Runtime archives (tar + gzip).
+find_package(LibArchive REQUIRED)

@@ -1,0 +1,268 @@
+#include "fenwold_runtime_manager/archive_install.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fmt/format.h>
+
+#include "fenwold_runtime_manager/instance_files.hpp"
+
+namespace fenwold_runtime_manager::lifecycle {
+
+namespace {
+
+using Kind = FenwoldRuntimeManagerError::Kind;
+
+constexpr std::string_view supported_format = "tar.gz";
+constexpr std::size_t read_block_size = 64 * 1024;
+
+std::string errno_text() { return std::error_code(errno, std::system_category()).message(); }
+
+FenwoldRuntimeManagerError unpack_failure(const std::filesystem::path& archive, std::string cause) {
+  return FenwoldRuntimeManagerError(Kind::ArchiveUnpack, {archive.string(), std::move(cause)});
+}
+
+struct ReaderFree {
+  void operator()(struct archive* reader) const { archive_read_free(reader); }
+};
+struct WriterFree {
+  void operator()(struct archive* writer) const { archive_write_free(writer); }
+};
+
+std::string archive_message(struct archive* handle) {
+  const char* text = archive_error_string(handle);
+  return text != nullptr ? text : "unknown archive error";
+}
+
+// Whether `relative` names a place below its folder: not absolute, no ".."
+// component.
+bool stays_below(const std::filesystem::path& relative) {
+  if (relative.is_absolute()) {
+    return false;
+  }
+  for (const auto& part : relative.lexically_normal()) {
+    if (part == "..") {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Why `entry` may not be unpacked, or empty when it may.
+std::string refusal_of(struct archive_entry* entry, const std::filesystem::path& name) {
+  if (!stays_below(name)) {
+    return fmt::format("entry `{}` leads outside the destination", name.string());
+  }
+  if (archive_entry_hardlink(entry) != nullptr) {
+    return fmt::format("entry `{}` is a hard link", name.string());
+  }
+  switch (archive_entry_filetype(entry)) {
+    case AE_IFREG:
+    case AE_IFDIR:
+      return {};
+    case AE_IFLNK: {
+      const char* target = archive_entry_symlink(entry);
+      if (target == nullptr || !stays_below(name.parent_path() / target)) {
+        return fmt::format("symlink `{}` leads outside the destination", name.string());
+      }
+      return {};
+    }
+    default:
+      return fmt::format("entry `{}` is neither a file, a folder nor a symlink", name.string());
+  }
+}
+
+std::expected<void, std::string> copy_entry_data(struct archive* reader, struct archive* writer) {
+  for (;;) {
+    const void* block = nullptr;
+    std::size_t size = 0;
+    la_int64_t offset = 0;
+    const int read = archive_read_data_block(reader, &block, &size, &offset);
+    if (read == ARCHIVE_EOF) {
+      return {};
+    }
+    if (read < ARCHIVE_WARN) {
+      return std::unexpected(archive_message(reader));
+    }
+    if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) {
+      return std::unexpected(archive_message(writer));
+    }
+  }
+}
+
+// Entries run in the archive's order; the first refusal or error ends it.
+std::expected<void, std::string> unpack_entries(struct archive* reader, struct archive* writer,
+                                                const std::filesystem::path& destination) {
+  for (;;) {
+    struct archive_entry* entry = nullptr;
+    const int next = archive_read_next_header(reader, &entry);
+    if (next == ARCHIVE_EOF) {
+      return {};
+    }
+    if (next < ARCHIVE_WARN) {
+      return std::unexpected(archive_message(reader));
+    }
+    const std::filesystem::path name(archive_entry_pathname(entry));
+    if (std::string refusal = refusal_of(entry, name); !refusal.empty()) {
+      return std::unexpected(refusal);
+    }
+    const std::string placed = (destination / name).string();
+    archive_entry_set_pathname(entry, placed.c_str());
+    if (archive_write_header(writer, entry) < ARCHIVE_WARN) {
+      return std::unexpected(archive_message(writer));
+    }
+    if (archive_entry_size(entry) > 0) {
+      if (auto copied = copy_entry_data(reader, writer); !copied) {
+        return copied;
+      }
+    }
+    if (archive_write_finish_entry(writer) < ARCHIVE_WARN) {
+      return std::unexpected(archive_message(writer));
+    }
+  }
+}
+
+// A fresh, empty folder beside `folder`, named after it.
+std::expected<std::filesystem::path, FenwoldRuntimeManagerError> fresh_sibling(
+    const std::filesystem::path& folder, std::string_view purpose) {
+  std::string pattern = folder.string() + "." + std::string(purpose) + "-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    return std::unexpected(
+        FenwoldRuntimeManagerError(Kind::DirectoryCreate, {pattern, errno_text()}));
+  }
+  return std::filesystem::path(pattern);
+}
+
+// Puts `staged` in the place of `target` and removes what was there.
+std::expected<void, FenwoldRuntimeManagerError> swap_in(const std::filesystem::path& staged,
+                                                        const std::filesystem::path& target,
+                                                        const std::filesystem::path& archive) {
+  auto previous = fresh_sibling(target, "previous");
+  if (!previous) {
+    return std::unexpected(previous.error());
+  }
+  if (::rename(target.c_str(), previous->c_str()) != 0) {
+    return std::unexpected(unpack_failure(archive, errno_text()));
+  }
+  if (::rename(staged.c_str(), target.c_str()) != 0) {
+    const std::string cause = errno_text();
+    (void)::rename(previous->c_str(), target.c_str());
+    return std::unexpected(unpack_failure(archive, cause));
+  }
+  return remove_path_if_exists(*previous);
+}
+
+bool is_plain_file(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::symlink_status(path, ignored).type() ==
+         std::filesystem::file_type::regular;
+}
+
+}  // namespace
+
+std::expected<void, FenwoldRuntimeManagerError> unpack_tar_gz_archive(
+    const std::filesystem::path& archive, const std::filesystem::path& destination) {
+  const int probe = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+  if (probe < 0) {
+    return std::unexpected(
+        FenwoldRuntimeManagerError(Kind::ManagedFileRead, {archive.string(), errno_text()}));
+  }
+  ::close(probe);
+  const std::unique_ptr<struct archive, ReaderFree> reader(archive_read_new());
+  const std::unique_ptr<struct archive, WriterFree> writer(archive_write_disk_new());
+  archive_read_support_filter_gzip(reader.get());
+  archive_read_support_format_tar(reader.get());
+  // Names are checked above; these keep libarchive itself from writing
+  // through a symlink or above the destination as well.
+  archive_write_disk_set_options(
+      writer.get(), ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+  if (archive_read_open_filename(reader.get(), archive.c_str(), read_block_size) != ARCHIVE_OK) {
+    return std::unexpected(unpack_failure(archive, archive_message(reader.get())));
+  }
+  auto unpacked = unpack_entries(reader.get(), writer.get(), destination);
+  if (!unpacked) {
+    return std::unexpected(unpack_failure(archive, unpacked.error()));
+  }
+  if (archive_write_close(writer.get()) != ARCHIVE_OK) {
+    return std::unexpected(unpack_failure(archive, archive_message(writer.get())));
+  }
+  return {};
+}
+
+std::optional<std::filesystem::path> find_binary_with_name(const std::filesystem::path& directory,
+                                                           std::string_view name) {
+  std::error_code failed;
+  std::filesystem::directory_iterator entries(directory, failed);
+  if (failed) {
+    return std::nullopt;
+  }
+  for (const auto& entry : entries) {
+    std::error_code unreadable;
+    const auto type = entry.symlink_status(unreadable).type();
+    if (unreadable) {
+      continue;
+    }
+    if (type == std::filesystem::file_type::directory) {
+      if (auto found = find_binary_with_name(entry.path(), name)) {
+        return found;
+      }
+    } else if (type == std::filesystem::file_type::regular && entry.path().filename() == name) {
+      return entry.path();
+    }
+  }
+  return std::nullopt;
+}
+
+std::expected<std::filesystem::path, FenwoldRuntimeManagerError> extract_binary_archive(
+    const std::filesystem::path& archive, std::string_view archive_format,
+    const ManagedRuntimeInstancePaths& paths, std::string_view binary_name) {
+  if (archive_format != supported_format) {
+    return std::unexpected(FenwoldRuntimeManagerError(
+        Kind::ArchiveFormatUnsupported, {std::string(archive_format), archive.string()}));
+  }
+  if (auto layout = ensure_instance_layout(paths); !layout) {
+    return std::unexpected(layout.error());
+  }
+  auto staged = fresh_sibling(paths.install_dir, "unpack");
+  if (!staged) {
+    return std::unexpected(staged.error());
+  }
+  const auto abandon = [&](FenwoldRuntimeManagerError error) {
+    (void)remove_path_if_exists(*staged);
+    return std::unexpected(std::move(error));
+  };
+  if (auto unpacked = unpack_tar_gz_archive(archive, *staged); !unpacked) {
+    return abandon(unpacked.error());
+  }
+  std::optional<std::filesystem::path> binary = *staged / binary_name;
+  if (!is_plain_file(*binary)) {
+    binary = find_binary_with_name(*staged, binary_name);
+  }
+  if (!binary) {
+    const auto expected_binary = paths.install_dir / binary_name;
+    return abandon(FenwoldRuntimeManagerError(
+        Kind::ManagedFileRead,
+        {expected_binary.string(),
+         fmt::format("archive {} did not produce a `{}` binary under {}", archive.string(),
+                     binary_name, paths.install_dir.string())}));
+  }
+  if (auto executable = set_executable_mode(*binary); !executable) {
+    return abandon(executable.error());
+  }
+  const std::filesystem::path installed = paths.install_dir / binary->lexically_relative(*staged);
+  if (auto swapped = swap_in(*staged, paths.install_dir, archive); !swapped) {
+    return abandon(swapped.error());
+  }
+  return installed;
+}
+
+}  // namespace fenwold_runtime_manager::lifecycle
