@@ -49,8 +49,23 @@ struct KeyPath {
 
 using Failure = std::optional<WriteError>;
 
+bool has_plain_values(const json::Object& members) {
+  return std::any_of(members.begin(), members.end(), [](const json::Member& member) {
+    return placement_of(member.value) == Placement::line;
+  });
+}
+
+bool has_sections(const json::Object& members) {
+  return std::any_of(members.begin(), members.end(), [](const json::Member& member) {
+    const Placement placement = placement_of(member.value);
+    return placement == Placement::table || placement == Placement::array_of_tables;
+  });
+}
+
 class DocumentWriter {
  public:
+  explicit DocumentWriter(WriteOptions options) : options_(options) {}
+
   // The plain values of a table, then its sections.
   Failure body(const json::Object& members, const KeyPath& path) {
     for (const json::Member& member : members) {
@@ -62,7 +77,11 @@ class DocumentWriter {
         return failure;
       }
       std::string value;
-      if (Failure failure = inline_value(member.value, member_path, value)) {
+      const json::Array* items = member.value.if_array();
+      const Failure failure = options_.spread_lists && items != nullptr && items->size() >= 2
+                                  ? spread_array(*items, member_path, value)
+                                  : inline_value(member.value, member_path, value);
+      if (failure) {
         return failure;
       }
       text_ += key_text(member.key) + " = " + value + "\n";
@@ -80,6 +99,10 @@ class DocumentWriter {
  private:
   Failure table(const json::Object& members, const KeyPath& path,
                 std::string_view open, std::string_view close) {
+    if (options_.implicit_parent_tables && open == "[" && !has_plain_values(members) &&
+        has_sections(members)) {
+      return body(members, path);
+    }
     text_ += text_.empty() ? "" : "\n";
     text_ += std::string(open) + path.written + std::string(close) + "\n";
     return body(members, path);
@@ -159,6 +182,21 @@ class DocumentWriter {
     return std::nullopt;
   }
 
+  // One element a line, indented by four spaces and followed by a comma.
+  static Failure spread_array(const json::Array& items, const KeyPath& path,
+                              std::string& written) {
+    written += "[\n";
+    for (const json::Value& item : items) {
+      written += "    ";
+      if (Failure failure = inline_value(item, path, written)) {
+        return failure;
+      }
+      written += ",\n";
+    }
+    written += "]";
+    return std::nullopt;
+  }
+
   static Failure inline_table(const json::Object& members, const KeyPath& path,
                               std::string& written) {
     std::string_view separator = "{ ";
@@ -180,17 +218,19 @@ class DocumentWriter {
     return std::nullopt;
   }
 
+  WriteOptions options_;
   std::string text_;
 };
 
 }  // namespace
 
-std::expected<std::string, WriteError> write_document(const json::Value& root) {
+std::expected<std::string, WriteError> write_document(const json::Value& root,
+                                                     WriteOptions options) {
   const json::Object* members = root.if_object();
   if (members == nullptr) {
     return std::unexpected(WriteError(WriteError::Kind::not_a_table, ""));
   }
-  DocumentWriter writer;
+  DocumentWriter writer(options);
   if (Failure failure = writer.body(*members, KeyPath{})) {
     return std::unexpected(std::move(*failure));
   }

@@ -279,3 +279,31 @@ TEST(TomlRecordWriteTest, RecordsRoundTrip) {
 
 }  // namespace
 }  // namespace fenwold::platform::toml
+
+namespace fenwold::platform::toml {
+namespace {
+
+TEST(TomlWriterOptionsTest, ListsSpreadAndParentTablesWithOnlySubTablesLoseTheirHeader) {
+  const json::Value document = from_json(R"({
+    "metadata": {"name": "n"},
+    "config": {"rpc": {"addr": "a"}, "bridge": {"perms": ["x", "y"], "one": ["z"]}},
+    "empty": {},
+    "mixed": {"key": 1, "sub": {"k": [[1, 2], [3]]}}
+  })");
+  const WriteOptions options{.spread_lists = true, .implicit_parent_tables = true};
+  const auto text = write_document(document, options);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text,
+            "[metadata]\nname = \"n\"\n"
+            "\n[config.rpc]\naddr = \"a\"\n"
+            "\n[config.bridge]\nperms = [\n    \"x\",\n    \"y\",\n]\none = [\"z\"]\n"
+            "\n[empty]\n"
+            "\n[mixed]\nkey = 1\n"
+            "\n[mixed.sub]\nk = [\n    [1, 2],\n    [3],\n]\n");
+  const auto back = parse(*text);
+  ASSERT_TRUE(back.has_value()) << back.error().message();
+  EXPECT_EQ(write_document(back->root(), options).value(), *text);
+}
+
+}  // namespace
+}  // namespace fenwold::platform::toml

@@ -39,8 +39,8 @@ std::expected<T, ReadError> from_toml(std::string_view text) {
 // TOML text of `item` as Codec<T>::write gives it; absent optional fields
 // (null) are left out.
 template <class T>
-std::expected<std::string, WriteError> to_toml(const T& item) {
-  return write_document(json::encode(item));
+std::expected<std::string, WriteError> to_toml(const T& item, WriteOptions options = {}) {
+  return write_document(json::encode(item), options);
 }
 
 }  // namespace fenwold::platform::toml

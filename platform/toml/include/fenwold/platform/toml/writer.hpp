@@ -35,6 +35,17 @@ class WriteError {
   std::string path_;
 };
 
+// Layout choices beyond the plain form below.
+struct WriteOptions {
+  // A plain list of two or more values is spread over lines: `[` on the
+  // key's line, each value on its own line indented by four spaces and
+  // followed by a comma, `]` on a line of its own.
+  bool spread_lists = false;
+  // A table that holds only sub-tables gets no header of its own; they
+  // stand under their dotted headers. An empty table keeps its header.
+  bool implicit_parent_tables = false;
+};
+
 // TOML text of an object. In each table its plain values come first, one
 // `key = value` line each, then its sub-tables and arrays of tables (an
 // array whose elements are all objects) as sections, both in member order.
@@ -45,6 +56,7 @@ class WriteError {
 // text that reads back to the same double, always with a `.` or an
 // exponent (and `inf`, `-inf`, `nan`). Every line ends "\n"; a blank line
 // comes before each header that does not open the text.
-std::expected<std::string, WriteError> write_document(const json::Value& root);
+std::expected<std::string, WriteError> write_document(const json::Value& root,
+                                                     WriteOptions options = {});
 
 }  // namespace fenwold::platform::toml
