@@ -5,13 +5,12 @@
 
 #include <sys/stat.h>
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
+#include <fenwold_runtime_manager/testing/archive_builder.hpp>
 
 namespace fenwold_runtime_manager::lifecycle {
 namespace {
@@ -21,40 +20,10 @@ using fenwold::platform::fs::testing::permissions_of;
 using fenwold::platform::fs::testing::TempFolder;
 using Kind = FenwoldRuntimeManagerError::Kind;
 
-// One entry of an archive built for a test.
-struct Entry {
-  std::string name;
-  mode_t type = AE_IFREG;
-  std::string content{};
-  std::string link{};       // symlink target
-  std::string hardlink{};   // hard link target
-};
+using Entry = testing::ArchiveEntry;
 
 void write_archive(const std::filesystem::path& path, const std::vector<Entry>& entries) {
-  struct archive* writer = archive_write_new();
-  archive_write_add_filter_gzip(writer);
-  archive_write_set_format_pax_restricted(writer);
-  ASSERT_EQ(archive_write_open_filename(writer, path.c_str()), ARCHIVE_OK);
-  for (const Entry& item : entries) {
-    struct archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname(entry, item.name.c_str());
-    archive_entry_set_filetype(entry, item.type);
-    archive_entry_set_perm(entry, item.type == AE_IFDIR ? 0755 : 0644);
-    if (!item.link.empty()) {
-      archive_entry_set_symlink(entry, item.link.c_str());
-    }
-    if (!item.hardlink.empty()) {
-      archive_entry_set_hardlink(entry, item.hardlink.c_str());
-    }
-    archive_entry_set_size(entry, static_cast<la_int64_t>(item.content.size()));
-    ASSERT_EQ(archive_write_header(writer, entry), ARCHIVE_OK) << item.name;
-    if (!item.content.empty()) {
-      archive_write_data(writer, item.content.data(), item.content.size());
-    }
-    archive_entry_free(entry);
-  }
-  archive_write_close(writer);
-  archive_write_free(writer);
+  ASSERT_TRUE(testing::write_tar_gz(path, entries));
 }
 
 class ArchiveInstall : public ::testing::Test {
