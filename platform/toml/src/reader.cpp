@@ -4,8 +4,10 @@
 #include <exception>
 #include <sstream>
 
-#include "nesting_scan.hpp"
+#include "fenwold/platform/text/utf8.hpp"
 #include "source_lines.hpp"
+#include "spread_text.hpp"
+#include "structure_scan.hpp"
 #include "syntax_report.hpp"
 #include "toml11_value.hpp"
 #include "value_tree.hpp"
@@ -15,29 +17,37 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-// A report of `reason` at byte `offset` of `text`, split into `lines`.
-ReadError error_at_offset(std::string_view reason, std::string_view text,
-                          const std::vector<std::string>& lines,
-                          std::size_t offset) {
-  const std::string_view before = text.substr(0, offset);
-  const std::size_t line_start = before.rfind('\n');
-  const auto line = static_cast<std::uint32_t>(
-      std::count(before.begin(), before.end(), '\n') + 1);
-  const std::size_t column_offset =
-      line_start == std::string_view::npos ? offset : offset - line_start - 1;
-  return error_on_line(std::string(reason), lines, line, column_offset, 1);
+// A report of `reason` at byte `offset` of the text split into `lines`,
+// which start at `starts`.
+ReadError error_at_offset(std::string_view reason, const std::vector<std::string>& lines,
+                          const std::vector<std::size_t>& starts, std::size_t offset) {
+  const LinePlace place = place_of(starts, offset);
+  return error_on_line(std::string(reason), lines, place.line, place.byte_offset, 1);
 }
 
-ReadError syntax_error(const ::toml::exception& error,
-                       const std::vector<std::string>& lines) {
+// The lines as toml11 counts them: it ends the text with a line end when
+// it has none, so a report can name the line after the last.
+std::vector<std::size_t> toml11_line_starts(std::string_view text) {
+  return line_starts(text.ends_with('\n') ? std::string(text) : std::string(text) + "\n");
+}
+
+// toml11's report on `spread`, placed on `text`, which is split into `lines`.
+ReadError syntax_error(const ::toml::exception& error, const SpreadText& spread,
+                       std::string_view text, const std::vector<std::string>& lines) {
   SyntaxReport report = read_syntax_report(error.what());
   if (report.line == 0) {
     const ::toml::source_location& location = error.location();
     report.line = static_cast<std::uint32_t>(location.line());
     report.byte_offset = location.column() - 1;
   }
-  return error_on_line(std::move(report.reason), lines, report.line,
-                       report.byte_offset, report.length);
+  const std::vector<std::size_t> spread_starts = toml11_line_starts(spread.text());
+  const std::size_t line_index =
+      std::min<std::size_t>(std::max<std::uint32_t>(report.line, 1), spread_starts.size()) - 1;
+  const LinePlace place = place_of(
+      toml11_line_starts(text),
+      spread.original_offset(spread_starts[line_index] + report.byte_offset));
+  return error_on_line(std::move(report.reason), lines, place.line, place.byte_offset,
+                       report.length);
 }
 
 }  // namespace
@@ -51,26 +61,35 @@ ReadError Document::error_at(const json::DecodeError& error) const {
 }
 
 std::expected<Document, ReadError> parse(std::string_view text) {
+  // toml11 trusts its input to be UTF-8 and reads past the end of a
+  // truncated sequence.
+  if (const auto valid = text::validate_utf8(text); !valid) {
+    return std::unexpected(ReadError(valid.error().message(), {}, {}, 0));
+  }
   // A byte order mark is no part of the document; left in, it would shift
   // the columns of the first line.
   if (text.starts_with(byte_order_mark)) {
     text.remove_prefix(byte_order_mark.size());
   }
   std::vector<std::string> lines = split_lines(text);
-  if (const auto deep = find_excess_nesting(text, nesting_limit)) {
-    return std::unexpected(error_at_offset(recursion_reason, text, lines, *deep));
+  const std::vector<std::size_t> starts = line_starts(text);
+  TextStructure structure = scan_structure(text, nesting_limit);
+  if (structure.excess_nesting) {
+    return std::unexpected(
+        error_at_offset(recursion_reason, lines, starts, *structure.excess_nesting));
   }
+  const SpreadText spread(text, std::move(structure.element_breaks));
   Toml11Value document;
   try {
-    std::istringstream input{std::string(text)};
+    std::istringstream input{spread.text()};
     document = ::toml::parse<::toml::discard_comments, tsl::ordered_map,
                              std::vector>(input, "document");
   } catch (const ::toml::exception& error) {
-    return std::unexpected(syntax_error(error, lines));
+    return std::unexpected(syntax_error(error, spread, text, lines));
   } catch (const std::exception& error) {
     return std::unexpected(ReadError(error.what(), {}, {}, 0));
   }
-  auto tree = build_value_tree(document, lines);
+  auto tree = build_value_tree(document, lines, starts, spread);
   if (!tree) {
     return std::unexpected(std::move(tree).error());
   }

@@ -20,6 +20,20 @@ std::vector<std::string> split_lines(std::string_view text) {
   }
 }
 
+std::vector<std::size_t> line_starts(std::string_view text) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+       at = text.find('\n', at + 1)) {
+    starts.push_back(at + 1);
+  }
+  return starts;
+}
+
+LinePlace place_of(const std::vector<std::size_t>& starts, std::size_t offset) {
+  const auto line = std::upper_bound(starts.begin(), starts.end(), offset) - 1;
+  return {static_cast<std::uint32_t>(line - starts.begin() + 1), offset - *line};
+}
+
 std::string_view line_at(const std::vector<std::string>& lines,
                          std::uint32_t number) {
   if (number == 0 || number > lines.size()) {

@@ -15,6 +15,18 @@ namespace fenwold::platform::toml {
 // included).
 std::vector<std::string> split_lines(std::string_view text);
 
+// The byte offset in `text` where each of its lines starts, in order.
+std::vector<std::size_t> line_starts(std::string_view text);
+
+// A byte of a text: its line (from 1) and the bytes before it there.
+struct LinePlace {
+  std::uint32_t line;
+  std::size_t byte_offset;
+};
+
+// Where byte `offset` of a text whose lines start at `starts` lies.
+LinePlace place_of(const std::vector<std::size_t>& starts, std::size_t offset);
+
 // Line `number` (from 1) of `lines`; empty past the last one.
 std::string_view line_at(const std::vector<std::string>& lines,
                          std::uint32_t number);

@@ -1,5 +1,6 @@
 #include "value_tree.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <limits>
@@ -8,8 +9,8 @@
 
 #include "fenwold/platform/toml/reader.hpp"
 #include "key_locator.hpp"
-#include "nesting_scan.hpp"
 #include "source_lines.hpp"
+#include "structure_scan.hpp"
 
 namespace fenwold::platform::toml {
 namespace {
@@ -26,13 +27,6 @@ struct Span {
 
   friend bool operator==(const Span&, const Span&) = default;
 };
-
-Span span_of(const Toml11Value& value) {
-  const ::toml::source_location location = value.location();
-  return {static_cast<std::uint32_t>(location.line()),
-          static_cast<std::size_t>(location.column() - 1),
-          static_cast<std::size_t>(location.region())};
-}
 
 // What leads to the value being built: its span, the segment of a header
 // or dotted key that names it, and how many keys lead to it from the root.
@@ -89,9 +83,56 @@ bool fits_signed_64(std::string_view token) {
   return token.starts_with('-') ? *magnitude <= max + 1 : *magnitude <= max;
 }
 
+// Character columns of byte offsets, counted on from the offset asked for
+// last, so a walk along one long line stays linear.
+class ColumnCounter {
+ public:
+  std::uint32_t column(std::uint32_t line, std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    if (line != line_) {
+      line_ = line;
+      offset_ = 0;
+      column_ = 1;
+    }
+    if (offset >= offset_) {
+      column_ += character_count(text.substr(offset_, offset - offset_));
+    } else {
+      column_ -= character_count(text.substr(offset, offset_ - offset));
+    }
+    offset_ = offset;
+    return column_;
+  }
+
+ private:
+  std::uint32_t line_ = 0;
+  std::size_t offset_ = 0;    // Byte offset on line_ asked for last
+  std::uint32_t column_ = 1;  // Its character column
+};
+
 class TreeBuilder {
  public:
-  explicit TreeBuilder(const std::vector<std::string>& lines) : lines_(lines) {}
+  TreeBuilder(const std::vector<std::string>& lines,
+              const std::vector<std::size_t>& line_starts, const SpreadText& spread)
+      : lines_(lines), line_starts_(line_starts), spread_(spread) {}
+
+  // Where `value` is written. toml11's own location() counts the lines
+  // from the start of the text and copies the line for every value, so
+  // the place is taken from the bytes its region spans in the spread text.
+  Span span_of(const Toml11Value& value) const {
+    const auto* region =
+        dynamic_cast<const ::toml::detail::region*>(::toml::detail::get_region(value));
+    if (region == nullptr) {
+      const ::toml::source_location location = value.location();
+      return {static_cast<std::uint32_t>(location.line()),
+              static_cast<std::size_t>(location.column() - 1),
+              static_cast<std::size_t>(location.region())};
+    }
+    const auto first = static_cast<std::size_t>(region->first() - region->begin());
+    const std::size_t offset = spread_.original_offset(first);
+    const LinePlace place = place_of(line_starts_, offset);
+    return {place.line, place.byte_offset,
+            spread_.original_offset(first + region->size()) - offset};
+  }
 
   std::expected<json::Value, ReadError> build(const Toml11Value& value,
                                               const Context& context,
@@ -128,9 +169,8 @@ class TreeBuilder {
 
   // The position of what starts at `span`, noting how far it reaches.
   json::Position place(const Span& span) {
-    const std::string_view line = line_of(span);
-    const std::string_view before = line.substr(0, std::min(span.offset, line.size()));
-    const json::Position position{span.line, character_count(before) + 1};
+    const json::Position position{span.line,
+                                  columns_.column(span.line, line_of(span), span.offset)};
     highlights_.emplace(position_key(position), character_count(token_of(span)));
     return position;
   }
@@ -250,15 +290,19 @@ class TreeBuilder {
   }
 
   const std::vector<std::string>& lines_;
+  const std::vector<std::size_t>& line_starts_;
+  const SpreadText& spread_;
+  ColumnCounter columns_;
   std::unordered_map<std::uint64_t, std::uint32_t> highlights_;
 };
 
 }  // namespace
 
 std::expected<ValueTree, ReadError> build_value_tree(
-    const Toml11Value& document, const std::vector<std::string>& lines) {
-  TreeBuilder builder(lines);
-  auto root = builder.build(document, Context{span_of(document), 0, 0}, 0);
+    const Toml11Value& document, const std::vector<std::string>& lines,
+    const std::vector<std::size_t>& line_starts, const SpreadText& spread) {
+  TreeBuilder builder(lines, line_starts, spread);
+  auto root = builder.build(document, Context{builder.span_of(document), 0, 0}, 0);
   if (!root) {
     return std::unexpected(std::move(root).error());
   }

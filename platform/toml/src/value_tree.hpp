@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "fenwold/platform/json/value.hpp"
 #include "fenwold/platform/toml/read_error.hpp"
+#include "spread_text.hpp"
 #include "toml11_value.hpp"
 
 namespace fenwold::platform::toml {
@@ -18,10 +20,12 @@ struct ValueTree {
   std::unordered_map<std::uint64_t, std::uint32_t> highlights;
 };
 
-// The value tree of a document toml11 has read from the text split into
-// `lines`, positions and keys placed as Document describes. Fails on an
-// integer toml11 clamped to 64 bits and on nesting past nesting_limit.
+// The value tree of a document toml11 has read from `spread`, made of the
+// text split into `lines`, whose byte offsets in the text are
+// `line_starts`; positions and keys placed as Document describes. Fails on
+// an integer toml11 clamped to 64 bits and on nesting past nesting_limit.
 std::expected<ValueTree, ReadError> build_value_tree(
-    const Toml11Value& document, const std::vector<std::string>& lines);
+    const Toml11Value& document, const std::vector<std::string>& lines,
+    const std::vector<std::size_t>& line_starts, const SpreadText& spread);
 
 }  // namespace fenwold::platform::toml

@@ -158,7 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"\"é\" = \"ü\"\nnext = 1", {"é"}, {1, 1}, {1, 7}},
         PositionCase{"text = \"\"\"\nline\n\"\"\"\nafter = 1", {"after"}, {4, 1}, {4, 9}},
         PositionCase{"a = 1\r\nb = 2\r\n", {"b"}, {2, 1}, {2, 5}},
-        PositionCase{"\xEF\xBB\xBF" "a = 1", {"a"}, {1, 1}, {1, 5}}));
+        PositionCase{"\xEF\xBB\xBF" "a = 1", {"a"}, {1, 1}, {1, 5}},
+        // Arrays on one line, whose elements toml11 is given on lines of
+        // their own.
+        PositionCase{"k = [\"é\",\"b\", [1,  2]] # c", {"k", 1}, {}, {1, 10}},
+        PositionCase{"k = [\"é\",\"b\", [1,  2]] # c", {"k", 2, 1}, {}, {1, 20}},
+        PositionCase{"k = [\"é\",\"b\", [1,  2]] # c", {"k"}, {1, 1}, {1, 5}},
+        PositionCase{"k = [{ a = [1, 2] }, 3]", {"k", 0, "a", 1}, {}, {1, 16}},
+        PositionCase{"k = [[1, 2],\n [3, 4]]\nz = 1", {"k", 1, 1}, {}, {2, 6}},
+        PositionCase{"k = [[1, 2],\n [3, 4]]\nz = 1", {"z"}, {3, 1}, {3, 5}}));
 
 TEST(TomlReaderTest, TheRootStartsAtTheFirstLine) {
   EXPECT_EQ(parsed_root("\n\na = 1").position(), (Position{1, 1}));
@@ -187,6 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"x = 1\n  bad line here", "missing key-value separator `=`", {2, 6}},
         SyntaxCase{"a = \"é\" b", "invalid line format", {1, 9}},
         SyntaxCase{"a = [1, 2", "missing array separator `,` after a value", {2, 1}},
+        SyntaxCase{"a = [1, 2, 3 4]", "missing array separator `,` after a value", {1, 14}},
+        SyntaxCase{"a = [\"x\", \"y\" 'z']\nb = 1", "missing array separator `,` after a value",
+                   {1, 15}},
         SyntaxCase{"a = tru", "the next token is not a boolean", {1, 5}},
         SyntaxCase{"a = 0x", "the next token is not an integer", {1, 5}},
         SyntaxCase{"a = 01", "bad integer: leading zero", {1, 5}},
@@ -271,12 +282,19 @@ TEST(TomlReaderTest, ErrorWithoutPositionIsItsReason) {
   EXPECT_EQ(document->error_at(json::DecodeError("custom", Position{})).message(), "custom");
 }
 
+// `count` segments "k" joined by dots.
+std::string dotted(std::size_t count) {
+  std::string key = "k";
+  for (std::size_t segment = 1; segment < count; ++segment) {
+    key += ".k";
+  }
+  return key;
+}
+
 TEST(TomlReaderTest, NestingIsLimited) {
   const auto nested = [](std::size_t levels) {
     return "a = " + std::string(levels, '[') + std::string(levels, ']');
   };
-  EXPECT_TRUE(parse(nested(nesting_limit - 1)).has_value());
-  EXPECT_FALSE(parse(nested(nesting_limit)).has_value());
   const auto deep = parse(nested(20000));
   ASSERT_FALSE(deep.has_value());
   EXPECT_EQ(deep.error().reason(), "recursion limit exceeded");
@@ -287,15 +305,81 @@ TEST(TomlReaderTest, NestingIsLimited) {
                              std::string(300, '{') + "\nb = '''" +
                              std::string(300, '[') + "''''\nc = 1";
   EXPECT_TRUE(parse(quoted).has_value());
+}
 
-  std::string header = "[a";
-  for (std::size_t level = 0; level < nesting_limit; ++level) {
-    header += ".a";
+// Each segment of a dotted key or header is a level, as each bracket is:
+// the deepest document that may be read, and one level more.
+TEST(TomlReaderTest, NestingCountsKeySegmentsAndBrackets) {
+  const std::size_t limit = nesting_limit;
+  const auto brackets = [](std::size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+  };
+  const std::string deep_table = "[" + dotted(limit - 4) + "]\n";
+  struct Case {
+    std::string deepest;
+    std::string too_deep;
+  };
+  const Case cases[] = {
+      {"a = " + brackets(limit - 1), "a = " + brackets(limit)},
+      {dotted(limit - 1) + " = 1", dotted(limit) + " = 1"},
+      {"[" + dotted(limit - 2) + "]\nx = 1", "[" + dotted(limit - 1) + "]\nx = 1"},
+      {"[[" + dotted(limit - 2) + "]]", "[[" + dotted(limit - 1) + "]]"},
+      {deep_table + "x = [[[]]]", deep_table + "x = [[[[]]]]"},
+      {deep_table + "x.y.z = 1\nw = 2", deep_table + "x.y.z.w = 1"},
+      {"a = { " + dotted(limit - 2) + " = 1 }", "a = { " + dotted(limit - 1) + " = 1 }"},
+      {"a = [{ b = 1 }, { " + dotted(limit - 3) + " = 1 }]",
+       "a = [{ b = 1 }, { " + dotted(limit - 2) + " = 1 }]"},
+      {"a = [\n  [1],\n  [" + brackets(limit - 3) + "],\n]",
+       "a = [\n  [1],\n  [" + brackets(limit - 2) + "],\n]"},
+      {"\"k\" . 'k' . " + dotted(limit - 3) + " = 1", "\"k\" . 'k' . " + dotted(limit - 2) + " = 1"},
+  };
+  for (const Case& c : cases) {
+    const auto deepest = parse(c.deepest);
+    EXPECT_TRUE(deepest.has_value()) << c.deepest.substr(0, 60) << "\n"
+                                     << deepest.error().message();
+    const auto too_deep = parse(c.too_deep);
+    ASSERT_FALSE(too_deep.has_value()) << c.too_deep.substr(0, 60);
+    EXPECT_EQ(too_deep.error().reason(), "recursion limit exceeded")
+        << c.too_deep.substr(0, 60);
   }
-  const auto dotted = parse(header + "]\nx = 1");
-  ASSERT_FALSE(dotted.has_value());
-  EXPECT_EQ(dotted.error().reason(), "recursion limit exceeded");
-  EXPECT_EQ(dotted.error().position().line, 1u);
+}
+
+// toml11 reads a key's segments by recursion: thousands of them must be
+// refused before it sees them, and the report marks the first segment
+// past the limit.
+TEST(TomlReaderTest, ThousandsOfKeySegmentsAreRefusedBeforeReading) {
+  const std::string key = dotted(4000);
+  const std::string texts[] = {
+      key + " = 1",
+      "[" + key + "]",
+      "[[" + key + "]]",
+      "a = { " + key + " = 1 }",
+      "[t]\n" + key + " = 1",
+  };
+  for (const std::string& text : texts) {
+    const auto document = parse(text);
+    ASSERT_FALSE(document.has_value()) << text.substr(0, 20);
+    EXPECT_EQ(document.error().reason(), "recursion limit exceeded");
+  }
+  const auto marked = parse(key + " = 1");
+  ASSERT_FALSE(marked.has_value());
+  EXPECT_EQ(marked.error().position(), (Position{1, 2 * nesting_limit - 1}));
+}
+
+// toml11 reads past the end of a truncated sequence, so no such text may
+// reach it.
+TEST(TomlReaderTest, TextThatIsNotUtf8IsRefused) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"'\xff'", "invalid utf-8 sequence of 1 bytes from index 1"},
+      {"a = '\xf0'", "invalid utf-8 sequence of 1 bytes from index 5"},
+      {"'\xe2\x82'", "invalid utf-8 sequence of 2 bytes from index 1"},
+      {"a = \"\xe2\x82", "incomplete utf-8 byte sequence from index 5"},
+  };
+  for (const auto& [text, reason] : cases) {
+    const auto document = parse(text);
+    ASSERT_FALSE(document.has_value());
+    EXPECT_EQ(document.error().message(), reason);
+  }
 }
 
 }  // namespace

@@ -56,9 +56,11 @@ class Document {
   std::unordered_map<std::uint64_t, std::uint32_t> highlights_;
 };
 
-// Reads `text` as one TOML document (TOML 1.0 as toml11 reads it). A syntax
-// error, a repeated key or table, an integer beyond 64 bits or nesting
-// past nesting_limit fails with the position of the fault.
+// Reads `text` as one TOML document (TOML 1.0 as toml11 reads it). Text
+// that is not UTF-8 fails with the UTF-8 error's message and no position.
+// A syntax error, a repeated key or table, an integer beyond 64 bits or
+// nesting past nesting_limit (counting the segments of dotted keys and
+// headers) fails with the position of the fault.
 std::expected<Document, ReadError> parse(std::string_view text);
 
 }  // namespace fenwold::platform::toml
