@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -39,26 +40,21 @@ class FenwoldTest : public ::testing::Test {
 
   RunResult run(std::vector<std::string> arguments,
           std::vector<process::EnvironmentVariable> environment = {}) const {
-    environment.push_back({"HOME", home().string()});
-    process::ProcessRequest request{
-        .program = FENWOLD_BINARY,
-        .arguments = std::move(arguments),
-        .environment = std::move(environment),
-        .working_directory = work(),
-    };
-    auto result = process::run_process(request);
-    if (!result) {
-      ADD_FAILURE() << result.error().message();
-      return {};
+    return run_program(FENWOLD_BINARY, std::move(arguments), std::move(environment));
+  }
+
+  // run(), but where root's overrides of file permissions are dropped, so a
+  // file the owner may not read or write is as closed to the run as it
+  // would be to a user.
+  RunResult run_bound_by_permissions(
+      std::vector<std::string> arguments,
+      std::vector<process::EnvironmentVariable> environment = {}) const {
+    if (::geteuid() != 0) {
+      return run(std::move(arguments), std::move(environment));
     }
-    const auto* exited = std::get_if<process::Exited>(&result->termination);
-    if (exited == nullptr) {
-      ADD_FAILURE() << "fenwold was ended by signal "
-                    << std::get<process::Signaled>(result->termination).signal;
-      return {};
-    }
-    return RunResult{exited->code, std::move(result->standard_output),
-               std::move(result->standard_error)};
+    arguments.insert(arguments.begin(),
+                     {"--bounding-set", "-dac_override,-dac_read_search", FENWOLD_BINARY});
+    return run_program("/usr/bin/setpriv", std::move(arguments), std::move(environment));
   }
 
   // The run must end as a usage error: nothing on standard output, exit 2.
@@ -79,6 +75,30 @@ class FenwoldTest : public ::testing::Test {
   }
 
  private:
+  RunResult run_program(const std::filesystem::path& program, std::vector<std::string> arguments,
+                        std::vector<process::EnvironmentVariable> environment) const {
+    environment.push_back({"HOME", home().string()});
+    process::ProcessRequest request{
+        .program = program,
+        .arguments = std::move(arguments),
+        .environment = std::move(environment),
+        .working_directory = work(),
+    };
+    auto result = process::run_process(request);
+    if (!result) {
+      ADD_FAILURE() << result.error().message();
+      return {};
+    }
+    const auto* exited = std::get_if<process::Exited>(&result->termination);
+    if (exited == nullptr) {
+      ADD_FAILURE() << "fenwold was ended by signal "
+                    << std::get<process::Signaled>(result->termination).signal;
+      return {};
+    }
+    return RunResult{exited->code, std::move(result->standard_output),
+               std::move(result->standard_error)};
+  }
+
   std::filesystem::path root_;
 };
 

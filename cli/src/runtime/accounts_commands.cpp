@@ -1,11 +1,10 @@
 #include <utility>
 
-#include <sys/stat.h>
-
 #include <fmt/format.h>
 
 #include "fenwold_identity/storage.hpp"
 #include "runtime/accounts.hpp"
+#include "runtime/metadata.hpp"
 
 namespace fenwold::runtime::accounts {
 
@@ -17,11 +16,6 @@ using fenwold_nostr_accounts::error::FenwoldNostrAccountsError;
 
 RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
   return RuntimeError::wrap(RuntimeError::Kind::Accounts, error.message());
-}
-
-bool has_metadata(const std::filesystem::path& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0;
 }
 
 RuntimeError import_error(const std::filesystem::path& path, const IdentityError& error) {

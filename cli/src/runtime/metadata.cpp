@@ -1,12 +1,11 @@
 #include "runtime/metadata.hpp"
 
-#include <sys/stat.h>
+#include "fenwold/platform/fs/status.hpp"
 
 namespace fenwold::runtime {
 
 bool has_metadata(const std::filesystem::path& path) {
-  struct stat metadata {};
-  return ::stat(path.c_str(), &metadata) == 0;
+  return platform::fs::path_exists(path).value_or(true);
 }
 
 }  // namespace fenwold::runtime

@@ -4,7 +4,10 @@
 
 namespace fenwold::runtime {
 
-// True when the file system reports metadata for `path`, whatever it is.
+// False only when nothing is at `path` ("no such file or directory").
+// When looking fails otherwise (a link to nothing, a loop of links, a
+// folder that may not be searched) the answer is true, so that reading the
+// path then reports the cause instead of the file being skipped.
 bool has_metadata(const std::filesystem::path& path);
 
 }  // namespace fenwold::runtime

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "fenwold/platform/fs/write.hpp"
 #include "fenwold_log/filter.hpp"
 #include "utc_daily_file_sink.hpp"
 
@@ -58,10 +59,10 @@ bool no_color() {
 
 std::expected<std::shared_ptr<spdlog::logger>, Error> file_logger(
     const std::filesystem::path& directory, const std::string& file_name) {
-  std::error_code created;
-  std::filesystem::create_directories(directory, created);
-  if (created) {
-    return std::unexpected(Error(Error::Kind::CreateDirectory, created.message()));
+  if (auto created = fenwold::platform::fs::create_directories(
+          directory, fenwold::platform::fs::directory_mode);
+      !created) {
+    return std::unexpected(Error(Error::Kind::CreateDirectory, created.error().message()));
   }
   auto sink = UtcDailyFileSink::open(directory, file_name, std::chrono::system_clock::now());
   if (!sink) {

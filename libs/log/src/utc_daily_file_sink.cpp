@@ -3,9 +3,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "fenwold_log/logging.hpp"
 
 namespace fenwold_log {
+namespace {
+
+constexpr mode_t log_file_mode = 0644;
+
+}  // namespace
 
 std::expected<std::shared_ptr<UtcDailyFileSink>, std::string> UtcDailyFileSink::open(
     std::filesystem::path directory, std::string file_name,
@@ -29,8 +37,15 @@ bool UtcDailyFileSink::switch_to_day_of(std::chrono::system_clock::time_point at
   if (file_ != nullptr && name == current_name_) {
     return true;
   }
-  std::FILE* next = std::fopen((directory_ / name).c_str(), "ab");
+  // Readable by others at most, whatever the umask.
+  const int descriptor = ::open((directory_ / name).c_str(),
+                                O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, log_file_mode);
+  if (descriptor < 0) {
+    return false;
+  }
+  std::FILE* next = ::fdopen(descriptor, "ab");
   if (next == nullptr) {
+    ::close(descriptor);
     return false;
   }
   if (file_ != nullptr) {

@@ -8,10 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include <fenwold/platform/fs/testing/temp_folder.hpp>
+
 namespace fenwold_log {
 namespace {
 
 namespace fs = std::filesystem;
+using fenwold::platform::fs::testing::permissions_of;
+using fenwold::platform::fs::testing::ScopedUmask;
 using std::chrono::sys_days;
 using namespace std::chrono_literals;
 
@@ -53,10 +57,17 @@ TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesA
   EXPECT_FALSE(enabled(Level::Error, "anything"));
 
   options.directory = root / "nested" / "logs";
-  ASSERT_TRUE(init_logging(options).has_value());
+  {
+    // Another user must not be able to swap the folders or write the log.
+    const ScopedUmask umask(0);
+    ASSERT_TRUE(init_logging(options).has_value());
+  }
   const auto log_file = options.resolved_current_log_file_path();
   ASSERT_TRUE(log_file.has_value());
   EXPECT_TRUE(fs::is_directory(root / "nested" / "logs"));
+  EXPECT_EQ(permissions_of(root / "nested"), 0755u);
+  EXPECT_EQ(permissions_of(root / "nested" / "logs"), 0755u);
+  EXPECT_EQ(permissions_of(*log_file), 0644u);
 
   LoggingOptions other = options;
   other.directory = root / "elsewhere";

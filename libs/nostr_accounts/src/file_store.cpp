@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include "fenwold_nostr_accounts/store.hpp"
 #include "fenwold_runtime/json_file.hpp"
 
@@ -18,12 +16,13 @@ FenwoldNostrAccountsError store_error(
 
 std::expected<FenwoldNostrAccountStoreState, FenwoldNostrAccountsError>
 FenwoldNostrFileAccountStore::load() {
-  struct stat status {};
-  if (::stat(path_.c_str(), &status) != 0) {
-    return FenwoldNostrAccountStoreState{};
-  }
+  // Only a store that is not there is empty: one that cannot be looked at
+  // or read is an error, never a reason to start over.
   auto file = JsonFile<FenwoldNostrAccountStoreState>::load(path_);
   if (!file) {
+    if (file.error().kind() == fenwold_runtime::error::RuntimeJsonError::Kind::NotFound) {
+      return FenwoldNostrAccountStoreState{};
+    }
     return std::unexpected(store_error(file.error()));
   }
   return std::move(file->value());

@@ -1,6 +1,7 @@
 #include "fenwold_nostr_accounts/store.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -109,6 +110,54 @@ TEST_F(FileStore, FilesThatAreRefused) {
     EXPECT_EQ(manager.error().message(), c.message);
     EXPECT_EQ(read(), c.text) << "a refused file is left as it was";
   }
+}
+
+// Only a store that is not there reads as empty: one behind a link to
+// nothing, a loop of links or a file in place of its folder is an error,
+// and the failed read leaves everything as it was.
+TEST_F(FileStore, AStoreThatCannotBeLookedAtIsAnErrorNotAnEmptyStore) {
+  const auto accounts = path().parent_path();
+  const std::string open_error =
+      "store error: Failed to open JSON file at " + path().string() + ": ";
+  struct Case {
+    std::function<void()> arrange;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {[&] { std::filesystem::create_symlink("nowhere.json", path()); },
+       "symbolic link to a missing file"},
+      {[&] { std::filesystem::create_symlink("store.json", path()); },
+       "Too many levels of symbolic links"},
+      {[&] {
+         std::filesystem::remove(accounts);
+         ASSERT_TRUE(fs::write_file_atomic(accounts, std::string_view("x")));
+       },
+       "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(accounts);
+    std::filesystem::create_directories(accounts);
+    c.arrange();
+    auto manager = build();
+    ASSERT_FALSE(manager) << c.cause;
+    EXPECT_EQ(manager.error().message(), open_error + c.cause);
+    EXPECT_FALSE(std::filesystem::exists(accounts / "nowhere.json"));
+  }
+  EXPECT_EQ(fs::read_file(accounts).value(), "x");
+}
+
+// A store kept elsewhere and linked into place stays linked.
+TEST_F(FileStore, ALinkedStoreIsWrittenWhereTheLinkLeads) {
+  const auto elsewhere = folder_.path() / "dotfiles" / "store.json";
+  std::filesystem::create_directories(elsewhere.parent_path());
+  std::filesystem::create_directories(path().parent_path());
+  std::filesystem::create_symlink(elsewhere, path());
+  write(R"({"version":2,"default_account_id":null,"accounts":[]})");
+  auto manager = build();
+  ASSERT_TRUE(manager);
+  ASSERT_TRUE(manager->upsert_public_identity(alice_, std::nullopt, false));
+  EXPECT_TRUE(std::filesystem::is_symlink(path()));
+  EXPECT_NE(fs::read_file(elsewhere).value().find(alice_.id.as_str()), std::string::npos);
 }
 
 TEST_F(FileStore, WritesPrettyJsonWithLabelsOnlyWhereGiven) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/nostr/secure_random.hpp"
 #include "fenwold_protected_store/xchacha20_poly1305.hpp"
@@ -63,8 +64,9 @@ WrappingKeyFile::load() const {
 
 std::expected<SecretBytes, FenwoldSecretVaultAccessError>
 WrappingKeyFile::load_or_create() const {
-  std::error_code status_error;
-  if (!std::filesystem::exists(path_, status_error)) {
+  // Only a key file that is not there is made; one that cannot be looked
+  // at is loaded, so its problem is reported.
+  if (!fs::path_exists(path_).value_or(true)) {
     const std::filesystem::path folder = path_.parent_path();
     if (!folder.empty()) {
       if (auto created = fs::create_directories(folder, fs::secret_directory_mode);

@@ -1,10 +1,7 @@
 #include "fenwold_runtime/json_file.hpp"
 
-#include <sys/stat.h>
-
-#include <system_error>
-
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
 
 namespace fenwold_runtime::json_file {
@@ -13,17 +10,20 @@ namespace fs = fenwold::platform::fs;
 
 namespace detail {
 
-bool has_metadata(const std::filesystem::path& path) {
-  struct stat metadata {};
-  return ::stat(path.c_str(), &metadata) == 0;
+std::expected<bool, RuntimeJsonError> file_exists(const std::filesystem::path& path) {
+  auto exists = fs::path_exists(path);
+  if (!exists) {
+    return std::unexpected(RuntimeJsonError::file_open(path, exists.error().message()));
+  }
+  return *exists;
 }
 
 std::expected<std::string, RuntimeJsonError> read_json_text(const std::filesystem::path& path) {
-  if (!has_metadata(path)) {
-    return std::unexpected(RuntimeJsonError::not_found(path));
-  }
   auto text = fs::read_file(path);
   if (!text) {
+    if (text.error().is_not_found()) {
+      return std::unexpected(RuntimeJsonError::not_found(path));
+    }
     if (text.error().step() == fs::FsError::Step::Open) {
       return std::unexpected(RuntimeJsonError::file_open(path, text.error().message()));
     }
@@ -41,8 +41,9 @@ std::expected<void, RuntimeJsonError> atomic_write_json(const std::filesystem::p
   if (folder.empty()) {
     folder = ".";
   }
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
+  if (auto created = fs::create_directories(folder, fs::directory_mode); !created) {
+    return std::unexpected(RuntimeJsonError::io(created.error().message()));
+  }
   // The temporary file holds the new content before anyone can read it, so
   // it is created with the final mode (owner only unless told otherwise).
   auto written = fs::write_file_atomic(path, bytes, mode.value_or(fs::secret_file_mode));

@@ -9,13 +9,47 @@
 
 namespace fenwold::platform::fs {
 
+namespace {
+
+// The error of an open that found nothing: a link that leads nowhere is
+// told apart from a missing file.
+FsError missing_or_dangling(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    return FsError(FsError::Step::Open, Refusal::dangling_link);
+  }
+  return FsError(FsError::Step::Open, std::error_code(ENOENT, std::system_category()));
+}
+
+}  // namespace
+
 std::expected<ReadableFile, FsError> ReadableFile::open(
     const std::filesystem::path& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a FIFO does not wait for a writer before it can be
+  // refused; a regular file reads the same either way.
+  const int descriptor =
+      ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) {
+    if (errno == ENOENT) {
+      return std::unexpected(missing_or_dangling(path));
+    }
     return std::unexpected(FsError::from_errno(FsError::Step::Open));
   }
-  return ReadableFile(descriptor);
+  ReadableFile file(descriptor);
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    return std::unexpected(FsError::from_errno(FsError::Step::Open));
+  }
+  // A folder opens and then fails to read with the system's own "Is a
+  // directory"; other kinds are refused here.
+  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    return std::unexpected(FsError(FsError::Step::Open, Refusal::not_regular_file));
+  }
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return std::unexpected(FsError::from_errno(FsError::Step::Open));
+  }
+  return file;
 }
 
 ReadableFile::ReadableFile(ReadableFile&& other) noexcept
@@ -71,6 +105,14 @@ std::expected<std::string, FsError> read_file(
   if (!file) {
     return std::unexpected(file.error());
   }
+  const FsError too_large(FsError::Step::Read, Refusal::too_large);
+  const auto size = file->size();
+  if (!size) {
+    return std::unexpected(size.error());
+  }
+  if (*size > max_read_size) {
+    return std::unexpected(too_large);
+  }
   std::string contents;
   // Read in chunks to the end: the size is only a hint for files that grow
   // or report no size.
@@ -84,6 +126,9 @@ std::expected<std::string, FsError> read_file(
       return std::unexpected(count.error());
     }
     contents.resize(start + *count);
+    if (contents.size() > max_read_size) {
+      return std::unexpected(too_large);
+    }
     if (*count < chunk) {
       return contents;
     }

@@ -19,6 +19,52 @@ bool is_folder(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Links a path may pass through before it counts as a loop, as the
+// system counts them.
+constexpr int max_link_hops = 40;
+
+// The file `path` leads to once the symbolic links at its end are
+// followed, so that replacing it leaves the links in place. A link to a
+// missing file leads to that missing file.
+std::expected<std::filesystem::path, FsError> file_behind_links(
+    std::filesystem::path path) {
+  for (int hop = 0; hop < max_link_hops; ++hop) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+      if (errno == ENOENT) {
+        return path;
+      }
+      return std::unexpected(FsError::from_errno(FsError::Step::Status));
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      return path;
+    }
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) {
+      return std::unexpected(FsError(FsError::Step::Status, error));
+    }
+    path = target.is_absolute() ? target : folder_of(path) / target;
+  }
+  return std::unexpected(
+      FsError(FsError::Step::Status, std::error_code(ELOOP, std::system_category())));
+}
+
+// The rename that write_file_atomic and write_secret_file share.
+std::expected<void, FsError> replace_file(const std::filesystem::path& path,
+                                          std::span<const std::uint8_t> contents,
+                                          std::optional<mode_t> mode) {
+  auto sibling = TemporarySibling::write(path, contents, mode);
+  if (!sibling) {
+    return std::unexpected(sibling.error());
+  }
+  if (::rename(sibling->path().c_str(), path.c_str()) != 0) {
+    return std::unexpected(FsError::from_errno(FsError::Step::Rename));
+  }
+  sibling->release();
+  return sync_folder(folder_of(path));
+}
+
 }  // namespace
 
 std::expected<void, FsError> create_directories(
@@ -32,9 +78,15 @@ std::expected<void, FsError> create_directories(
       return created;
     }
   }
-  if (::mkdir(path.c_str(), mode) != 0 &&
-      !(errno == EEXIST && is_folder(path))) {
-    return std::unexpected(FsError::from_errno(FsError::Step::CreateDirectory));
+  if (::mkdir(path.c_str(), mode & directory_mode) != 0) {
+    if (errno != EEXIST) {
+      return std::unexpected(FsError::from_errno(FsError::Step::CreateDirectory));
+    }
+    // Something that is no folder stands in the way.
+    if (!is_folder(path)) {
+      return std::unexpected(FsError(FsError::Step::CreateDirectory,
+                                     std::error_code(ENOTDIR, std::system_category())));
+    }
   }
   return {};
 }
@@ -42,15 +94,11 @@ std::expected<void, FsError> create_directories(
 std::expected<void, FsError> write_file_atomic(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents,
     std::optional<mode_t> mode) {
-  auto sibling = TemporarySibling::write(path, contents, mode);
-  if (!sibling) {
-    return std::unexpected(sibling.error());
+  const auto target = file_behind_links(path);
+  if (!target) {
+    return std::unexpected(target.error());
   }
-  if (::rename(sibling->path().c_str(), path.c_str()) != 0) {
-    return std::unexpected(FsError::from_errno(FsError::Step::Rename));
-  }
-  sibling->release();
-  return sync_folder(folder_of(path));
+  return replace_file(*target, contents, mode);
 }
 
 std::expected<void, FsError> write_file_atomic(
@@ -61,7 +109,7 @@ std::expected<void, FsError> write_file_atomic(
 
 std::expected<void, FsError> write_secret_file(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents) {
-  return write_file_atomic(path, contents, secret_file_mode);
+  return replace_file(path, contents, secret_file_mode);
 }
 
 std::expected<void, FsError> write_secret_file(

@@ -64,6 +64,38 @@ TEST(WriteFileAtomic, AMissingFolderIsReportedAsNotFound) {
   EXPECT_EQ(written.error().message(), "No such file or directory");
 }
 
+// A link to the file is kept: what it leads to is rewritten, with the mode
+// asked for, and a temporary file is made beside the target only.
+TEST(WriteFileAtomic, WritesThroughLinksToTheFileTheyLeadTo) {
+  const TempFolder folder;
+  const auto real_folder = folder.path() / "real";
+  std::filesystem::create_directory(real_folder);
+  const auto real = real_folder / "store.json";
+  ASSERT_TRUE(write_file_atomic(real, std::string_view("old")));
+  std::filesystem::create_symlink(real, folder.path() / "absolute");
+  std::filesystem::create_symlink("real/store.json", folder.path() / "relative");
+  std::filesystem::create_symlink("relative", folder.path() / "chain");
+  for (const char* name : {"absolute", "relative", "chain"}) {
+    const auto link = folder.path() / name;
+    ASSERT_TRUE(write_file_atomic(link, std::string_view(name), 0600)) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << name;
+    EXPECT_EQ(read_file(real).value(), name);
+    EXPECT_EQ(permissions_of(real), 0600u);
+  }
+  EXPECT_EQ(names_in(real_folder), std::vector<std::string>{"store.json"});
+}
+
+TEST(WriteFileAtomic, ALoopOfLinksIsAnError) {
+  const TempFolder folder;
+  std::filesystem::create_symlink("b", folder.path() / "a");
+  std::filesystem::create_symlink("a", folder.path() / "b");
+  const auto written = write_file_atomic(folder.path() / "a", std::string_view("x"));
+  ASSERT_FALSE(written.has_value());
+  EXPECT_EQ(written.error().step(), FsError::Step::Status);
+  EXPECT_EQ(written.error().message(), "Too many levels of symbolic links");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "a"));
+}
+
 TEST(WriteSecretFile, IsOwnerOnlyFromItsFirstByteWhateverTheUmask) {
   const ScopedUmask umask(0);
   const TempFolder folder;
@@ -142,6 +174,15 @@ TEST(CreateDirectories, GivesNewFoldersTheModeAndLeavesExistingOnes) {
   EXPECT_EQ(permissions_of(deep), 0700u);
 }
 
+TEST(CreateDirectories, NewFoldersAreNeverWritableByOthers) {
+  const ScopedUmask umask(0);
+  const TempFolder folder;
+  const auto deep = folder.path() / "a" / "b";
+  ASSERT_TRUE(create_directories(deep, 0777));
+  EXPECT_EQ(permissions_of(folder.path() / "a"), 0755u);
+  EXPECT_EQ(permissions_of(deep), 0755u);
+}
+
 TEST(CreateDirectories, AFileInTheWayIsAnError) {
   const TempFolder folder;
   ASSERT_TRUE(write_file_atomic(folder.path() / "file", std::string_view("")));
@@ -149,6 +190,10 @@ TEST(CreateDirectories, AFileInTheWayIsAnError) {
       create_directories(folder.path() / "file" / "sub", secret_directory_mode);
   ASSERT_FALSE(created.has_value());
   EXPECT_EQ(created.error().step(), FsError::Step::CreateDirectory);
+  EXPECT_EQ(created.error().message(), "Not a directory");
+  const auto itself = create_directories(folder.path() / "file", secret_directory_mode);
+  ASSERT_FALSE(itself.has_value());
+  EXPECT_EQ(itself.error().message(), "Not a directory");
 }
 
 TEST(RemoveFile, AMissingFileIsReportedAsNotFound) {

@@ -20,8 +20,9 @@ using error::RuntimeJsonError;
 // Replaces the file at `path` whole: a temporary sibling ".tmp" and six
 // random characters is created exclusively (0600, or `mode`), written,
 // synced and renamed over `path`; on failure it is removed and `path`
-// keeps its old content. Missing folders are created first. Failures are
-// Io, or Persist for the rename.
+// keeps its old content. A link at `path` is followed and the file it
+// leads to replaced. Missing folders are created first (at most 0755).
+// Failures are Io, or Persist for the rename.
 std::expected<void, RuntimeJsonError> atomic_write_json(const std::filesystem::path& path,
                                                         std::string_view bytes,
                                                         std::optional<mode_t> mode);
@@ -31,7 +32,9 @@ namespace detail {
 // The file's text, or NotFound, FileOpen or FileParse (a read failure).
 std::expected<std::string, RuntimeJsonError> read_json_text(const std::filesystem::path& path);
 
-bool has_metadata(const std::filesystem::path& path);
+// Whether the file is there; only "no such file" means it is not, any
+// other failure to look is FileOpen.
+std::expected<bool, RuntimeJsonError> file_exists(const std::filesystem::path& path);
 
 }  // namespace detail
 
@@ -61,7 +64,11 @@ class JsonFile {
   template <class MakeInitial>
   static std::expected<JsonFile, RuntimeJsonError> load_or_create_with(
       std::filesystem::path path, MakeInitial&& make_initial) {
-    if (detail::has_metadata(path)) {
+    const auto exists = detail::file_exists(path);
+    if (!exists) {
+      return std::unexpected(exists.error());
+    }
+    if (*exists) {
       return load(std::move(path));
     }
     JsonFile created(std::forward<MakeInitial>(make_initial)(), std::move(path));

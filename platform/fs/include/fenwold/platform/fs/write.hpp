@@ -15,20 +15,26 @@ namespace fenwold::platform::fs {
 
 inline constexpr mode_t secret_file_mode = 0600;
 inline constexpr mode_t secret_directory_mode = 0700;
+inline constexpr mode_t directory_mode = 0755;
 
 // Creates `path` and its missing ancestors, each new folder with `mode`
-// (less the umask); folders that exist are left as they are.
+// less the umask and never writable by group or others (at most 0755),
+// since another user could otherwise swap what this program keeps there;
+// folders that exist are left as they are.
 std::expected<void, FsError> create_directories(
     const std::filesystem::path& path, mode_t mode);
 
-// Replaces the file at `path` whole, or creates it. The contents go to a
-// temporary sibling named ".tmp" and six random characters, opened with
-// O_CREAT|O_EXCL|O_NOFOLLOW; with `mode` the file has exactly that mode
-// before its first byte is written, without it 0666 less the umask. The
-// temporary file is flushed to disk and renamed over `path`, then the
-// folder is flushed. When writing or renaming fails the temporary file is
-// removed and `path` is as it was; a failure to flush the folder after the
-// rename is reported as well. The folder must exist.
+// Replaces the file at `path` whole, or creates it. A symbolic link at
+// `path` is followed (through a chain of them, a loop failing with step
+// Status): the file it leads to is replaced and the link stays. The
+// contents go to a temporary sibling of that file named ".tmp" and six
+// random characters, opened with O_CREAT|O_EXCL|O_NOFOLLOW; with `mode` the
+// file has exactly that mode before its first byte is written, without it
+// 0666 less the umask. The temporary file is flushed to disk and renamed
+// over the file, then the folder is flushed. When writing or renaming
+// fails the temporary file is removed and the file is as it was; a failure
+// to flush the folder after the rename is reported as well. The folder
+// must exist.
 std::expected<void, FsError> write_file_atomic(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents,
     std::optional<mode_t> mode = std::nullopt);
@@ -36,7 +42,9 @@ std::expected<void, FsError> write_file_atomic(
     const std::filesystem::path& path, std::string_view contents,
     std::optional<mode_t> mode = std::nullopt);
 
-// `write_file_atomic` with mode 0600.
+// `write_file_atomic` with mode 0600, except that a link at `path` is
+// replaced rather than followed: a secret is never written where a link
+// points.
 std::expected<void, FsError> write_secret_file(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents);
 std::expected<void, FsError> write_secret_file(
