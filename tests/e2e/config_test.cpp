@@ -114,7 +114,7 @@ TEST_F(ConfigTest, ALogDirectoryThatIsAFileFailsWithExitOne) {
   const RunResult result = run({"--log-dir", "taken", "relay", "list"});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.standard_output, "");
-  EXPECT_EQ(result.standard_error, "failed to initialize logging: Not a directory\n");
+  EXPECT_EQ(result.standard_error, "failed to initialize logging: File exists\n");
 }
 
 TEST_F(ConfigTest, TheBearerTokenNeverShows) {

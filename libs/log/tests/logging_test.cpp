@@ -53,7 +53,7 @@ TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesA
   const auto refused = init_logging(options);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().kind(), error::Error::Kind::CreateDirectory);
-  EXPECT_EQ(refused.error().message(), "Not a directory");
+  EXPECT_EQ(refused.error().message(), "File exists");
   EXPECT_FALSE(enabled(Level::Error, "anything"));
 
   options.directory = root / "nested" / "logs";

@@ -147,11 +147,11 @@ TEST_F(LocalSecretFile, AFolderThatCannotBeMadeIsCreateDir) {
   ASSERT_FALSE(sealed.has_value());
   EXPECT_EQ(sealed.error().message(), "failed to create directory " +
                                           (folder_ / "worker").string() +
-                                          ": Not a directory");
-  EXPECT_EQ(sealed.error().cause()->message(), "Not a directory");
+                                          ": File exists");
+  EXPECT_EQ(sealed.error().cause()->message(), "File exists");
   EXPECT_EQ(sealed.error().debug(),
             "CreateDir { path: \"" + (folder_ / "worker").string() +
-                "\", source: \"Not a directory\" }");
+                "\", source: \"File exists\" }");
 }
 
 TEST_F(LocalSecretFile, ABareFileNameSealsInTheWorkingFolder) {

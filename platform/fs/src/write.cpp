@@ -78,15 +78,9 @@ std::expected<void, FsError> create_directories(
       return created;
     }
   }
-  if (::mkdir(path.c_str(), mode & directory_mode) != 0) {
-    if (errno != EEXIST) {
-      return std::unexpected(FsError::from_errno(FsError::Step::CreateDirectory));
-    }
-    // Something that is no folder stands in the way.
-    if (!is_folder(path)) {
-      return std::unexpected(FsError(FsError::Step::CreateDirectory,
-                                     std::error_code(ENOTDIR, std::system_category())));
-    }
+  if (::mkdir(path.c_str(), mode & directory_mode) != 0 &&
+      !(errno == EEXIST && is_folder(path))) {
+    return std::unexpected(FsError::from_errno(FsError::Step::CreateDirectory));
   }
   return {};
 }

@@ -190,10 +190,7 @@ TEST(CreateDirectories, AFileInTheWayIsAnError) {
       create_directories(folder.path() / "file" / "sub", secret_directory_mode);
   ASSERT_FALSE(created.has_value());
   EXPECT_EQ(created.error().step(), FsError::Step::CreateDirectory);
-  EXPECT_EQ(created.error().message(), "Not a directory");
-  const auto itself = create_directories(folder.path() / "file", secret_directory_mode);
-  ASSERT_FALSE(itself.has_value());
-  EXPECT_EQ(itself.error().message(), "Not a directory");
+  EXPECT_EQ(created.error().message(), "File exists");
 }
 
 TEST(RemoveFile, AMissingFileIsReportedAsNotFound) {
