@@ -10,6 +10,7 @@
 #include "domain/command_outcome.hpp"
 #include "render/render_output.hpp"
 #include "render/standard_streams.hpp"
+#include "render/terminal_text.hpp"
 #include "runtime/logging.hpp"
 #include "runtime/runtime_config.hpp"
 
@@ -17,9 +18,11 @@ namespace fenwold {
 namespace {
 
 int print_parse_exit(const cli::ParseExit& exit) {
-  const int fd = exit.stream == cli::ParseExit::Stream::StandardOutput ? STDOUT_FILENO
-                                                                        : STDERR_FILENO;
-  (void)render::write_all(fd, exit.text);
+  if (exit.stream == cli::ParseExit::Stream::StandardOutput) {
+    (void)render::write_all(STDOUT_FILENO, exit.text);
+  } else {
+    (void)render::write_all(STDERR_FILENO, render::escape_control_characters(exit.text));
+  }
   return exit.exit_code;
 }
 

@@ -224,7 +224,7 @@ TEST_F(ConfigResolutionTest, EveryMessageOfResolutionInStepOrder) {
   for (const Case& c : cases) {
     EXPECT_EQ(failure(c.args, c.variables), c.message);
   }
-  EXPECT_EQ(failure(none, {{"FENWOLD_CLI_PATHS_PROFILE", "interactive_user"}, {"HOME", ""}}),
+  EXPECT_EQ(failure(none, {{"FENWOLD_CLI_PATHS_PROFILE", "interactive_user"}, {"HOME", "/h"}}),
             "resolved without error");
 }
 

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,8 +23,9 @@ struct RunResult {
   std::string standard_error;
 };
 
-// Runs the built `fenwold` with a fresh HOME, an empty working directory
-// and no environment beyond HOME and the variables a test adds.
+// Runs the built `fenwold` with a fresh HOME (unless a test sets HOME), an
+// empty working directory and no environment beyond HOME and the variables
+// a test adds.
 class FenwoldTest : public ::testing::Test {
  protected:
   FenwoldTest() {
@@ -77,7 +79,11 @@ class FenwoldTest : public ::testing::Test {
  private:
   RunResult run_program(const std::filesystem::path& program, std::vector<std::string> arguments,
                         std::vector<process::EnvironmentVariable> environment) const {
-    environment.push_back({"HOME", home().string()});
+    const bool sets_home = std::any_of(environment.begin(), environment.end(),
+                                       [](const auto& variable) { return variable.name == "HOME"; });
+    if (!sets_home) {
+      environment.push_back({"HOME", home().string()});
+    }
     process::ProcessRequest request{
         .program = program,
         .arguments = std::move(arguments),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "render/terminal_text.hpp"
+
 namespace fenwold::render {
 namespace {
 
@@ -36,7 +38,7 @@ Rendered append_aligned_rows(OutputBuffer& buffer, std::span<const Row> rows) {
     Rendered step = buffer.append("  ");
     if (step) step = append_padded(buffer, row.label, width);
     if (step) step = buffer.append("  ");
-    if (step) step = buffer.append(row.value);
+    if (step) step = buffer.append(one_line_value(row.value));
     if (step) step = buffer.append("\n");
     if (!step) {
       return step;
@@ -58,7 +60,7 @@ Rendered append_titled_rows(OutputBuffer& buffer, std::string_view title,
 Rendered append_lines(OutputBuffer& buffer, std::span<const std::string> items) {
   for (const std::string& item : items) {
     Rendered step = buffer.append("  ");
-    if (step) step = buffer.append(item);
+    if (step) step = buffer.append(one_line_value(item));
     if (step) step = buffer.append("\n");
     if (!step) {
       return step;
@@ -86,7 +88,8 @@ Rendered append_table_line(OutputBuffer& buffer, std::span<const std::string> ce
   for (std::size_t column = 0; column < cells.size(); ++column) {
     Rendered step = column == 0 ? Rendered{} : buffer.append("  ");
     if (step) {
-      step = append_padded(buffer, cells[column], column < widths.size() ? widths[column] : 0);
+      step = append_padded(buffer, one_line_value(cells[column]),
+                           column < widths.size() ? widths[column] : 0);
     }
     if (!step) {
       return step;

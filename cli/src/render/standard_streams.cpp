@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <string>
 
+#include "render/terminal_text.hpp"
+
 namespace fenwold::render {
 
 std::expected<void, std::error_code> write_all(int fd, std::string_view text) {
@@ -37,7 +39,9 @@ void reserve_standard_streams() {
 }
 
 void write_error_line(const domain::RuntimeError& error) {
-  const std::string line = error.message() + "\n";
+  // Error texts carry outside text (selectors, environment and file
+  // values), which must not reach the terminal raw.
+  const std::string line = escape_control_characters(error.message()) + "\n";
   (void)write_all(STDERR_FILENO, line);
 }
 

@@ -39,4 +39,17 @@ std::string escape_control_characters(std::string_view text) {
   return safe;
 }
 
+std::string one_line_value(std::string_view value) {
+  std::string line;
+  line.reserve(value.size());
+  for (const char c : value) {
+    if (c == '\n') {
+      line += "\\u{a}";
+    } else {
+      line.push_back(c);
+    }
+  }
+  return line;
+}
+
 }  // namespace fenwold::render

@@ -12,4 +12,10 @@ namespace fenwold::render {
 // terminal. A byte that is not part of valid UTF-8 is written as "\x{ff}".
 std::string escape_control_characters(std::string_view text);
 
+// `value` for a place in human output that holds one value on one line: a
+// line feed inside it is written "\u{a}", so outside text cannot start a
+// line of its own there. Other control characters are left to
+// escape_control_characters.
+std::string one_line_value(std::string_view value);
+
 }  // namespace fenwold::render

@@ -94,6 +94,10 @@ std::expected<AccountRecordView, RuntimeError> import_public_identity(
   if (!identity) {
     return std::unexpected(import_error(path, identity.error()));
   }
+  // As for create: what the view reads is read before the store changes.
+  if (auto before = snapshot_from_manager(*manager); !before) {
+    return std::unexpected(before.error());
+  }
   auto account_id = manager->upsert_public_identity(*identity, std::nullopt, make_default);
   if (!account_id) {
     return std::unexpected(accounts_error(account_id.error()));
@@ -112,11 +116,13 @@ std::expected<CreatedAccount, RuntimeError> create_or_migrate_default_account(
   if (!manager) {
     return std::unexpected(manager.error());
   }
-  auto accounts = manager->list_accounts();
-  if (!accounts) {
-    return std::unexpected(accounts_error(accounts.error()));
+  // The view shown afterwards reads every account's secret: a secret that
+  // cannot be read must fail the command before it writes anything.
+  auto before = snapshot_from_manager(*manager);
+  if (!before) {
+    return std::unexpected(before.error());
   }
-  const bool migrate = accounts->empty() && has_metadata(config.identity_path);
+  const bool migrate = before->accounts.empty() && has_metadata(config.identity_path);
   auto account_id = migrate ? migrate_identity_file(*manager, config.identity_path)
                             : generate_account(*manager);
   if (!account_id) {

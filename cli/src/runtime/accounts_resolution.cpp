@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold_identity/error.hpp"
 #include "runtime/accounts.hpp"
 
 namespace fenwold::runtime::accounts {
@@ -21,16 +22,26 @@ RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
 constexpr std::array<std::string_view, 3> source_texts{
     "invocation_override", "default_account", "none"};
 
+// A selector as a message quotes it; a pasted secret key the manager has
+// already replaced by words that are not quoted.
+std::string quoted_selector(std::string_view selector) {
+  if (selector == fenwold_identity::error::nsec_not_shown) {
+    return std::string(selector);
+  }
+  return fmt::format("`{}`", selector);
+}
+
 // The Message text a selector failure of the manager becomes, if any.
 std::optional<std::string> selector_message(const FenwoldNostrAccountsError& error) {
   using Kind = FenwoldNostrAccountsError::Kind;
   switch (error.kind()) {
     case Kind::AccountNotFound:
-      return fmt::format("account selector `{}` did not match any local account", error.text());
+      return fmt::format("account selector {} did not match any local account",
+                         quoted_selector(error.text()));
     case Kind::AmbiguousSelector:
       return fmt::format(
-          "account selector `{}` matched multiple local accounts; use account id or npub",
-          error.text());
+          "account selector {} matched multiple local accounts; use account id or npub",
+          quoted_selector(error.text()));
     case Kind::InvalidSelector:
       return error.text();
     default:

@@ -23,7 +23,8 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// A secret key written where a public key belongs must not be echoed.
+}  // namespace
+
 bool looks_like_nsec(std::string_view text) {
   std::string_view trimmed = trim_white_space(text);
   if (trimmed.starts_with("nostr:")) {
@@ -31,6 +32,8 @@ bool looks_like_nsec(std::string_view text) {
   }
   return starts_with_ignoring_case(trimmed, "nsec1");
 }
+
+namespace {
 
 struct MessageOf {
   std::string operator()(const IdentityError::NotFound& e) const {
@@ -54,7 +57,7 @@ struct MessageOf {
   }
   std::string operator()(const IdentityError::InvalidPublicKey& e) const {
     if (looks_like_nsec(e.text)) {
-      return "invalid public key: `nsec` secret key text (not shown)";
+      return "invalid public key: " + std::string(nsec_not_shown);
     }
     return "invalid public key: " + e.text;
   }

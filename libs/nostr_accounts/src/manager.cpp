@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/text/white_space.hpp"
+#include "fenwold_identity/error.hpp"
 #include "state_rules.hpp"
 
 namespace fenwold_nostr_accounts::manager {
@@ -60,6 +61,13 @@ std::expected<void, FenwoldNostrAccountsError> check_public_identity(
         "public identity id does not match public key"));
   }
   return rules::check_account_id(identity.id.as_str());
+}
+
+// A selector as an error may carry it: a pasted secret key is not kept.
+std::string shown_selector(std::string_view selector) {
+  return std::string(fenwold_identity::error::looks_like_nsec(selector)
+                         ? fenwold_identity::error::nsec_not_shown
+                         : selector);
 }
 
 }  // namespace
@@ -320,13 +328,13 @@ FenwoldNostrAccountsManager::resolve_account_selector(
     }
     if (labelled != nullptr) {
       return std::unexpected(
-          FenwoldNostrAccountsError::ambiguous_selector(std::string(trimmed)));
+          FenwoldNostrAccountsError::ambiguous_selector(shown_selector(trimmed)));
     }
     labelled = &record;
   }
   if (labelled == nullptr) {
     return std::unexpected(
-        FenwoldNostrAccountsError::account_not_found(std::string(trimmed)));
+        FenwoldNostrAccountsError::account_not_found(shown_selector(trimmed)));
   }
   return *labelled;
 }

@@ -9,6 +9,10 @@ struct MessageOf {
   std::string operator()(const FenwoldRuntimePathsError::MissingHomeDir& error) const {
     return fmt::format("interactive_user on {} requires a home directory", to_text(error.platform));
   }
+  std::string operator()(const FenwoldRuntimePathsError::RelativeHomeDir& error) const {
+    return fmt::format("interactive_user on {} requires an absolute home directory, HOME is `{}`",
+                       to_text(error.platform), error.home);
+  }
   std::string operator()(const FenwoldRuntimePathsError::MissingWindowsUserDirs&) const {
     return "interactive_user on windows requires APPDATA and LOCALAPPDATA roots";
   }

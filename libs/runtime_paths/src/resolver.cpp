@@ -46,6 +46,9 @@ std::expected<FenwoldPaths, Error> interactive_user(const FenwoldHostEnvironment
     if (!environment.home) {
       return fail(Error::MissingHomeDir{platform});
     }
+    if (!environment.home->is_absolute()) {
+      return fail(Error::RelativeHomeDir{platform, environment.home->string()});
+    }
     return below(*environment.home / ".fenwold", platform);
   }
   if (platform == FenwoldHostPlatform::Windows) {

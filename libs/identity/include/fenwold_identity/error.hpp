@@ -12,6 +12,13 @@
 
 namespace fenwold_identity::error {
 
+// Whether `text` looks like an `nsec` secret key (in any case, after white
+// space or "nostr:"), which no message may echo.
+bool looks_like_nsec(std::string_view text);
+
+// What a message shows in place of such text.
+inline constexpr std::string_view nsec_not_shown = "`nsec` secret key text (not shown)";
+
 // The error of every fallible identity operation.
 class IdentityError {
  public:

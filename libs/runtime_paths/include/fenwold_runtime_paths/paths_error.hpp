@@ -13,6 +13,12 @@ class FenwoldRuntimePathsError {
   struct MissingHomeDir {
     FenwoldHostPlatform platform;
   };
+  // HOME is empty or relative, which would put the roots, the secrets
+  // among them, under whatever folder the command runs in.
+  struct RelativeHomeDir {
+    FenwoldHostPlatform platform;
+    std::string home;
+  };
   struct MissingWindowsUserDirs {};
   struct MissingWindowsProgramDataDir {};
   struct MissingRepoLocalRoot {};
@@ -25,7 +31,7 @@ class FenwoldRuntimePathsError {
     std::string value;  // the name as passed
   };
   using Alternative =
-      std::variant<MissingHomeDir, MissingWindowsUserDirs, MissingWindowsProgramDataDir,
+      std::variant<MissingHomeDir, RelativeHomeDir, MissingWindowsUserDirs, MissingWindowsProgramDataDir,
                    MissingRepoLocalRoot, MissingMobileRoots, UnsupportedProfilePlatform,
                    InvalidNamespaceComponent>;
 
@@ -34,6 +40,8 @@ class FenwoldRuntimePathsError {
   const Alternative& alternative() const { return alternative_; }
 
   // "interactive_user on {platform} requires a home directory",
+  // "interactive_user on {platform} requires an absolute home directory,
+  //  HOME is `{home}`",
   // "interactive_user on windows requires APPDATA and LOCALAPPDATA roots",
   // "service_host on windows requires a ProgramData root",
   // "repo_local requires an explicit repo-local base root",

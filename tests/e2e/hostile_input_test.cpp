@@ -1,0 +1,146 @@
+// Input an attacker or an unlucky user could give: a pasted secret key,
+// escape sequences in arguments and stored values, an empty or relative
+// HOME, another account's secret that cannot be read.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fenwold_runner.hpp"
+
+namespace fenwold::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostileInputTest : public FenwoldTest {
+ protected:
+  RunResult account(std::vector<std::string> arguments,
+                    std::vector<process::EnvironmentVariable> environment = {}) const {
+    environment.push_back({"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"});
+    return run(std::move(arguments), std::move(environment));
+  }
+
+  fs::path store_path() const { return home() / ".fenwold/data/shared/accounts/store.json"; }
+  fs::path secrets_dir() const { return home() / ".fenwold/secrets/shared/accounts"; }
+
+  static void write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// The view after a create reads every account's secret; when one cannot
+// be read the create must fail before it writes, not after.
+TEST_F(HostileInputTest, ACreateThatCannotReadAnotherSecretWritesNothing) {
+  const RunResult first = account({"--output", "json", "account", "create"});
+  ASSERT_EQ(first.exit_code, 0) << first.standard_error;
+  const std::string id = first.standard_output.substr(
+      first.standard_output.find("\"id\": \"") + 7, 64);
+  const fs::path secret = secrets_dir() / (id + ".secret.json");
+  const fs::path vault_key = secrets_dir() / ".vault.key";
+  const std::string key = read(vault_key);
+  struct Case {
+    std::string name;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"corrupt secret", [&] { write(secret, "{not json"); }},
+       {"missing vault key", [&] { fs::remove(vault_key); }},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    const std::string store = read(store_path());
+    const std::vector<std::string> secrets = names_in(secrets_dir());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const RunResult created = account({"account", "create"});
+      EXPECT_EQ(created.exit_code, 1) << c.name;
+      EXPECT_TRUE(created.standard_error.starts_with("accounts error: ")) << created.standard_error;
+    }
+    EXPECT_EQ(read(store_path()), store) << c.name;
+    EXPECT_EQ(names_in(secrets_dir()), secrets) << c.name;
+  }
+  write(vault_key, key);
+}
+
+// An empty or relative HOME would put the account store and the secrets
+// under whatever folder the command runs in.
+TEST_F(HostileInputTest, AnEmptyOrRelativeHomeIsRefused) {
+  for (const std::string home_text : {"", "rel", "./here"}) {
+    const RunResult result = account({"account", "create"}, {{"HOME", home_text}});
+    EXPECT_EQ(result.exit_code, 2) << home_text;
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(result.standard_error,
+              "resolve Fenwold path roots: interactive_user on linux requires an absolute home "
+              "directory, HOME is `" + home_text + "`\n");
+    EXPECT_TRUE(fs::is_empty(work())) << home_text;
+  }
+}
+
+// Text from outside (arguments, the env file, stored values) is escaped on
+// standard error as on standard output, and a line feed inside a stored
+// value cannot print a line of its own.
+TEST_F(HostileInputTest, OutsideTextCannotDriveTheTerminal) {
+  ASSERT_EQ(account({"account", "create"}).exit_code, 0);
+  const RunResult selected = account({"account", "select", "\x1b]0;x\a\x1b[2J"});
+  EXPECT_EQ(selected.exit_code, 2);
+  EXPECT_EQ(selected.standard_error.find('\x1b'), std::string::npos);
+  EXPECT_EQ(selected.standard_error,
+            "account selector `\\u{1b}]0;x\\u{7}\\u{1b}[2J` did not match any local account\n");
+
+  write(work() / ".env", std::string("FENWOLD_\0OUTPUT=json\n", 21));
+  const RunResult env = run({"relay", "list"});
+  EXPECT_EQ(env.exit_code, 2);
+  EXPECT_EQ(env.standard_error.find('\0'), std::string::npos);
+  EXPECT_EQ(env.standard_error,
+            "invalid env file .env line 1: unknown environment variable `FENWOLD_\\u{0}OUTPUT`\n");
+  fs::remove(work() / ".env");
+
+  const std::string id(64, 'a');
+  write(store_path(), R"({"version":2,"default_account_id":")" + id +
+                          R"(","accounts":[{"account_id":")" + id +
+                          R"(","public_identity":{"id":")" + id + R"(","public_key_hex":")" + id +
+                          R"(","public_key_npub":"npub1x\nSigner   Local"},)"
+                          R"("created_at_unix":1,"updated_at_unix":1}]})");
+  const RunResult view = account({"account", "view"});
+  EXPECT_NE(view.standard_output.find("npub1x\\u{a}Signer   Local"), std::string::npos)
+      << view.standard_output;
+  EXPECT_EQ(view.standard_output.find("\nSigner   Local"), std::string::npos);
+}
+
+TEST_F(HostileInputTest, APastedSecretKeyIsNeverShown) {
+  ASSERT_EQ(account({"account", "create"}).exit_code, 0);
+  const std::string nsec = "nsec1vl029mgpspedva04g90vltkh6fvh240zqtv9k0t9af8935ke9laqsnlfe5";
+  const std::string message =
+      "account selector `nsec` secret key text (not shown) did not match any local account\n";
+  const std::vector<std::string> commands[] = {
+      {"account", "select", nsec},
+      {"account", "remove", " " + nsec},
+      {"--account", "nostr:" + nsec, "account", "view"},
+      {"--output", "json", "account", "use", "NSEC1ABC"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    const RunResult result = account(command);
+    EXPECT_EQ(result.exit_code, 2) << command[1];
+    EXPECT_EQ(result.standard_error, message) << command[1];
+    EXPECT_EQ(result.standard_output.find("sec1"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace fenwold::e2e
