@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -214,11 +215,10 @@ TEST_F(CliTest, RefusesNdjsonForCommandsWithoutAnItemList) {
   const RunResult relays = run({"--ndjson", "relay", "list"});
   EXPECT_EQ(relays.exit_code, 3);
   EXPECT_EQ(relays.standard_output, "");
-  for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"--ndjson", "sync", "watch", "--frames", "2"},
-        {"--ndjson", "job", "list"}}) {
-    EXPECT_EQ(run(words).exit_code, 1) << words[1];
-  }
+  const RunResult watch = run({"--ndjson", "sync", "watch", "--frames", "2", "--interval-ms", "0"});
+  EXPECT_EQ(watch.exit_code, 3);
+  EXPECT_EQ(std::count(watch.standard_output.begin(), watch.standard_output.end(), '\n'), 2);
+  EXPECT_EQ(run({"--ndjson", "job", "list"}).exit_code, 1);
 }
 
 TEST_F(CliTest, RefusesDryRunForCommandsWithoutOne) {
@@ -227,8 +227,9 @@ TEST_F(CliTest, RefusesDryRunForCommandsWithoutOne) {
                  "`local backup` does not support --dry-run yet");
   expect_refusal({"setup", "seller", "--dry-run"},
                  "`setup seller` does not support --dry-run yet");
-  EXPECT_EQ(run({"--dry-run", "local", "status"}).standard_error,
-            not_implemented("local status"));
+  const RunResult status = run({"--dry-run", "local", "status"});
+  EXPECT_EQ(status.exit_code, 3);
+  EXPECT_EQ(status.standard_error, "");
   EXPECT_EQ(run({"--dry-run", "sell", "publish", "./listing.toml"}).standard_error,
             not_implemented("sell publish"));
 }

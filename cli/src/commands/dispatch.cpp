@@ -5,8 +5,11 @@
 #include <variant>
 
 #include "commands/account_dispatch.hpp"
+#include "commands/local/local_handlers.hpp"
+#include "commands/market/market_handlers.hpp"
 #include "commands/relay_list.hpp"
 #include "commands/signer_status.hpp"
+#include "commands/sync/sync_handlers.hpp"
 
 namespace fenwold::commands {
 namespace {
@@ -27,6 +30,16 @@ struct FamilyDispatch {
     return signer::status(config, runtime::SystemEnvironment());
   }
   DispatchResult operator()(const cli::SirlArgs&) const { return sirl::status(config); }
+  DispatchResult operator()(const cli::LocalArgs& args) const {
+    return local::dispatch_local(args, config);
+  }
+  DispatchResult operator()(const cli::SyncArgs& args) const {
+    return sync::dispatch_sync(args, config);
+  }
+  DispatchResult operator()(const cli::FindArgs& args) const { return market::find(config, args); }
+  DispatchResult operator()(const cli::MarketArgs& args) const {
+    return market::dispatch_market(command, args, config);
+  }
 
   template <class Family>
   DispatchResult operator()(const Family&) const {

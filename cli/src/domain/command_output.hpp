@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <variant>
 
+#include "commands/local/local_views.hpp"
+#include "commands/market/find_views.hpp"
+#include "commands/sync/sync_views.hpp"
 #include "domain/account_views.hpp"
 #include "domain/command_outcome.hpp"
 #include "domain/net_status_view.hpp"
@@ -98,12 +101,24 @@ using AccountRemove = Alternative<CommandAlternative::AccountRemove, AccountRemo
 using NetStatus = Alternative<CommandAlternative::NetStatus, NetStatusView>;
 using SignerStatus = Alternative<CommandAlternative::SignerStatus, SignerStatusView>;
 using SirlStatus = Alternative<CommandAlternative::SirlStatus, SirlStatusView>;
+using Find = Alternative<CommandAlternative::Find, FindView>;
+using LocalBackup = Alternative<CommandAlternative::LocalBackup, LocalBackupView>;
+using LocalExport = Alternative<CommandAlternative::LocalExport, LocalExportView>;
+using LocalInit = Alternative<CommandAlternative::LocalInit, LocalInitView>;
+using LocalStatus = Alternative<CommandAlternative::LocalStatus, LocalStatusView>;
+using MarketSearch = Alternative<CommandAlternative::MarketSearch, FindView>;
+using MarketUpdate = Alternative<CommandAlternative::MarketUpdate, SyncActionView>;
+using SyncPull = Alternative<CommandAlternative::SyncPull, SyncActionView>;
+using SyncPush = Alternative<CommandAlternative::SyncPush, SyncActionView>;
+using SyncStatus = Alternative<CommandAlternative::SyncStatus, SyncStatusView>;
+using SyncWatch = Alternative<CommandAlternative::SyncWatch, SyncWatchView>;
 
 // The result alternatives that have a view record in this build.
 using CommandResult =
     std::variant<RelayList, AccountCreate, AccountImport, AccountView, AccountList,
                  AccountSelect, AccountClearDefault, AccountRemove, NetStatus, SignerStatus,
-                 SirlStatus>;
+                 SirlStatus, Find, LocalBackup, LocalExport, LocalInit, LocalStatus, MarketSearch,
+                 MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {

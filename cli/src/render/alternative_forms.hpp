@@ -32,6 +32,9 @@ struct AlternativeForm<domain::RelayList> {
 
 }  // namespace fenwold::render
 
+#include "commands/local/local_forms.hpp"
+#include "commands/market/find_forms.hpp"
+#include "commands/sync/sync_forms.hpp"
 #include "render/account_forms.hpp"
 #include "render/signer_forms.hpp"
 

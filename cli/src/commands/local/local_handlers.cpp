@@ -1,0 +1,55 @@
+#include "commands/local/local_handlers.hpp"
+
+#include "commands/local/local_work.hpp"
+#include "commands/local/replica_outcome.hpp"
+
+namespace fenwold::commands::local {
+
+namespace {
+
+// The view in its alternative, with the outcome its state gives.
+template <class Alternative, class View>
+DispatchResult output_of(std::expected<View, domain::RuntimeError> view) {
+  if (!view) {
+    return std::unexpected(std::move(view).error());
+  }
+  const domain::CommandOutcome outcome = replica_outcome(view->state);
+  return domain::CommandOutput{.result = Alternative{std::move(*view)}, .outcome = outcome};
+}
+
+}  // namespace
+
+DispatchResult init(const runtime::RuntimeConfig& config) {
+  return output_of<domain::LocalInit>(runtime::local::init(config));
+}
+
+DispatchResult status(const runtime::RuntimeConfig& config) {
+  return output_of<domain::LocalStatus>(runtime::local::status(config));
+}
+
+DispatchResult backup(const runtime::RuntimeConfig& config, const cli::LocalBackupArgs& args) {
+  return output_of<domain::LocalBackup>(runtime::local::backup(config, args.output));
+}
+
+DispatchResult export_manifest(const runtime::RuntimeConfig& config,
+                               const cli::LocalExportArgs& args) {
+  return output_of<domain::LocalExport>(
+      runtime::local::export_manifest(config, args.format, args.output));
+}
+
+DispatchResult dispatch_local(const cli::LocalArgs& args, const runtime::RuntimeConfig& config) {
+  struct Subcommand {
+    const runtime::RuntimeConfig& config;
+    DispatchResult operator()(const cli::LocalCommand::Init&) const { return init(config); }
+    DispatchResult operator()(const cli::LocalCommand::Status&) const { return status(config); }
+    DispatchResult operator()(const cli::LocalCommand::Export& command) const {
+      return export_manifest(config, command.args);
+    }
+    DispatchResult operator()(const cli::LocalCommand::Backup& command) const {
+      return backup(config, command.args);
+    }
+  };
+  return std::visit(Subcommand{config}, args.command.value);
+}
+
+}  // namespace fenwold::commands::local

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fenwold/platform/json/record.hpp"
+
+namespace fenwold::domain {
+
+struct LocalInitView {
+  std::string state{};  // "initialized" when this run created the file, else "ready"
+  std::string source{};
+  std::string local_root{};
+  std::string replica_db{};  // "ready"
+  std::string path{};
+  std::string replica_db_version{};
+  std::string backup_format_version{};
+};
+
+struct LocalReplicaCountsView {
+  std::uint64_t farms = 0;
+  std::uint64_t listings = 0;  // rows of trade_product
+  std::uint64_t profiles = 0;
+  std::uint64_t relays = 0;
+  std::uint64_t event_states = 0;
+};
+
+struct LocalReplicaSyncView {
+  std::uint64_t expected_count = 0;
+  std::uint64_t pending_count = 0;
+};
+
+struct LocalStatusView {
+  std::string state{};  // "ready" or "unconfigured"
+  std::string source{};
+  std::string local_root{};
+  std::string replica_db{};  // "ready" or "missing"
+  std::string path{};
+  std::string replica_db_version{};     // empty when unconfigured
+  std::string backup_format_version{};  // empty when unconfigured
+  std::string schema_hash{};            // empty when unconfigured
+  LocalReplicaCountsView counts{};
+  LocalReplicaSyncView sync{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+struct LocalBackupView {
+  std::string state{};  // "backup created" or "unconfigured"
+  std::string source{};
+  std::string file{};
+  std::uint64_t size_bytes = 0;
+  std::string backup_format_version{};
+  std::string replica_db_version{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+struct LocalExportView {
+  std::string state{};  // "exported" or "unconfigured"
+  std::string source{};
+  std::string format{};  // "json" or "ndjson"
+  std::string file{};
+  std::uint64_t records = 0;
+  std::string export_version{};
+  std::string schema_hash{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<domain::LocalInitView> {
+  using View = domain::LocalInitView;
+  static constexpr std::string_view name = "LocalInitView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),           field("source", &View::source),
+      field("local_root", &View::local_root), field("replica_db", &View::replica_db),
+      field("path", &View::path),             field("replica_db_version", &View::replica_db_version),
+      field("backup_format_version", &View::backup_format_version)};
+};
+
+template <>
+struct RecordSchema<domain::LocalReplicaCountsView> {
+  using View = domain::LocalReplicaCountsView;
+  static constexpr std::string_view name = "LocalReplicaCountsView";
+  static constexpr std::tuple fields{
+      field("farms", &View::farms), field("listings", &View::listings),
+      field("profiles", &View::profiles), field("relays", &View::relays),
+      field("event_states", &View::event_states)};
+};
+
+template <>
+struct RecordSchema<domain::LocalReplicaSyncView> {
+  using View = domain::LocalReplicaSyncView;
+  static constexpr std::string_view name = "LocalReplicaSyncView";
+  static constexpr std::tuple fields{field("expected_count", &View::expected_count),
+                                     field("pending_count", &View::pending_count)};
+};
+
+template <>
+struct RecordSchema<domain::LocalStatusView> {
+  using View = domain::LocalStatusView;
+  static constexpr std::string_view name = "LocalStatusView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("local_root", &View::local_root),
+      field("replica_db", &View::replica_db),
+      field("path", &View::path),
+      field("replica_db_version", &View::replica_db_version),
+      field("backup_format_version", &View::backup_format_version),
+      field("schema_hash", &View::schema_hash),
+      field("counts", &View::counts),
+      field("sync", &View::sync),
+      field("reason", &View::reason).omit_if_absent(),
+      field("actions", &View::actions)};
+};
+
+template <>
+struct RecordSchema<domain::LocalBackupView> {
+  using View = domain::LocalBackupView;
+  static constexpr std::string_view name = "LocalBackupView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("file", &View::file),
+      field("size_bytes", &View::size_bytes),
+      field("backup_format_version", &View::backup_format_version),
+      field("replica_db_version", &View::replica_db_version),
+      field("reason", &View::reason).omit_if_absent(),
+      field("actions", &View::actions)};
+};
+
+template <>
+struct RecordSchema<domain::LocalExportView> {
+  using View = domain::LocalExportView;
+  static constexpr std::string_view name = "LocalExportView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("format", &View::format),
+      field("file", &View::file),
+      field("records", &View::records),
+      field("export_version", &View::export_version),
+      field("schema_hash", &View::schema_hash),
+      field("reason", &View::reason).omit_if_absent(),
+      field("actions", &View::actions)};
+};
+
+}  // namespace fenwold::platform::json

@@ -1,0 +1,322 @@
+#include "commands/local/local_work.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "commands/local/replica_presence.hpp"
+#include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/json/json.hpp"
+#include "fenwold_replica_db/backup.hpp"
+#include "fenwold_replica_db/export.hpp"
+#include "fenwold_replica_db_schema/migrations.hpp"
+#include "fenwold_replica_sync/sync_state.hpp"
+#include "fenwold_sql_core/migrations.hpp"
+#include "fenwold_sql_core/sqlite_executor.hpp"
+
+namespace fenwold::runtime::local {
+namespace json = platform::json;
+using domain::RuntimeError;
+using fenwold_replica_db::export_manifest_rs::ReplicaDbExportManifestRs;
+using fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus;
+
+namespace {
+
+constexpr mode_t directory_mode = 0777;  // less the umask
+
+RuntimeError sql_error(const fenwold_sql_core::SqlError& error) {
+  return RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, error.message());
+}
+
+RuntimeError io_error(const platform::fs::FsError& error) {
+  return RuntimeError::wrap(RuntimeError::Kind::Io, error.message());
+}
+
+std::expected<fenwold_sql_core::SqliteExecutor, RuntimeError> open_replica(const LocalConfig& local) {
+  auto executor = fenwold_sql_core::SqliteExecutor::open(local.replica_db_path);
+  if (!executor) {
+    return std::unexpected(sql_error(executor.error()));
+  }
+  return std::move(*executor);
+}
+
+std::expected<ReplicaDbExportManifestRs, RuntimeError> manifest_of(
+    fenwold_sql_core::SqlExecutor& executor) {
+  auto manifest = fenwold_replica_db::export_manifest_rs::export_manifest(executor);
+  if (!manifest) {
+    return std::unexpected(sql_error(manifest.error()));
+  }
+  return std::move(*manifest);
+}
+
+std::expected<FenwoldReplicaSyncStatus, RuntimeError> sync_status_of(
+    fenwold_sql_core::SqlExecutor& executor) {
+  auto status = fenwold_replica_sync::sync_state::fenwold_replica_sync_status(executor);
+  if (!status) {
+    return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::ReplicaSync,
+                                              status.error().message()));
+  }
+  return *status;
+}
+
+std::uint64_t count_of(const ReplicaDbExportManifestRs& manifest, std::string_view table) {
+  const auto found = std::ranges::find(manifest.table_counts, table,
+                                       &fenwold_replica_db::export_manifest_rs::TableCount::name);
+  return found == manifest.table_counts.end() || found->row_count < 0
+             ? 0
+             : static_cast<std::uint64_t>(found->row_count);
+}
+
+std::vector<std::string> init_actions() { return {std::string(init_action)}; }
+
+std::expected<void, RuntimeError> create_parent(const std::filesystem::path& output) {
+  if (!output.has_parent_path()) {
+    return {};
+  }
+  if (auto created = platform::fs::create_directories(output.parent_path(), directory_mode);
+      !created) {
+    return std::unexpected(io_error(created.error()));
+  }
+  return {};
+}
+
+// Replaces the whole file through a temporary sibling, so a failed write
+// never leaves a torn backup or export behind.
+std::expected<void, RuntimeError> write_output(const std::filesystem::path& output,
+                                               std::string_view text) {
+  if (auto written = platform::fs::write_file_atomic(output, text); !written) {
+    return std::unexpected(io_error(written.error()));
+  }
+  return {};
+}
+
+std::expected<std::uint64_t, RuntimeError> size_of(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    return std::unexpected(io_error(platform::fs::FsError::from_errno(platform::fs::FsError::Step::Read)));
+  }
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+json::Value object(json::Object members) { return json::Value(std::move(members)); }
+json::Member member(std::string key, json::Value value) {
+  return json::Member{std::move(key), std::move(value), {}};
+}
+
+json::Value sync_counts(const FenwoldReplicaSyncStatus& sync) {
+  return object({member("expected_count", json::Value(sync.expected_count)),
+                 member("pending_count", json::Value(sync.pending_count))});
+}
+
+json::Object manifest_members(const ReplicaDbExportManifestRs& manifest, std::string kind) {
+  return {member("kind", json::Value(std::move(kind))),
+          member("source", json::Value(source_label)),
+          member("replica_db_version", json::Value(manifest.replica_db_version)),
+          member("backup_format_version", json::Value(manifest.backup_format_version)),
+          member("export_version", json::Value(manifest.export_version)),
+          member("schema_hash", json::Value(manifest.schema_hash))};
+}
+
+// The json form: one pretty object, keys in byte order, no final line feed.
+std::string export_json(const ReplicaDbExportManifestRs& manifest,
+                        const FenwoldReplicaSyncStatus& sync) {
+  json::Object members = manifest_members(manifest, "local_export_manifest_v1");
+  members.push_back(member("sync", sync_counts(sync)));
+  json::Array counts;
+  for (const auto& count : manifest.table_counts) {
+    counts.push_back(json::encode(count));
+  }
+  members.push_back(member("table_counts", json::Value(std::move(counts))));
+  return json::write_pretty_sorted(object(std::move(members)));
+}
+
+// The ndjson form: manifest line, sync line, one line per table; each line
+// ends with a line feed.
+std::pair<std::string, std::uint64_t> export_ndjson(const ReplicaDbExportManifestRs& manifest,
+                                                    const FenwoldReplicaSyncStatus& sync) {
+  std::vector<json::Value> lines;
+  lines.push_back(object(manifest_members(manifest, "local_export_manifest")));
+  lines.push_back(object({member("kind", json::Value("local_sync_status")),
+                          member("expected_count", json::Value(sync.expected_count)),
+                          member("pending_count", json::Value(sync.pending_count))}));
+  for (const auto& count : manifest.table_counts) {
+    lines.push_back(object({member("kind", json::Value("local_table_count")),
+                            member("table", json::Value(count.name)),
+                            member("row_count", json::Value(count.row_count))}));
+  }
+  std::string text;
+  for (const json::Value& line : lines) {
+    text += json::write_compact_sorted(line);
+    text += '\n';
+  }
+  return {std::move(text), lines.size()};
+}
+
+}  // namespace
+
+std::expected<domain::LocalInitView, RuntimeError> init(const RuntimeConfig& config) {
+  const LocalConfig& local = config.local;
+  const bool existed = replica_present(local);
+  for (const auto* folder : {&local.root, &local.backups_dir, &local.exports_dir}) {
+    if (auto created = platform::fs::create_directories(*folder, directory_mode); !created) {
+      return std::unexpected(io_error(created.error()));
+    }
+  }
+  auto executor = open_replica(local);
+  if (!executor) {
+    return std::unexpected(std::move(executor).error());
+  }
+  if (auto migrated = fenwold_sql_core::migrations::migrations_run_all_up(
+          *executor, fenwold_replica_db_schema::MIGRATIONS);
+      !migrated) {
+    return std::unexpected(sql_error(migrated.error()));
+  }
+  auto manifest = manifest_of(*executor);
+  if (!manifest) {
+    return std::unexpected(std::move(manifest).error());
+  }
+  return domain::LocalInitView{existed ? "ready" : "initialized",
+                               std::string(source_label),
+                               local.root.string(),
+                               "ready",
+                               local.replica_db_path.string(),
+                               manifest->replica_db_version,
+                               manifest->backup_format_version};
+}
+
+std::expected<domain::LocalStatusView, RuntimeError> status(const RuntimeConfig& config) {
+  const LocalConfig& local = config.local;
+  domain::LocalStatusView view{.state = "unconfigured",
+                               .source = std::string(source_label),
+                               .local_root = local.root.string(),
+                               .replica_db = "missing",
+                               .path = local.replica_db_path.string(),
+                               .reason = std::string(not_initialized_reason),
+                               .actions = init_actions()};
+  if (!replica_present(local)) {
+    return view;
+  }
+  auto executor = open_replica(local);
+  if (!executor) {
+    return std::unexpected(std::move(executor).error());
+  }
+  auto manifest = manifest_of(*executor);
+  if (!manifest) {
+    return std::unexpected(std::move(manifest).error());
+  }
+  auto sync = sync_status_of(*executor);
+  if (!sync) {
+    return std::unexpected(std::move(sync).error());
+  }
+  view.state = "ready";
+  view.replica_db = "ready";
+  view.replica_db_version = manifest->replica_db_version;
+  view.backup_format_version = manifest->backup_format_version;
+  view.schema_hash = manifest->schema_hash;
+  view.counts = {count_of(*manifest, "farm"), count_of(*manifest, "trade_product"),
+                 count_of(*manifest, "nostr_profile"), count_of(*manifest, "nostr_relay"),
+                 count_of(*manifest, "nostr_event_state")};
+  view.sync = {sync->expected_count, sync->pending_count};
+  view.reason.reset();
+  view.actions.clear();
+  return view;
+}
+
+std::expected<domain::LocalBackupView, RuntimeError> backup(const RuntimeConfig& config,
+                                                            const std::filesystem::path& output) {
+  const LocalConfig& local = config.local;
+  domain::LocalBackupView view{.state = "unconfigured",
+                               .source = std::string(source_label),
+                               .file = output.string(),
+                               .reason = std::string(not_initialized_reason),
+                               .actions = init_actions()};
+  if (!replica_present(local)) {
+    return view;
+  }
+  if (auto safe = ensure_safe_output_path(local.replica_db_path, output); !safe) {
+    return std::unexpected(std::move(safe).error());
+  }
+  if (auto created = create_parent(output); !created) {
+    return std::unexpected(std::move(created).error());
+  }
+  auto executor = open_replica(local);
+  if (!executor) {
+    return std::unexpected(std::move(executor).error());
+  }
+  auto document = fenwold_replica_db::backup::export_database_backup_json(*executor);
+  if (!document) {
+    return std::unexpected(sql_error(document.error()));
+  }
+  if (auto written = write_output(output, *document); !written) {
+    return std::unexpected(std::move(written).error());
+  }
+  auto size = size_of(output);
+  if (!size) {
+    return std::unexpected(std::move(size).error());
+  }
+  auto manifest = manifest_of(*executor);
+  if (!manifest) {
+    return std::unexpected(std::move(manifest).error());
+  }
+  view.state = "backup created";
+  view.size_bytes = *size;
+  view.backup_format_version = manifest->backup_format_version;
+  view.replica_db_version = manifest->replica_db_version;
+  view.reason.reset();
+  view.actions.clear();
+  return view;
+}
+
+std::expected<domain::LocalExportView, RuntimeError> export_manifest(
+    const RuntimeConfig& config, cli::LocalExportFormat format,
+    const std::filesystem::path& output) {
+  const LocalConfig& local = config.local;
+  const bool as_json = format == cli::LocalExportFormat::Json;
+  domain::LocalExportView view{.state = "unconfigured",
+                               .source = std::string(source_label),
+                               .format = as_json ? "json" : "ndjson",
+                               .file = output.string(),
+                               .reason = std::string(not_initialized_reason),
+                               .actions = init_actions()};
+  if (!replica_present(local)) {
+    return view;
+  }
+  if (auto safe = ensure_safe_output_path(local.replica_db_path, output); !safe) {
+    return std::unexpected(std::move(safe).error());
+  }
+  if (auto created = create_parent(output); !created) {
+    return std::unexpected(std::move(created).error());
+  }
+  auto executor = open_replica(local);
+  if (!executor) {
+    return std::unexpected(std::move(executor).error());
+  }
+  auto manifest = manifest_of(*executor);
+  if (!manifest) {
+    return std::unexpected(std::move(manifest).error());
+  }
+  auto sync = sync_status_of(*executor);
+  if (!sync) {
+    return std::unexpected(std::move(sync).error());
+  }
+  std::string text;
+  if (as_json) {
+    text = export_json(*manifest, *sync);
+    view.records = 1;
+  } else {
+    auto [lines, count] = export_ndjson(*manifest, *sync);
+    text = std::move(lines);
+    view.records = count;
+  }
+  if (auto written = write_output(output, text); !written) {
+    return std::unexpected(std::move(written).error());
+  }
+  view.state = "exported";
+  view.export_version = manifest->export_version;
+  view.schema_hash = manifest->schema_hash;
+  view.reason.reset();
+  view.actions.clear();
+  return view;
+}
+
+}  // namespace fenwold::runtime::local

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+
+#include "cli/command.hpp"
+#include "commands/local/local_views.hpp"
+#include "domain/runtime_error.hpp"
+#include "runtime/runtime_config.hpp"
+
+namespace fenwold::runtime::local {
+
+// Creates the replica root with its backups and exports folders, creates
+// the file when missing and applies the migrations it lacks.
+std::expected<domain::LocalInitView, domain::RuntimeError> init(const RuntimeConfig& config);
+
+// Versions, schema hash, row counts and publication counts of the replica.
+std::expected<domain::LocalStatusView, domain::RuntimeError> status(const RuntimeConfig& config);
+
+// The backup document, written whole through a temporary sibling.
+std::expected<domain::LocalBackupView, domain::RuntimeError> backup(
+    const RuntimeConfig& config, const std::filesystem::path& output);
+
+// The export manifest as JSON or NDJSON, written whole through a temporary
+// sibling.
+std::expected<domain::LocalExportView, domain::RuntimeError> export_manifest(
+    const RuntimeConfig& config, cli::LocalExportFormat format,
+    const std::filesystem::path& output);
+
+// Refuses an output that is the replica file itself, however it is spelled
+// (".", "..", a link): an existing output by device and inode, a new one
+// by its resolved folder and name. "output path {} would overwrite the
+// local replica database".
+std::expected<void, domain::RuntimeError> ensure_safe_output_path(
+    const std::filesystem::path& replica_db_path, const std::filesystem::path& output);
+
+}  // namespace fenwold::runtime::local

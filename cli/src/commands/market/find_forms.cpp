@@ -1,0 +1,72 @@
+#include "commands/market/find_forms.hpp"
+
+#include <fmt/format.h>
+
+#include "commands/sync/sync_forms.hpp"
+#include "fenwold/platform/text/white_space.hpp"
+#include "render/value_texts.hpp"
+
+namespace fenwold::render {
+
+namespace {
+
+using platform::text::trim_white_space;
+
+// "{number} {unit}": the stock when known, else the offered amount; the
+// label when there is one, else the unit.
+std::string stock_text(const domain::FindQuantityView& quantity) {
+  return fmt::format("{} {}", quantity.available_amount.value_or(quantity.total_amount),
+                     quantity.label.value_or(quantity.total_unit));
+}
+
+Rendered render_result(OutputBuffer& buffer, const domain::FindResultView& result) {
+  std::vector<FieldRow> rows{{"Key", result.product_key}};
+  push_row(rows, "Place", result.location_primary);
+  const std::string offer = quantity_offer_text(result.available);
+  if (!trim_white_space(offer).empty()) {
+    rows.push_back({"Offer", offer});
+  }
+  rows.push_back({"Price", format_price(result.price)});
+  rows.push_back({"Stock", stock_text(result.available)});
+  Rendered step = buffer.append(result.title + "\n");
+  if (step) step = render_field_rows(buffer, rows);
+  return step;
+}
+
+Rendered render_results(OutputBuffer& buffer, const domain::FindView& view) {
+  const std::string& heading_query = view.pemb ? view.pemb->rewritten_query : view.query;
+  Rendered step = buffer.append(fmt::format("{} listing{} for {}\n\n", view.count,
+                                            view.count == 1 ? "" : "s", heading_query));
+  for (std::size_t at = 0; step && at < view.results.size(); ++at) {
+    if (at > 0) step = buffer.append("\n");
+    if (step) step = render_result(buffer, view.results[at]);
+  }
+  if (step && view.pemb &&
+      trim_white_space(view.pemb->rewritten_query) != trim_white_space(view.query)) {
+    const std::string also[] = {view.query};
+    step = buffer.append("\n");
+    if (step) step = render_item_section(buffer, "Also searched for", also);
+  }
+  if (step) step = render_next_section(buffer, view.actions);
+  return step;
+}
+
+}  // namespace
+
+Rendered render_market_search(OutputBuffer& buffer, const domain::FindView& view) {
+  if (view.state == "empty") {
+    Rendered step = buffer.append("No listings found\n");
+    if (step) step = render_next_section(buffer, view.actions);
+    return step;
+  }
+  if (view.state == "unconfigured") {
+    const std::string missing[] = {"Local market data"};
+    Rendered step = buffer.append("Not ready yet\n\n");
+    if (step) step = render_item_section(buffer, "Missing", missing);
+    if (step) step = render_next_section(buffer, view.actions);
+    return step;
+  }
+  return render_results(buffer, view);
+}
+
+}  // namespace fenwold::render

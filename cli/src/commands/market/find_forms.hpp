@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "domain/command_output.hpp"
+#include "render/alternative_forms.hpp"
+#include "render/layout.hpp"
+#include "render/output_buffer.hpp"
+
+// How `find` and `market search` are rendered; included by
+// alternative_forms.hpp after the primary template.
+namespace fenwold::render {
+
+Rendered render_market_search(OutputBuffer& buffer, const domain::FindView& view);
+
+template <>
+struct AlternativeForm<domain::Find> {
+  static constexpr std::string_view command_name = "find";
+  static Rendered render(OutputBuffer& buffer, const domain::FindView& view) {
+    return render_market_search(buffer, view);
+  }
+  static std::vector<FieldRow> details(const domain::FindView&) { return {}; }
+  static const std::vector<domain::FindResultView>& items(const domain::FindView& view) {
+    return view.results;
+  }
+};
+
+template <>
+struct AlternativeForm<domain::MarketSearch> {
+  static constexpr std::string_view command_name = "market search";
+  static Rendered render(OutputBuffer& buffer, const domain::FindView& view) {
+    return render_market_search(buffer, view);
+  }
+  static std::vector<FieldRow> details(const domain::FindView&) { return {}; }
+  static const std::vector<domain::FindResultView>& items(const domain::FindView& view) {
+    return view.results;
+  }
+};
+
+}  // namespace fenwold::render

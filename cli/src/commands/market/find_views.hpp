@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "commands/sync/sync_views.hpp"
+#include "domain/layout_records.hpp"
+#include "fenwold/platform/json/record.hpp"
+
+namespace fenwold::domain {
+
+// The query rewrite of one search, as the search service reported it.
+struct FindPembView {
+  std::string state{};  // "query_rewrite_applied"
+  std::string source{};
+  std::string rewritten_query{};
+  std::vector<std::string> query_terms{};
+};
+
+// The same rewrite repeated on each result.
+struct FindResultPembView {
+  std::string state{};
+  std::string rewritten_query{};
+  std::vector<std::string> query_terms{};
+};
+
+struct FindResultProvenanceView {
+  std::string origin{};     // "local_replica.trade_product"
+  std::string freshness{};  // the replica's freshness display
+  std::uint64_t relay_count = 0;
+};
+
+// One product found; also one NDJSON line of `find` and `market search`.
+struct FindResultView {
+  std::string id{};
+  std::string product_key{};
+  std::string title{};
+  std::string category{};
+  std::optional<std::string> summary{};
+  std::optional<std::string> location_primary{};
+  FindQuantityView available{};
+  FindPriceView price{};
+  FindResultProvenanceView provenance{};
+  std::optional<FindResultPembView> pemb{};
+};
+
+struct FindView {
+  std::string state{};  // "ready", "empty" or "unconfigured"
+  std::string source{};
+  std::string query{};  // the words joined by single blanks
+  std::uint64_t count = 0;
+  std::uint64_t relay_count = 0;
+  std::string replica_db{};  // the replica file's path
+  SyncFreshnessView freshness{};
+  std::vector<FindResultView> results{};
+  std::optional<FindPembView> pemb{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+// A price amount that is not finite is written as null.
+template <>
+struct RecordSchema<domain::FindPriceView> {
+  using View = domain::FindPriceView;
+  static constexpr std::string_view name = "FindPriceView";
+  static constexpr std::tuple fields{
+      field("amount", &View::amount), field("currency", &View::currency),
+      field("per_amount", &View::per_amount), field("per_unit", &View::per_unit)};
+};
+
+template <>
+struct RecordSchema<domain::FindQuantityView> {
+  using View = domain::FindQuantityView;
+  static constexpr std::string_view name = "FindQuantityView";
+  static constexpr std::tuple fields{
+      field("total_amount", &View::total_amount), field("total_unit", &View::total_unit),
+      field("label", &View::label).omit_if_absent(),
+      field("available_amount", &View::available_amount).omit_if_absent()};
+};
+
+template <>
+struct RecordSchema<domain::FindPembView> {
+  using View = domain::FindPembView;
+  static constexpr std::string_view name = "FindPembView";
+  static constexpr std::tuple fields{
+      field("state", &View::state), field("source", &View::source),
+      field("rewritten_query", &View::rewritten_query),
+      field("query_terms", &View::query_terms).omit_if_empty()};
+};
+
+template <>
+struct RecordSchema<domain::FindResultPembView> {
+  using View = domain::FindResultPembView;
+  static constexpr std::string_view name = "FindResultPembView";
+  static constexpr std::tuple fields{
+      field("state", &View::state), field("rewritten_query", &View::rewritten_query),
+      field("query_terms", &View::query_terms).omit_if_empty()};
+};
+
+template <>
+struct RecordSchema<domain::FindResultProvenanceView> {
+  using View = domain::FindResultProvenanceView;
+  static constexpr std::string_view name = "FindResultProvenanceView";
+  static constexpr std::tuple fields{field("origin", &View::origin),
+                                     field("freshness", &View::freshness),
+                                     field("relay_count", &View::relay_count)};
+};
+
+template <>
+struct RecordSchema<domain::FindResultView> {
+  using View = domain::FindResultView;
+  static constexpr std::string_view name = "FindResultView";
+  static constexpr std::tuple fields{
+      field("id", &View::id),
+      field("product_key", &View::product_key),
+      field("title", &View::title),
+      field("category", &View::category),
+      field("summary", &View::summary).omit_if_absent(),
+      field("location_primary", &View::location_primary).omit_if_absent(),
+      field("available", &View::available),
+      field("price", &View::price),
+      field("provenance", &View::provenance),
+      field("pemb", &View::pemb).omit_if_absent()};
+};
+
+template <>
+struct RecordSchema<domain::FindView> {
+  using View = domain::FindView;
+  static constexpr std::string_view name = "FindView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("query", &View::query),
+      field("count", &View::count),
+      field("relay_count", &View::relay_count),
+      field("replica_db", &View::replica_db),
+      field("freshness", &View::freshness),
+      field("results", &View::results),
+      field("pemb", &View::pemb).omit_if_absent(),
+      field("reason", &View::reason).omit_if_absent(),
+      field("actions", &View::actions)};
+};
+
+}  // namespace fenwold::platform::json

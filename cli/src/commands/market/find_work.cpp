@@ -1,0 +1,110 @@
+#include "commands/market/find_work.hpp"
+
+#include <fmt/format.h>
+
+#include "commands/local/replica_presence.hpp"
+#include "commands/sync/freshness.hpp"
+#include "fenwold/platform/text/lower_case.hpp"
+#include "fenwold/platform/text/white_space.hpp"
+#include "fenwold_replica_db/query.hpp"
+#include "fenwold_sql_core/sqlite_executor.hpp"
+
+namespace fenwold::runtime::find {
+using domain::RuntimeError;
+using fenwold_replica_db::query::ReplicaTradeProductSummaryRow;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& words) {
+  return fmt::format("{}", fmt::join(words, " "));
+}
+
+domain::FindResultView result_of(ReplicaTradeProductSummaryRow row,
+                                 const domain::SyncFreshnessView& freshness,
+                                 std::uint64_t relay_count) {
+  return domain::FindResultView{
+      .id = std::move(row.id),
+      .product_key = std::move(row.key),
+      .title = std::move(row.title),
+      .category = std::move(row.category),
+      .summary = non_empty(row.summary),
+      .location_primary = row.location_primary ? non_empty(*row.location_primary) : std::nullopt,
+      .available = {row.qty_amt, std::move(row.qty_unit),
+                    row.qty_label ? non_empty(*row.qty_label) : std::nullopt, row.qty_avail},
+      .price = {row.price_amt, std::move(row.price_currency), row.price_qty_amt,
+                std::move(row.price_qty_unit)},
+      .provenance = {"local_replica.trade_product", freshness.display, relay_count},
+      .pemb = std::nullopt};
+}
+
+}  // namespace
+
+std::vector<std::string> normalized_terms(const std::vector<std::string>& words) {
+  std::vector<std::string> terms;
+  for (const std::string& word : words) {
+    const std::string_view trimmed = platform::text::trim_white_space(word);
+    if (!trimmed.empty()) {
+      terms.push_back(platform::text::to_lower_case(trimmed));
+    }
+  }
+  return terms;
+}
+
+std::optional<std::string> non_empty(std::string_view text) {
+  const std::string_view trimmed = platform::text::trim_white_space(text);
+  if (trimmed.empty()) {
+    return std::nullopt;
+  }
+  return std::string(trimmed);
+}
+
+std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config,
+                                                     const cli::FindArgs& args) {
+  const std::uint64_t relay_count = config.relay.urls.size();
+  domain::FindView view{.state = "unconfigured",
+                        .source = std::string(local::source_label),
+                        .query = joined(args.query),
+                        .count = 0,
+                        .relay_count = relay_count,
+                        .replica_db = config.local.replica_db_path.string(),
+                        .freshness = sync::never_synced(),
+                        .reason = std::string(local::not_initialized_reason),
+                        .actions = {std::string(local::init_action)}};
+  if (!local::replica_present(config.local)) {
+    return view;
+  }
+  auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
+  if (!executor) {
+    return std::unexpected(
+        RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, executor.error().message()));
+  }
+  auto freshness = sync::freshness_from_executor(*executor);
+  if (!freshness) {
+    return std::unexpected(std::move(freshness).error());
+  }
+  view.freshness = std::move(*freshness);
+  auto rows = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_search(
+      normalized_terms(args.query));
+  if (!rows) {
+    return std::unexpected(
+        RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, rows.error().message()));
+  }
+  for (ReplicaTradeProductSummaryRow& row : *rows) {
+    view.results.push_back(result_of(std::move(row), view.freshness, relay_count));
+  }
+  view.count = view.results.size();
+  view.actions.clear();
+  if (view.results.empty()) {
+    view.state = "empty";
+    view.reason = fmt::format("no local market results matched `{}`", view.query);
+    if (view.freshness.state == "never") {
+      view.actions.push_back("fenwold sync status");
+    }
+  } else {
+    view.state = "ready";
+    view.reason.reset();
+  }
+  return view;
+}
+
+}  // namespace fenwold::runtime::find

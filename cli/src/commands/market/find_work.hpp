@@ -1,0 +1,30 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.hpp"
+#include "commands/market/find_views.hpp"
+#include "domain/runtime_error.hpp"
+#include "runtime/runtime_config.hpp"
+
+namespace fenwold::runtime::find {
+
+// Each word trimmed of Unicode white space and lower-cased, blank ones
+// dropped; order and repeats kept, inner blanks never split.
+std::vector<std::string> normalized_terms(const std::vector<std::string>& words);
+
+// The text trimmed of white space, or none when nothing is left.
+std::optional<std::string> non_empty(std::string_view text);
+
+// The product search behind `find` and `market search`: "unconfigured"
+// when the replica file is missing (nothing opened or created), else
+// "ready" with one result per matching product or "empty". Sets no
+// outcome; an unreadable replica is a replica SQL error.
+std::expected<domain::FindView, domain::RuntimeError> search(const RuntimeConfig& config,
+                                                             const cli::FindArgs& args);
+
+}  // namespace fenwold::runtime::find

@@ -1,0 +1,62 @@
+#include "commands/sync/freshness.hpp"
+
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "fenwold_replica_db/query.hpp"
+
+namespace fenwold::runtime::sync {
+
+namespace {
+
+struct AgeUnit {
+  std::uint64_t below;    // ages under this many seconds use this unit
+  std::uint64_t seconds;  // one unit in seconds
+  char suffix;
+};
+
+constexpr AgeUnit age_units[] = {{60, 1, 's'}, {3600, 60, 'm'}, {86400, 3600, 'h'}};
+
+}  // namespace
+
+std::string age_text(std::uint64_t age_seconds) {
+  if (age_seconds == 0) {
+    return "now";
+  }
+  for (const AgeUnit& unit : age_units) {
+    if (age_seconds < unit.below) {
+      return fmt::format("{}{} ago", age_seconds / unit.seconds, unit.suffix);
+    }
+  }
+  return fmt::format("{}d ago", age_seconds / 86400);
+}
+
+domain::SyncFreshnessView never_synced() { return {"never", "never synced", {}, {}}; }
+
+domain::SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_at,
+                                       std::uint64_t now) {
+  if (!last_event_at) {
+    return never_synced();
+  }
+  const std::uint64_t age = now > *last_event_at ? now - *last_event_at : 0;
+  return {"synced", "synced " + age_text(age), age, *last_event_at};
+}
+
+std::uint64_t unix_now() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+  return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
+}
+
+std::expected<domain::SyncFreshnessView, domain::RuntimeError> freshness_from_executor(
+    fenwold_sql_core::SqlExecutor& executor) {
+  auto last = fenwold_replica_db::query::ReplicaSql(executor).nostr_event_last_created_at();
+  if (!last) {
+    return std::unexpected(
+        domain::RuntimeError::wrap(domain::RuntimeError::Kind::ReplicaSql, last.error().message()));
+  }
+  return freshness_at(*last, unix_now());
+}
+
+}  // namespace fenwold::runtime::sync

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "commands/sync/sync_views.hpp"
+#include "domain/runtime_error.hpp"
+#include "fenwold_sql_core/sql_executor.hpp"
+
+namespace fenwold::runtime::sync {
+
+// "now", "{n}s ago", "{n}m ago", "{n}h ago" or "{n}d ago", whole units.
+std::string age_text(std::uint64_t age_seconds);
+
+// The freshness of a replica whose newest event is `last_event_at` (none:
+// never synced), seen at `now` (Unix seconds); a clock behind the event
+// gives age 0.
+domain::SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_at,
+                                       std::uint64_t now);
+
+// "never" / "never synced": a replica without events, or none at all.
+domain::SyncFreshnessView never_synced();
+
+// The freshness of the open replica against the system clock.
+std::expected<domain::SyncFreshnessView, domain::RuntimeError> freshness_from_executor(
+    fenwold_sql_core::SqlExecutor& executor);
+
+// Whole seconds since the Unix epoch; 0 for a clock before it.
+std::uint64_t unix_now();
+
+}  // namespace fenwold::runtime::sync

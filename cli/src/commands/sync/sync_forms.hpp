@@ -1,0 +1,60 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "domain/command_output.hpp"
+#include "render/alternative_forms.hpp"
+#include "render/layout.hpp"
+#include "render/output_buffer.hpp"
+
+// How `sync status`, `sync pull`, `sync push`, `sync watch` and `market
+// update` are rendered; included by alternative_forms.hpp after the
+// primary template.
+namespace fenwold::render {
+
+template <>
+struct AlternativeForm<domain::SyncStatus> {
+  static constexpr std::string_view command_name = "sync status";
+  static Rendered render(OutputBuffer& buffer, const domain::SyncStatusView& view);
+  static std::vector<FieldRow> details(const domain::SyncStatusView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<domain::SyncPull> {
+  static constexpr std::string_view command_name = "sync pull";
+  static Rendered render(OutputBuffer& buffer, const domain::SyncActionView& view);
+  static std::vector<FieldRow> details(const domain::SyncActionView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<domain::SyncPush> {
+  static constexpr std::string_view command_name = "sync push";
+  static Rendered render(OutputBuffer& buffer, const domain::SyncActionView& view) {
+    return AlternativeForm<domain::SyncPull>::render(buffer, view);
+  }
+  static std::vector<FieldRow> details(const domain::SyncActionView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<domain::MarketUpdate> {
+  static constexpr std::string_view command_name = "market update";
+  static Rendered render(OutputBuffer& buffer, const domain::SyncActionView& view);
+  static std::vector<FieldRow> details(const domain::SyncActionView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<domain::SyncWatch> {
+  static constexpr std::string_view command_name = "sync watch";
+  static Rendered render(OutputBuffer& buffer, const domain::SyncWatchView& view);
+  static std::vector<FieldRow> details(const domain::SyncWatchView&) { return {}; }
+  static const std::vector<domain::SyncWatchFrameView>& items(const domain::SyncWatchView& view) {
+    return view.frames;
+  }
+};
+
+// The "Next" item section after an empty line, when there are actions.
+Rendered render_next_section(OutputBuffer& buffer, std::span<const std::string> actions);
+
+}  // namespace fenwold::render

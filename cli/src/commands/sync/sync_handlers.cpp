@@ -1,0 +1,77 @@
+#include "commands/sync/sync_handlers.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include "commands/local/replica_outcome.hpp"
+#include "commands/sync/freshness.hpp"
+#include "commands/sync/sync_work.hpp"
+
+namespace fenwold::commands::sync {
+
+namespace {
+
+template <class Alternative, class View>
+DispatchResult output_of(std::expected<View, domain::RuntimeError> view) {
+  if (!view) {
+    return std::unexpected(std::move(view).error());
+  }
+  const domain::CommandOutcome outcome = replica_outcome(view->state);
+  return domain::CommandOutput{.result = Alternative{std::move(*view)}, .outcome = outcome};
+}
+
+}  // namespace
+
+DispatchResult status(const runtime::RuntimeConfig& config) {
+  return output_of<domain::SyncStatus>(runtime::sync::inspect_sync(config));
+}
+
+DispatchResult pull(const runtime::RuntimeConfig& config) {
+  return output_of<domain::SyncPull>(runtime::sync::narrowed_action(
+      config, "pull", "relay ingest is not wired into `fenwold sync pull` yet"));
+}
+
+DispatchResult push(const runtime::RuntimeConfig& config) {
+  return output_of<domain::SyncPush>(runtime::sync::narrowed_action(
+      config, "push", "relay publish is not wired into `fenwold sync push` yet"));
+}
+
+DispatchResult watch(const runtime::RuntimeConfig& config, const cli::SyncWatchArgs& args) {
+  if (args.frames == 0) {
+    return std::unexpected(
+        domain::RuntimeError::message("`sync watch --frames` must be greater than 0"));
+  }
+  domain::SyncWatchView view{.interval_ms = args.interval_ms};
+  for (std::size_t sequence = 1; sequence <= args.frames; ++sequence) {
+    auto snapshot = runtime::sync::inspect_sync(config);
+    if (!snapshot) {
+      return std::unexpected(std::move(snapshot).error());
+    }
+    view.frames.push_back({sequence, runtime::sync::unix_now(), snapshot->state,
+                           snapshot->relay_count, snapshot->freshness, snapshot->queue});
+    view.state = std::move(snapshot->state);
+    view.source = std::move(snapshot->source);
+    view.reason = std::move(snapshot->reason);
+    view.actions = std::move(snapshot->actions);
+    if (sequence < args.frames) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(args.interval_ms));
+    }
+  }
+  const domain::CommandOutcome outcome = replica_outcome(view.state);
+  return domain::CommandOutput{.result = domain::SyncWatch{std::move(view)}, .outcome = outcome};
+}
+
+DispatchResult dispatch_sync(const cli::SyncArgs& args, const runtime::RuntimeConfig& config) {
+  struct Subcommand {
+    const runtime::RuntimeConfig& config;
+    DispatchResult operator()(const cli::SyncCommand::Status&) const { return status(config); }
+    DispatchResult operator()(const cli::SyncCommand::Pull&) const { return pull(config); }
+    DispatchResult operator()(const cli::SyncCommand::Push&) const { return push(config); }
+    DispatchResult operator()(const cli::SyncCommand::Watch& command) const {
+      return watch(config, command.args);
+    }
+  };
+  return std::visit(Subcommand{config}, args.command.value);
+}
+
+}  // namespace fenwold::commands::sync

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fenwold/platform/json/record.hpp"
+
+namespace fenwold::domain {
+
+// How old the replica's newest recorded event is.
+struct SyncFreshnessView {
+  std::string state{};    // "synced" or "never"
+  std::string display{};  // "never synced", "synced now", "synced 5m ago", ...
+  std::optional<std::uint64_t> age_seconds{};
+  std::optional<std::uint64_t> last_event_at{};  // Unix seconds
+};
+
+// Replica-derived events that should be published, and those still waiting.
+struct SyncQueueView {
+  std::uint64_t expected_count = 0;
+  std::uint64_t pending_count = 0;
+};
+
+struct SyncStatusView {
+  std::string state{};  // "ready" or "unconfigured"
+  std::string source{};
+  std::string local_root{};
+  std::string replica_db{};  // "ready" or "missing"
+  std::uint64_t relay_count = 0;
+  std::string publish_policy{};  // always "any"
+  SyncFreshnessView freshness{};
+  SyncQueueView queue{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+// `sync pull`, `sync push` and `market update`: the direction, then the
+// status fields.
+struct SyncActionView {
+  std::string direction{};  // "pull" or "push"
+  std::string state{};
+  std::string source{};
+  std::string local_root{};
+  std::string replica_db{};
+  std::uint64_t relay_count = 0;
+  std::string publish_policy{};
+  SyncFreshnessView freshness{};
+  SyncQueueView queue{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+// One sample of `sync watch`; also its NDJSON line.
+struct SyncWatchFrameView {
+  std::uint64_t sequence = 0;  // from 1
+  std::uint64_t observed_at = 0;
+  std::string state{};
+  std::uint64_t relay_count = 0;
+  SyncFreshnessView freshness{};
+  SyncQueueView queue{};
+};
+
+struct SyncWatchView {
+  std::string state{};  // of the last sample
+  std::string source{};
+  std::uint64_t interval_ms = 0;
+  std::vector<SyncWatchFrameView> frames{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<domain::SyncFreshnessView> {
+  using View = domain::SyncFreshnessView;
+  static constexpr std::string_view name = "SyncFreshnessView";
+  static constexpr std::tuple fields{
+      field("state", &View::state), field("display", &View::display),
+      field("age_seconds", &View::age_seconds).omit_if_absent(),
+      field("last_event_at", &View::last_event_at).omit_if_absent()};
+};
+
+template <>
+struct RecordSchema<domain::SyncQueueView> {
+  using View = domain::SyncQueueView;
+  static constexpr std::string_view name = "SyncQueueView";
+  static constexpr std::tuple fields{field("expected_count", &View::expected_count),
+                                     field("pending_count", &View::pending_count)};
+};
+
+template <>
+struct RecordSchema<domain::SyncStatusView> {
+  using View = domain::SyncStatusView;
+  static constexpr std::string_view name = "SyncStatusView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),           field("source", &View::source),
+      field("local_root", &View::local_root), field("replica_db", &View::replica_db),
+      field("relay_count", &View::relay_count), field("publish_policy", &View::publish_policy),
+      field("freshness", &View::freshness),   field("queue", &View::queue),
+      field("reason", &View::reason).omit_if_absent(), field("actions", &View::actions)};
+};
+
+template <>
+struct RecordSchema<domain::SyncActionView> {
+  using View = domain::SyncActionView;
+  static constexpr std::string_view name = "SyncActionView";
+  static constexpr std::tuple fields{
+      field("direction", &View::direction),   field("state", &View::state),
+      field("source", &View::source),         field("local_root", &View::local_root),
+      field("replica_db", &View::replica_db), field("relay_count", &View::relay_count),
+      field("publish_policy", &View::publish_policy), field("freshness", &View::freshness),
+      field("queue", &View::queue),           field("reason", &View::reason).omit_if_absent(),
+      field("actions", &View::actions)};
+};
+
+template <>
+struct RecordSchema<domain::SyncWatchFrameView> {
+  using View = domain::SyncWatchFrameView;
+  static constexpr std::string_view name = "SyncWatchFrameView";
+  static constexpr std::tuple fields{
+      field("sequence", &View::sequence), field("observed_at", &View::observed_at),
+      field("state", &View::state),       field("relay_count", &View::relay_count),
+      field("freshness", &View::freshness), field("queue", &View::queue)};
+};
+
+template <>
+struct RecordSchema<domain::SyncWatchView> {
+  using View = domain::SyncWatchView;
+  static constexpr std::string_view name = "SyncWatchView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),   field("source", &View::source),
+      field("interval_ms", &View::interval_ms), field("frames", &View::frames),
+      field("reason", &View::reason).omit_if_absent(), field("actions", &View::actions)};
+};
+
+}  // namespace fenwold::platform::json

@@ -1,0 +1,78 @@
+#include "commands/sync/sync_work.hpp"
+
+#include "commands/local/replica_presence.hpp"
+#include "commands/network_actions.hpp"
+#include "commands/sync/freshness.hpp"
+#include "fenwold_replica_sync/sync_state.hpp"
+#include "fenwold_sql_core/sqlite_executor.hpp"
+
+namespace fenwold::runtime::sync {
+using domain::RuntimeError;
+
+std::expected<SyncSnapshot, RuntimeError> inspect_sync(const RuntimeConfig& config) {
+  SyncSnapshot snapshot{.state = "unconfigured",
+                        .source = std::string(local::source_label),
+                        .local_root = config.local.root.string(),
+                        .replica_db = "missing",
+                        .relay_count = config.relay.urls.size(),
+                        .publish_policy = "any",
+                        .freshness = never_synced(),
+                        .queue = {},
+                        .reason = std::string(local::not_initialized_reason),
+                        .actions = {std::string(local::init_action)}};
+  if (!local::replica_present(config.local)) {
+    return snapshot;
+  }
+  auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
+  if (!executor) {
+    return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::ReplicaSql,
+                                              executor.error().message()));
+  }
+  auto queue = fenwold_replica_sync::sync_state::fenwold_replica_sync_status(*executor);
+  if (!queue) {
+    return std::unexpected(
+        RuntimeError::wrap(RuntimeError::Kind::ReplicaSync, queue.error().message()));
+  }
+  auto freshness = freshness_from_executor(*executor);
+  if (!freshness) {
+    return std::unexpected(std::move(freshness).error());
+  }
+  snapshot.replica_db = "ready";
+  snapshot.freshness = std::move(*freshness);
+  snapshot.queue = {queue->expected_count, queue->pending_count};
+  if (config.relay.urls.empty()) {
+    snapshot.reason = "no relays are configured for this operator session";
+    snapshot.actions = commands::network::relay_actions(0);
+    return snapshot;
+  }
+  snapshot.state = "ready";
+  snapshot.reason.reset();
+  snapshot.actions = {"fenwold sync pull"};
+  if (snapshot.queue.pending_count > 0) {
+    snapshot.actions.push_back("fenwold sync push");
+  }
+  return snapshot;
+}
+
+std::expected<domain::SyncActionView, RuntimeError> narrowed_action(const RuntimeConfig& config,
+                                                                    std::string_view direction,
+                                                                    std::string_view reason) {
+  auto snapshot = inspect_sync(config);
+  if (!snapshot) {
+    return std::unexpected(std::move(snapshot).error());
+  }
+  domain::SyncActionView view{std::string(direction), snapshot->state,
+                              snapshot->source,       snapshot->local_root,
+                              snapshot->replica_db,   snapshot->relay_count,
+                              snapshot->publish_policy, snapshot->freshness,
+                              snapshot->queue,        snapshot->reason,
+                              snapshot->actions};
+  if (view.state != "unconfigured") {
+    view.state = "unavailable";
+    view.reason = std::string(reason);
+    view.actions.insert(view.actions.begin(), "fenwold sync status");
+  }
+  return view;
+}
+
+}  // namespace fenwold::runtime::sync

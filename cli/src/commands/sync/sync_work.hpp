@@ -1,0 +1,26 @@
+#pragma once
+
+#include <expected>
+#include <string_view>
+
+#include "commands/sync/sync_views.hpp"
+#include "domain/runtime_error.hpp"
+#include "runtime/runtime_config.hpp"
+
+namespace fenwold::runtime::sync {
+
+// One look at the replica against the relays: the fields of a status view.
+using SyncSnapshot = domain::SyncStatusView;
+
+// Missing replica: "unconfigured" without opening anything; no relay:
+// "unconfigured" with the queue and freshness of the replica; otherwise
+// "ready". Unreadable replica: the SQL or sync error.
+std::expected<SyncSnapshot, domain::RuntimeError> inspect_sync(const RuntimeConfig& config);
+
+// The shared answer of `sync pull`, `sync push` and `market update`: an
+// unconfigured snapshot as it is, anything else "unavailable" with
+// `reason` and "fenwold sync status" before the snapshot's actions.
+std::expected<domain::SyncActionView, domain::RuntimeError> narrowed_action(
+    const RuntimeConfig& config, std::string_view direction, std::string_view reason);
+
+}  // namespace fenwold::runtime::sync

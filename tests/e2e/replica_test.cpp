@@ -1,0 +1,292 @@
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fenwold/platform/json/json.hpp"
+#include "fenwold_sql_core/sqlite_executor.hpp"
+#include "fenwold_runner.hpp"
+
+namespace fenwold::e2e {
+namespace {
+
+namespace json = platform::json;
+
+class ReplicaTest : public FenwoldTest {
+ protected:
+  std::filesystem::path root() const { return home() / ".fenwold/data/apps/cli/replica"; }
+  std::filesystem::path replica() const { return root() / "replica.sqlite"; }
+
+  void init() const {
+    const RunResult result = run({"local", "init"});
+    ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+  }
+
+  // Runs SQL on the replica as another writer would.
+  void write_rows(const std::string& sql) const {
+    auto executor = fenwold_sql_core::SqliteExecutor::open(replica());
+    ASSERT_TRUE(executor.has_value());
+    auto outcome = executor->exec(sql, "[]");
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().message();
+  }
+
+  static std::string id(std::string_view tag) { return std::string(36 - tag.size(), '0') + std::string(tag); }
+  static constexpr std::string_view stamp = "'2026-01-01T00:00:00.000Z'";
+
+  void add_product(std::string_view tag, std::string_view title, std::string_view label,
+                   std::string_view stock) const {
+    write_rows("INSERT INTO trade_product (id, created_at, updated_at, key, category, title, "
+               "summary, process, lot, profile, year, qty_amt, qty_unit, qty_label, qty_avail, "
+               "price_amt, price_currency, price_qty_amt, price_qty_unit, notes) VALUES ('" +
+               id(tag) + "', " + std::string(stamp) + ", " + std::string(stamp) + ", 'key-" +
+               std::string(tag) + "', 'poultry', '" + std::string(title) +
+               "', '  ', 'p', 'l', 'pr', 2026, 12, 'each', " + std::string(label) + ", " +
+               std::string(stock) + ", 4.5, 'USD', 1, 'dozen', 'laid fresh daily')");
+  }
+
+  void record_event_at(std::uint64_t created_at) const {
+    write_rows("INSERT INTO nostr_event_state VALUES ('" + id("e") + "', " + std::string(stamp) +
+               ", " + std::string(stamp) + ", 'k', 0, '" + std::string(64, 'a') + "', '', '" +
+               std::string(64, 'b') + "', " + std::to_string(created_at) + ", 'h')");
+  }
+
+  static json::Value parsed(const RunResult& result) {
+    auto value = json::parse(result.standard_output);
+    EXPECT_TRUE(value.has_value()) << result.standard_output;
+    return value.value_or(json::Value());
+  }
+
+  static std::string text_at(const json::Value& value, std::string_view key) {
+    const json::Value* member = value.find(key);
+    return member != nullptr && member->if_string() != nullptr ? *member->if_string() : "";
+  }
+};
+
+TEST_F(ReplicaTest, BeforeInitEveryReplicaCommandIsUnconfiguredAndCreatesNothing) {
+  const RunResult search = run({"market", "search", "eggs"});
+  EXPECT_EQ(search.exit_code, 3);
+  EXPECT_EQ(search.standard_output,
+            "Not ready yet\n\nMissing\n  Local market data\n\nNext\n  fenwold local init\n");
+
+  const RunResult status = run({"local", "status"});
+  EXPECT_EQ(status.exit_code, 3);
+  EXPECT_EQ(status.standard_output,
+            "local · unconfigured\n\nlocal\n  replica db  missing\n  path        " +
+                replica().string() + "\n  local root  " + root().string() +
+                "\n\nlocal replica database is not initialized\n\nNext\n  fenwold local init\n");
+
+  const RunResult find = run({"--json", "find", "eggs"});
+  EXPECT_EQ(find.exit_code, 3);
+  const json::Value view = parsed(find);
+  EXPECT_EQ(text_at(view, "state"), "unconfigured");
+  EXPECT_EQ(text_at(view, "replica_db"), replica().string());
+  EXPECT_EQ(*view.find("results"), json::Value(json::Array{}));
+  EXPECT_EQ(view.find("pemb"), nullptr);
+  EXPECT_EQ(text_at(*view.find("freshness"), "display"), "never synced");
+  EXPECT_EQ(text_at(view, "reason"), "local replica database is not initialized");
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string_view state;
+  };
+  const Case cases[] = {
+      {{"--json", "local", "backup", "--output", "b.json"}, "unconfigured"},
+      {{"--json", "local", "export", "--format", "json", "--output", "e.json"}, "unconfigured"},
+      {{"--json", "--relay", "wss://r.example", "sync", "status"}, "unconfigured"},
+      {{"--json", "sync", "push"}, "unconfigured"},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = run(c.arguments);
+    EXPECT_EQ(result.exit_code, 3) << c.arguments[2];
+    const json::Value answer = parsed(result);
+    EXPECT_EQ(text_at(answer, "state"), c.state);
+    EXPECT_EQ(text_at(answer, "reason"), "local replica database is not initialized");
+    EXPECT_EQ(*answer.find("actions"), json::Value(json::Array{json::Value("fenwold local init")}));
+  }
+  EXPECT_FALSE(std::filesystem::exists(root()));
+  EXPECT_TRUE(std::filesystem::is_empty(work()));
+}
+
+TEST_F(ReplicaTest, InitCreatesTheReplicaOnceAndThenReportsReady) {
+  const RunResult first = run({"--json", "local", "init"});
+  EXPECT_EQ(first.exit_code, 0);
+  EXPECT_EQ(text_at(parsed(first), "state"), "initialized");
+  EXPECT_EQ(text_at(parsed(first), "replica_db_version"), "0.1.0-alpha.2");
+  std::filesystem::remove(root() / "backups");
+  const RunResult second = run({"local", "init"});
+  EXPECT_EQ(second.exit_code, 0);
+  EXPECT_TRUE(second.standard_output.starts_with("local · ready\n\nlocal\n  replica db             ready\n"))
+      << second.standard_output;
+  EXPECT_TRUE(std::filesystem::is_directory(root() / "backups"));
+  EXPECT_TRUE(std::filesystem::is_directory(root() / "exports"));
+
+  const RunResult status = run({"local", "status"});
+  EXPECT_EQ(status.exit_code, 0);
+  EXPECT_NE(status.standard_output.find("sync\n  expected  0\n  pending   0\n\ncounts\n  farms         0\n"),
+            std::string::npos)
+      << status.standard_output;
+
+  const RunResult empty = run({"market", "search", "eggs"});
+  EXPECT_EQ(empty.exit_code, 0);
+  EXPECT_EQ(empty.standard_output,
+            "No listings found\n\nNext\n  fenwold market update\n  fenwold market search eggs\n");
+  const RunResult empty_find = run({"--json", "find", "eggs"});
+  EXPECT_EQ(text_at(parsed(empty_find), "state"), "empty");
+  EXPECT_EQ(text_at(parsed(empty_find), "reason"), "no local market results matched `eggs`");
+  EXPECT_EQ(*parsed(empty_find).find("actions"),
+            json::Value(json::Array{json::Value("fenwold sync status")}));
+}
+
+TEST_F(ReplicaTest, SearchShowsEveryMatchInEachOutputForm) {
+  init();
+  add_product("1", "Duck eggs", "'half dozen'", "5");
+  add_product("2", "Hen eggs", "NULL", "NULL");
+  add_product("3", "Honey", "NULL", "NULL");
+  record_event_at(static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::seconds>(
+          std::chrono::system_clock::now().time_since_epoch())
+          .count()) - 120);
+
+  const RunResult human = run({"market", "search", "EGGS", " Fresh "});
+  EXPECT_EQ(human.exit_code, 0) << human.standard_error;
+  EXPECT_EQ(human.standard_output,
+            "2 listings for EGGS  Fresh\n"
+            "\n"
+            "Duck eggs\n"
+            "  Key    key-1\n"
+            "  Offer  half dozen\n"
+            "  Price  4.5 USD/1 dozen\n"
+            "  Stock  5 half dozen\n"
+            "\n"
+            "Hen eggs\n"
+            "  Key    key-2\n"
+            "  Offer  12 each\n"
+            "  Price  4.5 USD/1 dozen\n"
+            "  Stock  12 each\n"
+            "\n"
+            "Next\n"
+            "  fenwold market view key-1\n"
+            "  fenwold order create --listing key-1\n");
+
+  const RunResult as_json = run({"--json", "--relay", "wss://r.example", "find", "eggs"});
+  const json::Value view = parsed(as_json);
+  EXPECT_EQ(text_at(view, "state"), "ready");
+  EXPECT_EQ(*view.find("count"), json::Value(2));
+  EXPECT_EQ(view.find("actions"), nullptr);
+  const json::Value& first = view.find("results")->if_array()->front();
+  EXPECT_EQ(first.find("summary"), nullptr);  // blank summaries are left out
+  EXPECT_EQ(text_at(*first.find("provenance"), "freshness"), "synced 2m ago");
+  EXPECT_EQ(*first.find("provenance")->find("relay_count"), json::Value(1));
+  EXPECT_EQ(*first.find("price")->find("amount"), json::Value(4.5));
+  EXPECT_EQ(*first.find("available")->find("available_amount"), json::Value(5));
+
+  const RunResult lines = run({"--ndjson", "market", "search", "eggs"});
+  EXPECT_EQ(lines.exit_code, 0);
+  EXPECT_EQ(std::count(lines.standard_output.begin(), lines.standard_output.end(), '\n'), 2);
+  EXPECT_TRUE(lines.standard_output.starts_with(R"({"id":")" + id("1") + "\""));
+  EXPECT_EQ(run({"--ndjson", "find", "nothing-matches"}).standard_output, "");
+}
+
+TEST_F(ReplicaTest, SyncCommandsReportTheReplicaAgainstTheRelays) {
+  init();
+  const RunResult without_relays = run({"sync", "status"});
+  EXPECT_EQ(without_relays.exit_code, 3);
+  EXPECT_NE(without_relays.standard_output.find("no relays are configured for this operator session"),
+            std::string::npos);
+  write_rows("INSERT INTO farm (id, created_at, updated_at, d_tag, pubkey, name) VALUES ('" +
+             id("f") + "', " + std::string(stamp) + ", " + std::string(stamp) +
+             ", 'farmAAAAAAAAAAAAAAAAAA', '" + std::string(64, 'c') + "', 'Fen')");
+  const RunResult ready = run({"--json", "--relay", "wss://r.example", "sync", "status"});
+  EXPECT_EQ(ready.exit_code, 0);
+  const json::Value view = parsed(ready);
+  EXPECT_EQ(text_at(view, "state"), "ready");
+  EXPECT_EQ(*view.find("queue")->find("expected_count"), json::Value(5));
+  EXPECT_EQ(*view.find("queue")->find("pending_count"), json::Value(5));
+  EXPECT_EQ(*view.find("actions"),
+            json::Value(json::Array{json::Value("fenwold sync pull"), json::Value("fenwold sync push")}));
+
+  const RunResult pull = run({"--relay", "wss://r.example", "sync", "pull"});
+  EXPECT_EQ(pull.exit_code, 4);
+  EXPECT_TRUE(pull.standard_output.starts_with("activity · sync pull unavailable\n"));
+  EXPECT_NE(pull.standard_output.find("relay ingest is not wired into `fenwold sync pull` yet\n\nNext\n"
+                                      "  fenwold sync status\n  fenwold sync pull\n  fenwold sync push\n"),
+            std::string::npos)
+      << pull.standard_output;
+
+  const RunResult update = run({"market", "update"});
+  EXPECT_EQ(update.exit_code, 3);
+  EXPECT_EQ(update.standard_output,
+            "Not ready yet\n\nMissing\n  Relay configuration\n\nNext\n"
+            "  fenwold relay ls --relay wss://relay.example.com\n");
+
+  const RunResult watch = run({"--ndjson", "--relay", "wss://r.example", "sync", "watch",
+                               "--frames", "3", "--interval-ms", "0"});
+  EXPECT_EQ(watch.exit_code, 0);
+  EXPECT_EQ(std::count(watch.standard_output.begin(), watch.standard_output.end(), '\n'), 3);
+  EXPECT_NE(watch.standard_output.find(R"({"sequence":3,)"), std::string::npos);
+  expect_refusal({"sync", "watch", "--frames", "0"}, "`sync watch --frames` must be greater than 0");
+}
+
+TEST_F(ReplicaTest, BackupAndExportWriteWholeFiles) {
+  init();
+  const RunResult backup = run({"--json", "local", "backup", "--output", "saved/backup.json"});
+  ASSERT_EQ(backup.exit_code, 0) << backup.standard_error;
+  const std::filesystem::path backup_file = work() / "saved/backup.json";
+  std::ifstream backup_stream(backup_file);
+  const std::string document((std::istreambuf_iterator<char>(backup_stream)), {});
+  EXPECT_EQ(*parsed(backup).find("size_bytes"), json::Value(document.size()));
+  auto backup_value = json::parse(document);
+  ASSERT_TRUE(backup_value.has_value());
+  EXPECT_EQ(backup_value->find("schema")->if_array()->size(), 23u);
+  EXPECT_EQ(backup_value->find("data")->if_array()->front().find("rows")->if_array()->size(), 20u);
+
+  const RunResult ndjson = run({"local", "export", "--format", "ndjson", "--output", "e.ndjson"});
+  EXPECT_EQ(ndjson.exit_code, 0);
+  std::ifstream ndjson_stream(work() / "e.ndjson");
+  const std::string lines((std::istreambuf_iterator<char>(ndjson_stream)), {});
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 21);
+  EXPECT_TRUE(lines.ends_with("\n"));
+  EXPECT_NE(ndjson.standard_output.find("  records         21\n"), std::string::npos);
+
+  const RunResult pretty = run({"--json", "local", "export", "--format", "json", "--output", "e.json"});
+  EXPECT_EQ(*parsed(pretty).find("records"), json::Value(1));
+  std::ifstream json_stream(work() / "e.json");
+  const std::string manifest((std::istreambuf_iterator<char>(json_stream)), {});
+  EXPECT_TRUE(manifest.ends_with("}"));
+  EXPECT_TRUE(manifest.starts_with("{\n  \"backup_format_version\": \"1.0.0\",\n"));
+  // Nothing but the finished files is left beside them.
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(work())) ++entries;
+  EXPECT_EQ(entries, 3u);
+}
+
+TEST_F(ReplicaTest, NoSpellingOfTheReplicaPathIsOverwritten) {
+  init();
+  const auto size_before = std::filesystem::file_size(replica());
+  std::filesystem::create_symlink(replica(), work() / "link.sqlite");
+  std::filesystem::create_directory(root() / "x");
+  const std::string spellings[] = {
+      replica().string(),
+      (root() / "").string() + "/replica.sqlite",
+      (root() / "x" / ".." / "replica.sqlite").string(),
+      (root() / "." / "replica.sqlite").string(),
+      "link.sqlite",
+  };
+  for (const std::string& output : spellings) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"local", "backup", "--output", output},
+          std::vector<std::string>{"local", "export", "--format", "json", "--output", output}}) {
+      expect_refusal(command, "output path " + output + " would overwrite the local replica database");
+    }
+  }
+  EXPECT_EQ(std::filesystem::file_size(replica()), size_before);
+  EXPECT_EQ(run({"local", "status"}).exit_code, 0);
+}
+
+}  // namespace
+}  // namespace fenwold::e2e
