@@ -5,7 +5,9 @@
 #include <variant>
 
 #include "commands/account_dispatch.hpp"
+#include "commands/doctor/doctor.hpp"
 #include "commands/relay_list.hpp"
+#include "commands/rpc/rpc.hpp"
 #include "commands/signer_status.hpp"
 
 namespace fenwold::commands {
@@ -27,6 +29,15 @@ struct FamilyDispatch {
     return signer::status(config, runtime::SystemEnvironment());
   }
   DispatchResult operator()(const cli::SirlArgs&) const { return sirl::status(config); }
+  DispatchResult operator()(const cli::Command::Doctor&) const {
+    return doctor::report(config, logging.current_log_file, runtime::SystemEnvironment());
+  }
+  DispatchResult operator()(const cli::RpcArgs& args) const {
+    if (std::holds_alternative<cli::RpcCommand::Sessions>(args.command.value)) {
+      return rpc::sessions(config);
+    }
+    return rpc::status(config);
+  }
 
   template <class Family>
   DispatchResult operator()(const Family&) const {

@@ -5,8 +5,10 @@
 
 #include "domain/account_views.hpp"
 #include "domain/command_outcome.hpp"
+#include "domain/doctor_views.hpp"
 #include "domain/net_status_view.hpp"
 #include "domain/relay_views.hpp"
+#include "domain/rpc_views.hpp"
 #include "domain/signer_status_view.hpp"
 #include "domain/sirl_views.hpp"
 
@@ -98,12 +100,15 @@ using AccountRemove = Alternative<CommandAlternative::AccountRemove, AccountRemo
 using NetStatus = Alternative<CommandAlternative::NetStatus, NetStatusView>;
 using SignerStatus = Alternative<CommandAlternative::SignerStatus, SignerStatusView>;
 using SirlStatus = Alternative<CommandAlternative::SirlStatus, SirlStatusView>;
+using RpcStatus = Alternative<CommandAlternative::RpcStatus, RpcStatusView>;
+using RpcSessions = Alternative<CommandAlternative::RpcSessions, RpcSessionsView>;
+using Doctor = Alternative<CommandAlternative::Doctor, DoctorView>;
 
 // The result alternatives that have a view record in this build.
 using CommandResult =
     std::variant<RelayList, AccountCreate, AccountImport, AccountView, AccountList,
                  AccountSelect, AccountClearDefault, AccountRemove, NetStatus, SignerStatus,
-                 SirlStatus>;
+                 SirlStatus, RpcStatus, RpcSessions, Doctor>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {

@@ -34,6 +34,7 @@ struct AlternativeForm<domain::RelayList> {
 
 #include "render/account_forms.hpp"
 #include "render/signer_forms.hpp"
+#include "render/bridge_forms.hpp"
 
 namespace fenwold::render {
 
