@@ -14,8 +14,7 @@ namespace fenwold::runtime::pemb {
 namespace {
 
 std::filesystem::path fake_pemb(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" /
-         "support" / "pemb" / name;
+  return std::filesystem::path(FENWOLD_FAKE_PEMB_DIR) / name;
 }
 
 RuntimeConfig enabled(const std::filesystem::path& executable) {
