@@ -12,9 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path support(const std::string& kind, const std::string& name) {
-  return fs::path(kind == "pemb" ? FENWOLD_FAKE_PEMB_DIR : FENWOLD_FAKE_SIRL_DIR) / name;
-}
+fs::path fake_pemb(const std::string& name) { return fs::path(FENWOLD_FAKE_PEMB_DIR) / name; }
+fs::path fake_sirl(const std::string& name) { return fs::path(FENWOLD_FAKE_SIRL_DIR) / name; }
 
 bool contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
@@ -98,7 +97,7 @@ TEST_F(DoctorTest, TheSearchServiceDecidesItsCheckAndJoinsTheSource) {
                        "\"source\": \"local diagnostics + pemb status control request\""));
 
   const RunResult ready =
-      doctor({"--pemb-enabled", "--pemb-executable", support("pemb", "ready").string()});
+      doctor({"--pemb-enabled", "--pemb-executable", fake_pemb("ready").string()});
   EXPECT_EQ(ready.exit_code, 3);
   EXPECT_TRUE(contains(ready.standard_output,
                        "  Pemb: healthy · protocol 1 · deterministic available\n"));
@@ -133,7 +132,7 @@ TEST_F(DoctorTest, AWorkflowBindingWithAnotherTargetFails) {
 
 TEST_F(DoctorTest, RemoteSignerModeAddsTheSirlCheckAndSource) {
   const RunResult result = doctor({"--json", "--signer", "sirl", "--sirl-executable",
-                                   support("sirl", "ready").string()});
+                                   fake_sirl("ready").string()});
   EXPECT_TRUE(contains(result.standard_output, "\"name\": \"sirl\",\n      \"status\": \"ok\""))
       << result.standard_output;
   EXPECT_TRUE(contains(result.standard_output,
