@@ -6,15 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "daemon_error_printer.hpp"
+
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "runtime/daemon/job_mapping.hpp"
 
 namespace fenwold::runtime::daemon {
-
-void PrintTo(const DaemonRpcError& error, std::ostream* out) {
-  *out << "kind " << static_cast<int>(error.kind()) << ": " << error.message();
-}
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/nostr/event_builder.hpp"
+#include "fenwold/platform/nostr/filter.hpp"
 #include "fenwold/platform/nostr/keys.hpp"
 #include "fenwold/platform/nostr/relay_pool.hpp"
 #include "fenwold/platform/nostr/secure_random.hpp"
@@ -520,6 +521,30 @@ std::vector<ReceivedRequest> TestDaemon::received() const {
 std::vector<json::Value> TestDaemon::jobs() const {
   std::lock_guard lock(state_->mutex);
   return state_->jobs;
+}
+
+std::optional<nostr::Event> fetch_delivered_event(std::string_view relay_url,
+                                                  std::string_view event_id_hex) {
+  auto id = nostr::EventId::parse(event_id_hex);
+  if (!id) return std::nullopt;
+  boost::asio::io_context io;
+  nostr::RelayPool pool(io.get_executor());
+  if (!pool.add_relay(relay_url)) return std::nullopt;
+  pool.connect();
+  std::optional<nostr::Event> found;
+  nostr::Filter filter;
+  filter.ids = {*id};
+  boost::asio::co_spawn(
+      io,
+      [&]() -> boost::asio::awaitable<void> {
+        co_await pool.wait_for_connection(5s);
+        auto events = co_await pool.fetch_events(std::move(filter), 5s);
+        if (events && !events->empty()) found = events->front();
+        pool.shutdown();
+      },
+      boost::asio::detached);
+  io.run_for(15s);
+  return found;
 }
 
 }  // namespace fenwold::test_support

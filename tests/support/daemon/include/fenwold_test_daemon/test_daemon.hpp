@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fenwold/platform/json/value.hpp"
+#include "fenwold/platform/nostr/event.hpp"
 
 namespace fenwold::test_support {
 
@@ -118,5 +119,10 @@ class TestDaemon {
   explicit TestDaemon(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
 };
+
+// The event with this id as the relay at `relay_url` serves it (its id and
+// signature checked on the way in), or none after a few seconds.
+std::optional<platform::nostr::Event> fetch_delivered_event(std::string_view relay_url,
+                                                            std::string_view event_id_hex);
 
 }  // namespace fenwold::test_support
