@@ -151,10 +151,10 @@ struct OutputCase {
 TEST_F(CliTest, PreparsesTheGlobalOutputOption) {
   const std::string doctor_ndjson = "`doctor` does not support --ndjson\n";
   const OutputCase cases[] = {
-      {{"--output", "json", "doctor"}, not_implemented("doctor"), 1},
+      {{"--output", "json", "status"}, not_implemented("status"), 1},
       {{"--output", "ndjson", "doctor"}, doctor_ndjson, 2},
       {{"doctor", "--output=ndjson"}, doctor_ndjson, 2},
-      {{"doctor", "--output", "ndjson", "--output", "json"}, not_implemented("doctor"), 1},
+      {{"status", "--output", "ndjson", "--output", "json"}, not_implemented("status"), 1},
       // The subcommand's own file option stays with it.
       {{"listing", "new", "--output", "./x.toml"}, not_implemented("listing new"), 1},
       {{"--output", "ndjson", "listing", "new", "--output", "./x.toml"},

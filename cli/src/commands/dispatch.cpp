@@ -7,7 +7,9 @@
 #include "commands/account_dispatch.hpp"
 #include "commands/local/local_handlers.hpp"
 #include "commands/market/market_handlers.hpp"
+#include "commands/doctor/doctor.hpp"
 #include "commands/relay_list.hpp"
+#include "commands/rpc/rpc.hpp"
 #include "commands/signer_status.hpp"
 #include "commands/sync/sync_handlers.hpp"
 
@@ -39,6 +41,15 @@ struct FamilyDispatch {
   DispatchResult operator()(const cli::FindArgs& args) const { return market::find(config, args); }
   DispatchResult operator()(const cli::MarketArgs& args) const {
     return market::dispatch_market(command, args, config);
+  }
+  DispatchResult operator()(const cli::Command::Doctor&) const {
+    return doctor::report(config, logging.current_log_file, runtime::SystemEnvironment());
+  }
+  DispatchResult operator()(const cli::RpcArgs& args) const {
+    if (std::holds_alternative<cli::RpcCommand::Sessions>(args.command.value)) {
+      return rpc::sessions(config);
+    }
+    return rpc::status(config);
   }
 
   template <class Family>

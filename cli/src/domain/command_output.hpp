@@ -8,8 +8,10 @@
 #include "commands/sync/sync_views.hpp"
 #include "domain/account_views.hpp"
 #include "domain/command_outcome.hpp"
+#include "domain/doctor_views.hpp"
 #include "domain/net_status_view.hpp"
 #include "domain/relay_views.hpp"
+#include "domain/rpc_views.hpp"
 #include "domain/signer_status_view.hpp"
 #include "domain/sirl_views.hpp"
 
@@ -112,13 +114,17 @@ using SyncPull = Alternative<CommandAlternative::SyncPull, SyncActionView>;
 using SyncPush = Alternative<CommandAlternative::SyncPush, SyncActionView>;
 using SyncStatus = Alternative<CommandAlternative::SyncStatus, SyncStatusView>;
 using SyncWatch = Alternative<CommandAlternative::SyncWatch, SyncWatchView>;
+using RpcStatus = Alternative<CommandAlternative::RpcStatus, RpcStatusView>;
+using RpcSessions = Alternative<CommandAlternative::RpcSessions, RpcSessionsView>;
+using Doctor = Alternative<CommandAlternative::Doctor, DoctorView>;
 
 // The result alternatives that have a view record in this build.
 using CommandResult =
     std::variant<RelayList, AccountCreate, AccountImport, AccountView, AccountList,
                  AccountSelect, AccountClearDefault, AccountRemove, NetStatus, SignerStatus,
                  SirlStatus, Find, LocalBackup, LocalExport, LocalInit, LocalStatus, MarketSearch,
-                 MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch>;
+                 MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions,
+                 Doctor>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {

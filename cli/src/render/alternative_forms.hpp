@@ -37,6 +37,7 @@ struct AlternativeForm<domain::RelayList> {
 #include "commands/sync/sync_forms.hpp"
 #include "render/account_forms.hpp"
 #include "render/signer_forms.hpp"
+#include "render/bridge_forms.hpp"
 
 namespace fenwold::render {
 

@@ -1,0 +1,258 @@
+#include "commands/doctor/doctor.hpp"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "runtime/accounts.hpp"
+#include "runtime/provider/capability_providers.hpp"
+#include "runtime/signer_status.hpp"
+
+namespace fenwold::commands::doctor {
+namespace {
+
+using domain::CommandOutcome;
+namespace accounts = runtime::accounts;
+namespace provider = runtime::provider;
+
+// Ordered best to worst; fail and error both show "fail".
+enum class CheckLevel { ok, warn, fail, error };
+
+struct EvaluatedCheck {
+  std::string name;
+  CheckLevel level;
+  std::string detail;
+  std::optional<std::string> next_action{};
+};
+
+std::string_view status_word(CheckLevel level) {
+  switch (level) {
+    case CheckLevel::ok:
+      return "ok";
+    case CheckLevel::warn:
+      return "warn";
+    case CheckLevel::fail:
+    case CheckLevel::error:
+      break;
+  }
+  return "fail";
+}
+
+CommandOutcome outcome_of(CheckLevel level) {
+  switch (level) {
+    case CheckLevel::ok:
+      return CommandOutcome::Success;
+    case CheckLevel::warn:
+      return CommandOutcome::Unconfigured;
+    case CheckLevel::fail:
+      return CommandOutcome::Unavailable;
+    case CheckLevel::error:
+      break;
+  }
+  return CommandOutcome::Error;
+}
+
+bool path_exists(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+EvaluatedCheck config_check(const runtime::RuntimeConfig& config) {
+  const bool user = path_exists(config.paths.app_config_path);
+  const bool workspace = path_exists(config.paths.workspace_config_path);
+  std::string detail = user && workspace ? "app and workspace config roots present"
+                       : user            ? "app config root present"
+                       : workspace       ? "workspace config root present"
+                                         : "defaults active";
+  return {"config", CheckLevel::ok, std::move(detail)};
+}
+
+std::expected<EvaluatedCheck, domain::RuntimeError> account_check(
+    const runtime::RuntimeConfig& config, const runtime::Environment& environment,
+    const accounts::AccountResolution& resolution, const accounts::AccountSnapshot& snapshot) {
+  if (snapshot.accounts.empty()) {
+    return EvaluatedCheck{"account", CheckLevel::warn,
+                          fmt::format("no local accounts found in {}",
+                                      config.account.store_path.string()),
+                          "fenwold account new"};
+  }
+  if (!resolution.resolved_account) {
+    auto reason = accounts::unresolved_account_reason(config, environment);
+    if (!reason) return std::unexpected(std::move(reason.error()));
+    return EvaluatedCheck{"account", CheckLevel::warn, std::move(*reason), "fenwold account ls"};
+  }
+  const std::string& resolved = resolution.resolved_account->record.account_id.as_str();
+  std::string detail;
+  switch (resolution.source) {
+    case accounts::AccountResolutionSource::DefaultAccount:
+      detail = fmt::format("resolved account {} via default account", resolved);
+      break;
+    case accounts::AccountResolutionSource::InvocationOverride:
+      if (!resolution.default_account) {
+        detail = fmt::format(
+            "resolved account {} via invocation override; no default account is stored", resolved);
+      } else {
+        const std::string& stored = resolution.default_account->record.account_id.as_str();
+        detail = fmt::format(fmt::runtime(stored == resolved
+                                 ? "resolved account {} via invocation override; default account "
+                                   "{} is also stored"
+                                 : "resolved account {} via invocation override; default account "
+                                   "{} remains stored"),
+                             resolved, stored);
+      }
+      break;
+    case accounts::AccountResolutionSource::NoAccount:
+      detail = fmt::format("resolved account {}", resolved);
+      break;
+  }
+  return EvaluatedCheck{"account", CheckLevel::ok, std::move(detail)};
+}
+
+EvaluatedCheck relays_check(const runtime::RuntimeConfig& config) {
+  if (config.relay.urls.empty()) {
+    return {"relays", CheckLevel::warn, "no relays configured", "fenwold relay ls"};
+  }
+  return {"relays", CheckLevel::ok,
+          fmt::format("{} configured · policy {}", config.relay.urls.size(),
+                      runtime::to_text(config.relay.publish_policy))};
+}
+
+EvaluatedCheck signer_check(const domain::SignerStatusView& signer) {
+  const auto detail = [&](std::string_view fallback) {
+    return signer.reason.value_or(fmt::format(fmt::runtime(fallback), signer.mode));
+  };
+  if (signer.state == "ready") {
+    return {"signer", CheckLevel::ok, fmt::format("{} ready", signer.mode)};
+  }
+  if (signer.state == "unconfigured") {
+    return {"signer", CheckLevel::warn, detail("{} signer is not configured"),
+            "fenwold signer status"};
+  }
+  if (signer.state == "degraded" || signer.state == "unavailable") {
+    return {"signer", CheckLevel::fail, detail("{} signer is unavailable"),
+            signer.mode == "sirl" ? "fenwold sirl status" : "fenwold signer status"};
+  }
+  return {"signer", CheckLevel::error, detail("{} signer reported an internal error"),
+          "fenwold signer status --json"};
+}
+
+EvaluatedCheck sirl_check(const domain::SirlStatusView& sirl) {
+  if (sirl.state == "ready") {
+    return {"sirl", CheckLevel::ok, sirl.service_status.value_or("service ready")};
+  }
+  if (sirl.state == "unconfigured") {
+    return {"sirl", CheckLevel::warn, sirl.reason.value_or("sirl is not configured"),
+            "fenwold sirl status"};
+  }
+  return {"sirl", CheckLevel::fail, sirl.reason.value_or("sirl is unavailable"),
+          "fenwold sirl status"};
+}
+
+EvaluatedCheck pemb_check(const provider::PembProviderView& pemb) {
+  if (pemb.state == "disabled") {
+    return {"pemb", CheckLevel::ok, pemb.reason.value_or("disabled by config")};
+  }
+  if (pemb.state == "ready") {
+    return {"pemb", CheckLevel::ok,
+            pemb.reason.value_or("healthy · protocol 1 · deterministic available")};
+  }
+  return {"pemb", CheckLevel::fail, pemb.reason.value_or("pemb is unavailable")};
+}
+
+EvaluatedCheck workflow_check(const provider::WorkflowProviderView& workflow) {
+  const std::string& state = workflow.state;
+  const CheckLevel level =
+      state == "ready" ? CheckLevel::ok
+      : state == "not_configured" || state == "disabled" || state == "unavailable"
+          ? CheckLevel::warn
+      : state == "unsupported" || state == "incompatible" ? CheckLevel::fail
+                                                           : CheckLevel::error;
+  return {"workflow", level, workflow.detail()};
+}
+
+EvaluatedCheck logging_check(const runtime::RuntimeConfig& config,
+                             const std::optional<std::filesystem::path>& log_file) {
+  const bool to_stdout = config.logging.stdout_enabled;
+  if (!log_file) {
+    return {"logging", CheckLevel::ok, to_stdout ? "stdout only" : "stdout off · no file sinks"};
+  }
+  return {"logging", CheckLevel::ok,
+          fmt::format(fmt::runtime(to_stdout ? "stdout + file {}" : "file {}"), log_file->string())};
+}
+
+EvaluatedCheck bindings_check(const runtime::RuntimeConfig& config) {
+  std::size_t configured = 0, disabled = 0, not_configured = 0;
+  for (const provider::CapabilityBindingInspection& row :
+       provider::inspect_capability_bindings(config)) {
+    switch (row.state) {
+      case provider::CapabilityBindingState::configured:
+        ++configured;
+        break;
+      case provider::CapabilityBindingState::disabled:
+        ++disabled;
+        break;
+      case provider::CapabilityBindingState::not_configured:
+        ++not_configured;
+        break;
+    }
+  }
+  return {"bindings", CheckLevel::ok,
+          fmt::format("{} configured · {} disabled · {} not configured", configured, disabled,
+                      not_configured)};
+}
+
+std::string report_source(const runtime::RuntimeConfig& config) {
+  std::string source = "local diagnostics";
+  if (config.signer == runtime::SignerMode::Sirl) source += " + sirl status command";
+  if (config.pemb.enabled) source += " + pemb status control request";
+  return source;
+}
+
+}  // namespace
+
+DispatchResult report(const runtime::RuntimeConfig& config,
+                      const std::optional<std::filesystem::path>& log_file,
+                      const runtime::Environment& environment) {
+  std::vector<EvaluatedCheck> checks{config_check(config)};
+
+  auto resolution = accounts::resolve_account_resolution(config, environment);
+  if (!resolution) return std::unexpected(std::move(resolution.error()));
+  auto manager = accounts::account_manager(config, environment);
+  if (!manager) return std::unexpected(std::move(manager.error()));
+  auto snapshot = accounts::snapshot_from_manager(*manager);
+  if (!snapshot) return std::unexpected(std::move(snapshot.error()));
+  auto account = account_check(config, environment, *resolution, *snapshot);
+  if (!account) return std::unexpected(std::move(account.error()));
+  checks.push_back(std::move(*account));
+
+  checks.push_back(relays_check(config));
+  const domain::SignerStatusView signer =
+      runtime::signer::resolve_signer_status(config, environment);
+  checks.push_back(signer_check(signer));
+  if (config.signer == runtime::SignerMode::Sirl && signer.sirl) {
+    checks.push_back(sirl_check(*signer.sirl));
+  }
+  checks.push_back(pemb_check(provider::resolve_pemb_provider(config)));
+  checks.push_back(workflow_check(provider::resolve_workflow_provider(config)));
+  checks.push_back(logging_check(config, log_file));
+  checks.push_back(bindings_check(config));
+
+  CheckLevel worst = CheckLevel::ok;
+  domain::DoctorView view{.account_resolution = accounts::account_resolution_view(*resolution),
+                          .source = report_source(config)};
+  for (const EvaluatedCheck& check : checks) {
+    worst = std::max(worst, check.level);
+    view.checks.push_back({check.name, std::string(status_word(check.level)), check.detail});
+    if (check.next_action && std::ranges::find(view.actions, *check.next_action) == view.actions.end()) {
+      view.actions.push_back(*check.next_action);
+    }
+  }
+  view.ok = worst == CheckLevel::ok;
+  view.state = status_word(worst);
+  return domain::CommandOutput{.result = domain::Doctor{std::move(view)}, .outcome = outcome_of(worst)};
+}
+
+}  // namespace fenwold::commands::doctor

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "commands/dispatch.hpp"
+#include "runtime/environment.hpp"
+#include "runtime/runtime_config.hpp"
+
+namespace fenwold::commands::doctor {
+
+// `doctor`: one check per concern in a fixed order; the worst level gives
+// the state and the outcome. Only an account-store failure is an error.
+DispatchResult report(const runtime::RuntimeConfig& config,
+                      const std::optional<std::filesystem::path>& log_file,
+                      const runtime::Environment& environment);
+
+}  // namespace fenwold::commands::doctor

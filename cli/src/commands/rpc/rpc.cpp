@@ -1,0 +1,133 @@
+#include "commands/rpc/rpc.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fenwold/platform/http/display_url.hpp"
+#include "runtime/daemon/client.hpp"
+#include "runtime/daemon/job_mapping.hpp"
+
+namespace fenwold::commands::rpc {
+namespace {
+
+using domain::CommandOutcome;
+using runtime::daemon::DaemonRpcError;
+using Kind = DaemonRpcError::Kind;
+
+constexpr std::string_view rpc_source = "daemon rpc · durable write plane";
+constexpr std::string_view start_daemon = "start fenwoldd and verify the rpc url";
+
+// What a failed call makes of a view: its state, outcome and next steps.
+struct FailureRow {
+  std::string_view state;
+  CommandOutcome outcome;
+  std::vector<std::string> actions;
+};
+
+FailureRow status_failure(Kind kind) {
+  switch (kind) {
+    case Kind::Unconfigured:
+    case Kind::Unauthorized:
+    case Kind::MethodNotFound:
+      return {"unconfigured", CommandOutcome::Unconfigured,
+              {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
+               "start fenwoldd with bridge ingress enabled"}};
+    case Kind::Unavailable:
+      return {"unavailable", CommandOutcome::Unavailable, {std::string(start_daemon)}};
+    case Kind::JobNotFound:
+    case Kind::Unexpected:
+    case Kind::Rejected:
+      break;
+  }
+  return {"error", CommandOutcome::Error, {"inspect the daemon rpc response contract"}};
+}
+
+// Unlike the status, a refused token is an error here: the list needs none.
+FailureRow sessions_failure(Kind kind) {
+  switch (kind) {
+    case Kind::MethodNotFound:
+      return {"unconfigured", CommandOutcome::Unconfigured,
+              {"enable nip46.public_jsonrpc_enabled in fenwoldd"}};
+    case Kind::Unavailable:
+      return {"unavailable", CommandOutcome::Unavailable, {std::string(start_daemon)}};
+    case Kind::Unconfigured:
+    case Kind::Unauthorized:
+    case Kind::JobNotFound:
+    case Kind::Unexpected:
+    case Kind::Rejected:
+      break;
+  }
+  return {"error", CommandOutcome::Error, {}};
+}
+
+domain::RpcStatusView status_view(const runtime::daemon::BridgeStatusRemote& remote) {
+  domain::RpcStatusView view{
+      .state = remote.ready ? "ready" : "degraded",
+      .auth_mode = remote.auth_mode,
+      .signer_mode = remote.signer_mode,
+      .default_signer_mode = remote.default_signer_mode,
+      .supported_signer_modes = remote.supported_signer_modes,
+      .bridge_enabled = remote.enabled,
+      .bridge_ready = remote.ready,
+      .relay_count = remote.relay_count,
+      .available_nip46_signer_sessions = remote.available_nip46_signer_sessions,
+      .job_status_retention = remote.job_status_retention,
+      .retained_jobs = remote.retained_jobs,
+      .accepted_jobs = remote.accepted_jobs,
+      .published_jobs = remote.published_jobs,
+      .failed_jobs = remote.failed_jobs,
+      .recovered_failed_jobs = remote.recovered_failed_jobs,
+      .session_surface_enabled =
+          std::ranges::find(remote.methods, "nip46.session.list") != remote.methods.end(),
+      .methods_count = remote.methods.size(),
+  };
+  if (!remote.ready) {
+    view.reason = "bridge is reachable but not ready for durable publish traffic";
+    view.actions = {"fenwold relay ls"};
+  }
+  return view;
+}
+
+}  // namespace
+
+domain::CommandOutput status(const runtime::RuntimeConfig& config) {
+  auto remote = runtime::daemon::bridge_status(runtime::daemon::configured_target(config));
+  domain::RpcStatusView view;
+  CommandOutcome outcome = CommandOutcome::Success;
+  if (remote) {
+    view = status_view(*remote);
+  } else {
+    FailureRow failure = status_failure(remote.error().kind());
+    view.state = failure.state;
+    view.reason = remote.error().message();
+    view.actions = std::move(failure.actions);
+    outcome = failure.outcome;
+  }
+  view.source = rpc_source;
+  view.url = platform::http::display_url(config.rpc.url);
+  return {.result = domain::RpcStatus{std::move(view)}, .outcome = outcome};
+}
+
+domain::CommandOutput sessions(const runtime::RuntimeConfig& config) {
+  auto listed =
+      runtime::daemon::nip46_sessions_with_target(runtime::daemon::configured_target(config));
+  domain::RpcSessionsView view{.source = std::string(rpc_source),
+                               .url = platform::http::display_url(config.rpc.url)};
+  if (!listed) {
+    FailureRow failure = sessions_failure(listed.error().kind());
+    view.state = failure.state;
+    view.reason = listed.error().message();
+    view.actions = std::move(failure.actions);
+    return {.result = domain::RpcSessions{std::move(view)}, .outcome = failure.outcome};
+  }
+  for (const runtime::daemon::Nip46SessionRemote& session : *listed) {
+    view.sessions.push_back(runtime::daemon::map_session_view(session));
+  }
+  view.count = view.sessions.size();
+  view.state = view.count > 0 ? "ready" : "empty";
+  return {.result = domain::RpcSessions{std::move(view)}, .outcome = CommandOutcome::Success};
+}
+
+}  // namespace fenwold::commands::rpc

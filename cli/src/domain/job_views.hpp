@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "fenwold/platform/json/record.hpp"
+
+namespace fenwold::domain {
+
+// One durable bridge job of the daemon, in full.
+struct JobDetailView {
+  std::string id{};
+  std::string command{};  // "farm.publish", "order.submit", ... or the daemon's own name
+  std::string state{};
+  bool terminal = false;
+  std::string signer{};
+  std::optional<std::string> signer_session_id{};
+  std::uint64_t requested_at_unix = 0;
+  std::optional<std::uint64_t> completed_at_unix{};
+  bool recovered_after_restart = false;
+  std::optional<std::string> event_id{};
+  std::optional<std::string> event_addr{};
+  std::string delivery_policy{};
+  std::optional<std::uint64_t> delivery_quorum{};
+  std::uint64_t relay_count = 0;
+  std::uint64_t acknowledged_relay_count = 0;
+  std::uint64_t required_acknowledged_relay_count = 0;
+  std::uint64_t attempt_count = 0;
+  std::string relay_outcome_summary{};
+  std::vector<std::string> attempt_summaries{};
+};
+
+// One job of a job list.
+struct JobSummaryView {
+  std::string id{};
+  std::string command{};
+  std::string state{};
+  bool terminal = false;
+  std::string signer{};
+  std::optional<std::string> signer_session_id{};
+  std::uint64_t requested_at_unix = 0;
+  std::optional<std::uint64_t> completed_at_unix{};
+  bool recovered_after_restart = false;
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<domain::JobDetailView> {
+  using View = domain::JobDetailView;
+  static constexpr std::string_view name = "JobDetailView";
+  static constexpr std::tuple fields{
+      field("id", &View::id),
+      field("command", &View::command),
+      field("state", &View::state),
+      field("terminal", &View::terminal),
+      field("signer", &View::signer),
+      field("signer_session_id", &View::signer_session_id).omit_if_absent(),
+      field("requested_at_unix", &View::requested_at_unix),
+      field("completed_at_unix", &View::completed_at_unix).omit_if_absent(),
+      field("recovered_after_restart", &View::recovered_after_restart),
+      field("event_id", &View::event_id).omit_if_absent(),
+      field("event_addr", &View::event_addr).omit_if_absent(),
+      field("delivery_policy", &View::delivery_policy),
+      field("delivery_quorum", &View::delivery_quorum).omit_if_absent(),
+      field("relay_count", &View::relay_count),
+      field("acknowledged_relay_count", &View::acknowledged_relay_count),
+      field("required_acknowledged_relay_count", &View::required_acknowledged_relay_count),
+      field("attempt_count", &View::attempt_count),
+      field("relay_outcome_summary", &View::relay_outcome_summary),
+      field("attempt_summaries", &View::attempt_summaries).or_default().omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::JobSummaryView> {
+  using View = domain::JobSummaryView;
+  static constexpr std::string_view name = "JobSummaryView";
+  static constexpr std::tuple fields{
+      field("id", &View::id),
+      field("command", &View::command),
+      field("state", &View::state),
+      field("terminal", &View::terminal),
+      field("signer", &View::signer),
+      field("signer_session_id", &View::signer_session_id).omit_if_absent(),
+      field("requested_at_unix", &View::requested_at_unix),
+      field("completed_at_unix", &View::completed_at_unix).omit_if_absent(),
+      field("recovered_after_restart", &View::recovered_after_restart),
+  };
+};
+
+}  // namespace fenwold::platform::json

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "fenwold/platform/json/record.hpp"
+
+namespace fenwold::domain {
+
+// The daemon's bridge status, or why it could not be had.
+struct RpcStatusView {
+  std::string state{};  // "ready", "degraded", "unconfigured", "unavailable" or "error"
+  std::string source{};
+  std::string url{};
+  std::optional<std::string> reason{};
+  std::optional<std::string> auth_mode{};
+  std::optional<std::string> signer_mode{};
+  std::optional<std::string> default_signer_mode{};
+  std::vector<std::string> supported_signer_modes{};
+  std::optional<bool> bridge_enabled{};
+  std::optional<bool> bridge_ready{};
+  std::optional<std::uint64_t> relay_count{};
+  std::optional<std::uint64_t> available_nip46_signer_sessions{};
+  std::optional<std::uint64_t> job_status_retention{};
+  std::optional<std::uint64_t> retained_jobs{};
+  std::optional<std::uint64_t> accepted_jobs{};
+  std::optional<std::uint64_t> published_jobs{};
+  std::optional<std::uint64_t> failed_jobs{};
+  std::optional<std::uint64_t> recovered_failed_jobs{};
+  bool session_surface_enabled = false;
+  std::uint64_t methods_count = 0;
+  std::vector<std::string> actions{};
+};
+
+// One NIP-46 signer session of the daemon.
+struct RpcSessionView {
+  std::string session_id{};
+  std::string role{};
+  std::string client_pubkey{};
+  std::string signer_pubkey{};
+  std::optional<std::string> user_pubkey{};
+  std::uint64_t relay_count = 0;
+  std::uint64_t permissions_count = 0;
+  bool auth_required = false;
+  bool authorized = false;
+  std::optional<std::uint64_t> expires_in_secs{};
+};
+
+// The daemon's signer sessions, or why they could not be listed.
+struct RpcSessionsView {
+  std::string state{};  // "ready", "empty", "unconfigured", "unavailable" or "error"
+  std::string source{};
+  std::string url{};
+  std::uint64_t count = 0;
+  std::optional<std::string> reason{};
+  std::vector<RpcSessionView> sessions{};
+  std::vector<std::string> actions{};
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<domain::RpcStatusView> {
+  using View = domain::RpcStatusView;
+  static constexpr std::string_view name = "RpcStatusView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("url", &View::url),
+      field("reason", &View::reason).omit_if_absent(),
+      field("auth_mode", &View::auth_mode).omit_if_absent(),
+      field("signer_mode", &View::signer_mode).omit_if_absent(),
+      field("default_signer_mode", &View::default_signer_mode).omit_if_absent(),
+      field("supported_signer_modes", &View::supported_signer_modes).or_default().omit_if_empty(),
+      field("bridge_enabled", &View::bridge_enabled).omit_if_absent(),
+      field("bridge_ready", &View::bridge_ready).omit_if_absent(),
+      field("relay_count", &View::relay_count).omit_if_absent(),
+      field("available_nip46_signer_sessions", &View::available_nip46_signer_sessions)
+          .omit_if_absent(),
+      field("job_status_retention", &View::job_status_retention).omit_if_absent(),
+      field("retained_jobs", &View::retained_jobs).omit_if_absent(),
+      field("accepted_jobs", &View::accepted_jobs).omit_if_absent(),
+      field("published_jobs", &View::published_jobs).omit_if_absent(),
+      field("failed_jobs", &View::failed_jobs).omit_if_absent(),
+      field("recovered_failed_jobs", &View::recovered_failed_jobs).omit_if_absent(),
+      field("session_surface_enabled", &View::session_surface_enabled),
+      field("methods_count", &View::methods_count),
+      field("actions", &View::actions).or_default().omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::RpcSessionView> {
+  using View = domain::RpcSessionView;
+  static constexpr std::string_view name = "RpcSessionView";
+  static constexpr std::tuple fields{
+      field("session_id", &View::session_id),
+      field("role", &View::role),
+      field("client_pubkey", &View::client_pubkey),
+      field("signer_pubkey", &View::signer_pubkey),
+      field("user_pubkey", &View::user_pubkey).omit_if_absent(),
+      field("relay_count", &View::relay_count),
+      field("permissions_count", &View::permissions_count),
+      field("auth_required", &View::auth_required),
+      field("authorized", &View::authorized),
+      field("expires_in_secs", &View::expires_in_secs).omit_if_absent(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::RpcSessionsView> {
+  using View = domain::RpcSessionsView;
+  static constexpr std::string_view name = "RpcSessionsView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("url", &View::url),
+      field("count", &View::count),
+      field("reason", &View::reason).omit_if_absent(),
+      field("sessions", &View::sessions),
+      field("actions", &View::actions).or_default().omit_if_empty(),
+  };
+};
+
+}  // namespace fenwold::platform::json

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace fenwold::runtime::daemon {
+
+// The failure of a daemon call. Callers turn Unconfigured, Unauthorized and
+// MethodNotFound into "unconfigured", Unavailable into "unavailable" and
+// the rest into "error", with the message as the reason.
+class DaemonRpcError {
+ public:
+  enum class Kind {
+    Unconfigured,    // no bearer token, or nothing to call
+    Unauthorized,    // the daemon answered -32001
+    MethodNotFound,  // the daemon answered -32601
+    JobNotFound,     // "bridge.job.status" answered "unknown bridge job:"
+    Unavailable,     // not reached, or a status outside 2xx
+    Unexpected,      // a reply that could not be read or understood
+    Rejected,        // the daemon refused with -32000
+  };
+
+  DaemonRpcError(Kind kind, std::string message) : kind_(kind), message_(std::move(message)) {}
+
+  Kind kind() const { return kind_; }
+  const std::string& message() const { return message_; }
+
+  friend bool operator==(const DaemonRpcError&, const DaemonRpcError&) = default;
+
+ private:
+  Kind kind_;
+  std::string message_;
+};
+
+}  // namespace fenwold::runtime::daemon

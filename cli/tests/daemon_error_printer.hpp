@@ -1,0 +1,14 @@
+#pragma once
+
+#include <ostream>
+
+#include "runtime/daemon/daemon_rpc_error.hpp"
+
+namespace fenwold::runtime::daemon {
+
+// Readable failures in test output.
+inline void PrintTo(const DaemonRpcError& error, std::ostream* out) {
+  *out << "kind " << static_cast<int>(error.kind()) << ": " << error.message();
+}
+
+}  // namespace fenwold::runtime::daemon

@@ -1,0 +1,86 @@
+#include "fenwold_sdk/fenwoldd_adapter.hpp"
+
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "fenwold/platform/json/writer.hpp"
+
+namespace fenwold_sdk::adapters::fenwoldd {
+namespace {
+
+namespace http = fenwold::platform::http;
+namespace json = fenwold::platform::json;
+using Kind = FenwolddError::Kind;
+
+bool forms_header_value(std::string_view value) {
+  for (unsigned char byte : value) {
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FenwolddError::text() const {
+  if (kind_ == Kind::InvalidBearerHeader) {
+    return "invalid fenwoldd bearer token header: " + message_;
+  }
+  return message_;
+}
+
+std::expected<std::vector<http::Header>, FenwolddError> auth_headers(
+    const std::optional<std::string>& bearer_token) {
+  if (!bearer_token) return std::vector<http::Header>{};
+  std::string value = "Bearer " + *bearer_token;
+  if (!forms_header_value(value)) {
+    return std::unexpected(FenwolddError(Kind::InvalidBearerHeader, "failed to parse header value"));
+  }
+  return std::vector<http::Header>{{"Authorization", std::move(value)}};
+}
+
+std::string request_body(std::string_view request_id, std::string_view method,
+                         const json::Value& params) {
+  const json::Value body(json::Object{
+      {"id", json::Value(request_id)},
+      {"jsonrpc", json::Value("2.0")},
+      {"method", json::Value(method)},
+      {"params", params},
+  });
+  return json::write_compact_sorted(body);
+}
+
+std::expected<std::string, FenwolddError> post_request(std::string_view endpoint,
+                                                       const std::optional<std::string>& bearer_token,
+                                                       std::uint64_t timeout_ms,
+                                                       std::string_view request_id,
+                                                       std::string_view method,
+                                                       const json::Value& params) {
+  auto headers = auth_headers(bearer_token);
+  if (!headers) return std::unexpected(std::move(headers.error()));
+  headers->push_back({"Content-Type", "application/json"});
+  const std::chrono::milliseconds timeout(timeout_ms);
+  auto response = http::post({
+      .url = std::string(endpoint),
+      .headers = std::move(*headers),
+      .body = request_body(request_id, method, params),
+      .connect_timeout = timeout,
+      .total_timeout = timeout,
+  });
+  if (!response) {
+    if (response.error().kind() == http::HttpError::Kind::Read) {
+      return std::unexpected(FenwolddError(
+          Kind::Transport, fmt::format("read fenwoldd response body: {}", response.error().message())));
+    }
+    return std::unexpected(FenwolddError(
+        Kind::Transport,
+        fmt::format("send fenwoldd {} request: {}", method, response.error().message())));
+  }
+  if (response->status < 200 || response->status > 299) {
+    return std::unexpected(FenwolddError(
+        Kind::Transport, fmt::format("fenwoldd returned http {}: {}", response->status, response->body)));
+  }
+  return std::move(response->body);
+}
+
+}  // namespace fenwold_sdk::adapters::fenwoldd
