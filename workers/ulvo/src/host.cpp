@@ -81,22 +81,30 @@ asio::awaitable<std::expected<void, UlvoError>> run_subscriber_once(FenwoldNostr
       std::move(client), std::move(runtime), std::move(stop));
 }
 
-asio::awaitable<UlvoHandle> start_subscriber(Ulvo ulvo) {
-  auto [stop_sender, stop_receiver] = watch::watch_channel(false);
-  auto [finished_sender, finished_receiver] = watch::watch_channel(false);
+namespace {
+
+// Spawns the loop outside any coroutine frame; the task's outcome, an
+// escaped exception included, only marks it finished.
+UlvoHandle spawn_task_loop(asio::any_io_executor executor, Ulvo ulvo) {
+  std::pair<watch::WatchSender, watch::WatchReceiver> stop = watch::watch_channel(false);
+  std::pair<watch::WatchSender, watch::WatchReceiver> finished = watch::watch_channel(false);
   auto task = std::make_shared<UlvoHandle::Task>(
-      UlvoHandle::Task{std::move(finished_sender), std::move(finished_receiver)});
-  // The task's outcome, an escaped exception included, only marks it finished.
-  asio::co_spawn(co_await asio::this_coro::executor,
-                 task_loop(std::move(ulvo.client()), std::move(ulvo.runtime()),
-                           std::move(stop_receiver)),
+      UlvoHandle::Task{std::move(finished.first), finished.second});
+  asio::co_spawn(executor,
+                 task_loop(std::move(ulvo.client()), std::move(ulvo.runtime()), stop.second),
                  [task](std::exception_ptr) {
                    task->finished_sender->send(true);
                    task->finished_sender.reset();
                  });
   auto sender = std::make_shared<std::pair<std::mutex, std::optional<watch::WatchSender>>>();
-  sender->second.emplace(std::move(stop_sender));
-  co_return UlvoHandle(std::move(sender), std::move(task));
+  sender->second.emplace(std::move(stop.first));
+  return UlvoHandle(std::move(sender), std::move(task));
+}
+
+}  // namespace
+
+asio::awaitable<UlvoHandle> start_subscriber(Ulvo ulvo) {
+  co_return spawn_task_loop(co_await asio::this_coro::executor, std::move(ulvo));
 }
 
 void UlvoHandle::stop() {
