@@ -10,6 +10,7 @@
 #include <string>
 
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
+#include <fenwold/platform/fs/write.hpp>
 #include <fenwold/platform/json/writer.hpp>
 #include <fenwold/platform/nostr/event_json.hpp>
 #include <fenwold_events/trade/envelope_json.hpp>
@@ -331,6 +332,23 @@ TEST_F(WorkerRelayTest, ListingValidationIsAnsweredAndAFailingRequestGetsJobFeed
                                                                "invalid listing address"}));
   EXPECT_THAT(feedback[0].tags, ::testing::Contains(nostr::Tag{"e", refused.id.to_hex()}));
   stop_worker(worker);
+}
+
+TEST_F(WorkerRelayTest, RunEndedByAFailedRecordLeavesNoSubscriptionBehind) {
+  RunningWorker worker = start_worker();
+  ASSERT_TRUE(subscriptions_become(1));
+  // The state folder becomes a file: recording the next event fails, the
+  // run ends, and the task loop subscribes again after its back-off.
+  const auto folder = state_path_.parent_path();
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(fenwold::platform::fs::write_file_atomic(folder, "").has_value());
+  publish(listing_event(now_));
+  for (int sample = 0; sample < 15; ++sample) {
+    run_until(io_, [] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_LE(open_subscriptions(), 1) << "at sample " << sample;
+  }
+  stop_worker(worker);
+  EXPECT_TRUE(subscriptions_become(0));
 }
 
 TEST_F(WorkerRelayTest, StopEndsTheHostPromptlyAndLeavesNoSubscription) {
