@@ -1,12 +1,5 @@
 #include "ulvo/features/trade_listing/state/runtime.hpp"
 
-#include <cerrno>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <fenwold/platform/fs/read.hpp>
 #include <fenwold/platform/fs/write.hpp>
 #include <fenwold/platform/text/utf8.hpp>
@@ -22,17 +15,6 @@ namespace nostr = fenwold::platform::nostr;
 namespace {
 
 constexpr mode_t state_directory_mode = 0777;  // less the umask
-constexpr mode_t lock_file_mode = 0600;
-
-std::string errno_text(int code) {
-  return std::error_code(code, std::generic_category()).message();
-}
-
-std::filesystem::path lock_path_of(const std::filesystem::path& state_path) {
-  std::filesystem::path lock_path = state_path;
-  lock_path += ".lock";
-  return lock_path;
-}
 
 std::expected<void, TradeListingRuntimeError> create_parent(const std::filesystem::path& path) {
   const std::filesystem::path parent = path.parent_path();
@@ -118,30 +100,18 @@ TradeListingStatePersistence::open(std::filesystem::path state_path) {
   if (auto created = create_parent(state_path); !created) {
     return std::unexpected(created.error());
   }
-  const std::filesystem::path lock_path = lock_path_of(state_path);
-  const int descriptor =
-      ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, lock_file_mode);
-  if (descriptor < 0) {
+  const std::filesystem::path lock_path = fs::lock_path_for(state_path);
+  auto lock = fs::try_lock_exclusive(lock_path);
+  if (!lock) {
     return std::unexpected(TradeListingRuntimeError::io(
-        fmt::format("cannot open {}: {}", lock_path.string(), errno_text(errno))));
+        fmt::format("cannot lock {}: {}", lock_path.string(), lock.error().message())));
   }
-  while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-    const int code = errno;
-    if (code == EINTR) {
-      continue;
-    }
-    ::close(descriptor);
-    if (code == EWOULDBLOCK) {
-      return std::unexpected(TradeListingRuntimeError::state_in_use(lock_path));
-    }
-    return std::unexpected(TradeListingRuntimeError::io(
-        fmt::format("cannot lock {}: {}", lock_path.string(), errno_text(code))));
+  if (!*lock) {
+    return std::unexpected(TradeListingRuntimeError::state_in_use(lock_path));
   }
   return std::shared_ptr<TradeListingStatePersistence>(
-      new TradeListingStatePersistence(std::move(state_path), descriptor));
+      new TradeListingStatePersistence(std::move(state_path), std::move(**lock)));
 }
-
-TradeListingStatePersistence::~TradeListingStatePersistence() { ::close(lock_descriptor_); }
 
 std::expected<TradeListingState, TradeListingRuntimeError> TradeListingStatePersistence::load()
     const {

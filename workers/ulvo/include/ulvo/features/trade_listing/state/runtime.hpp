@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include <fenwold/platform/fs/lock.hpp>
 #include <fenwold/platform/nostr/event.hpp>
 #include <fenwold/platform/nostr/filter.hpp>
 
@@ -84,7 +85,6 @@ class TradeListingStatePersistence {
 
   TradeListingStatePersistence(const TradeListingStatePersistence&) = delete;
   TradeListingStatePersistence& operator=(const TradeListingStatePersistence&) = delete;
-  ~TradeListingStatePersistence();
 
   const std::filesystem::path& state_path() const { return state_path_; }
 
@@ -96,11 +96,12 @@ class TradeListingStatePersistence {
   std::expected<void, TradeListingRuntimeError> persist(const TradeListingState& snapshot) const;
 
  private:
-  TradeListingStatePersistence(std::filesystem::path state_path, int lock_descriptor)
-      : state_path_(std::move(state_path)), lock_descriptor_(lock_descriptor) {}
+  TradeListingStatePersistence(std::filesystem::path state_path,
+                               fenwold::platform::fs::ExclusiveFileLock lock)
+      : state_path_(std::move(state_path)), lock_(std::move(lock)) {}
 
   std::filesystem::path state_path_;
-  int lock_descriptor_;  // holds the flock
+  fenwold::platform::fs::ExclusiveFileLock lock_;
 };
 
 // Fails with InvalidStatePath unless the path's last component is a plain
