@@ -334,6 +334,73 @@ TEST_F(WorkerRelayTest, ListingValidationIsAnsweredAndAFailingRequestGetsJobFeed
   stop_worker(worker);
 }
 
+TEST_F(WorkerRelayTest, ListingValidationResults) {
+  using Error = fenwold_events::trade::FenwoldTradeListingValidationError;
+  const auto address = [](const std::string& d_tag, const std::string& pubkey = seller()) {
+    return "30402:" + pubkey + ":" + d_tag;
+  };
+  const std::string valid_id = publish_market();
+  nostr::Event untitled = listing_event(now_ - 200, "BBBBBBBBBBBBBBBBBBBBBA");
+  std::erase_if(untitled.tags, [](const nostr::Tag& tag) { return tag[0] == "title"; });
+  untitled = sign(seller_keys(), {untitled.kind, untitled.content, untitled.tags}, now_ - 200);
+  publish(untitled);
+  const nostr::Event farmless = listing_event(now_ - 200, "EEEEEEEEEEEEEEEEEEEEEA", buyer_keys());
+  publish(farmless);
+  RunningWorker worker = start_worker();
+
+  struct Case {
+    std::string name;
+    std::optional<std::string> pointer;
+    std::string address;
+    std::vector<Error> errors;
+  };
+  const std::string nobody_has(64, 'f');
+  const std::vector<Case> cases = {
+      {"valid listing named by id", valid_id, listing_addr(), {}},
+      {"valid listing found by its address", std::nullopt, listing_addr(), {}},
+      {"listing breaking the rules", untitled.id.to_hex(), address("BBBBBBBBBBBBBBBBBBBBBA"),
+       {Error::MissingTitle{}}},
+      {"listing of another address", valid_id, address("CCCCCCCCCCCCCCCCCCCCCA"),
+       {Error::ListingEventNotFound{address("CCCCCCCCCCCCCCCCCCCCCA")}}},
+      {"no address has that listing", std::nullopt, address("DDDDDDDDDDDDDDDDDDDDDA"),
+       {Error::ListingEventNotFound{address("DDDDDDDDDDDDDDDDDDDDDA")}}},
+      {"farm without profile or record", farmless.id.to_hex(),
+       address("EEEEEEEEEEEEEEEEEEEEEA", buyer()),
+       {Error::MissingFarmProfile{}, Error::MissingFarmRecord{}}},
+      // Last: it clears the mark the first case left.
+      {"an id no relay has", nobody_has, listing_addr(), {Error::ListingEventNotFound{listing_addr()}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nostr::Keys requester = *nostr::Keys::generate();
+    std::optional<fenwold_events::FenwoldNostrEventPtr> pointer;
+    if (c.pointer) {
+      pointer = fenwold_events::FenwoldNostrEventPtr{*c.pointer, std::nullopt};
+    }
+    TradeMessage ask{&requester, worker_keys().public_key().to_hex(),
+                     fenwold_events::trade::make_payload<Type::ListingValidateRequest>({pointer})};
+    ask.address = c.address;
+    const nostr::Event request = trade_event(ask, now_ - 10);
+    publish(request);
+    const auto results = answers_to(request, 6321);
+    ASSERT_EQ(results.size(), 1u);
+    auto envelope = fenwold_events::trade::trade_envelope_from_json(results[0].content);
+    ASSERT_TRUE(envelope.has_value());
+    EXPECT_EQ(envelope->listing_addr, c.address);
+    const auto& verdict =
+        std::get<fenwold_events::trade::FenwoldTradeListingValidateResult>(envelope->payload);
+    EXPECT_EQ(verdict.valid, c.errors.empty());
+    EXPECT_EQ(verdict.errors, c.errors);
+  }
+  ASSERT_TRUE(run_until(io_, [&] {
+    const auto file = state_file_json(state_path_);
+    const auto* marked = file.find("state") ? file.find("state")->find("validated_listing_events")
+                                            : nullptr;
+    return marked && marked->if_object() && marked->if_object()->empty();
+  })) << "a failed validation leaves the address marked";
+  stop_worker(worker);
+}
+
 TEST_F(WorkerRelayTest, RunEndedByAFailedRecordLeavesNoSubscriptionBehind) {
   RunningWorker worker = start_worker();
   ASSERT_TRUE(subscriptions_become(1));

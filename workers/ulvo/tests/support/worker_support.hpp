@@ -60,13 +60,15 @@ inline nostr::Event sign(const nostr::Keys& keys, nostr::EventBuilder builder,
   return *builder.sign(keys, created_at);
 }
 
-// A listing of the seller's farm that passes the listing rules.
-inline nostr::Event listing_event(nostr::Timestamp created_at) {
-  return sign(seller_keys(),
+// A listing by `keys` of their farm that passes the listing rules.
+inline nostr::Event listing_event(nostr::Timestamp created_at, const std::string& d_tag = listing_d_tag,
+                                  const nostr::Keys& keys = seller_keys()) {
+  const std::string author = keys.public_key().to_hex();
+  return sign(keys,
               {30402, "",
-               {{"d", listing_d_tag},
-                {"p", seller()},
-                {"a", "30340:" + seller() + ":" + farm_d_tag},
+               {{"d", d_tag},
+                {"p", author},
+                {"a", "30340:" + author + ":" + farm_d_tag},
                 {"title", "Eggs"},
                 {"category", "eggs"},
                 {"summary", "Fresh eggs"},
