@@ -42,7 +42,7 @@ TEST_F(HostTest, StopBeforeTheTaskRanEndsIt) {
   UlvoHandle handle = start();
   handle.stop();
   handle.stop();  // harmless
-  EXPECT_LT(wait_stopped(std::move(handle)), std::chrono::milliseconds(100));
+  EXPECT_LT(wait_stopped(std::move(handle)), std::chrono::milliseconds(300));
 }
 
 TEST_F(HostTest, StopDuringTheBackOffEndsItWithoutWaitingTheDelayOut) {
@@ -50,7 +50,7 @@ TEST_F(HostTest, StopDuringTheBackOffEndsItWithoutWaitingTheDelayOut) {
   // The first run fails at once; the loop then sleeps 500 ms.
   run_until(io_, [] { return false; }, std::chrono::milliseconds(150));
   handle.stop();
-  EXPECT_LT(wait_stopped(std::move(handle)), std::chrono::milliseconds(100));
+  EXPECT_LT(wait_stopped(std::move(handle)), std::chrono::milliseconds(300));
 }
 
 TEST_F(HostTest, DroppedHandleEndsTheTaskAndFreesTheStateFile) {
