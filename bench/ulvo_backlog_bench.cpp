@@ -39,7 +39,8 @@ std::vector<nostr::Event> backlog(std::size_t count) {
       continue;
     }
     const auto& [d_tag, listing_id] = listings[i % listings.size()];
-    OrderChain chain = order_chain(fmt::format("order-{}", i), listing_id, start + events.size());
+    OrderChain chain = order_chain(fmt::format("order-{}", i), listing_id, start + events.size(),
+                                   "30402:" + seller() + ":" + d_tag);
     for (nostr::Event& event : chain.events) {
       if (events.size() == count) {
         break;

@@ -128,7 +128,7 @@ struct OrderChain {
 };
 
 inline OrderChain order_chain(const std::string& order_id, const std::string& listing_event_id,
-                              nostr::Timestamp start) {
+                              nostr::Timestamp start, const std::string& address = listing_addr()) {
   OrderChain chain;
   const auto add = [&](TradeMessage message, std::string status) {
     if (!chain.events.empty()) {
@@ -136,10 +136,11 @@ inline OrderChain order_chain(const std::string& order_id, const std::string& li
       message.prev = chain.events.back().id.to_hex();
     }
     message.order_id = order_id;
+    message.address = address;
     chain.events.push_back(trade_event(message, start + chain.events.size()));
     chain.statuses.push_back(std::move(status));
   };
-  trade::FenwoldTradeOrder order{order_id, listing_addr(), buyer(), seller(), {{"A", 2}}, {}};
+  trade::FenwoldTradeOrder order{order_id, address, buyer(), seller(), {{"A", 2}}, {}};
   add({&buyer_keys(), seller(), trade::make_payload<Type::OrderRequest>(order), {}, listing_event_id},
       "requested");
   add({&buyer_keys(), seller(), trade::make_payload<Type::Question>({"q1"})}, "questioned");
