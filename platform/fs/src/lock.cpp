@@ -21,8 +21,8 @@ ExclusiveFileLock::~ExclusiveFileLock() {
   }
 }
 
-std::expected<ExclusiveFileLock, FsError> lock_exclusive(
-    const std::filesystem::path& lock_path) {
+std::expected<std::optional<ExclusiveFileLock>, FsError> take_lock(
+    const std::filesystem::path& lock_path, bool wait) {
   const int descriptor =
       ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
              secret_file_mode);
@@ -30,12 +30,29 @@ std::expected<ExclusiveFileLock, FsError> lock_exclusive(
     return std::unexpected(FsError::from_errno(FsError::Step::Open));
   }
   ExclusiveFileLock lock(descriptor);
-  while (::flock(descriptor, LOCK_EX) != 0) {
+  while (::flock(descriptor, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+    if (!wait && errno == EWOULDBLOCK) {
+      return std::nullopt;
+    }
     if (errno != EINTR) {
       return std::unexpected(FsError::from_errno(FsError::Step::Lock));
     }
   }
-  return lock;
+  return std::optional<ExclusiveFileLock>(std::move(lock));
+}
+
+std::expected<ExclusiveFileLock, FsError> lock_exclusive(
+    const std::filesystem::path& lock_path) {
+  auto taken = take_lock(lock_path, true);
+  if (!taken) {
+    return std::unexpected(taken.error());
+  }
+  return std::move(**taken);
+}
+
+std::expected<std::optional<ExclusiveFileLock>, FsError> try_lock_exclusive(
+    const std::filesystem::path& lock_path) {
+  return take_lock(lock_path, false);
 }
 
 std::filesystem::path lock_path_for(const std::filesystem::path& path) {

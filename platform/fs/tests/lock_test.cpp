@@ -42,6 +42,21 @@ TEST(LockExclusive, KeepsOthersOutUntilReleased) {
   EXPECT_TRUE(can_lock_now(path));
 }
 
+TEST(LockExclusive, TryingWhileAnotherHoldsItGivesNothingAndWaitsNot) {
+  const TempFolder folder;
+  const auto path = folder.path() / "state.json.lock";
+  auto held = try_lock_exclusive(path);
+  ASSERT_TRUE(held.has_value());
+  ASSERT_TRUE(held->has_value());
+  auto second = try_lock_exclusive(path);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_FALSE(second->has_value());
+  held->reset();
+  auto third = try_lock_exclusive(path);
+  ASSERT_TRUE(third.has_value());
+  EXPECT_TRUE(third->has_value());
+}
+
 TEST(LockExclusive, CreatesTheLockFileSecretWhateverTheUmask) {
   const TempFolder folder;
   const ScopedUmask open_umask(0);

@@ -10,6 +10,8 @@
 // forged events:
 //   ["store", event]      stored as given, answered "stored ID"
 //   ["broadcast", event]  sent to matching subscriptions, answered "broadcast ID"
+//   ["subscriptions"]     answered "subscriptions N": the long-lived
+//                         subscriptions clients hold open (REQ not yet CLOSEd)
 // The relay stops when standard input closes, so it never outlives its test.
 
 const path = require('node:path');
@@ -53,10 +55,23 @@ async function main() {
   });
   const validator = new Validator();
 
+  // Open subscriptions per connection, as the clients' REQ and CLOSE say.
+  const openSubscriptions = new Map();
+  const track = (socket, data) => {
+    let message;
+    try { message = JSON.parse(data); } catch { return; }
+    if (!Array.isArray(message) || typeof message[1] !== 'string') return;
+    const open = openSubscriptions.get(socket);
+    if (message[0] === 'REQ') open.add(message[1]);
+    if (message[0] === 'CLOSE') open.delete(message[1]);
+  };
+
   const server = new WebSocketServer({ host: '127.0.0.1', port: Number(option('--port', '0')) });
   server.on('connection', (socket, request) => {
     relay.handleConnection(socket, request.socket.remoteAddress);
+    openSubscriptions.set(socket, new Set());
     socket.on('message', async data => {
+      track(socket, data);
       try {
         const message = await validator.validateIncomingMessage(data);
         await relay.handleMessage(socket, message);
@@ -64,7 +79,10 @@ async function main() {
         socket.send(JSON.stringify(['NOTICE', error.message]));
       }
     });
-    socket.on('close', () => relay.handleDisconnect(socket));
+    socket.on('close', () => {
+      openSubscriptions.delete(socket);
+      relay.handleDisconnect(socket);
+    });
   });
   await new Promise(resolve => server.once('listening', resolve));
   process.stdout.write(`port ${server.address().port}\n`);
@@ -73,7 +91,11 @@ async function main() {
   control.on('line', async line => {
     if (line.trim() === '') return;
     const [command, event] = JSON.parse(line);
-    if (command === 'store') {
+    if (command === 'subscriptions') {
+      let count = 0;
+      for (const open of openSubscriptions.values()) count += open.size;
+      process.stdout.write(`subscriptions ${count}\n`);
+    } else if (command === 'store') {
       await repository.upsert(event);
       process.stdout.write(`stored ${event.id}\n`);
     } else if (command === 'broadcast') {

@@ -123,6 +123,15 @@ inline constexpr std::array<std::string_view, 10> order_status_names{
     "draft",    "validated", "requested", "questioned", "revised",
     "accepted", "declined",  "cancelled", "fulfilled",  "completed"};
 
+// The enumerator names, shown in diagnostic text.
+inline constexpr std::array<std::string_view, 10> order_status_identifiers{
+    "Draft",    "Validated", "Requested", "Questioned", "Revised",
+    "Accepted", "Declined",  "Cancelled", "Fulfilled",  "Completed"};
+
+constexpr std::string_view identifier(FenwoldTradeOrderStatus status) {
+  return order_status_identifiers[static_cast<std::size_t>(status)];
+}
+
 }  // namespace fenwold_events::trade
 
 namespace fenwold::platform::json {

@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 
 #include "fenwold/platform/fs/fs_error.hpp"
 
@@ -19,8 +20,8 @@ class ExclusiveFileLock {
   ~ExclusiveFileLock();
 
  private:
-  friend std::expected<ExclusiveFileLock, FsError> lock_exclusive(
-      const std::filesystem::path& lock_path);
+  friend std::expected<std::optional<ExclusiveFileLock>, FsError> take_lock(
+      const std::filesystem::path& lock_path, bool wait);
   explicit ExclusiveFileLock(int descriptor) : descriptor_(descriptor) {}
 
   int descriptor_;
@@ -31,6 +32,12 @@ class ExclusiveFileLock {
 // lock file is a sibling of the file it guards and outlives the renames
 // that replace that file. The folder must exist.
 std::expected<ExclusiveFileLock, FsError> lock_exclusive(
+    const std::filesystem::path& lock_path);
+
+// The same without waiting: none when another holder has the lock. For a
+// holder that keeps the lock for its lifetime, so a second one fails
+// clearly instead of waiting for ever.
+std::expected<std::optional<ExclusiveFileLock>, FsError> try_lock_exclusive(
     const std::filesystem::path& lock_path);
 
 // The sibling lock file of `path`: "{path}.lock".

@@ -1,0 +1,154 @@
+// The worker's handling of a stored backlog of listing and trade events:
+// each event verified (as the relay pool does), dispatched, and recorded,
+// which rewrites the whole state file; beside the bare verification of the
+// same events, the floor. A third benchmark times one state-file rewrite
+// at several state sizes.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <boost/asio/io_context.hpp>
+#include <fmt/format.h>
+
+#include "fenwold/platform/nostr/event_verification.hpp"
+#include "ulvo/features/trade_listing/handlers/dvm/dispatch.hpp"
+#include "worker_support.hpp"
+
+namespace {
+
+namespace nostr = fenwold::platform::nostr;
+namespace state = ulvo::features::trade_listing::state;
+namespace dvm = ulvo::features::trade_listing::handlers::dvm;
+using namespace ulvo::testing;
+
+// One in ten events is a listing; the rest are whole orders of six
+// messages on those listings, in the order a relay's history would give.
+std::vector<nostr::Event> backlog(std::size_t count) {
+  std::vector<nostr::Event> events;
+  events.reserve(count);
+  const nostr::Timestamp start = 1700000000;
+  std::vector<std::pair<std::string, std::string>> listings;  // d tag, event id
+  for (std::size_t i = 0; events.size() < count; ++i) {
+    if (i % 7 == 0 || listings.empty()) {
+      const std::string d_tag = fmt::format("{:021}A", i);
+      events.push_back(listing_event(start + events.size(), d_tag));
+      listings.emplace_back(d_tag, events.back().id.to_hex());
+      continue;
+    }
+    const auto& [d_tag, listing_id] = listings[i % listings.size()];
+    OrderChain chain = order_chain(fmt::format("order-{}", i), listing_id, start + events.size(),
+                                   "30402:" + seller() + ":" + d_tag);
+    for (nostr::Event& event : chain.events) {
+      if (events.size() == count) {
+        break;
+      }
+      events.push_back(std::move(event));
+    }
+  }
+  return events;
+}
+
+const std::vector<nostr::Event>& events_of(std::size_t count) {
+  static std::map<std::size_t, std::vector<nostr::Event>> made;
+  auto& events = made[count];
+  if (events.empty()) {
+    events = backlog(count);
+  }
+  return events;
+}
+
+std::filesystem::path fresh_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ulvo-bench-XXXXXX").string();
+  return ::mkdtemp(pattern.data());
+}
+
+boost::asio::awaitable<bool> handle_all(dvm::FenwoldNostrClient client, state::TradeListingRuntime runtime,
+                                        const std::vector<nostr::Event>& events) {
+  for (const nostr::Event& event : events) {
+    if (!nostr::verify_event(event)) {
+      co_return false;
+    }
+    (void)co_await dvm::handle_event(client, runtime, event, event.tags, worker_keys());
+    if (!runtime.mark_processed_event(static_cast<std::uint32_t>(event.created_at))) {
+      co_return false;
+    }
+  }
+  co_return true;
+}
+
+void BM_WorkerHandlesBacklog(benchmark::State& bench) {
+  const auto& events = events_of(static_cast<std::size_t>(bench.range(0)));
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    const std::filesystem::path folder = fresh_folder();
+    boost::asio::io_context io;
+    std::optional<state::TradeListingRuntime> runtime =
+        *state::TradeListingRuntime::load(folder / "trade-listing" / "state.json", 0, 0);
+    dvm::FenwoldNostrClient client(io.get_executor(), worker_keys());
+    bench.ResumeTiming();
+    const bool handled = run_task(io, handle_all(client, *runtime, events), std::chrono::hours(1));
+    bench.PauseTiming();
+    if (!handled) {
+      bench.SkipWithError("an event was not handled");
+    }
+    const auto orders = runtime->state->lock()->orders.size();
+    bench.counters["orders"] = static_cast<double>(orders);
+    bench.counters["file_bytes"] =
+        static_cast<double>(std::filesystem::file_size(folder / "trade-listing" / "state.json"));
+    runtime.reset();
+    std::filesystem::remove_all(folder);
+    bench.ResumeTiming();
+  }
+  bench.SetItemsProcessed(bench.iterations() * bench.range(0));
+}
+
+void BM_VerificationFloor(benchmark::State& bench) {
+  const auto& events = events_of(static_cast<std::size_t>(bench.range(0)));
+  for (auto _ : bench) {
+    for (const nostr::Event& event : events) {
+      benchmark::DoNotOptimize(nostr::verify_event(event).has_value());
+    }
+  }
+  bench.SetItemsProcessed(bench.iterations() * bench.range(0));
+}
+
+// One record (observe the time, rewrite the whole file) with `range(0)`
+// orders of six messages in the state.
+void BM_RecordWithStateOfOrders(benchmark::State& bench) {
+  const std::filesystem::path folder = fresh_folder();
+  std::optional<state::TradeListingRuntime> runtime =
+      *state::TradeListingRuntime::load(folder / "state.json", 0, 0);
+  {
+    auto locked = runtime->state->lock();
+    for (std::int64_t i = 0; i < bench.range(0); ++i) {
+      state::TradeOrderState order{fmt::format("order-{}", i), listing_addr(), buyer(), seller(),
+                                   fenwold_events::trade::FenwoldTradeOrderStatus::Completed,
+                                   std::string(64, 'a'), std::string(64, 'b'), std::string(64, 'c'),
+                                   {}};
+      for (int m = 0; m < 6; ++m) {
+        order.seen_event_ids.insert(fmt::format("{:064}", i * 6 + m));
+      }
+      locked->insert_order(std::move(order));
+    }
+  }
+  std::uint32_t time = 1700000000;
+  for (auto _ : bench) {
+    if (!runtime->mark_processed_event(++time)) {
+      bench.SkipWithError("the state file was not written");
+    }
+  }
+  bench.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(folder / "state.json"));
+  runtime.reset();
+  std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_WorkerHandlesBacklog)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerificationFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordWithStateOfOrders)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <string>
+
+#include <boost/asio/awaitable.hpp>
+#include <fenwold/platform/nostr/event.hpp>
+#include <fenwold_nostr/client.hpp>
+
+#include "ulvo/error.hpp"
+#include "ulvo/features/trade_listing/state/runtime.hpp"
+#include "ulvo/watch.hpp"
+
+// One subscription run of the worker over listing and trade kinds.
+namespace ulvo::features::trade_listing::subscriber {
+
+inline constexpr std::array<std::uint32_t, 17> subscribed_kinds{
+    30402, 30403, 5321, 6321, 3422, 3423, 3424, 3425, 3426,
+    3427,  3428,  3429, 3430, 3431, 3432, 3433, 3434};
+
+// How long stored events are held for the relays' end-of-stored-events
+// before they are handled anyway (a relay that never answers must not
+// keep the others' events waiting).
+inline constexpr std::chrono::seconds stored_events_hold_limit{10};
+
+// Subscribes from the runtime's recovery point and handles every event
+// until `stop` changes (success) or the notification stream fails or an
+// event cannot be recorded (the error). The stored events of the run are
+// held until every relay has sent its end of stored events and handled
+// oldest first (created_at, then id), so a reply never comes before its
+// request; later events are handled as they arrive. Each handled event is
+// recorded in the state file. However the run ends, its subscription is
+// closed on every relay.
+boost::asio::awaitable<std::expected<void, UlvoError>> subscriber(
+    fenwold_nostr::client::FenwoldNostrClient client, state::TradeListingRuntime runtime,
+    watch::WatchReceiver stop);
+
+// An event's created_at as recorded: seconds, at most 4294967295.
+std::uint32_t clamped_created_at(fenwold::platform::nostr::Timestamp created_at);
+
+}  // namespace ulvo::features::trade_listing::subscriber

@@ -1,0 +1,130 @@
+// The checks every event passes before a handler runs, with no relay: each
+// refusal here happens before anything would be fetched.
+#include <algorithm>
+#include <cctype>
+
+#include <fenwold/platform/fs/testing/temp_folder.hpp>
+#include <gtest/gtest.h>
+
+#include "ulvo/features/trade_listing/handlers/dvm/dispatch.hpp"
+#include "worker_support.hpp"
+
+namespace ulvo::features::trade_listing::handlers::dvm {
+namespace {
+
+using namespace ulvo::testing;
+using fenwold::platform::fs::testing::TempFolder;
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  std::string outcome(const nostr::Event& event) {
+    auto handled = run_task(io_, handle_event(client_, *runtime_, event, event.tags, worker_keys()));
+    return handled ? "ok" : handled.error().message();
+  }
+
+  std::string worker() const { return worker_keys().public_key().to_hex(); }
+
+  boost::asio::io_context io_;
+  FenwoldNostrClient client_{io_.get_executor(), worker_keys()};  // no relay at all
+  TempFolder temp_;
+  std::optional<state::TradeListingRuntime> runtime_ =
+      *state::TradeListingRuntime::load(temp_.path() / "state.json", 0, 0);
+};
+
+TEST_F(DispatchTest, RefusalsInTheirOrder) {
+  const auto request = trade::make_payload<Type::ListingValidateRequest>({});
+  const nostr::Event valid_request = trade_event({&seller_keys(), worker(), request}, 100);
+  const auto with = [](nostr::Event event, auto change) {
+    change(event);
+    return sign(seller_keys(), {event.kind, event.content, event.tags}, event.created_at);
+  };
+  struct Case {
+    std::string name;
+    nostr::Event event;
+    std::string outcome;
+  };
+  const std::vector<Case> cases = {
+      {"a note", sign(seller_keys(), {1, "hello", {}}, 100), "event kind not supported"},
+      {"content that is no envelope", sign(seller_keys(), {5321, "{", {}}, 100),
+       "invalid envelope payload: "},
+      {"a question sent as an order response",
+       with(trade_event({&buyer_keys(), seller(), trade::make_payload<Type::Question>({"q"}),
+                         "o1", std::nullopt, "r", "p"},
+                        100),
+            [](nostr::Event& e) { e.kind = 3423; }),
+       "tag mismatch: kind"},
+      {"recipient in upper case",
+       with(valid_request,
+            [&](nostr::Event& e) {
+              std::string upper = worker();
+              std::ranges::transform(upper, upper.begin(), [](char c) { return std::toupper(c); });
+              e.tags[0] = {"p", upper};
+            }),
+       "missing recipient tag"},
+      {"recipient tag without value",
+       with(valid_request, [](nostr::Event& e) { e.tags[0] = {"p"}; }), "missing recipient tag"},
+      {"payload of another type",
+       with(trade_event({&buyer_keys(), seller(), trade::make_payload<Type::Question>({"q"}), "o1",
+                         std::nullopt, "r", "p"},
+                        100),
+            [](nostr::Event& e) {
+              const std::string question = R"("kind":"question","amount":{"question_id":"q"})";
+              e.content.replace(e.content.find(question), question.size(),
+                                R"("kind":"answer","amount":{"question_id":"q"})");
+            }),
+       "invalid envelope payload: trade envelope payload does not match message type"},
+      {"address of a farm record",
+       trade_event({&seller_keys(), worker(), request, std::nullopt, std::nullopt, std::nullopt,
+                    std::nullopt, "30340:" + seller() + ":" + farm_d_tag},
+                   100),
+       "invalid listing address"},
+      {"order message without its chain tags",
+       with(trade_event({&buyer_keys(), seller(), trade::make_payload<Type::Cancel>({}), "o1",
+                         std::nullopt, "r", "p"},
+                        100),
+            [](nostr::Event& e) {
+              std::erase_if(e.tags, [](const nostr::Tag& tag) { return tag[0].starts_with("e_"); });
+            }),
+       "missing required tag: e_root"},
+      {"message for an order never seen",
+       trade_event({&buyer_keys(), seller(), trade::make_payload<Type::Cancel>({}), "o1",
+                    std::nullopt, "r", "p"},
+                   100),
+       "state error: missing order state"},
+      {"a result addressed to the worker", trade_event({&seller_keys(), worker(),
+                                                       trade::make_payload<Type::ListingValidateResult>({true, {}})},
+                                                      100),
+       "ok"},
+      {"the worker's own order message",
+       trade_event({&worker_keys(), seller(), trade::make_payload<Type::Cancel>({}), "o1",
+                    std::nullopt, "r", "p"},
+                   100),
+       "ok"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = outcome(c.event);
+    EXPECT_EQ(got.substr(0, c.outcome.size()), c.outcome) << c.name << ": " << got;
+  }
+  EXPECT_TRUE(runtime_->state->lock()->orders.empty());
+}
+
+TEST_F(DispatchTest, ListingEventsAreCheckedOnceAndRefusedOnesRecordNothing) {
+  const nostr::Event listing = listing_event(100);
+  EXPECT_EQ(outcome(listing), "ok");
+  EXPECT_EQ(runtime_->state->lock()->listing_event_id(listing_addr()), listing.id.to_hex());
+  EXPECT_EQ(outcome(listing), "ok");
+
+  nostr::EventBuilder untitled{listing.kind, listing.content, listing.tags};
+  std::erase_if(untitled.tags, [](const nostr::Tag& tag) { return tag[0] == "title"; });
+  const nostr::Event refused = sign(seller_keys(), untitled, 200);
+  EXPECT_EQ(outcome(refused), "invalid envelope payload: missing listing title");
+  EXPECT_EQ(runtime_->state->lock()->listing_event_id(listing_addr()), listing.id.to_hex());
+  EXPECT_FALSE(runtime_->state->lock()->is_non_order_event_seen(refused.id.to_hex()));
+
+  // Written by the worker's own key, a listing still meets the listing rules.
+  const nostr::Event own = sign(worker_keys(), {listing.kind, listing.content, listing.tags}, 300);
+  EXPECT_EQ(outcome(own), "invalid envelope payload: listing author does not match farm pubkey");
+}
+
+}  // namespace
+}  // namespace ulvo::features::trade_listing::handlers::dvm

@@ -1,0 +1,430 @@
+// The worker against the real test relay, with separate buyer, seller and
+// worker keys: whole order chains live, stored and across a killed worker,
+// events that must change nothing, listing validation answers and stop.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include <fenwold/platform/fs/testing/temp_folder.hpp>
+#include <fenwold/platform/fs/write.hpp>
+#include <fenwold/platform/json/writer.hpp>
+#include <fenwold/platform/nostr/event_json.hpp>
+#include <fenwold_events/trade/envelope_json.hpp>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fenwold_test_relay/test_relay.hpp"
+#include "ulvo/features/trade_listing/state/state_json.hpp"
+#include "ulvo/host.hpp"
+#include "worker_support.hpp"
+
+namespace ulvo {
+namespace {
+
+using namespace testing;
+using fenwold::platform::fs::testing::TempFolder;
+using fenwold::test_support::TestRelay;
+using fenwold_nostr::client::FenwoldNostrClient;
+using features::trade_listing::state::TradeListingRuntime;
+using features::trade_listing::state::TradeOrderState;
+
+constexpr std::uint64_t initial_lookback = 3600;
+constexpr std::uint64_t recovery_lookback = 60;
+
+struct RunningWorker {
+  UlvoHandle handle;
+  FenwoldNostrClient client;  // keeps the worker's connection open after a stop
+};
+
+class WorkerRelayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto started = TestRelay::start_real();
+    ASSERT_TRUE(started.has_value()) << started.error();
+    relay_.emplace(std::move(*started));
+    publisher_.emplace(connected(buyer_keys()));
+    now_ = nostr::unix_time_now();
+  }
+
+  FenwoldNostrClient connected(const nostr::Keys& keys) {
+    FenwoldNostrClient client(io_.get_executor(), keys);
+    EXPECT_TRUE(client.pool().add_relay(relay_->url()).has_value());
+    client.pool().connect();
+    run_task(io_, [](FenwoldNostrClient c) -> boost::asio::awaitable<bool> {
+      co_await c.pool().wait_for_connection(std::chrono::seconds(5));
+      co_return true;
+    }(client));
+    return client;
+  }
+
+  void publish(const nostr::Event& event) {
+    auto sent = run_task(io_, publisher_->pool().send_event(event));
+    ASSERT_TRUE(sent.has_value()) << sent.error().message();
+    ASSERT_EQ(sent->accepted.size(), 1u) << (sent->failed.empty() ? "" : sent->failed[0].reason);
+  }
+
+  // Sends an event to the relay's subscribers without the relay's checks.
+  void broadcast(const nostr::Event& event) {
+    ASSERT_TRUE(relay_
+                    ->send_line(fmt::format(R"(["broadcast",{}])",
+                                            fenwold::platform::json::write_compact(
+                                                nostr::event_to_json(event))))
+                    .has_value());
+    ASSERT_TRUE(relay_->wait_for_line("broadcast " + event.id.to_hex()).has_value());
+  }
+
+  // The farm and listing every order here refers to; the listing's id.
+  std::string publish_market() {
+    publish(farm_profile_event(now_ - 300));
+    publish(farm_record_event(now_ - 300));
+    const nostr::Event listing = listing_event(now_ - 200);
+    publish(listing);
+    return listing.id.to_hex();
+  }
+
+  RunningWorker start_worker() {
+    auto runtime = TradeListingRuntime::load(state_path_, initial_lookback, recovery_lookback);
+    EXPECT_TRUE(runtime.has_value()) << runtime.error().message();
+    Ulvo worker = Ulvo::with_trade_listing_runtime(io_.get_executor(), worker_keys(),
+                                                   std::move(*runtime));
+    EXPECT_TRUE(worker.client().pool().add_relay(relay_->url()).has_value());
+    FenwoldNostrClient client = worker.client();
+    UlvoHandle handle = run_task(io_, start_subscriber(std::move(worker)));
+    return {std::move(handle), std::move(client)};
+  }
+
+  // Stops the worker and says how long its end took.
+  std::chrono::milliseconds stop_worker(RunningWorker& worker) {
+    const auto asked = std::chrono::steady_clock::now();
+    worker.handle.stop();
+    run_task(io_, [](UlvoHandle handle) -> boost::asio::awaitable<bool> {
+      co_await handle.stopped();
+      co_return true;
+    }(std::move(worker.handle)), std::chrono::seconds(5));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 asked);
+  }
+
+  int open_subscriptions() {
+    EXPECT_TRUE(relay_->send_line(R"(["subscriptions"])").has_value());
+    auto line = relay_->wait_for_line("subscriptions ");
+    return line ? std::stoi(line->substr(14)) : -1;
+  }
+
+  // Waits (running the executor) until the relay counts `count` open
+  // subscriptions.
+  bool subscriptions_become(int count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (open_subscriptions() != count) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        return false;
+      }
+      run_until(io_, [] { return false; }, std::chrono::milliseconds(30));
+    }
+    return true;
+  }
+
+  bool status_becomes(const std::string& order_id, const std::string& status) {
+    return run_until(io_, [&] { return order_status_in_file(state_path_, order_id) == status; });
+  }
+
+  std::optional<TradeOrderState> order_record(const std::string& order_id) {
+    auto persisted = features::trade_listing::state::decode_state_file(
+        fenwold::platform::fs::read_file(state_path_).value_or(""));
+    if (!persisted || !persisted->state.orders.contains(order_id)) {
+      return std::nullopt;
+    }
+    return persisted->state.orders.at(order_id);
+  }
+
+  // The record of an order that took every message of `chain`.
+  TradeOrderState chain_end(const std::string& order_id, const OrderChain& chain,
+                            const std::string& listing_id) {
+    TradeOrderState expected{order_id, listing_addr(), buyer(), seller(),
+                             fenwold_events::trade::FenwoldTradeOrderStatus::Completed, listing_id,
+                             chain.events.front().id.to_hex(), chain.events.back().id.to_hex(),
+                             {}};
+    for (const nostr::Event& event : chain.events) {
+      expected.seen_event_ids.insert(event.id.to_hex());
+    }
+    return expected;
+  }
+
+  // "last_event_created_at" in the file, 0 while there is none.
+  std::uint64_t last_recorded_time() {
+    const auto file = state_file_json(state_path_);
+    const auto* state = file.find("state");
+    const auto* last = state ? state->find("last_event_created_at") : nullptr;
+    return last && last->as_u64() ? *last->as_u64() : 0;
+  }
+
+  std::vector<nostr::Event> fetch(nostr::Filter filter) {
+    auto events = run_task(io_, publisher_->fetch_events(std::move(filter), std::chrono::seconds(5)));
+    EXPECT_TRUE(events.has_value());
+    return events.value_or(std::vector<nostr::Event>{});
+  }
+
+  // The worker's events of `kind` about `request`, waiting for the first.
+  std::vector<nostr::Event> answers_to(const nostr::Event& request, nostr::Kind kind) {
+    nostr::Filter filter;
+    filter.kinds = {kind};
+    filter.authors = {worker_keys().public_key()};
+    filter.tags['p'] = {request.pubkey.to_hex()};
+    std::vector<nostr::Event> found;
+    run_until(io_, [&] {
+      found = fetch(filter);
+      return !found.empty();
+    });
+    return found;
+  }
+
+  boost::asio::io_context io_;
+  std::optional<TestRelay> relay_;
+  std::optional<FenwoldNostrClient> publisher_;
+  TempFolder temp_;
+  std::filesystem::path state_path_ = temp_.path() / "trade-listing" / "state.json";
+  nostr::Timestamp now_ = 0;
+};
+
+TEST_F(WorkerRelayTest, LiveChainMovesTheStateFileThroughEachStatus) {
+  const std::string listing_id = publish_market();
+  RunningWorker worker = start_worker();
+  const OrderChain chain = order_chain("order-1", listing_id, now_ - 100);
+  for (std::size_t step = 0; step < chain.events.size(); ++step) {
+    publish(chain.events[step]);
+    ASSERT_TRUE(status_becomes("order-1", chain.statuses[step]))
+        << "after step " << step << " the file says "
+        << order_status_in_file(state_path_, "order-1");
+  }
+  EXPECT_EQ(order_record("order-1"), chain_end("order-1", chain, listing_id));
+  // The listing event itself was recorded as seen.
+  const auto file = state_file_json(state_path_);
+  const auto* state = file.find("state");
+  ASSERT_NE(state, nullptr);
+  EXPECT_NE(state->find("listing_events")->find(listing_addr()), nullptr);
+  stop_worker(worker);
+}
+
+TEST_F(WorkerRelayTest, StoredChainArrivingNewestFirstEndsInTheSameState) {
+  const std::string listing_id = publish_market();
+  const OrderChain chain = order_chain("order-2", listing_id, now_ - 100);
+  for (const nostr::Event& event : chain.events) {
+    publish(event);
+  }
+  RunningWorker worker = start_worker();
+  ASSERT_TRUE(status_becomes("order-2", "completed"))
+      << "the file says " << order_status_in_file(state_path_, "order-2");
+  EXPECT_EQ(order_record("order-2"), chain_end("order-2", chain, listing_id));
+  stop_worker(worker);
+}
+
+TEST_F(WorkerRelayTest, WorkerKilledMidChainAndStartedAgainReachesTheSameState) {
+  const std::string listing_id = publish_market();
+  const OrderChain chain = order_chain("order-3", listing_id, now_ - 100);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execl(FENWOLD_ULVO_TEST_WORKER, FENWOLD_ULVO_TEST_WORKER, state_path_.c_str(),
+            relay_->url().c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (std::size_t step = 0; step < 4; ++step) {
+    publish(chain.events[step]);
+  }
+  const bool reached = status_becomes("order-3", "accepted");
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(reached) << "the killed worker's file says "
+                       << order_status_in_file(state_path_, "order-3");
+  EXPECT_TRUE(WIFSIGNALED(status));
+
+  // The rest of the chain arrives while no worker runs.
+  for (std::size_t step = 4; step < chain.events.size(); ++step) {
+    publish(chain.events[step]);
+  }
+  RunningWorker worker = start_worker();
+  ASSERT_TRUE(status_becomes("order-3", "completed"))
+      << "the file says " << order_status_in_file(state_path_, "order-3");
+  EXPECT_EQ(order_record("order-3"), chain_end("order-3", chain, listing_id));
+  stop_worker(worker);
+}
+
+TEST_F(WorkerRelayTest, ForgedAndFarFutureEventsChangeNothingAndLaterEventsStillArrive) {
+  const std::string listing_id = publish_market();
+  const OrderChain chain = order_chain("order-4", listing_id, now_ - 100);
+  publish(chain.events[0]);
+  RunningWorker worker = start_worker();
+  ASSERT_TRUE(status_becomes("order-4", "requested"));
+  const auto before = order_record("order-4");
+
+  // A question whose signature does not match its content.
+  nostr::Event forged = chain.events[1];
+  forged.content += " ";
+  broadcast(forged);
+  // An off-chain question dated in the year 2100: rejected, and recorded.
+  TradeMessage late{&buyer_keys(), seller(),
+                    fenwold_events::trade::make_payload<Type::Question>({"q9"}), "order-4"};
+  late.root = chain.events[0].id.to_hex();
+  late.prev = "0000000000000000000000000000000000000000000000000000000000000000";
+  const std::uint64_t year_2100 = 4102444800;
+  broadcast(trade_event(late, year_2100));
+  ASSERT_TRUE(run_until(io_, [&] { return last_recorded_time() >= now_; }))
+      << "the far-future event was not recorded";
+  stop_worker(worker);
+
+  EXPECT_EQ(order_record("order-4"), before);
+  EXPECT_LE(last_recorded_time(), nostr::unix_time_now());
+
+  // The next run still reads from before now: a new message is seen.
+  RunningWorker again = start_worker();
+  TradeMessage question{&buyer_keys(), seller(),
+                        fenwold_events::trade::make_payload<Type::Question>({"q1"}), "order-4"};
+  question.root = question.prev = chain.events[0].id.to_hex();
+  publish(trade_event(question, nostr::unix_time_now()));
+  EXPECT_TRUE(status_becomes("order-4", "questioned"));
+  stop_worker(again);
+}
+
+TEST_F(WorkerRelayTest, ListingValidationIsAnsweredAndAFailingRequestGetsJobFeedback) {
+  const std::string listing_id = publish_market();
+  RunningWorker worker = start_worker();
+
+  TradeMessage ask{&seller_keys(), worker_keys().public_key().to_hex(),
+                   fenwold_events::trade::make_payload<Type::ListingValidateRequest>(
+                       {fenwold_events::FenwoldNostrEventPtr{listing_id, std::nullopt}})};
+  const nostr::Event request = trade_event(ask, now_ - 10);
+  publish(request);
+  const auto results = answers_to(request, 6321);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_THAT(results[0].tags, ::testing::ElementsAre(
+                                   nostr::Tag{"p", seller()}, nostr::Tag{"a", listing_addr()}));
+  auto envelope = fenwold_events::trade::trade_envelope_from_json(results[0].content);
+  ASSERT_TRUE(envelope.has_value());
+  const auto& verdict =
+      std::get<fenwold_events::trade::FenwoldTradeListingValidateResult>(envelope->payload);
+  EXPECT_TRUE(verdict.valid);
+  EXPECT_TRUE(verdict.errors.empty());
+  ASSERT_TRUE(run_until(io_, [&] {
+    const auto file = state_file_json(state_path_);
+    const auto* state = file.find("state");
+    const auto* marked = state ? state->find("validated_listing_events") : nullptr;
+    const auto* entry = marked ? marked->find(listing_addr()) : nullptr;
+    return entry && entry->find("event_id")->if_string() &&
+           *entry->find("event_id")->if_string() == listing_id;
+  }));
+
+  // A request for an address of the farm kind cannot be checked.
+  TradeMessage wrong = ask;
+  wrong.author = &buyer_keys();
+  wrong.address = "30340:" + seller() + ":" + farm_d_tag;
+  const nostr::Event refused = trade_event(wrong, now_ - 5);
+  publish(refused);
+  const auto feedback = answers_to(refused, 7000);
+  ASSERT_EQ(feedback.size(), 1u);
+  EXPECT_THAT(feedback[0].tags, ::testing::Contains(nostr::Tag{"status", "error",
+                                                               "invalid listing address"}));
+  EXPECT_THAT(feedback[0].tags, ::testing::Contains(nostr::Tag{"e", refused.id.to_hex()}));
+  stop_worker(worker);
+}
+
+TEST_F(WorkerRelayTest, ListingValidationResults) {
+  using Error = fenwold_events::trade::FenwoldTradeListingValidationError;
+  const auto address = [](const std::string& d_tag, const std::string& pubkey = seller()) {
+    return "30402:" + pubkey + ":" + d_tag;
+  };
+  const std::string valid_id = publish_market();
+  nostr::Event untitled = listing_event(now_ - 200, "BBBBBBBBBBBBBBBBBBBBBA");
+  std::erase_if(untitled.tags, [](const nostr::Tag& tag) { return tag[0] == "title"; });
+  untitled = sign(seller_keys(), {untitled.kind, untitled.content, untitled.tags}, now_ - 200);
+  publish(untitled);
+  const nostr::Event farmless = listing_event(now_ - 200, "EEEEEEEEEEEEEEEEEEEEEA", buyer_keys());
+  publish(farmless);
+  RunningWorker worker = start_worker();
+
+  struct Case {
+    std::string name;
+    std::optional<std::string> pointer;
+    std::string address;
+    std::vector<Error> errors;
+  };
+  const std::string nobody_has(64, 'f');
+  const std::vector<Case> cases = {
+      {"valid listing named by id", valid_id, listing_addr(), {}},
+      {"valid listing found by its address", std::nullopt, listing_addr(), {}},
+      {"listing breaking the rules", untitled.id.to_hex(), address("BBBBBBBBBBBBBBBBBBBBBA"),
+       {Error::MissingTitle{}}},
+      {"listing of another address", valid_id, address("CCCCCCCCCCCCCCCCCCCCCA"),
+       {Error::ListingEventNotFound{address("CCCCCCCCCCCCCCCCCCCCCA")}}},
+      {"no address has that listing", std::nullopt, address("DDDDDDDDDDDDDDDDDDDDDA"),
+       {Error::ListingEventNotFound{address("DDDDDDDDDDDDDDDDDDDDDA")}}},
+      {"farm without profile or record", farmless.id.to_hex(),
+       address("EEEEEEEEEEEEEEEEEEEEEA", buyer()),
+       {Error::MissingFarmProfile{}, Error::MissingFarmRecord{}}},
+      // Last: it clears the mark the first case left.
+      {"an id no relay has", nobody_has, listing_addr(), {Error::ListingEventNotFound{listing_addr()}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nostr::Keys requester = *nostr::Keys::generate();
+    std::optional<fenwold_events::FenwoldNostrEventPtr> pointer;
+    if (c.pointer) {
+      pointer = fenwold_events::FenwoldNostrEventPtr{*c.pointer, std::nullopt};
+    }
+    TradeMessage ask{&requester, worker_keys().public_key().to_hex(),
+                     fenwold_events::trade::make_payload<Type::ListingValidateRequest>({pointer})};
+    ask.address = c.address;
+    const nostr::Event request = trade_event(ask, now_ - 10);
+    publish(request);
+    const auto results = answers_to(request, 6321);
+    ASSERT_EQ(results.size(), 1u);
+    auto envelope = fenwold_events::trade::trade_envelope_from_json(results[0].content);
+    ASSERT_TRUE(envelope.has_value());
+    EXPECT_EQ(envelope->listing_addr, c.address);
+    const auto& verdict =
+        std::get<fenwold_events::trade::FenwoldTradeListingValidateResult>(envelope->payload);
+    EXPECT_EQ(verdict.valid, c.errors.empty());
+    EXPECT_EQ(verdict.errors, c.errors);
+  }
+  ASSERT_TRUE(run_until(io_, [&] {
+    const auto file = state_file_json(state_path_);
+    const auto* marked = file.find("state") ? file.find("state")->find("validated_listing_events")
+                                            : nullptr;
+    return marked && marked->if_object() && marked->if_object()->empty();
+  })) << "a failed validation leaves the address marked";
+  stop_worker(worker);
+}
+
+TEST_F(WorkerRelayTest, RunEndedByAFailedRecordLeavesNoSubscriptionBehind) {
+  RunningWorker worker = start_worker();
+  ASSERT_TRUE(subscriptions_become(1));
+  // The state folder becomes a file: recording the next event fails, the
+  // run ends, and the task loop subscribes again after its back-off.
+  const auto folder = state_path_.parent_path();
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(fenwold::platform::fs::write_file_atomic(folder, "").has_value());
+  publish(listing_event(now_));
+  for (int sample = 0; sample < 15; ++sample) {
+    run_until(io_, [] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_LE(open_subscriptions(), 1) << "at sample " << sample;
+  }
+  stop_worker(worker);
+  EXPECT_TRUE(subscriptions_become(0));
+}
+
+TEST_F(WorkerRelayTest, StopEndsTheHostPromptlyAndLeavesNoSubscription) {
+  RunningWorker worker = start_worker();
+  ASSERT_TRUE(subscriptions_become(1));
+  const auto took = stop_worker(worker);
+  EXPECT_LT(took, std::chrono::milliseconds(500));
+  EXPECT_TRUE(subscriptions_become(0));
+}
+
+}  // namespace
+}  // namespace ulvo
