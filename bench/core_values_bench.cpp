@@ -73,7 +73,7 @@ void BM_MoneyArrayThroughRecordLayer(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_MoneyArrayThroughRecordLayer)->Arg(10000);
+BENCHMARK(BM_MoneyArrayThroughRecordLayer)->Arg(10000)->Arg(100000);
 
 void BM_MoneyArrayNlohmannParse(benchmark::State& state) {
   const std::string text = money_array(state.range(0));
@@ -82,7 +82,7 @@ void BM_MoneyArrayNlohmannParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_MoneyArrayNlohmannParse)->Arg(10000);
+BENCHMARK(BM_MoneyArrayNlohmannParse)->Arg(10000)->Arg(100000);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
-// The whole-process cost of `fenwold --json relay list` beside `/bin/true`,
-// the floor of starting any program: both are spawned the same way, with
+// The whole-process cost of read-only `fenwold` commands beside `/bin/true`,
+// the floor of starting any program: all are spawned the same way, with
 // standard output to /dev/null, an empty HOME and working directory and a
-// clean environment. Compare the medians of the two.
+// clean environment. Run with --benchmark_enable_random_interleaving=true so
+// the repetitions of each alternate, and compare the medians.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -78,6 +79,14 @@ const int registered = [] {
                "process/fenwold_json_relay_list", run_process,
                std::vector<std::string>{FENWOLD_BINARY, "--json", "relay", "list"},
                relay_list_exit_code),
+           benchmark::RegisterBenchmark(
+               "process/fenwold_json_relay_list_given_relay", run_process,
+               std::vector<std::string>{FENWOLD_BINARY, "--json", "relay", "list", "--relay",
+                                        "wss://a.example"},
+               0),
+           benchmark::RegisterBenchmark("process/fenwold_version", run_process,
+                                        std::vector<std::string>{FENWOLD_BINARY, "--version"},
+                                        0),
        }) {
     benchmark->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
   }

@@ -17,9 +17,26 @@ if(DEFINED ENV{FENWOLD_CACHE_DIR})
   set(FENWOLD_CACHE_DIR "$ENV{FENWOLD_CACHE_DIR}" CACHE PATH "" FORCE)
 endif()
 
+# A command runs for milliseconds, and every shared library it loads costs
+# start-up time, so the libraries Debian also ships as archives are linked
+# statically.
+
+# Points the imported target PkgConfig::<prefix> of a pkg-config module at
+# the module's static archive and what the archive needs.
+function(fenwold_link_archive prefix)
+  list(GET ${prefix}_LIBRARIES 0 name)
+  find_library(${prefix}_ARCHIVE NAMES lib${name}.a HINTS ${${prefix}_LIBRARY_DIRS} REQUIRED)
+  set(needs ${${prefix}_STATIC_LIBRARIES})
+  list(REMOVE_ITEM needs ${name})
+  set_property(TARGET PkgConfig::${prefix} PROPERTY
+    INTERFACE_LINK_LIBRARIES "${${prefix}_ARCHIVE}" ${needs})
+endfunction()
+
 # Nostr keys and sealed secrets.
 pkg_check_modules(SECP256K1 REQUIRED IMPORTED_TARGET libsecp256k1)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+fenwold_link_archive(SECP256K1)
+fenwold_link_archive(SODIUM)
 
 # Nostr events (SHA-256, NIP-04) and the relay pool (Beast, Asio, TLS).
 find_package(OpenSSL 3 REQUIRED)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <tuple>
 
 #include "decimal_powers.hpp"
@@ -32,14 +34,22 @@ constexpr std::array<std::string_view, 7> parse_messages{
     "Invalid decimal: overflow from mantissa after rounding",
 };
 
-std::string digits_of(unsigned __int128 value) {
-  std::string digits;
-  do {
-    digits.push_back(static_cast<char>('0' + static_cast<int>(value % 10)));
-    value /= 10;
-  } while (value != 0);
-  std::reverse(digits.begin(), digits.end());
-  return digits;
+// The digits of a mantissa below 2^96, most significant first, into
+// `out` (room for 29); returns the end. Two 64-bit halves around 10^19 print
+// far faster than dividing the 128-bit value by 10 once per digit.
+char* digits_of(unsigned __int128 value, char* out) {
+  constexpr std::uint64_t split = 10'000'000'000'000'000'000ULL;  // 10^19
+  constexpr std::size_t low_width = 19;
+  const auto high = static_cast<std::uint64_t>(value / split);
+  const auto low = static_cast<std::uint64_t>(value - static_cast<unsigned __int128>(high) * split);
+  if (high == 0) return std::to_chars(out, out + low_width, low).ptr;
+  out = std::to_chars(out, out + low_width, high).ptr;
+  char low_digits[low_width];
+  char* low_end = std::to_chars(low_digits, low_digits + low_width, low).ptr;
+  const auto written = static_cast<std::size_t>(low_end - low_digits);
+  std::fill_n(out, low_width - written, '0');
+  std::copy(low_digits, low_end, out + (low_width - written));
+  return out + low_width;
 }
 
 }  // namespace
@@ -55,14 +65,32 @@ FenwoldCoreDecimal FenwoldCoreDecimal::normalize() const {
 }
 
 std::string FenwoldCoreDecimal::to_string() const {
-  const FenwoldCoreDecimal normal = normalize();
-  std::string digits = digits_of(normal.mantissa_);
-  if (digits.size() <= normal.scale_) {
-    digits.insert(0, normal.scale_ + 1 - digits.size(), '0');
+  if (mantissa_ == 0) return "0";
+  // Sign, leading zeros up to one integer digit, 29 mantissa digits, point.
+  std::array<char, 1 + max_scale + 29 + 1> text;
+  char* const first = text.data() + 1 + max_scale;
+  char* last = digits_of(mantissa_, first);
+  std::uint32_t scale = scale_;
+  // Trailing fractional zeros go, as in normalize().
+  while (scale > 0 && last[-1] == '0') {
+    --last;
+    --scale;
   }
-  if (normal.scale_ > 0) digits.insert(digits.size() - normal.scale_, 1, '.');
-  if (normal.negative_) digits.insert(0, 1, '-');
-  return digits;
+  char* start = first;
+  const auto digit_count = static_cast<std::uint32_t>(last - first);
+  if (digit_count <= scale) {
+    start -= scale + 1 - digit_count;
+    std::fill(start, first, '0');
+  }
+  if (negative_) *--start = '-';
+  std::string result;
+  result.reserve(static_cast<std::size_t>(last - start) + (scale > 0 ? 1 : 0));
+  result.append(start, last - scale);
+  if (scale > 0) {
+    result.push_back('.');
+    result.append(last - scale, last);
+  }
+  return result;
 }
 
 FenwoldCoreDecimal FenwoldCoreDecimal::round_dp(

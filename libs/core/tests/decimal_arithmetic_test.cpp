@@ -135,10 +135,29 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"55459713759985036315480765235", "7",
                    "7922816251426433759354395034"}));
 
-TEST(DecimalDiv, ExactQuotientKeepsScaleDifference) {
-  EXPECT_EQ(dec("2.00").div(dec("1"))->scale(), 2u);
-  EXPECT_EQ(dec("10").div(dec("4"))->scale(), 1u);
-  EXPECT_EQ(dec("1").div(dec("0.5"))->scale(), 0u);
+TEST(DecimalDiv, ExactQuotientEndsAtItsLastDigitOrAtScaleDifference) {
+  struct Case {
+    std::string_view dividend;
+    std::string_view divisor;
+    std::uint32_t scale;
+    std::string_view text;
+  };
+  for (const Case& c : {
+           Case{"2.00", "1", 2, "2"},
+           Case{"10", "4", 1, "2.5"},
+           Case{"1", "0.5", 0, "2"},
+           Case{"100", "1.00", 0, "100"},
+           // The last digit comes more than 19 places after the point.
+           Case{"1", "1048576", 20, "0.00000095367431640625"},
+           // Zeros up to scale 0 after an early exact end.
+           Case{"5", "0.0000000000000000000000000004", 0, "12500000000000000000000000000"},
+           Case{"0.75", "0.0000000000000000000000000003", 0, "2500000000000000000000000000"},
+       }) {
+    const auto quotient = dec(c.dividend).div(dec(c.divisor));
+    ASSERT_TRUE(quotient.has_value()) << c.dividend << " / " << c.divisor;
+    EXPECT_EQ(quotient->scale(), c.scale) << c.dividend << " / " << c.divisor;
+    EXPECT_EQ(quotient->to_string(), c.text);
+  }
 }
 
 TEST(DecimalDiv, InexactQuotientKeepsTrailingZeroOfLastPlace) {

@@ -1,7 +1,5 @@
 #include "fenwold_log/logging.hpp"
 
-#include <spdlog/async.h>
-#include <spdlog/async_logger.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/ansicolor_sink.h>
 #include <spdlog/spdlog.h>
@@ -22,7 +20,6 @@ namespace {
 
 using error::Error;
 
-constexpr std::size_t queue_depth = 8192;  // records waiting for the file thread
 constexpr const char* line_pattern = "%Y-%m-%dT%H:%M:%S.%fZ %^%l%$ %v";
 
 // The process-wide logger. Written by init_logging on the main thread
@@ -31,7 +28,7 @@ struct State {
   std::mutex mutex;
   bool started = false;
   Filter filter;
-  std::shared_ptr<spdlog::logger> file;    // through the background thread
+  std::shared_ptr<spdlog::logger> file;    // the day's file, written in place
   std::shared_ptr<spdlog::logger> output;  // standard output, written in place
 };
 
@@ -69,10 +66,9 @@ std::expected<std::shared_ptr<spdlog::logger>, Error> file_logger(
     return std::unexpected(
         Error(Error::Kind::Writer, "failed to create initial log file: " + sink.error()));
   }
-  spdlog::init_thread_pool(queue_depth, 1);
-  // Blocking when the queue is full: a record is never dropped.
-  auto logger = std::make_shared<spdlog::async_logger>(
-      "fenwold", std::move(*sink), spdlog::thread_pool(), spdlog::async_overflow_policy::block);
+  // Written in place under the sink's lock: a short-lived command pays for
+  // no queue or thread, and a record is never dropped.
+  auto logger = std::make_shared<spdlog::logger>("fenwold", std::move(*sink));
   logger->set_formatter(line_formatter());
   logger->set_level(spdlog::level::trace);
   return logger;
@@ -193,7 +189,6 @@ void shutdown_logging() {
   }
   current.file.reset();
   current.output.reset();
-  // Drains the queue and joins the background thread.
   spdlog::shutdown();
 }
 

@@ -29,10 +29,9 @@ struct LoggingOptions {
 std::string daily_file_name(std::string_view file_name, std::chrono::system_clock::time_point at);
 
 // Installs the process-wide logger once: creates the directory, opens the
-// day's file for appending (records reach it through one background
-// thread) and adds standard output when asked. A later call changes
-// nothing and succeeds. Records still queued are written before the
-// process exits.
+// day's file for appending and adds standard output when asked. A later
+// call changes nothing and succeeds. Records still buffered are written
+// before the process exits.
 std::expected<void, error::Error> init_logging(const LoggingOptions& options);
 
 // True when a record of `level` for `target` would be written.
@@ -42,8 +41,8 @@ bool enabled(Level level, std::string_view target);
 // dropped.
 void emit(Level level, std::string_view target, std::string_view message);
 
-// Writes every queued record and stops the background thread. Runs by
-// itself at exit; records emitted afterwards are dropped.
+// Writes every buffered record and closes the logger. Runs by itself at
+// exit; records emitted afterwards are dropped.
 void shutdown_logging();
 
 }  // namespace fenwold_log
