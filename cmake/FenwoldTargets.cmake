@@ -1,6 +1,9 @@
 # Helpers that give every target of the project the same flags and layout.
 
-set(FENWOLD_WARNINGS -Wall -Wextra -Werror)
+# g++ 12 takes some std::string building at -O3 for overlapping copies (a
+# false positive that breaks optimized builds); that one warning stays a warning.
+set(FENWOLD_WARNINGS -Wall -Wextra -Werror
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-error=restrict>)
 set(FENWOLD_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 # Flags for the project's own code (never for third-party sources).
