@@ -37,12 +37,12 @@ class InstanceFiles : public ::testing::Test {
   ManagedRuntimeInstancePaths paths_;
 };
 
-TEST_F(InstanceFiles, TheLayoutHasFiveFoldersTheSecretOneOwnerOnly) {
+TEST_F(InstanceFiles, TheLayoutHasFiveFoldersNoneWritableByOthersTheSecretOneOwnerOnly) {
   const ScopedUmask open_umask(0);
   ASSERT_TRUE(ensure_instance_layout(paths_));
   for (const auto* folder : {&paths_.install_dir, &paths_.state_dir, &paths_.logs_dir,
                              &paths_.run_dir}) {
-    EXPECT_EQ(permissions_of(*folder), 0777u) << *folder;
+    EXPECT_EQ(permissions_of(*folder), 0755u) << *folder;
   }
   EXPECT_EQ(permissions_of(paths_.secrets_dir), 0700u);
 
