@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 32> templates{
     "runtime management schema `{}` does not match `{}`",
     "management mode `{}` not found in runtime management contract",
     "management mode `{}` does not support profile `{}`",
-    "management mode `{}` has no shared path specification",
+    "management mode `{}` has no shared path layout",
     "unknown root class `{}` in runtime management contract",
     "runtime `{}` has no bootstrap entry in runtime management contract",
     "read runtime instance registry {}: {}",

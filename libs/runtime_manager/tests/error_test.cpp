@@ -24,7 +24,7 @@ TEST(RuntimeManagerError, EachKindShowsItsFieldsInItsText) {
        "management mode `interactive_user_managed` does not support profile `service_host`"},
       {Kind::ModePathsMissing,
        {"service_host_managed"},
-       "management mode `service_host_managed` has no shared path specification"},
+       "management mode `service_host_managed` has no shared path layout"},
       {Kind::RootClassUnknown, {"Logs"}, "unknown root class `Logs` in runtime management contract"},
       {Kind::BootstrapEntryMissing,
        {"sirl"},

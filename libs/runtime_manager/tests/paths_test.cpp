@@ -88,7 +88,7 @@ TEST(SharedPaths, FailuresComeInTheirOrder) {
        Kind::Paths, "interactive_user on macos requires a home directory"},
       {"the service host mode has no path table", builtin(), resolver_with_home(),
        FenwoldPathProfile::ServiceHost, "service_host_managed", Kind::ModePathsMissing,
-       "management mode `service_host_managed` has no shared path specification"},
+       "management mode `service_host_managed` has no shared path layout"},
       {"a root class in capitals", capital_logs, resolver_with_home(),
        FenwoldPathProfile::InteractiveUser, interactive, Kind::RootClassUnknown,
        "unknown root class `Logs` in runtime management contract"},

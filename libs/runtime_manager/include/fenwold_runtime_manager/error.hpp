@@ -17,7 +17,7 @@ class FenwoldRuntimeManagerError {
     SchemaMismatch,            // "runtime management schema `{found}` does not match `{expected}`"
     ModeNotFound,              // "management mode `{}` not found in runtime management contract"
     ModeProfileUnsupported,    // "management mode `{mode}` does not support profile `{profile}`"
-    ModePathsMissing,          // "management mode `{}` has no shared path specification"
+    ModePathsMissing,          // "management mode `{}` has no shared path layout"
     RootClassUnknown,          // "unknown root class `{}` in runtime management contract"
     BootstrapEntryMissing,     // "runtime `{}` has no bootstrap entry in runtime management contract"
     RegistryRead,              // "read runtime instance registry {path}: {cause}"
