@@ -78,8 +78,8 @@ class DocumentWriter {
       }
       std::string value;
       const json::Array* items = member.value.if_array();
-      const Failure failure = options_.spread_lists && items != nullptr && items->size() >= 2
-                                  ? spread_array(*items, member_path, value)
+      const Failure failure = options_.spread_lists && items != nullptr
+                                  ? list_value(*items, member_path, value)
                                   : inline_value(member.value, member_path, value);
       if (failure) {
         return failure;
@@ -182,19 +182,32 @@ class DocumentWriter {
     return std::nullopt;
   }
 
-  // One element a line, indented by four spaces and followed by a comma.
-  static Failure spread_array(const json::Array& items, const KeyPath& path,
-                              std::string& written) {
-    written += "[\n";
-    for (const json::Value& item : items) {
-      written += "    ";
-      if (Failure failure = inline_value(item, path, written)) {
+  bool spreads(const json::Array& items) const {
+    return options_.spread_lists && items.size() >= 2;
+  }
+
+  // A list after `key = `: spread when it has two or more values (one a
+  // line, indented by four spaces and followed by a comma), else inline.
+  Failure list_value(const json::Array& items, const KeyPath& path, std::string& written) {
+    const bool spread = spreads(items);
+    written += spread ? "[\n" : "[";
+    for (std::size_t index = 0; index < items.size(); ++index) {
+      written += spread ? "    " : (index == 0 ? "" : ", ");
+      if (Failure failure = element_value(items[index], path, written)) {
         return failure;
       }
-      written += ",\n";
+      written += spread ? ",\n" : "";
     }
     written += "]";
     return std::nullopt;
+  }
+
+  Failure element_value(const json::Value& item, const KeyPath& path, std::string& written) {
+    const json::Array* nested = item.if_array();
+    if (options_.spread_nested_lists && nested != nullptr) {
+      return list_value(*nested, path, written);
+    }
+    return inline_value(item, path, written);
   }
 
   static Failure inline_table(const json::Object& members, const KeyPath& path,

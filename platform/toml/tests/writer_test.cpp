@@ -305,5 +305,23 @@ TEST(TomlWriterOptionsTest, ListsSpreadAndParentTablesWithOnlySubTablesLoseTheir
   EXPECT_EQ(write_document(back->root(), options).value(), *text);
 }
 
+TEST(TomlWriterOptionsTest, NestedListsSpreadAtEveryLevelWithOneIndent) {
+  const json::Value document =
+      from_json(R"({"rings": [[[1.5, 2.5], [3.5, 4.5]]], "pairs": [[1, 2], [3]], "one": [[7, 8]]})");
+  const WriteOptions options{.spread_lists = true, .spread_nested_lists = true};
+  const auto text = write_document(document, options);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text,
+            "rings = [[\n"
+            "    [\n    1.5,\n    2.5,\n],\n"
+            "    [\n    3.5,\n    4.5,\n],\n"
+            "]]\n"
+            "pairs = [\n    [\n    1,\n    2,\n],\n    [3],\n]\n"
+            "one = [[\n    7,\n    8,\n]]\n");
+  const auto back = parse(*text);
+  ASSERT_TRUE(back.has_value()) << back.error().message();
+  EXPECT_EQ(write_document(back->root(), options).value(), *text);
+}
+
 }  // namespace
 }  // namespace fenwold::platform::toml

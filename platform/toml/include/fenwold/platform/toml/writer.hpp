@@ -41,6 +41,10 @@ struct WriteOptions {
   // key's line, each value on its own line indented by four spaces and
   // followed by a comma, `]` on a line of its own.
   bool spread_lists = false;
+  // With spread_lists, lists inside lists (at any depth) follow the same
+  // rule, with the same four-space indent rather than a deeper one, so a
+  // nested `]` starts its line.
+  bool spread_nested_lists = false;
   // A table that holds only sub-tables gets no header of its own; they
   // stand under their dotted headers. An empty table keeps its header.
   bool implicit_parent_tables = false;
