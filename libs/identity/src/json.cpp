@@ -20,7 +20,7 @@ void wipe_secret_members(json::Value& value) {
   for (json::Member& member : *members) {
     if (member.key == secret_key_key) {
       if (std::string* text = member.value.if_string()) {
-        fenwold::platform::nostr::wipe(*text);
+        fenwold::platform::secret::wipe(*text);
       }
     }
   }
@@ -77,7 +77,7 @@ SecretString write_identity_file_json(const FenwoldIdentityFile& file) {
   std::string text = json::write_compact(value);
   wipe_secret_members(value);
   SecretString secret = SecretString::copy_of(text);
-  fenwold::platform::nostr::wipe(text);
+  fenwold::platform::secret::wipe(text);
   return secret;
 }
 

@@ -60,7 +60,7 @@ FenwoldNostrError FenwoldNostrError::event_not_found(std::string id) {
   return {Kind::EventNotFound, std::move(id)};
 }
 FenwoldNostrError FenwoldNostrError::event_build_error(
-    const fenwold::platform::nostr::RandomUnavailable& cause) {
+    const fenwold::platform::secret::RandomUnavailable& cause) {
   return {Kind::EventBuildError, cause.message()};
 }
 FenwoldNostrError FenwoldNostrError::key_error(

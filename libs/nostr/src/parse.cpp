@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/nostr/bech32.hpp"
-#include "fenwold/platform/nostr/hex.hpp"
+#include "fenwold/platform/secret/hex.hpp"
 #include "fenwold/platform/nostr/nip19.hpp"
 
 namespace fenwold_nostr::parse {
@@ -26,7 +26,7 @@ std::expected<nostr::PublicKey, FenwoldNostrPubkeyParseError> fenwold_nostr_pars
     }
   }
   std::array<std::uint8_t, nostr::PublicKey::size> bytes{};
-  if (nostr::decode_hex(text, bytes)) {
+  if (fenwold::platform::secret::decode_hex(text, bytes)) {
     return *nostr::PublicKey::from_slice(bytes);
   }
   return std::unexpected(FenwoldNostrPubkeyParseError(std::string(text)));

@@ -219,7 +219,7 @@ TEST(NostrError, MessagesAndSources) {
       {FenwoldNostrError::event_error(nostr::EventError::invalid_signature()),
        "Event error: invalid event signature", "invalid event signature"},
       {FenwoldNostrError::event_not_found("ab"), "Event not found: ab", std::nullopt},
-      {FenwoldNostrError::event_build_error(nostr::RandomUnavailable{}),
+      {FenwoldNostrError::event_build_error(fenwold::platform::secret::RandomUnavailable{}),
        "Event builder failure: secure random source is unavailable",
        "secure random source is unavailable"},
       {FenwoldNostrError::key_error(nostr::KeyError::invalid_length(3)),

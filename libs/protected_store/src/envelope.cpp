@@ -29,7 +29,7 @@ class WipeOnExit {
   explicit WipeOnExit(std::span<std::uint8_t> bytes) : bytes_(bytes) {}
   WipeOnExit(const WipeOnExit&) = delete;
   WipeOnExit& operator=(const WipeOnExit&) = delete;
-  ~WipeOnExit() { fenwold::platform::nostr::wipe(bytes_); }
+  ~WipeOnExit() { fenwold::platform::secret::wipe(bytes_); }
 
  private:
   std::span<std::uint8_t> bytes_;

@@ -63,7 +63,7 @@ FenwoldProtectedFileSecretVault::store_secret(std::string_view slot,
     return failure(drawn.error());
   }
   if (auto drawn = fill_random_bytes(nonce); !drawn) {
-    fenwold::platform::nostr::wipe(data_key);
+    fenwold::platform::secret::wipe(data_key);
     return failure(drawn.error());
   }
   const auto envelope = FenwoldProtectedStoreEnvelope::seal_with_generated_material(

@@ -8,7 +8,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 #include "fenwold_protected_store/xchacha20_poly1305.hpp"
 
 namespace fenwold_protected_store {
@@ -75,7 +75,7 @@ WrappingKeyFile::load_or_create() const {
       }
     }
     SecretBytes key(aead::key_size);
-    if (!fenwold::platform::nostr::fill_secure_random(key.span())) {
+    if (!fenwold::platform::secret::fill_secure_random(key.span())) {
       return failure(std::string(entropy_unavailable));
     }
     const auto created =
@@ -98,7 +98,7 @@ WrappingKeyFile::wrap(std::string_view slot,
     return std::unexpected(key.error());
   }
   std::array<std::uint8_t, aead::nonce_size> nonce{};
-  if (!fenwold::platform::nostr::fill_secure_random(nonce)) {
+  if (!fenwold::platform::secret::fill_secure_random(nonce)) {
     return failure(std::string(entropy_unavailable));
   }
   const auto sealed = aead::seal(aead::Key(key->data(), aead::key_size), nonce,

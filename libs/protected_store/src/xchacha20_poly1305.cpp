@@ -34,13 +34,13 @@ std::expected<std::vector<std::uint8_t>, Failure> seal(
   return ciphertext;
 }
 
-std::expected<fenwold::platform::nostr::SecretBytes, Failure> open(
+std::expected<fenwold::platform::secret::SecretBytes, Failure> open(
     Key key, Nonce nonce, std::span<const std::uint8_t> associated_data,
     std::span<const std::uint8_t> ciphertext) {
   if (!sodium_ready() || ciphertext.size() < tag_size) {
     return std::unexpected(Failure{});
   }
-  fenwold::platform::nostr::SecretBytes plaintext(ciphertext.size() - tag_size);
+  fenwold::platform::secret::SecretBytes plaintext(ciphertext.size() - tag_size);
   unsigned long long written = 0;
   if (crypto_aead_xchacha20poly1305_ietf_decrypt(
           plaintext.data(), &written, nullptr, ciphertext.data(),

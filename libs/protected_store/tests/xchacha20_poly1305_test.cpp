@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "fenwold/platform/nostr/hex.hpp"
+#include "fenwold/platform/secret/hex.hpp"
 
 namespace fenwold_protected_store::xchacha20_poly1305 {
 namespace {
 
 std::vector<std::uint8_t> from_hex(std::string_view text) {
   std::vector<std::uint8_t> bytes(text.size() / 2);
-  EXPECT_TRUE(fenwold::platform::nostr::decode_hex(text, bytes)) << text;
+  EXPECT_TRUE(fenwold::platform::secret::decode_hex(text, bytes)) << text;
   return bytes;
 }
 
@@ -44,7 +44,7 @@ TEST(XChaCha20Poly1305, SealsTheKnownAnswer) {
                            Nonce(nonce.data(), nonce_size), from_hex(aad_hex),
                            bytes_of(plaintext));
   ASSERT_TRUE(sealed.has_value());
-  EXPECT_EQ(fenwold::platform::nostr::to_hex(*sealed),
+  EXPECT_EQ(fenwold::platform::secret::to_hex(*sealed),
             std::string(ciphertext_hex) + std::string(tag_hex));
 }
 

@@ -51,7 +51,7 @@ std::expected<void, RuntimeProtectedFileError> seal_local_secret_file(
     return std::unexpected(seal_error(path, drawn.error().message()));
   }
   if (auto drawn = fenwold_protected_store::fill_random_bytes(nonce); !drawn) {
-    fenwold::platform::nostr::wipe(data_key);
+    fenwold::platform::secret::wipe(data_key);
     return std::unexpected(seal_error(path, drawn.error().message()));
   }
   const auto envelope = FenwoldProtectedStoreEnvelope::seal_with_generated_material(

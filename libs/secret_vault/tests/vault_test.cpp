@@ -11,7 +11,7 @@ namespace {
 
 using fenwold::platform::keychain::CredentialStore;
 using fenwold::platform::keychain::KeychainError;
-using fenwold::platform::nostr::SecretBytes;
+using fenwold::platform::secret::SecretBytes;
 
 TEST(FenwoldSecretVaultMemory, StoresReplacesLoadsAndRemoves) {
   FenwoldSecretVaultMemory vault;

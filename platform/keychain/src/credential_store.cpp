@@ -21,7 +21,7 @@ std::expected<void, KeychainError> open_entry(std::string_view service,
 
 }  // namespace
 
-std::expected<nostr::SecretString, KeychainError>
+std::expected<secret::SecretString, KeychainError>
 CredentialStore::find_password(std::string_view service,
                                std::string_view account) const {
   if (auto opened = open_entry(service, account); !opened) {
@@ -34,7 +34,7 @@ CredentialStore::find_password(std::string_view service,
   if (!text::is_valid_utf8(password->view())) {
     return std::unexpected(KeychainError::bad_encoding());
   }
-  return nostr::SecretString::from_bytes(std::move(*password));
+  return secret::SecretString::from_bytes(std::move(*password));
 }
 
 std::expected<void, KeychainError> CredentialStore::set_password(

@@ -10,7 +10,7 @@ constexpr std::string_view no_store_detail =
 // unreachable, so callers treat the host vault as unavailable.
 class UnavailableCredentialStore final : public CredentialStore {
  protected:
-  std::expected<nostr::SecretBytes, KeychainError> find_item(
+  std::expected<secret::SecretBytes, KeychainError> find_item(
       std::string_view, std::string_view) const override {
     return std::unexpected(KeychainError::no_storage_access(no_store_detail));
   }

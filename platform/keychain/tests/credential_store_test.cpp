@@ -16,14 +16,14 @@ class MapCredentialStore final : public CredentialStore {
   std::map<std::pair<std::string, std::string>, std::string> items;
 
  protected:
-  std::expected<nostr::SecretBytes, KeychainError> find_item(
+  std::expected<secret::SecretBytes, KeychainError> find_item(
       std::string_view service, std::string_view account) const override {
     ++calls;
     const auto found = items.find({std::string(service), std::string(account)});
     if (found == items.end()) {
       return std::unexpected(KeychainError::no_entry());
     }
-    return nostr::SecretBytes::copy_of(std::span(
+    return secret::SecretBytes::copy_of(std::span(
         reinterpret_cast<const std::uint8_t*>(found->second.data()),
         found->second.size()));
   }

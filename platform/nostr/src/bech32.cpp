@@ -36,7 +36,7 @@ class Groups {
  public:
   std::vector<std::uint8_t>& values() { return values_; }
   const std::vector<std::uint8_t>& values() const { return values_; }
-  ~Groups() { wipe(values_); }
+  ~Groups() { secret::wipe(values_); }
 
  private:
   std::vector<std::uint8_t> values_;
@@ -93,9 +93,9 @@ void bytes_to_groups(std::span<const std::uint8_t> bytes,
 }
 
 // Regroups into bytes; the leftover bits must be fewer than five and zero.
-std::optional<SecretBytes> groups_to_bytes(
+std::optional<secret::SecretBytes> groups_to_bytes(
     std::span<const std::uint8_t> groups) {
-  SecretBytes bytes(groups.size() * 5 / 8);
+  secret::SecretBytes bytes(groups.size() * 5 / 8);
   std::uint32_t accumulator = 0;
   int bits = 0;
   std::size_t written = 0;

@@ -15,7 +15,7 @@ UnsignedEvent EventBuilder::to_unsigned(const PublicKey& author,
   };
 }
 
-std::expected<Event, RandomUnavailable> EventBuilder::sign(
+std::expected<Event, secret::RandomUnavailable> EventBuilder::sign(
     const Keys& keys, Timestamp created_at) const {
   return sign_event(to_unsigned(keys.public_key(), created_at), keys);
 }

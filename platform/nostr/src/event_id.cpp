@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "fenwold/platform/nostr/bech32.hpp"
-#include "fenwold/platform/nostr/hex.hpp"
+#include "fenwold/platform/secret/hex.hpp"
 #include "fenwold/platform/nostr/nip19.hpp"
 
 namespace fenwold::platform::nostr {
@@ -38,7 +38,7 @@ EventId::EventId(std::span<const std::uint8_t, size> bytes) {
 
 std::expected<EventId, EventError> EventId::parse(std::string_view text) {
   std::array<std::uint8_t, size> bytes{};
-  if (decode_hex(text, bytes)) {
+  if (secret::decode_hex(text, bytes)) {
     return EventId(bytes);
   }
   if (text.starts_with(nostr_uri_scheme)) {
@@ -60,6 +60,6 @@ std::expected<EventId, EventError> EventId::parse(std::string_view text) {
   return std::unexpected(EventError::invalid_id());
 }
 
-std::string EventId::to_hex() const { return nostr::to_hex(bytes_); }
+std::string EventId::to_hex() const { return secret::to_hex(bytes_); }
 
 }  // namespace fenwold::platform::nostr

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "fenwold/platform/nostr/hex.hpp"
+#include "fenwold/platform/secret/hex.hpp"
 
 namespace fenwold::platform::nostr {
 namespace {
@@ -43,7 +43,7 @@ template <std::size_t N>
 std::optional<std::array<std::uint8_t, N>> hex_bytes(const json::Value& value) {
   const std::string* text = value.if_string();
   std::array<std::uint8_t, N> bytes{};
-  if (text == nullptr || !decode_hex(*text, bytes)) {
+  if (text == nullptr || !secret::decode_hex(*text, bytes)) {
     return std::nullopt;
   }
   return bytes;

@@ -19,10 +19,10 @@ std::expected<void, EventError> verify_event(const Event& event) {
   return {};
 }
 
-std::expected<Event, RandomUnavailable> sign_event(UnsignedEvent event,
+std::expected<Event, secret::RandomUnavailable> sign_event(UnsignedEvent event,
                                                    const Keys& keys) {
   std::array<std::uint8_t, 32> aux_random{};
-  if (auto filled = fill_secure_random(aux_random); !filled) {
+  if (auto filled = secret::fill_secure_random(aux_random); !filled) {
     return std::unexpected(filled.error());
   }
   const EventId id = compute_event_id(event);

@@ -6,7 +6,7 @@
 
 #include <secp256k1_extrakeys.h>
 
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 #include "secp256k1_context.hpp"
 
 namespace fenwold::platform::nostr {
@@ -23,7 +23,7 @@ PublicKey derive_public_key(const SecretKey& secret_key) {
       secp256k1_keypair_xonly_pub(context, &x_only, nullptr, &keypair);
   std::array<std::uint8_t, PublicKey::size> serialized{};
   secp256k1_xonly_pubkey_serialize(context, serialized.data(), &x_only);
-  wipe(std::span(keypair.data));
+  secret::wipe(std::span(keypair.data));
   return *PublicKey::from_slice(serialized);
 }
 
@@ -33,7 +33,7 @@ Keys::Keys(SecretKey secret_key)
     : secret_key_(std::move(secret_key)),
       public_key_(derive_public_key(secret_key_)) {}
 
-std::expected<Keys, RandomUnavailable> Keys::generate() {
+std::expected<Keys, secret::RandomUnavailable> Keys::generate() {
   auto secret_key = SecretKey::generate();
   if (!secret_key) {
     return std::unexpected(secret_key.error());

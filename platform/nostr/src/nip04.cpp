@@ -10,8 +10,8 @@
 #include <secp256k1_ecdh.h>
 
 #include "base64.hpp"
-#include "fenwold/platform/nostr/secret_bytes.hpp"
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "secp256k1_context.hpp"
 
@@ -45,7 +45,7 @@ int copy_x_coordinate(unsigned char* output, const unsigned char* x32,
 }
 
 // The shared AES key, in wiped memory.
-std::expected<SecretBytes, Nip04Error> shared_key(const SecretKey& secret,
+std::expected<secret::SecretBytes, Nip04Error> shared_key(const SecretKey& secret,
                                                   const PublicKey& other) {
   // An x-only key stands for the point with even y, as BIP-340 reads it.
   std::array<std::uint8_t, 33> compressed{0x02};
@@ -56,7 +56,7 @@ std::expected<SecretBytes, Nip04Error> shared_key(const SecretKey& secret,
                                 compressed.size()) != 1) {
     return std::unexpected(Nip04Error(Nip04Error::Kind::InvalidPublicKey));
   }
-  SecretBytes key(32);
+  secret::SecretBytes key(32);
   if (secp256k1_ecdh(context, key.data(), &point, secret.bytes().data(),
                      copy_x_coordinate, nullptr) != 1) {
     return std::unexpected(Nip04Error(Nip04Error::Kind::InvalidPublicKey));
@@ -71,7 +71,7 @@ using CipherContext =
 // to finish a decryption means the padding was wrong: a wrong key or a
 // damaged ciphertext.
 std::expected<std::vector<std::uint8_t>, Nip04Error> run_cipher(
-    const SecretBytes& key, std::span<const std::uint8_t> iv,
+    const secret::SecretBytes& key, std::span<const std::uint8_t> iv,
     std::span<const std::uint8_t> input, bool encrypt) {
   CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
   if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr,
@@ -87,7 +87,7 @@ std::expected<std::vector<std::uint8_t>, Nip04Error> run_cipher(
   int final_written = 0;
   if (EVP_CipherFinal_ex(context.get(), output.data() + written,
                          &final_written) != 1) {
-    wipe(output);
+    secret::wipe(output);
     return std::unexpected(Nip04Error(encrypt ? Nip04Error::Kind::CipherFailed
                                               : Nip04Error::Kind::DecryptionFailed));
   }
@@ -114,7 +114,7 @@ std::expected<std::string, Nip04Error> nip04_encrypt(
     return std::unexpected(key.error());
   }
   std::array<std::uint8_t, iv_size> iv{};
-  if (!fill_secure_random(iv)) {
+  if (!secret::fill_secure_random(iv)) {
     return std::unexpected(Nip04Error(Nip04Error::Kind::RandomUnavailable));
   }
   const auto ciphertext = run_cipher(
@@ -152,7 +152,7 @@ std::expected<std::string, Nip04Error> nip04_decrypt(
     return std::unexpected(plaintext.error());
   }
   std::string decrypted(plaintext->begin(), plaintext->end());
-  wipe(*plaintext);
+  secret::wipe(*plaintext);
   if (!text::is_valid_utf8(decrypted)) {
     return std::unexpected(Nip04Error(Nip04Error::Kind::NotUtf8));
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "fenwold/platform/nostr/bech32.hpp"
-#include "fenwold/platform/nostr/hex.hpp"
+#include "fenwold/platform/secret/hex.hpp"
 #include "fenwold/platform/nostr/nip19.hpp"
 
 namespace fenwold::platform::nostr {
@@ -22,7 +22,7 @@ std::expected<PublicKey, KeyError> PublicKey::from_slice(
 
 std::expected<PublicKey, KeyError> PublicKey::parse(std::string_view text) {
   std::array<std::uint8_t, size> bytes{};
-  if (decode_hex(text, bytes)) {
+  if (secret::decode_hex(text, bytes)) {
     return PublicKey(bytes);
   }
   if (text.starts_with(nostr_uri_scheme)) {
@@ -38,7 +38,7 @@ std::expected<PublicKey, KeyError> PublicKey::parse(std::string_view text) {
   return from_slice(decoded->data.span());
 }
 
-std::string PublicKey::to_hex() const { return nostr::to_hex(bytes_); }
+std::string PublicKey::to_hex() const { return secret::to_hex(bytes_); }
 
 std::string PublicKey::to_npub() const {
   return encode_bech32(npub_prefix, bytes_);

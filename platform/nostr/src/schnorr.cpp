@@ -4,7 +4,7 @@
 #include <secp256k1_extrakeys.h>
 #include <secp256k1_schnorrsig.h>
 
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 #include "secp256k1_context.hpp"
 
 namespace fenwold::platform::nostr {
@@ -20,7 +20,7 @@ Signature sign_schnorr(const Keys& keys,
   std::array<std::uint8_t, Signature::size> signature{};
   [[maybe_unused]] const int signed_ok = secp256k1_schnorrsig_sign32(
       context, signature.data(), message.data(), &keypair, aux_random.data());
-  wipe(std::span(keypair.data));
+  secret::wipe(std::span(keypair.data));
   return Signature(signature);
 }
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "fenwold/platform/nostr/secret_bytes.hpp"
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 
 namespace fenwold::platform::nostr {
 
@@ -15,11 +15,11 @@ const secp256k1_context* secret_key_context() {
     std::array<std::uint8_t, 32> seed{};
     // Randomisation only blinds the computation; without a seed the results
     // are the same, so a failing random source leaves the context as it is.
-    if (fill_secure_random(seed)) {
+    if (secret::fill_secure_random(seed)) {
       [[maybe_unused]] const int randomised =
           secp256k1_context_randomize(created, seed.data());
     }
-    wipe(seed);
+    secret::wipe(seed);
     return created;
   }();
   return context;

@@ -6,7 +6,7 @@
 #include <secp256k1.h>
 
 #include "fenwold/platform/nostr/bech32.hpp"
-#include "fenwold/platform/nostr/hex.hpp"
+#include "fenwold/platform/secret/hex.hpp"
 #include "fenwold/platform/nostr/nip19.hpp"
 
 namespace fenwold::platform::nostr {
@@ -23,7 +23,7 @@ SecretKey::SecretKey(std::span<const std::uint8_t, size> bytes) {
   std::copy(bytes.begin(), bytes.end(), bytes_.begin());
 }
 
-SecretKey::~SecretKey() { wipe(bytes_); }
+SecretKey::~SecretKey() { secret::wipe(bytes_); }
 
 std::expected<SecretKey, KeyError> SecretKey::from_slice(
     std::span<const std::uint8_t> bytes) {
@@ -39,8 +39,8 @@ std::expected<SecretKey, KeyError> SecretKey::from_slice(
 
 std::expected<SecretKey, KeyError> SecretKey::parse(std::string_view text) {
   if (text.size() == 2 * size) {
-    SecretBytes bytes(size);
-    if (decode_hex(text, bytes.span())) {
+    secret::SecretBytes bytes(size);
+    if (secret::decode_hex(text, bytes.span())) {
       return from_slice(bytes.span());
     }
   }
@@ -54,30 +54,30 @@ std::expected<SecretKey, KeyError> SecretKey::parse(std::string_view text) {
   return from_slice(decoded->data.span());
 }
 
-std::expected<SecretKey, RandomUnavailable> SecretKey::generate() {
+std::expected<SecretKey, secret::RandomUnavailable> SecretKey::generate() {
   std::array<std::uint8_t, size> candidate{};
   // A random draw is refused only with negligible probability; draw again.
   do {
-    if (auto filled = fill_secure_random(candidate); !filled) {
-      wipe(candidate);
+    if (auto filled = secret::fill_secure_random(candidate); !filled) {
+      secret::wipe(candidate);
       return std::unexpected(filled.error());
     }
   } while (!is_valid_scalar(candidate));
   SecretKey key(candidate);
-  wipe(candidate);
+  secret::wipe(candidate);
   return key;
 }
 
-SecretString SecretKey::to_hex() const {
-  SecretBytes text(2 * size);
-  write_hex(bytes_, text.span());
-  return SecretString::from_bytes(std::move(text));
+secret::SecretString SecretKey::to_hex() const {
+  secret::SecretBytes text(2 * size);
+  secret::write_hex(bytes_, text.span());
+  return secret::SecretString::from_bytes(std::move(text));
 }
 
-SecretString SecretKey::to_nsec() const {
+secret::SecretString SecretKey::to_nsec() const {
   std::string text = encode_bech32(nsec_prefix, bytes_);
-  SecretString secret = SecretString::copy_of(text);
-  wipe(text);
+  secret::SecretString secret = secret::SecretString::copy_of(text);
+  secret::wipe(text);
   return secret;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "fenwold/platform/nostr/hex.hpp"
+#include "fenwold/platform/secret/hex.hpp"
 
 namespace fenwold::platform::nostr {
 
@@ -12,12 +12,12 @@ Signature::Signature(std::span<const std::uint8_t, size> bytes) {
 
 std::optional<Signature> Signature::from_hex(std::string_view text) {
   std::array<std::uint8_t, size> bytes{};
-  if (!decode_hex(text, bytes)) {
+  if (!secret::decode_hex(text, bytes)) {
     return std::nullopt;
   }
   return Signature(bytes);
 }
 
-std::string Signature::to_hex() const { return nostr::to_hex(bytes_); }
+std::string Signature::to_hex() const { return secret::to_hex(bytes_); }
 
 }  // namespace fenwold::platform::nostr

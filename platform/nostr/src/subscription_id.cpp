@@ -6,18 +6,18 @@
 
 #include <openssl/sha.h>
 
-#include "fenwold/platform/nostr/hex.hpp"
+#include "fenwold/platform/secret/hex.hpp"
 
 namespace fenwold::platform::nostr {
 
-std::expected<SubscriptionId, RandomUnavailable> SubscriptionId::generate() {
+std::expected<SubscriptionId, secret::RandomUnavailable> SubscriptionId::generate() {
   std::array<std::uint8_t, 32> random{};
-  if (auto filled = fill_secure_random(random); !filled) {
+  if (auto filled = secret::fill_secure_random(random); !filled) {
     return std::unexpected(filled.error());
   }
   std::array<std::uint8_t, SHA256_DIGEST_LENGTH> digest{};
   SHA256(random.data(), random.size(), digest.data());
-  return SubscriptionId(to_hex(std::span(digest).first<16>()));
+  return SubscriptionId(secret::to_hex(std::span(digest).first<16>()));
 }
 
 }  // namespace fenwold::platform::nostr

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fenwold/platform/nostr/hex.hpp"
+#include "fenwold/platform/secret/hex.hpp"
 #include "fenwold/platform/nostr/keys.hpp"
 #include "fenwold/platform/nostr/schnorr.hpp"
 
@@ -15,7 +15,7 @@ namespace {
 template <std::size_t N>
 std::array<std::uint8_t, N> bytes_of(std::string_view hex) {
   std::array<std::uint8_t, N> bytes{};
-  EXPECT_TRUE(decode_hex(hex, bytes)) << hex;
+  EXPECT_TRUE(secret::decode_hex(hex, bytes)) << hex;
   return bytes;
 }
 

@@ -13,7 +13,7 @@
 
 #include "fenwold/platform/nostr/event.hpp"
 #include "fenwold/platform/nostr/keys.hpp"
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 #include "fenwold_events/profile.hpp"
 #include "fenwold_identity/error.hpp"
 
@@ -21,8 +21,8 @@ namespace fenwold_identity::identity {
 
 using error::IdentityError;
 using fenwold::platform::nostr::PublicKey;
-using fenwold::platform::nostr::SecretBytes;
-using fenwold::platform::nostr::SecretString;
+using fenwold::platform::secret::SecretBytes;
+using fenwold::platform::secret::SecretString;
 
 // The identity id: the x-only public key as 64 lower-case hexadecimal
 // digits. Also an account's id and the vault slot of its secret.

@@ -8,7 +8,7 @@
 #include "fenwold/platform/nostr/event.hpp"
 #include "fenwold/platform/nostr/event_error.hpp"
 #include "fenwold/platform/nostr/key_error.hpp"
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 
 namespace fenwold_nostr::error {
 
@@ -38,7 +38,7 @@ class FenwoldNostrError {
   // `id` is the id looked for, 64 lower-case hexadecimal digits.
   static FenwoldNostrError event_not_found(std::string id);
   static FenwoldNostrError event_build_error(
-      const fenwold::platform::nostr::RandomUnavailable& cause);
+      const fenwold::platform::secret::RandomUnavailable& cause);
   static FenwoldNostrError key_error(const fenwold::platform::nostr::KeyError& cause);
   static FenwoldNostrError filter_tag_error(std::string text);
   // The profile encoder's message.

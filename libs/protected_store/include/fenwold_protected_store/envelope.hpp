@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 #include "fenwold_protected_store/error.hpp"
 #include "fenwold_protected_store/xchacha20_poly1305.hpp"
 #include "fenwold_secret_vault/wrap.hpp"
@@ -17,7 +17,7 @@
 namespace fenwold_protected_store {
 
 using error::FenwoldProtectedStoreError;
-using fenwold::platform::nostr::SecretBytes;
+using fenwold::platform::secret::SecretBytes;
 using fenwold_secret_vault::wrap::FenwoldSecretKeyWrapping;
 
 // XChaCha20-Poly1305, written "x_cha_cha20_poly1305".

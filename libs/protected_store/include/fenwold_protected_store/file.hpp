@@ -14,7 +14,7 @@
 
 namespace fenwold_protected_store::file {
 
-using fenwold::platform::nostr::SecretString;
+using fenwold::platform::secret::SecretString;
 
 // The wrapping key of an encrypted file vault, kept as 32 raw bytes in one
 // file with mode 0600.

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 #include "fenwold_secret_vault/error.hpp"
 
 namespace fenwold_protected_store {
 
-using fenwold::platform::nostr::SecretBytes;
+using fenwold::platform::secret::SecretBytes;
 using fenwold_secret_vault::error::FenwoldSecretVaultAccessError;
 
 // The texts a key source reports its own failures with.

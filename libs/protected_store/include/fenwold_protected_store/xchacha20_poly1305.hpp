@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 
 namespace fenwold_protected_store::xchacha20_poly1305 {
 
@@ -29,7 +29,7 @@ std::expected<std::vector<std::uint8_t>, Failure> seal(
 // The plaintext, in memory wiped when released. Fails when the tag does not
 // match the key, nonce, associated data and ciphertext, or when the
 // ciphertext is shorter than a tag.
-std::expected<fenwold::platform::nostr::SecretBytes, Failure> open(
+std::expected<fenwold::platform::secret::SecretBytes, Failure> open(
     Key key, Nonce nonce, std::span<const std::uint8_t> associated_data,
     std::span<const std::uint8_t> ciphertext);
 

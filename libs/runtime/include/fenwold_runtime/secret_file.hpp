@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fenwold/platform/fs/fs_error.hpp"
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 #include "fenwold_protected_store/envelope.hpp"
 #include "fenwold_protected_store/wrapping_key_file.hpp"
 #include "fenwold_runtime/error/protected_file_error.hpp"
@@ -18,7 +18,7 @@
 namespace fenwold_runtime::secret_file {
 
 using error::RuntimeProtectedFileError;
-using fenwold::platform::nostr::SecretBytes;
+using fenwold::platform::secret::SecretBytes;
 using fenwold_secret_vault::error::FenwoldSecretVaultAccessError;
 
 // The wrapping key of one protected secret file: 32 raw bytes, mode 0600,

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "fenwold/platform/keychain/credential_store.hpp"
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 #include "fenwold_secret_vault/error.hpp"
 
 namespace fenwold_secret_vault::vault {
 
 using error::FenwoldSecretVaultAccessError;
-using fenwold::platform::nostr::SecretString;
+using fenwold::platform::secret::SecretString;
 
 // Keeps one secret text per slot name. Held by shared ownership and usable
 // from several threads.

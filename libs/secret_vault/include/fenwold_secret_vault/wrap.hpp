@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 #include "fenwold_secret_vault/error.hpp"
 
 namespace fenwold_secret_vault::wrap {
 
 using error::FenwoldSecretVaultAccessError;
-using fenwold::platform::nostr::SecretBytes;
+using fenwold::platform::secret::SecretBytes;
 
 // A wrapping-key source: encrypts a data key for a slot, whose name is
 // bound into the wrapping, and decrypts it again.

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fenwold/platform/keychain/keychain_error.hpp"
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 
 namespace fenwold::platform::keychain {
 
@@ -20,7 +20,7 @@ class CredentialStore {
 
   // The item's password. `NoEntry` when no item matches, `BadEncoding` when
   // the stored password is not UTF-8.
-  std::expected<nostr::SecretString, KeychainError> find_password(
+  std::expected<secret::SecretString, KeychainError> find_password(
       std::string_view service, std::string_view account) const;
 
   // Creates the item, or replaces its password when it exists.
@@ -34,7 +34,7 @@ class CredentialStore {
 
  protected:
   // The store's own work, called with a non-empty service and account.
-  virtual std::expected<nostr::SecretBytes, KeychainError> find_item(
+  virtual std::expected<secret::SecretBytes, KeychainError> find_item(
       std::string_view service, std::string_view account) const = 0;
   virtual std::expected<void, KeychainError> set_item(
       std::string_view service, std::string_view account,

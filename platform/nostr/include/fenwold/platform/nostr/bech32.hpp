@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 
 namespace fenwold::platform::nostr {
 
@@ -40,7 +40,7 @@ class Bech32Error {
 // `nsec` texts carry secret keys.
 struct Bech32Decoded {
   std::string prefix;
-  SecretBytes data;
+  secret::SecretBytes data;
 };
 
 // The bech32 text of `data` under `prefix`, in lower case. `prefix` must be

@@ -6,7 +6,7 @@
 
 #include "fenwold/platform/nostr/event.hpp"
 #include "fenwold/platform/nostr/keys.hpp"
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 
 namespace fenwold::platform::nostr {
 
@@ -22,7 +22,7 @@ struct EventBuilder {
                             Timestamp created_at) const;
 
   // The event signed by `keys` at `created_at`.
-  std::expected<Event, RandomUnavailable> sign(const Keys& keys,
+  std::expected<Event, secret::RandomUnavailable> sign(const Keys& keys,
                                                Timestamp created_at) const;
 
   friend bool operator==(const EventBuilder&, const EventBuilder&) = default;

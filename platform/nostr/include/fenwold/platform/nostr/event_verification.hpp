@@ -5,7 +5,7 @@
 #include "fenwold/platform/nostr/event.hpp"
 #include "fenwold/platform/nostr/event_error.hpp"
 #include "fenwold/platform/nostr/keys.hpp"
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 
 namespace fenwold::platform::nostr {
 
@@ -16,7 +16,7 @@ std::expected<void, EventError> verify_event(const Event& event);
 
 // Signs `event` with `keys`, whose public key must be the event's author;
 // the auxiliary randomness comes from the secure random source.
-std::expected<Event, RandomUnavailable> sign_event(UnsignedEvent event,
+std::expected<Event, secret::RandomUnavailable> sign_event(UnsignedEvent event,
                                                    const Keys& keys);
 
 }  // namespace fenwold::platform::nostr

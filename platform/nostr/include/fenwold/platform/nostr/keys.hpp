@@ -4,7 +4,7 @@
 
 #include "fenwold/platform/nostr/public_key.hpp"
 #include "fenwold/platform/nostr/secret_key.hpp"
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 
 namespace fenwold::platform::nostr {
 
@@ -15,7 +15,7 @@ class Keys {
   explicit Keys(SecretKey secret_key);
 
   // A key pair drawn from the secure random source.
-  static std::expected<Keys, RandomUnavailable> generate();
+  static std::expected<Keys, secret::RandomUnavailable> generate();
 
   const SecretKey& secret_key() const { return secret_key_; }
   const PublicKey& public_key() const { return public_key_; }

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fenwold/platform/nostr/key_error.hpp"
-#include "fenwold/platform/nostr/secret_bytes.hpp"
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 
 namespace fenwold::platform::nostr {
 
@@ -28,7 +28,7 @@ class SecretKey {
   static std::expected<SecretKey, KeyError> parse(std::string_view text);
 
   // A key drawn from the secure random source.
-  static std::expected<SecretKey, RandomUnavailable> generate();
+  static std::expected<SecretKey, secret::RandomUnavailable> generate();
 
   SecretKey(const SecretKey&) = default;
   SecretKey& operator=(const SecretKey&) = default;
@@ -36,9 +36,9 @@ class SecretKey {
 
   std::span<const std::uint8_t, size> bytes() const { return bytes_; }
   // 64 lower-case hexadecimal digits.
-  SecretString to_hex() const;
+  secret::SecretString to_hex() const;
   // Lower-case NIP-19 `nsec` text.
-  SecretString to_nsec() const;
+  secret::SecretString to_nsec() const;
 
  private:
   explicit SecretKey(std::span<const std::uint8_t, size> bytes);

@@ -4,7 +4,7 @@
 #include <expected>
 #include <string>
 
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 
 namespace fenwold::platform::nostr {
 
@@ -15,7 +15,7 @@ class SubscriptionId {
 
   // 32 secure random bytes hashed with SHA-256; the first 16 bytes of the
   // digest as 32 lower-case hexadecimal digits.
-  static std::expected<SubscriptionId, RandomUnavailable> generate();
+  static std::expected<SubscriptionId, secret::RandomUnavailable> generate();
 
   const std::string& text() const { return text_; }
 

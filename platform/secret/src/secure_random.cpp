@@ -1,8 +1,8 @@
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 
 #include <sodium.h>
 
-namespace fenwold::platform::nostr {
+namespace fenwold::platform::secret {
 
 std::string RandomUnavailable::message() const {
   return "secure random source is unavailable";
@@ -21,4 +21,4 @@ std::expected<void, RandomUnavailable> fill_secure_random(
   return {};
 }
 
-}  // namespace fenwold::platform::nostr
+}  // namespace fenwold::platform::secret

@@ -1,11 +1,11 @@
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 
 #include <algorithm>
 #include <utility>
 
 #include <sodium.h>
 
-namespace fenwold::platform::nostr {
+namespace fenwold::platform::secret {
 
 void wipe(std::span<std::uint8_t> bytes) {
   if (!bytes.empty()) {
@@ -77,4 +77,4 @@ SecretString SecretString::clone() const {
   return SecretString(bytes_.clone());
 }
 
-}  // namespace fenwold::platform::nostr
+}  // namespace fenwold::platform::secret

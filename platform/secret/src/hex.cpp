@@ -1,10 +1,10 @@
-#include "fenwold/platform/nostr/hex.hpp"
+#include "fenwold/platform/secret/hex.hpp"
 
 #include <optional>
 
-#include "fenwold/platform/nostr/secret_bytes.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
 
-namespace fenwold::platform::nostr {
+namespace fenwold::platform::secret {
 namespace {
 
 constexpr std::string_view hex_digits = "0123456789abcdef";
@@ -56,4 +56,4 @@ bool decode_hex(std::string_view text, std::span<std::uint8_t> out) {
   return true;
 }
 
-}  // namespace fenwold::platform::nostr
+}  // namespace fenwold::platform::secret

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace fenwold::platform::nostr {
+namespace fenwold::platform::secret {
 
 // The operating system's secure random source could not be used.
 class RandomUnavailable {
@@ -19,4 +19,4 @@ class RandomUnavailable {
 std::expected<void, RandomUnavailable> fill_secure_random(
     std::span<std::uint8_t> bytes);
 
-}  // namespace fenwold::platform::nostr
+}  // namespace fenwold::platform::secret

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace fenwold::platform::nostr {
+namespace fenwold::platform::secret {
 
 // Lower-case hexadecimal digits of `bytes`, two a byte.
 std::string to_hex(std::span<const std::uint8_t> bytes);
@@ -18,4 +18,4 @@ void write_hex(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> out)
 // into `out`. Returns false, leaving `out` zeroed, for any other text.
 bool decode_hex(std::string_view text, std::span<std::uint8_t> out);
 
-}  // namespace fenwold::platform::nostr
+}  // namespace fenwold::platform::secret

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fenwold::platform::nostr {
+namespace fenwold::platform::secret {
 
 // Overwrites `bytes` with zeros in a way the compiler may not drop.
 void wipe(std::span<std::uint8_t> bytes);
@@ -74,4 +74,4 @@ class SecretString {
   SecretBytes bytes_;
 };
 
-}  // namespace fenwold::platform::nostr
+}  // namespace fenwold::platform::secret
