@@ -3,28 +3,35 @@
 #include <string>
 #include <string_view>
 
+#include "fenwold/platform/secret/secret_bytes.hpp"
+
 namespace fenwold::runtime {
 
 // The daemon's bearer token. It has no text form of its own so it cannot
 // reach output, logs or messages by accident; only the request that sends
-// it reads it, through reveal(). Its memory is wiped when it goes.
+// it reads it, through reveal(). It lives in wiped memory, and a move hands
+// that memory over, so no copy of the token is left behind.
 class BearerToken {
  public:
-  explicit BearerToken(std::string value) : value_(std::move(value)) {}
-  BearerToken(const BearerToken&) = default;
-  BearerToken& operator=(const BearerToken& other);
-  BearerToken(BearerToken&& other) noexcept : value_(std::move(other.value_)) { other.wipe(); }
-  BearerToken& operator=(BearerToken&& other) noexcept;
-  ~BearerToken() { wipe(); }
+  // Takes the token over and wipes `value`.
+  explicit BearerToken(std::string value)
+      : value_(platform::secret::SecretString::copy_of(value)) {
+    platform::secret::wipe(value);
+  }
+  BearerToken(const BearerToken& other) : value_(other.value_.clone()) {}
+  BearerToken& operator=(const BearerToken& other) {
+    value_ = other.value_.clone();
+    return *this;
+  }
+  BearerToken(BearerToken&&) noexcept = default;
+  BearerToken& operator=(BearerToken&&) noexcept = default;
 
-  std::string_view reveal() const { return value_; }
+  std::string_view reveal() const { return value_.view(); }
 
   friend bool operator==(const BearerToken&, const BearerToken&) = default;
 
  private:
-  void wipe() noexcept;
-
-  std::string value_;
+  platform::secret::SecretString value_;
 };
 
 }  // namespace fenwold::runtime
