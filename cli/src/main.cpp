@@ -7,12 +7,12 @@
 #include "cli/cli_args.hpp"
 #include "commands/dispatch.hpp"
 #include "commands/gates.hpp"
-#include "domain/command_outcome.hpp"
-#include "render/render_output.hpp"
-#include "render/standard_streams.hpp"
-#include "render/terminal_text.hpp"
-#include "runtime/logging.hpp"
-#include "runtime/runtime_config.hpp"
+#include "output/command_outcome.hpp"
+#include "output/render_output.hpp"
+#include "output/standard_streams.hpp"
+#include "output/terminal_text.hpp"
+#include "config/logging.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold {
 namespace {

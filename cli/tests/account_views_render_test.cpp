@@ -1,4 +1,4 @@
-#include "render/account_views.hpp"
+#include "commands/account/account_human.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "runtime/accounts.hpp"
+#include "commands/account/accounts.hpp"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "runtime/actor_write_authority.hpp"
+#include "commands/signer/actor_write_authority.hpp"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/capability_bindings.hpp"
-#include "runtime/cli_config_file.hpp"
+#include "config/capability_bindings.hpp"
+#include "config/cli_config_file.hpp"
 
 namespace fenwold::runtime {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/clock_texts.hpp"
+#include "output/clock_texts.hpp"
 
 #include <cstdint>
 #include <limits>

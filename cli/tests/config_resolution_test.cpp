@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fake_environment.hpp"
-#include "runtime/runtime_config.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::runtime {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/daemon/client.hpp"
+#include "services/daemon/client.hpp"
 
 #include <chrono>
 #include <string>
@@ -10,7 +10,7 @@
 
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
-#include "runtime/daemon/job_mapping.hpp"
+#include "services/daemon/job_mapping.hpp"
 
 namespace fenwold::runtime::daemon {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "runtime/daemon/daemon_rpc_error.hpp"
+#include "services/daemon/daemon_rpc_error.hpp"
 
 namespace fenwold::runtime::daemon {
 

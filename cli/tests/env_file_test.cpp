@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fake_environment.hpp"
-#include "runtime/env_file.hpp"
-#include "runtime/env_lookup.hpp"
+#include "config/env_file.hpp"
+#include "config/env_lookup.hpp"
 
 namespace fenwold::runtime {
 namespace {

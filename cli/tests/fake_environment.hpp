@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/environment.hpp"
+#include "config/environment.hpp"
 
 namespace fenwold::runtime::testing {
 

@@ -1,4 +1,4 @@
-#include "render/layout.hpp"
+#include "output/layout.hpp"
 
 #include <string>
 #include <vector>

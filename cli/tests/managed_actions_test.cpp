@@ -1,4 +1,4 @@
-#include "runtime/managed_actions.hpp"
+#include "commands/runtime/managed_actions.hpp"
 
 #include <chrono>
 #include <string>
@@ -10,7 +10,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold_runtime_manager/contract_parser.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
-#include "runtime/managed_install.hpp"
+#include "commands/runtime/managed_install.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold_runtime_manager/testing/archive_builder.hpp>
 

@@ -1,4 +1,4 @@
-#include "runtime/managed_config_set.hpp"
+#include "commands/runtime/managed_config_set.hpp"
 
 #include <string>
 
@@ -6,8 +6,8 @@
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
-#include "runtime/managed_install.hpp"
-#include "runtime/managed_settings.hpp"
+#include "commands/runtime/managed_install.hpp"
+#include "commands/runtime/managed_settings.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold_runtime_manager/testing/archive_builder.hpp>
 

@@ -1,4 +1,4 @@
-#include "runtime/managed_install.hpp"
+#include "commands/runtime/managed_install.hpp"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold_runtime_manager/contract_parser.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
-#include "runtime/managed_settings.hpp"
+#include "commands/runtime/managed_settings.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold_runtime_manager/testing/archive_builder.hpp>
 

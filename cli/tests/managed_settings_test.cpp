@@ -1,4 +1,4 @@
-#include "runtime/managed_settings.hpp"
+#include "commands/runtime/managed_settings.hpp"
 
 #include <string>
 

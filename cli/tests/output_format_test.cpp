@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_environment.hpp"
-#include "runtime/output_settings.hpp"
-#include "runtime/runtime_config.hpp"
+#include "config/output_settings.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::runtime {
 namespace {

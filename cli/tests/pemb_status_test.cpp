@@ -1,4 +1,4 @@
-#include "runtime/pemb/pemb_status.hpp"
+#include "services/pemb/pemb_status.hpp"
 
 #include <stdlib.h>
 

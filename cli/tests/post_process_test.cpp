@@ -1,4 +1,4 @@
-#include "render/post_process.hpp"
+#include "output/post_process.hpp"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "runtime/daemon/publish_bridge.hpp"
+#include "services/daemon/publish_bridge.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -17,9 +17,9 @@
 #include "fenwold_runtime_paths/selection.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "fenwold_test_relay/test_relay.hpp"
-#include "runtime/daemon/client.hpp"
-#include "runtime/daemon/signer_session.hpp"
-#include "runtime/provider/write_plane.hpp"
+#include "services/daemon/client.hpp"
+#include "services/daemon/signer_session.hpp"
+#include "services/provider/write_plane.hpp"
 
 namespace fenwold::runtime::daemon {
 

@@ -1,4 +1,4 @@
-#include "commands/relay_list.hpp"
+#include "commands/relay/relay_list.hpp"
 
 #include <string>
 #include <vector>

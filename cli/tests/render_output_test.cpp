@@ -1,4 +1,4 @@
-#include "render/render_output.hpp"
+#include "output/render_output.hpp"
 
 #include <string>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/json/writer.hpp"
-#include "render/json_output.hpp"
+#include "output/json_output.hpp"
 
 namespace fenwold::render {
 namespace {

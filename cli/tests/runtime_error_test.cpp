@@ -1,10 +1,10 @@
-#include "domain/runtime_error.hpp"
+#include "output/runtime_error.hpp"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "domain/command_outcome.hpp"
+#include "output/command_outcome.hpp"
 
 namespace fenwold::domain {
 namespace {

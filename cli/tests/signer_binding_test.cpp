@@ -1,4 +1,4 @@
-#include "runtime/signer_binding.hpp"
+#include "commands/signer/signer_binding.hpp"
 
 #include <optional>
 #include <string>

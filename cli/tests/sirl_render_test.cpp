@@ -1,10 +1,10 @@
-#include "render/sirl_status.hpp"
+#include "commands/sirl/sirl_status_human.hpp"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "render/signer_status.hpp"
+#include "commands/signer/signer_status_human.hpp"
 
 namespace fenwold::render {
 namespace {

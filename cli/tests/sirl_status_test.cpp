@@ -1,4 +1,4 @@
-#include "runtime/sirl_status.hpp"
+#include "commands/sirl/sirl_status.hpp"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/json/json.hpp"
-#include "runtime/sirl_payload.hpp"
+#include "commands/sirl/sirl_payload.hpp"
 #include "sirl_support.hpp"
 
 namespace fenwold::runtime::sirl {

@@ -1,4 +1,4 @@
-#include "render/terminal_text.hpp"
+#include "output/terminal_text.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "render/value_texts.hpp"
+#include "output/value_texts.hpp"
 
 #include <limits>
 #include <optional>

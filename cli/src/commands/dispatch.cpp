@@ -4,13 +4,13 @@
 
 #include <variant>
 
-#include "commands/account_dispatch.hpp"
+#include "commands/account/account_dispatch.hpp"
 #include "commands/local/local_handlers.hpp"
 #include "commands/market/market_handlers.hpp"
 #include "commands/doctor/doctor.hpp"
-#include "commands/relay_list.hpp"
+#include "commands/relay/relay_list.hpp"
 #include "commands/rpc/rpc.hpp"
-#include "commands/signer_status.hpp"
+#include "commands/signer/signer_status.hpp"
 #include "commands/sync/sync_handlers.hpp"
 
 namespace fenwold::commands {

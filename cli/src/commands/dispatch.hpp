@@ -3,10 +3,10 @@
 #include <expected>
 
 #include "cli/command.hpp"
-#include "domain/command_output.hpp"
-#include "domain/runtime_error.hpp"
-#include "runtime/logging_state.hpp"
-#include "runtime/runtime_config.hpp"
+#include "output/command_output.hpp"
+#include "output/runtime_error.hpp"
+#include "config/logging_state.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands {
 

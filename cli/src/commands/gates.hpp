@@ -3,8 +3,8 @@
 #include <expected>
 
 #include "cli/command.hpp"
-#include "domain/runtime_error.hpp"
-#include "runtime/runtime_config.hpp"
+#include "output/runtime_error.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands {
 

@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "runtime/accounts.hpp"
-#include "runtime/provider/capability_providers.hpp"
-#include "runtime/signer_status.hpp"
+#include "commands/account/accounts.hpp"
+#include "services/provider/capability_providers.hpp"
+#include "commands/signer/signer_status_work.hpp"
 
 namespace fenwold::commands::doctor {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "commands/dispatch.hpp"
-#include "runtime/environment.hpp"
-#include "runtime/runtime_config.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::doctor {
 

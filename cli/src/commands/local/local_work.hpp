@@ -5,8 +5,8 @@
 
 #include "cli/command.hpp"
 #include "commands/local/local_views.hpp"
-#include "domain/runtime_error.hpp"
-#include "runtime/runtime_config.hpp"
+#include "output/runtime_error.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::runtime::local {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "domain/command_outcome.hpp"
+#include "output/command_outcome.hpp"
 
 namespace fenwold::commands {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "runtime/runtime_config.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::runtime::local {
 

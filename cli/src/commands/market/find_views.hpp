@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands/sync/sync_views.hpp"
-#include "domain/layout_records.hpp"
+#include "output/layout_records.hpp"
 #include "fenwold/platform/json/record.hpp"
 
 namespace fenwold::domain {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fenwold/platform/http/display_url.hpp"
-#include "runtime/daemon/client.hpp"
-#include "runtime/daemon/job_mapping.hpp"
+#include "services/daemon/client.hpp"
+#include "services/daemon/job_mapping.hpp"
 
 namespace fenwold::commands::rpc {
 namespace {

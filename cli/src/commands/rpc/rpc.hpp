@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/command_output.hpp"
-#include "runtime/runtime_config.hpp"
+#include "output/command_output.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::rpc {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commands/sync/sync_views.hpp"
-#include "domain/runtime_error.hpp"
+#include "output/runtime_error.hpp"
 #include "fenwold_sql_core/sql_executor.hpp"
 
 namespace fenwold::runtime::sync {

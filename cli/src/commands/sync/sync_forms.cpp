@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "commands/local/local_forms.hpp"
-#include "render/clock_texts.hpp"
-#include "render/value_texts.hpp"
+#include "output/clock_texts.hpp"
+#include "output/value_texts.hpp"
 
 namespace fenwold::render {
 

@@ -1,7 +1,7 @@
 #include "commands/sync/sync_work.hpp"
 
 #include "commands/local/replica_presence.hpp"
-#include "commands/network_actions.hpp"
+#include "commands/relay/network_actions.hpp"
 #include "commands/sync/freshness.hpp"
 #include "fenwold_replica_sync/sync_state.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"

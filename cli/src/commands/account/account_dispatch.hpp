@@ -1,0 +1,22 @@
+#pragma once
+
+#include <expected>
+
+#include "cli/command.hpp"
+#include "output/command_output.hpp"
+#include "output/runtime_error.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::commands {
+
+// The `account` subcommand's handler with this process's environment; the
+// views of create, import, select, clear-default and remove are wrapped
+// with the success outcome.
+std::expected<domain::CommandOutput, domain::RuntimeError> dispatch_account(
+    const cli::AccountArgs& args, const runtime::RuntimeConfig& config);
+
+// `net status`.
+std::expected<domain::CommandOutput, domain::RuntimeError> dispatch_net(
+    const cli::NetArgs& args, const runtime::RuntimeConfig& config);
+
+}  // namespace fenwold::commands

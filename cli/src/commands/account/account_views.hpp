@@ -1,0 +1,201 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "commands/account/identity_public_view.hpp"
+#include "fenwold/platform/json/record.hpp"
+#include "fenwold_nostr_accounts/model.hpp"
+
+namespace fenwold::domain {
+
+// One local account as views show it; also one NDJSON line of
+// `account list`.
+struct AccountSummaryView {
+  std::string id{};
+  std::optional<std::string> display_name{};  // the label, as stored
+  std::string signer{};                       // "local" or "watch_only"
+  bool is_default = false;
+
+  static AccountSummaryView from_account_record(
+      const fenwold_nostr_accounts::model::FenwoldNostrAccountRecord& record,
+      std::string_view signer, bool is_default) {
+    return {record.account_id.as_str(), record.label, std::string(signer), is_default};
+  }
+};
+
+// Which account an invocation acts as, and the stored default.
+struct AccountResolutionView {
+  std::string source{};  // "invocation_override", "default_account" or "none"
+  std::optional<AccountSummaryView> resolved_account{};
+  std::optional<AccountSummaryView> default_account{};
+};
+
+// The result of `account create` and of `account import`.
+struct AccountNewView {
+  std::string state{};  // "created", "migrated" or "imported"
+  std::string source{};
+  AccountSummaryView account{};
+  IdentityPublicView public_identity{};
+  std::vector<std::string> actions{};
+};
+using AccountImportView = AccountNewView;
+
+// The result of `account view`.
+struct AccountWhoamiView {
+  std::string state{};  // "ready" or "unconfigured"
+  std::string source{};
+  std::optional<std::string> reason{};  // only when unconfigured
+  AccountResolutionView account_resolution{};
+  std::optional<IdentityPublicView> public_identity{};  // only when ready
+  std::vector<std::string> actions{};
+};
+
+// The result of `account list`.
+struct AccountListView {
+  std::string source{};
+  std::uint64_t count = 0;
+  std::vector<AccountSummaryView> accounts{};
+  std::vector<std::string> actions{};
+};
+
+// The result of `account select`.
+struct AccountUseView {
+  std::string state{};  // "default"
+  std::string source{};
+  std::string default_account_id{};
+  AccountSummaryView account{};
+};
+
+// The result of `account clear-default`.
+struct AccountClearDefaultView {
+  std::string state{};  // "cleared" or "already_clear"
+  std::string source{};
+  std::optional<AccountSummaryView> cleared_account{};
+  std::uint64_t remaining_account_count = 0;
+  std::vector<std::string> actions{};
+};
+
+// The result of `account remove`.
+struct AccountRemoveView {
+  std::string state{};  // "removed"
+  std::string source{};
+  AccountSummaryView removed_account{};
+  bool default_cleared = false;
+  std::uint64_t remaining_account_count = 0;
+  std::vector<std::string> actions{};
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+// Every optional key is left out when absent; the JSON output drops empty
+// `actions` lists.
+
+template <>
+struct RecordSchema<domain::AccountSummaryView> {
+  using View = domain::AccountSummaryView;
+  static constexpr std::string_view name = "AccountSummaryView";
+  static constexpr std::tuple fields{
+      field("id", &View::id),
+      field("display_name", &View::display_name).omit_if_absent(),
+      field("signer", &View::signer),
+      field("is_default", &View::is_default),
+  };
+};
+
+template <>
+struct RecordSchema<domain::AccountResolutionView> {
+  using View = domain::AccountResolutionView;
+  static constexpr std::string_view name = "AccountResolutionView";
+  static constexpr std::tuple fields{
+      field("source", &View::source),
+      field("resolved_account", &View::resolved_account).omit_if_absent(),
+      field("default_account", &View::default_account).omit_if_absent(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::AccountNewView> {
+  using View = domain::AccountNewView;
+  static constexpr std::string_view name = "AccountNewView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("account", &View::account),
+      field("public_identity", &View::public_identity),
+      field("actions", &View::actions),
+  };
+};
+
+template <>
+struct RecordSchema<domain::AccountWhoamiView> {
+  using View = domain::AccountWhoamiView;
+  static constexpr std::string_view name = "AccountWhoamiView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("reason", &View::reason).omit_if_absent(),
+      field("account_resolution", &View::account_resolution),
+      field("public_identity", &View::public_identity).omit_if_absent(),
+      field("actions", &View::actions),
+  };
+};
+
+template <>
+struct RecordSchema<domain::AccountListView> {
+  using View = domain::AccountListView;
+  static constexpr std::string_view name = "AccountListView";
+  static constexpr std::tuple fields{
+      field("source", &View::source),
+      field("count", &View::count),
+      field("accounts", &View::accounts),
+      field("actions", &View::actions),
+  };
+};
+
+template <>
+struct RecordSchema<domain::AccountUseView> {
+  using View = domain::AccountUseView;
+  static constexpr std::string_view name = "AccountUseView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("default_account_id", &View::default_account_id),
+      field("account", &View::account),
+  };
+};
+
+template <>
+struct RecordSchema<domain::AccountClearDefaultView> {
+  using View = domain::AccountClearDefaultView;
+  static constexpr std::string_view name = "AccountClearDefaultView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("cleared_account", &View::cleared_account).omit_if_absent(),
+      field("remaining_account_count", &View::remaining_account_count),
+      field("actions", &View::actions),
+  };
+};
+
+template <>
+struct RecordSchema<domain::AccountRemoveView> {
+  using View = domain::AccountRemoveView;
+  static constexpr std::string_view name = "AccountRemoveView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("removed_account", &View::removed_account),
+      field("default_cleared", &View::default_cleared),
+      field("remaining_account_count", &View::remaining_account_count),
+      field("actions", &View::actions),
+  };
+};
+
+}  // namespace fenwold::platform::json

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "commands/account/account_views.hpp"
+#include "output/runtime_error.hpp"
+#include "fenwold_nostr_accounts/manager.hpp"
+#include "fenwold_secret_vault/selection.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
+
+// The command line's bridge to the local accounts. Every operation that
+// takes the configuration builds a fresh manager, so the store is read
+// afresh each time. Errors are RuntimeError::Message (exit 2) for selector
+// and import-read problems and a bad host-vault override, and
+// RuntimeError::Accounts (exit 1) for everything from the manager, the
+// store and the vault.
+namespace fenwold::runtime::accounts {
+
+using fenwold_nostr_accounts::manager::FenwoldNostrAccountsManager;
+using fenwold_nostr_accounts::model::FenwoldNostrAccountRecord;
+using fenwold_secret_vault::selection::FenwoldSecretBackendAvailability;
+
+// The credential-store service of the account vault and of its probe.
+inline constexpr std::string_view credential_service = "org.fenwold.cli";
+inline constexpr std::string_view host_vault_probe_slot = "__fenwold_cli_host_vault_probe__";
+inline constexpr std::string_view host_vault_available_variable =
+    "FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE";
+
+// One account with what the vault holds for it.
+struct AccountRecordView {
+  FenwoldNostrAccountRecord record{};
+  std::string signer{};  // "local" when the vault yields its key, else "watch_only"
+  bool is_default = false;
+};
+
+// Every stored account, in stored order.
+struct AccountSnapshot {
+  std::vector<AccountRecordView> accounts{};
+};
+
+enum class AccountResolutionSource { InvocationOverride, DefaultAccount, NoAccount };
+
+// "invocation_override", "default_account", "none".
+std::string_view to_text(AccountResolutionSource source);
+
+// The acting account of an invocation and the stored default.
+struct AccountResolution {
+  std::optional<AccountRecordView> resolved_account{};
+  std::optional<AccountRecordView> default_account{};
+  AccountResolutionSource source = AccountResolutionSource::NoAccount;
+};
+
+// The state of the account secret backend.
+struct AccountSecretBackendStatus {
+  std::string configured_primary{};
+  std::optional<std::string> configured_fallback{};
+  std::string state{};  // "ready", "unavailable" or "error"
+  std::optional<std::string> active_backend{};  // only when ready
+  bool used_fallback = false;
+  std::optional<std::string> reason{};  // "account secret backend: {cause}"
+};
+
+// What the resolved account can do.
+struct AccountSigningStatus {
+  struct Unresolved {};
+  struct PublicOnly {
+    FenwoldNostrAccountRecord record;
+  };
+  struct SecretBacked {
+    FenwoldNostrAccountRecord record;
+  };
+  std::variant<Unresolved, PublicOnly, SecretBacked> value{};
+};
+
+// What the host offers: host_vault from FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE
+// ("1", "true", "yes", "on" / "0", "false", "no", "off" after trimming and
+// lower-casing; anything else fails with "{variable} must be a boolean
+// value, got `{value}`") or else a read-only probe of the credential store;
+// encrypted_file and memory always, nothing else.
+std::expected<FenwoldSecretBackendAvailability, domain::RuntimeError>
+secret_backend_availability(const Environment& environment);
+
+std::expected<FenwoldNostrAccountsManager, domain::RuntimeError> account_manager(
+    const RuntimeConfig& config, const Environment& environment);
+
+// Never fails: failures become its state and reason. Opens no vault but
+// the probe.
+AccountSecretBackendStatus secret_backend_status(const RuntimeConfig& config,
+                                                 const Environment& environment);
+
+std::expected<AccountSnapshot, domain::RuntimeError> snapshot_from_manager(
+    const FenwoldNostrAccountsManager& manager);
+
+// The view with `account_id`; "invalid account state: {message}" as an
+// accounts error when there is none.
+std::expected<AccountRecordView, domain::RuntimeError> snapshot_account(
+    const std::vector<AccountRecordView>& views, std::string_view account_id,
+    std::string_view message);
+
+// The view the selector picks. Not found: "account selector `{selector}` did
+// not match any local account"; several labels: "account selector
+// `{selector}` matched multiple local accounts; use account id or npub";
+// empty: "account selector cannot be empty" (all Message).
+std::expected<AccountRecordView, domain::RuntimeError> resolve_selector_account(
+    const FenwoldNostrAccountsManager& manager, const std::vector<AccountRecordView>& views,
+    std::string_view selector);
+
+// The invocation's selector decides, else the stored default; neither
+// leaves nothing resolved.
+std::expected<AccountResolution, domain::RuntimeError> resolve_account_resolution(
+    const RuntimeConfig& config, const Environment& environment);
+
+// "no local accounts found in {store path}", or "accounts exist in {store
+// path} but no default account is configured and no invocation override
+// was provided".
+std::expected<std::string, domain::RuntimeError> unresolved_account_reason(
+    const RuntimeConfig& config, const Environment& environment);
+
+domain::AccountResolutionView account_resolution_view(const AccountResolution& resolution);
+
+std::expected<AccountSigningStatus, domain::RuntimeError> resolved_account_signing_status(
+    const RuntimeConfig& config, const Environment& environment);
+
+// Adds the public identity read from `path` (a secret key there is never
+// stored). Read failures: "failed to import account from {path}: {detail}".
+std::expected<AccountRecordView, domain::RuntimeError> import_public_identity(
+    const RuntimeConfig& config, const Environment& environment,
+    const std::filesystem::path& path, bool make_default);
+
+struct CreatedAccount {
+  AccountRecordView account{};
+  bool migrated = false;  // the key came from the configured identity file
+};
+
+// Into an empty store the identity file's key when the file exists, else a
+// new key pair; the first account becomes the default.
+std::expected<CreatedAccount, domain::RuntimeError> create_or_migrate_default_account(
+    const RuntimeConfig& config, const Environment& environment);
+
+struct RemovedAccount {
+  AccountRecordView account{};  // as it was before removal
+  std::uint64_t remaining_count = 0;
+  bool default_cleared = false;
+};
+
+std::expected<RemovedAccount, domain::RuntimeError> remove_account(
+    const RuntimeConfig& config, const Environment& environment, std::string_view selector);
+
+// The selected account after it became the default.
+std::expected<AccountRecordView, domain::RuntimeError> select_account(
+    const RuntimeConfig& config, const Environment& environment, std::string_view selector);
+
+struct ClearedDefault {
+  std::optional<AccountRecordView> previous_default{};
+  std::uint64_t account_count = 0;
+};
+
+// Saves the store also when there was no default.
+std::expected<ClearedDefault, domain::RuntimeError> clear_default_account(
+    const RuntimeConfig& config, const Environment& environment);
+
+// The summary of a view.
+domain::AccountSummaryView summary_of(const AccountRecordView& view);
+
+}  // namespace fenwold::runtime::accounts

@@ -1,0 +1,218 @@
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "fenwold_identity/storage.hpp"
+#include "commands/account/accounts.hpp"
+#include "config/metadata.hpp"
+
+namespace fenwold::runtime::accounts {
+
+namespace {
+
+using domain::RuntimeError;
+using fenwold_identity::error::IdentityError;
+using fenwold_nostr_accounts::error::FenwoldNostrAccountsError;
+
+RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
+  return RuntimeError::wrap(RuntimeError::Kind::Accounts, error.message());
+}
+
+RuntimeError import_error(const std::filesystem::path& path, const IdentityError& error) {
+  const std::string detail = error.is<IdentityError::NotFound>()
+                                 ? fmt::format("path not found: {}", path.string())
+                                 : error.message();
+  return RuntimeError::message(
+      fmt::format("failed to import account from {}: {}", path.string(), detail));
+}
+
+// The configured identity file's key pair.
+std::expected<fenwold_identity::identity::FenwoldIdentity, RuntimeError> read_identity_file(
+    const std::filesystem::path& path) {
+  auto bytes = fenwold_identity::identity::read_identity_bytes(path);
+  if (!bytes) {
+    return std::unexpected(accounts_error(FenwoldNostrAccountsError::from(bytes.error())));
+  }
+  auto identity = fenwold_identity::identity::parse_identity_bytes(bytes->span());
+  if (!identity) {
+    return std::unexpected(accounts_error(FenwoldNostrAccountsError::from(identity.error())));
+  }
+  return std::move(*identity);
+}
+
+// The identity file's key into an empty store, where it becomes the
+// default as the first account.
+std::expected<fenwold_identity::identity::FenwoldIdentityId, RuntimeError> migrate_identity_file(
+    FenwoldNostrAccountsManager& manager, const std::filesystem::path& path) {
+  auto identity = read_identity_file(path);
+  if (!identity) {
+    return std::unexpected(identity.error());
+  }
+  auto account_id = manager.upsert_identity(*identity, std::nullopt, false);
+  if (!account_id) {
+    return std::unexpected(accounts_error(account_id.error()));
+  }
+  return std::move(*account_id);
+}
+
+// A new key pair; the default only when the store has none.
+std::expected<fenwold_identity::identity::FenwoldIdentityId, RuntimeError> generate_account(
+    FenwoldNostrAccountsManager& manager) {
+  auto account_id = manager.generate_identity(std::nullopt, false);
+  if (!account_id) {
+    return std::unexpected(accounts_error(account_id.error()));
+  }
+  return std::move(*account_id);
+}
+
+// A fresh manager's snapshot view of `account_id`.
+std::expected<AccountRecordView, RuntimeError> fresh_view(const RuntimeConfig& config,
+                                                          const Environment& environment,
+                                                          std::string_view account_id,
+                                                          std::string_view missing) {
+  auto manager = account_manager(config, environment);
+  if (!manager) {
+    return std::unexpected(manager.error());
+  }
+  auto snapshot = snapshot_from_manager(*manager);
+  if (!snapshot) {
+    return std::unexpected(snapshot.error());
+  }
+  return snapshot_account(snapshot->accounts, account_id, missing);
+}
+
+}  // namespace
+
+std::expected<AccountRecordView, RuntimeError> import_public_identity(
+    const RuntimeConfig& config, const Environment& environment,
+    const std::filesystem::path& path, bool make_default) {
+  auto manager = account_manager(config, environment);
+  if (!manager) {
+    return std::unexpected(manager.error());
+  }
+  auto identity = fenwold_identity::storage::load_identity_profile(path);
+  if (!identity) {
+    return std::unexpected(import_error(path, identity.error()));
+  }
+  // As for create: what the view reads is read before the store changes.
+  if (auto before = snapshot_from_manager(*manager); !before) {
+    return std::unexpected(before.error());
+  }
+  auto account_id = manager->upsert_public_identity(*identity, std::nullopt, make_default);
+  if (!account_id) {
+    return std::unexpected(accounts_error(account_id.error()));
+  }
+  auto snapshot = snapshot_from_manager(*manager);
+  if (!snapshot) {
+    return std::unexpected(snapshot.error());
+  }
+  return snapshot_account(snapshot->accounts, account_id->as_str(),
+                          "imported account missing after account import");
+}
+
+std::expected<CreatedAccount, RuntimeError> create_or_migrate_default_account(
+    const RuntimeConfig& config, const Environment& environment) {
+  auto manager = account_manager(config, environment);
+  if (!manager) {
+    return std::unexpected(manager.error());
+  }
+  // The view shown afterwards reads every account's secret: a secret that
+  // cannot be read must fail the command before it writes anything.
+  auto before = snapshot_from_manager(*manager);
+  if (!before) {
+    return std::unexpected(before.error());
+  }
+  const bool migrate = before->accounts.empty() && has_metadata(config.identity_path);
+  auto account_id = migrate ? migrate_identity_file(*manager, config.identity_path)
+                            : generate_account(*manager);
+  if (!account_id) {
+    return std::unexpected(account_id.error());
+  }
+  auto view = fresh_view(config, environment, account_id->as_str(),
+                         "created account missing after account create");
+  if (!view) {
+    return std::unexpected(view.error());
+  }
+  return CreatedAccount{std::move(*view), migrate};
+}
+
+std::expected<RemovedAccount, RuntimeError> remove_account(const RuntimeConfig& config,
+                                                           const Environment& environment,
+                                                           std::string_view selector) {
+  auto manager = account_manager(config, environment);
+  if (!manager) {
+    return std::unexpected(manager.error());
+  }
+  auto before = snapshot_from_manager(*manager);
+  if (!before) {
+    return std::unexpected(before.error());
+  }
+  auto removed = resolve_selector_account(*manager, before->accounts, selector);
+  if (!removed) {
+    return std::unexpected(removed.error());
+  }
+  if (auto done = manager->remove_account(removed->record.account_id); !done) {
+    return std::unexpected(accounts_error(done.error()));
+  }
+  auto after = snapshot_from_manager(*manager);
+  if (!after) {
+    return std::unexpected(after.error());
+  }
+  const bool was_default = removed->is_default;
+  return RemovedAccount{std::move(*removed), after->accounts.size(), was_default};
+}
+
+std::expected<AccountRecordView, RuntimeError> select_account(const RuntimeConfig& config,
+                                                              const Environment& environment,
+                                                              std::string_view selector) {
+  auto manager = account_manager(config, environment);
+  if (!manager) {
+    return std::unexpected(manager.error());
+  }
+  auto before = snapshot_from_manager(*manager);
+  if (!before) {
+    return std::unexpected(before.error());
+  }
+  auto selected = resolve_selector_account(*manager, before->accounts, selector);
+  if (!selected) {
+    return std::unexpected(selected.error());
+  }
+  if (auto done = manager->set_default_account(selected->record.account_id); !done) {
+    return std::unexpected(accounts_error(done.error()));
+  }
+  auto after = snapshot_from_manager(*manager);
+  if (!after) {
+    return std::unexpected(after.error());
+  }
+  return snapshot_account(after->accounts, selected->record.account_id.as_str(),
+                          "default account missing after account use");
+}
+
+std::expected<ClearedDefault, RuntimeError> clear_default_account(
+    const RuntimeConfig& config, const Environment& environment) {
+  auto manager = account_manager(config, environment);
+  if (!manager) {
+    return std::unexpected(manager.error());
+  }
+  auto before = snapshot_from_manager(*manager);
+  if (!before) {
+    return std::unexpected(before.error());
+  }
+  std::optional<AccountRecordView> previous;
+  for (const auto& view : before->accounts) {
+    if (view.is_default) {
+      previous = view;
+      break;
+    }
+  }
+  if (auto done = manager->clear_default_account(); !done) {
+    return std::unexpected(accounts_error(done.error()));
+  }
+  auto after = snapshot_from_manager(*manager);
+  if (!after) {
+    return std::unexpected(after.error());
+  }
+  return ClearedDefault{std::move(previous), after->accounts.size()};
+}
+
+}  // namespace fenwold::runtime::accounts

@@ -1,0 +1,183 @@
+#include "commands/account/identity.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/account/accounts.hpp"
+
+namespace fenwold::commands::identity {
+namespace {
+
+namespace accounts = runtime::accounts;
+using domain::RuntimeError;
+
+constexpr std::string_view store_source = "shared account store · local first";
+constexpr std::string_view migrated_source = "legacy shared identity import · local first";
+constexpr std::string_view import_source = "shared account store · watch-only import";
+
+std::vector<std::string> follow_up_account_actions(std::size_t remaining) {
+  if (remaining > 0) {
+    return {"fenwold account list", "fenwold account select <selector>"};
+  }
+  return {"fenwold account create", "fenwold account import <path>"};
+}
+
+domain::IdentityPublicView public_view(const accounts::AccountRecordView& account) {
+  return domain::IdentityPublicView::from_public_identity(account.record.public_identity);
+}
+
+}  // namespace
+
+std::expected<domain::AccountNewView, RuntimeError> init(const RuntimeConfig& config,
+                                                         const Environment& environment) {
+  auto created = accounts::create_or_migrate_default_account(config, environment);
+  if (!created) {
+    return std::unexpected(created.error());
+  }
+  return domain::AccountNewView{
+      .state = created->migrated ? "migrated" : "created",
+      .source = std::string(created->migrated ? migrated_source : store_source),
+      .account = accounts::summary_of(created->account),
+      .public_identity = public_view(created->account),
+      .actions = {"fenwold account whoami", "fenwold account ls"},
+  };
+}
+
+std::expected<domain::AccountImportView, RuntimeError> import(
+    const RuntimeConfig& config, const Environment& environment,
+    const std::filesystem::path& path, bool make_default) {
+  auto imported = accounts::import_public_identity(config, environment, path, make_default);
+  if (!imported) {
+    return std::unexpected(imported.error());
+  }
+  std::vector<std::string> actions =
+      imported->is_default
+          ? std::vector<std::string>{"fenwold account view", "fenwold account list"}
+          : follow_up_account_actions(1);
+  return domain::AccountImportView{
+      .state = "imported",
+      .source = std::string(import_source),
+      .account = accounts::summary_of(*imported),
+      .public_identity = public_view(*imported),
+      .actions = std::move(actions),
+  };
+}
+
+std::expected<domain::CommandOutput, RuntimeError> show(const RuntimeConfig& config,
+                                                        const Environment& environment) {
+  auto resolution = accounts::resolve_account_resolution(config, environment);
+  if (!resolution) {
+    return std::unexpected(resolution.error());
+  }
+  auto manager = accounts::account_manager(config, environment);
+  if (!manager) {
+    return std::unexpected(manager.error());
+  }
+  auto snapshot = accounts::snapshot_from_manager(*manager);
+  if (!snapshot) {
+    return std::unexpected(snapshot.error());
+  }
+  domain::AccountWhoamiView view{
+      .state = "ready",
+      .source = std::string(store_source),
+      .reason = std::nullopt,
+      .account_resolution = accounts::account_resolution_view(*resolution),
+      .public_identity = std::nullopt,
+      .actions = {},
+  };
+  if (resolution->resolved_account) {
+    view.public_identity = public_view(*resolution->resolved_account);
+    return domain::CommandOutput{domain::AccountView{std::move(view)},
+                                 domain::CommandOutcome::Success};
+  }
+  auto reason = accounts::unresolved_account_reason(config, environment);
+  if (!reason) {
+    return std::unexpected(reason.error());
+  }
+  view.state = "unconfigured";
+  view.reason = std::move(*reason);
+  view.actions = follow_up_account_actions(snapshot->accounts.size());
+  return domain::CommandOutput{domain::AccountView{std::move(view)},
+                               domain::CommandOutcome::Unconfigured};
+}
+
+std::expected<domain::CommandOutput, RuntimeError> list(const RuntimeConfig& config,
+                                                        const Environment& environment) {
+  auto manager = accounts::account_manager(config, environment);
+  if (!manager) {
+    return std::unexpected(manager.error());
+  }
+  auto snapshot = accounts::snapshot_from_manager(*manager);
+  if (!snapshot) {
+    return std::unexpected(snapshot.error());
+  }
+  domain::AccountListView view{
+      .source = std::string(store_source),
+      .count = snapshot->accounts.size(),
+      .accounts = {},
+      .actions = {},
+  };
+  for (const auto& account : snapshot->accounts) {
+    view.accounts.push_back(accounts::summary_of(account));
+  }
+  if (view.accounts.empty()) {
+    view.actions = follow_up_account_actions(0);
+  }
+  return domain::CommandOutput{domain::AccountList{std::move(view)},
+                               domain::CommandOutcome::Success};
+}
+
+std::expected<domain::AccountUseView, RuntimeError> use_account(const RuntimeConfig& config,
+                                                                const Environment& environment,
+                                                                std::string_view selector) {
+  auto selected = accounts::select_account(config, environment, selector);
+  if (!selected) {
+    return std::unexpected(selected.error());
+  }
+  return domain::AccountUseView{
+      .state = "default",
+      .source = std::string(store_source),
+      .default_account_id = selected->record.account_id.as_str(),
+      .account = accounts::summary_of(*selected),
+  };
+}
+
+std::expected<domain::AccountClearDefaultView, RuntimeError> clear_default(
+    const RuntimeConfig& config, const Environment& environment) {
+  auto cleared = accounts::clear_default_account(config, environment);
+  if (!cleared) {
+    return std::unexpected(cleared.error());
+  }
+  domain::AccountClearDefaultView view{
+      .state = cleared->previous_default ? "cleared" : "already_clear",
+      .source = std::string(store_source),
+      .cleared_account = std::nullopt,
+      .remaining_account_count = cleared->account_count,
+      .actions = follow_up_account_actions(cleared->account_count),
+  };
+  if (cleared->previous_default) {
+    view.cleared_account = accounts::summary_of(*cleared->previous_default);
+  }
+  return view;
+}
+
+std::expected<domain::AccountRemoveView, RuntimeError> remove(const RuntimeConfig& config,
+                                                              const Environment& environment,
+                                                              std::string_view selector) {
+  auto removed = accounts::remove_account(config, environment, selector);
+  if (!removed) {
+    return std::unexpected(removed.error());
+  }
+  return domain::AccountRemoveView{
+      .state = "removed",
+      .source = std::string(store_source),
+      .removed_account = accounts::summary_of(removed->account),
+      .default_cleared = removed->default_cleared,
+      .remaining_account_count = removed->remaining_count,
+      .actions = removed->default_cleared ? follow_up_account_actions(removed->remaining_count)
+                                          : std::vector<std::string>{},
+  };
+}
+
+}  // namespace fenwold::commands::identity

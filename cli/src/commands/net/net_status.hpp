@@ -1,0 +1,18 @@
+#pragma once
+
+#include <expected>
+
+#include "output/command_output.hpp"
+#include "output/runtime_error.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::commands::net {
+
+// `net status`: the relay posture from the configuration and the acting
+// account; no relay is contacted. Unconfigured without relays, else
+// success; an unresolved account shows only in the resolution.
+std::expected<domain::CommandOutput, domain::RuntimeError> status(
+    const runtime::RuntimeConfig& config, const runtime::Environment& environment);
+
+}  // namespace fenwold::commands::net

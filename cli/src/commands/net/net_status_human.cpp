@@ -1,0 +1,32 @@
+#include "commands/net/net_status_human.hpp"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "commands/account/account_human.hpp"
+#include "output/layout.hpp"
+
+namespace fenwold::render {
+
+Rendered render_net_status(OutputBuffer& buffer, const domain::NetStatusView& view) {
+  Rendered step = buffer.append(view.state == "configured" ? "network · configured\n\n"
+                                                           : "network · unconfigured\n\n");
+  const std::string relay_count = std::to_string(view.relay_count);
+  const PairRow rows[] = {{"status", view.state},
+                          {"session", view.session},
+                          {"relays configured", relay_count},
+                          {"publish policy", view.publish_policy},
+                          {"signer mode", view.signer_mode}};
+  if (step) step = render_pairs(buffer, "network", rows);
+  if (step) step = buffer.append("\n");
+  if (step) step = render_account_resolution(buffer, view.account_resolution);
+  if (step && view.reason) {
+    step = buffer.append(fmt::format("reason: {}\n", *view.reason));
+  }
+  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
+  if (step) step = render_actions(buffer, view.actions);
+  return step;
+}
+
+}  // namespace fenwold::render

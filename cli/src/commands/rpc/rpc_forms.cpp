@@ -1,0 +1,117 @@
+#include "output/alternative_forms.hpp"
+
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "fenwold/platform/text/white_space.hpp"
+#include "commands/account/account_human.hpp"
+#include "output/value_texts.hpp"
+
+namespace fenwold::render {
+namespace {
+
+std::string yes_no(bool value) { return value ? "yes" : "no"; }
+
+void add_present(std::vector<PairRow>& rows, std::string_view label,
+                 const std::optional<std::string>& value) {
+  if (value) rows.push_back({label, *value});
+}
+
+template <class T, class Show>
+void add_present(std::vector<OwnedPairRow>& rows, std::string_view label,
+                 const std::optional<T>& value, Show show) {
+  if (value) rows.push_back({label, show(*value)});
+}
+
+std::string decimal(std::uint64_t value) { return std::to_string(value); }
+
+std::string sessions_title(const domain::RpcSessionsView& view) {
+  if (view.state == "ready") {
+    return fmt::format("rpc · {} session{}", view.count, view.count == 1 ? "" : "s");
+  }
+  if (view.state == "empty") return "rpc · no public sessions";
+  if (view.state == "unavailable") return "rpc · sessions unavailable";
+  if (view.state == "unconfigured") return "rpc · sessions unconfigured";
+  return "rpc · sessions error";
+}
+
+}  // namespace
+
+Rendered AlternativeForm<domain::RpcStatus>::render(OutputBuffer& buffer,
+                                                    const domain::RpcStatusView& view) {
+  Rendered step = buffer.append(fmt::format("rpc · {}\n\n", view.state));
+  std::vector<PairRow> rpc_rows{{"url", view.url}, {"status", view.state}};
+  add_present(rpc_rows, "auth mode", view.auth_mode);
+  add_present(rpc_rows, "signer mode", view.signer_mode);
+  add_present(rpc_rows, "default signer", view.default_signer_mode);
+  if (step) step = render_pairs(buffer, "rpc", rpc_rows);
+
+  std::vector<OwnedPairRow> bridge_rows;
+  add_present(bridge_rows, "bridge enabled", view.bridge_enabled, yes_no);
+  add_present(bridge_rows, "bridge ready", view.bridge_ready, yes_no);
+  add_present(bridge_rows, "relay count", view.relay_count, decimal);
+  add_present(bridge_rows, "retained jobs", view.retained_jobs, decimal);
+  add_present(bridge_rows, "job retention", view.job_status_retention, decimal);
+  if (step && !bridge_rows.empty()) step = render_owned_pairs(buffer, "bridge", bridge_rows);
+
+  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
+  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
+  if (step) step = render_actions(buffer, view.actions);
+  return step;
+}
+
+Rendered AlternativeForm<domain::RpcSessions>::render(OutputBuffer& buffer,
+                                                      const domain::RpcSessionsView& view) {
+  Rendered step = buffer.append(sessions_title(view) + "\n\n");
+  if (step && !view.sessions.empty()) {
+    Table table{.headers = {"session", "role", "auth", "authorized", "relays", "expires"}};
+    for (const domain::RpcSessionView& session : view.sessions) {
+      table.rows.push_back({session.session_id, session.role, yes_no(session.auth_required),
+                            yes_no(session.authorized), decimal(session.relay_count),
+                            session.expires_in_secs ? fmt::format("{}s", *session.expires_in_secs)
+                                                    : std::string("n/a")});
+    }
+    step = render_table(buffer, table);
+    if (step) step = buffer.append("\n");
+  } else if (step && view.reason) {
+    step = buffer.append(*view.reason + "\n\n");
+  }
+  if (step) step = buffer.append(fmt::format("rpc url: {}\nsource: {}\n", view.url, view.source));
+  if (step) step = render_actions(buffer, view.actions);
+  return step;
+}
+
+}  // namespace fenwold::render
+
+namespace fenwold::render {
+namespace {
+
+bool counts_as_ready(std::string_view status) {
+  return status == "ok" || status == "ready" || status == "healthy";
+}
+
+// "Name: detail", or the name alone when the detail is blank.
+std::string doctor_item(const domain::DoctorCheckView& check) {
+  const std::string label = humanize_machine_label(check.name);
+  const std::string_view detail = platform::text::trim_white_space(check.detail);
+  return detail.empty() ? label : fmt::format("{}: {}", label, detail);
+}
+
+}  // namespace
+
+Rendered AlternativeForm<domain::Doctor>::render(OutputBuffer& buffer,
+                                                 const domain::DoctorView& view) {
+  std::vector<std::string> ready;
+  std::vector<std::string> attention;
+  for (const domain::DoctorCheckView& check : view.checks) {
+    (counts_as_ready(check.status) ? ready : attention).push_back(doctor_item(check));
+  }
+  Rendered step = render_checklist_summary(buffer, "Readiness check", ready, attention, view.actions);
+  if (step) step = buffer.append(fmt::format("\nsource: {}\n\n", view.source));
+  if (step) step = render_account_resolution(buffer, view.account_resolution);
+  return step;
+}
+
+}  // namespace fenwold::render

@@ -1,0 +1,67 @@
+#include "commands/runtime/artifact_cache.hpp"
+
+#include <fmt/format.h>
+
+#include "fenwold/platform/text/utf8.hpp"
+
+namespace fenwold::runtime::management {
+
+namespace {
+
+using domain::RuntimeError;
+
+std::string format_of(std::string_view extension) {
+  if (extension == ".tar.gz") {
+    return "tar.gz";
+  }
+  const auto first = extension.find_first_not_of('.');
+  return first == std::string_view::npos ? std::string() : std::string(extension.substr(first));
+}
+
+RuntimeError io_error(const std::filesystem::path& directory, const std::error_code& error) {
+  return RuntimeError::wrap(RuntimeError::Kind::Io,
+                            fmt::format("{}: {}", directory.string(), error.message()));
+}
+
+}  // namespace
+
+std::expected<void, RuntimeError> collect_cached_artifacts(
+    const std::filesystem::path& directory, std::string_view runtime_name,
+    std::string_view target_id, std::string_view extension,
+    std::vector<ResolvedManagedArtifact>& found) {
+  const std::string prefix = std::string(runtime_name) + "-";
+  const std::string suffix = "-" + std::string(target_id) + std::string(extension);
+  std::error_code failed;
+  for (std::filesystem::directory_iterator entry(directory, failed), end;
+       !failed && entry != end; entry.increment(failed)) {
+    const std::filesystem::path path = entry->path();
+    std::error_code type_failed;
+    if (std::filesystem::is_directory(path, type_failed)) {
+      if (auto nested = collect_cached_artifacts(path, runtime_name, target_id, extension, found);
+          !nested) {
+        return nested;
+      }
+      continue;
+    }
+    const std::string name = path.filename().string();
+    if (name.empty() || !platform::text::is_valid_utf8(name) || !name.starts_with(prefix) ||
+        !name.ends_with(suffix)) {
+      continue;
+    }
+    if (name.size() < prefix.size() + suffix.size()) {
+      return std::unexpected(RuntimeError::message(fmt::format(
+          "invalid cached artifact name `{}` under {}", name, directory.string())));
+    }
+    found.push_back({.archive_path = path,
+                     .archive_format = format_of(extension),
+                     .binary_name = std::string(runtime_name),
+                     .version = name.substr(prefix.size(),
+                                            name.size() - prefix.size() - suffix.size())});
+  }
+  if (failed) {
+    return std::unexpected(io_error(directory, failed));
+  }
+  return {};
+}
+
+}  // namespace fenwold::runtime::management

@@ -1,0 +1,288 @@
+#include "commands/runtime/managed_actions.hpp"
+
+#include <ctime>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "fenwold_runtime_manager/instance_files.hpp"
+#include "fenwold_runtime_manager/process_control.hpp"
+#include "fenwold_runtime_manager/registry.hpp"
+#include "commands/runtime/managed_install.hpp"
+
+namespace fenwold::runtime::management {
+
+namespace {
+
+using domain::RuntimeError;
+using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
+using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
+using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
+namespace lifecycle = fenwold_runtime_manager::lifecycle;
+namespace managed = fenwold_runtime_manager::managed;
+
+constexpr std::string_view daemon_name = "fenwoldd";
+constexpr std::string_view missing_paths = "active managed runtime is missing predicted instance paths";
+constexpr std::string_view identity_file_name = "identity.secret.json";
+
+RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
+  return RuntimeError::wrap(RuntimeError::Kind::RuntimeManager, error.message());
+}
+
+std::string not_installed(const ManagedRuntimeTarget& target) {
+  return fmt::format("managed runtime `{}` instance `{}` is not installed", target.runtime_id,
+                     target.instance_id);
+}
+
+ManagedRuntimeActionReport done(const ManagedRuntimeTarget& target, ManagedRuntimeAction action,
+                                std::string state, std::string detail) {
+  ManagedRuntimeActionReport report = runtime_action_unconfigured(target, action, std::move(detail));
+  report.state = std::move(state);
+  report.code = 0;
+  return report;
+}
+
+// Writes "instance.toml" and puts the record into the registry under its
+// lock; the context sees the registry as saved.
+std::expected<void, RuntimeError> record_instance(ManagedRuntimeContext& context,
+                                                  const ManagedRuntimeTarget& target,
+                                                  const ManagedRuntimeInstanceRecord& record) {
+  if (auto written = lifecycle::write_instance_metadata(*target.instance_paths, record); !written) {
+    return std::unexpected(manager_error(written.error()));
+  }
+  auto saved = fenwold_runtime_manager::registry::update_registry(
+      context.shared_paths.instance_registry_path,
+      [&](ManagedRuntimeInstanceRegistry& registry)
+          -> std::expected<void, FenwoldRuntimeManagerError> {
+        fenwold_runtime_manager::registry::upsert_instance(registry, record);
+        return {};
+      });
+  if (!saved) {
+    return std::unexpected(manager_error(saved.error()));
+  }
+  context.registry = std::move(*saved);
+  return {};
+}
+
+// The record's binary may only be a regular file inside the install
+// folder: the registry is a plain file any local process can edit.
+// Whether `path` lies strictly below `folder`; both in normal form.
+bool lies_below(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::filesystem::path relative = path.lexically_relative(folder);
+  return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+std::expected<void, RuntimeError> check_installed_binary(const ManagedRuntimeInstanceRecord& record,
+                                                         const std::filesystem::path& install_dir) {
+  const std::filesystem::path binary = record.binary_path.lexically_normal();
+  std::error_code status_failed;
+  const bool regular = std::filesystem::symlink_status(binary, status_failed).type() ==
+                       std::filesystem::file_type::regular;
+  // Its folder with every link resolved must still be inside, so a linked
+  // folder cannot lead out.
+  std::error_code folder_failed;
+  std::error_code install_failed;
+  const auto real_folder = std::filesystem::canonical(binary.parent_path(), folder_failed);
+  const auto real_install = std::filesystem::canonical(install_dir, install_failed);
+  if (folder_failed || install_failed || !regular || !lies_below(binary, install_dir.lexically_normal()) ||
+      !lies_below(real_folder / binary.filename(), real_install)) {
+    return std::unexpected(manager_error(FenwoldRuntimeManagerError(
+        FenwoldRuntimeManagerError::Kind::ManagedFileRead,
+        {record.binary_path.string(),
+         fmt::format("not a regular file inside the install folder {}", install_dir.string())})));
+  }
+  return {};
+}
+
+std::expected<ManagedRuntimeActionReport, RuntimeError> uninstall(
+    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
+  if (!target.instance_paths) {
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Uninstall, std::string(missing_paths));
+  }
+  if (!target.instance_record) {
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Uninstall, not_installed(target));
+  }
+  const auto& paths = *target.instance_paths;
+  (void)lifecycle::stop_process(paths);  // the folders go whether or not it stopped
+  if (auto removed = lifecycle::remove_instance_artifacts(paths); !removed) {
+    return std::unexpected(manager_error(removed.error()));
+  }
+  auto saved = fenwold_runtime_manager::registry::update_registry(
+      context.shared_paths.instance_registry_path,
+      [&](ManagedRuntimeInstanceRegistry& registry)
+          -> std::expected<void, FenwoldRuntimeManagerError> {
+        (void)fenwold_runtime_manager::registry::remove_instance(
+            registry, target.instance_record->runtime_id, target.instance_record->instance_id);
+        return {};
+      });
+  if (!saved) {
+    return std::unexpected(manager_error(saved.error()));
+  }
+  context.registry = std::move(*saved);
+  const std::filesystem::path removed_root =
+      paths.install_dir.has_parent_path() ? paths.install_dir.parent_path() : paths.install_dir;
+  return done(target, ManagedRuntimeAction::Uninstall, "uninstalled",
+              fmt::format("uninstalled managed {} instance `{}` and removed {}", daemon_name,
+                          target.instance_id, removed_root.string()));
+}
+
+std::expected<ManagedRuntimeActionReport, RuntimeError> restart(const RuntimeConfig& config,
+                                                                ManagedRuntimeContext& context,
+                                                                const ManagedRuntimeTarget& target) {
+  auto stopped = stop_managed_fenwoldd(context, target);
+  if (!stopped || stopped->code != 0) {
+    return stopped;
+  }
+  auto again = managed::resolve_runtime_target(context, daemon_name, target.instance_id);
+  if (!again) {
+    return std::unexpected(manager_error(again.error()));
+  }
+  auto started = start_managed_fenwoldd(config, context, *again);
+  if (!started) {
+    return started;
+  }
+  ManagedRuntimeActionReport report = std::move(*started);
+  report.action = managed::action_label(ManagedRuntimeAction::Restart);
+  report.detail = fmt::format("restarted managed {} instance `{}`", daemon_name, report.instance_id);
+  report.mutates_bindings = false;
+  report.next_step.reset();
+  return report;
+}
+
+}  // namespace
+
+std::string rfc3339_utc(std::chrono::system_clock::time_point time) {
+  const auto since_epoch = time.time_since_epoch();
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(since_epoch);
+  const auto nanoseconds =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds).count();
+  const std::time_t whole = static_cast<std::time_t>(seconds.count());
+  std::tm parts{};
+  ::gmtime_r(&whole, &parts);
+  std::string fraction;
+  if (nanoseconds % 1'000'000 == 0 && nanoseconds != 0) {
+    fraction = fmt::format(".{:03}", nanoseconds / 1'000'000);
+  } else if (nanoseconds % 1'000 == 0 && nanoseconds != 0) {
+    fraction = fmt::format(".{:06}", nanoseconds / 1'000);
+  } else if (nanoseconds != 0) {
+    fraction = fmt::format(".{:09}", nanoseconds);
+  }
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}+00:00", parts.tm_year + 1900,
+                     parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                     fraction);
+}
+
+std::expected<ManagedRuntimeActionReport, RuntimeError> inspect_action(
+    const RuntimeConfig& config, std::string_view runtime_id,
+    std::optional<std::string_view> instance_id, ManagedRuntimeAction action) {
+  auto context = load_management_context(config);
+  if (!context) {
+    return std::unexpected(context.error());
+  }
+  auto target = managed::resolve_runtime_target(*context, runtime_id, instance_id);
+  if (!target) {
+    return std::unexpected(manager_error(target.error()));
+  }
+  if (target->group != managed::ManagedRuntimeGroup::Active) {
+    return managed::inspect_runtime_action(*target, action);
+  }
+  return execute_action(config, *context, std::move(*target), action);
+}
+
+std::expected<ManagedRuntimeActionReport, RuntimeError> execute_action(
+    const RuntimeConfig& config, ManagedRuntimeContext& context, ManagedRuntimeTarget target,
+    ManagedRuntimeAction action) {
+  if (target.runtime_id != daemon_name) {
+    return managed::inspect_runtime_action(
+        target, action,
+        fmt::format("runtime `{}` is not admitted as an active managed implementation in this wave",
+                    target.runtime_id));
+  }
+  switch (action) {
+    case ManagedRuntimeAction::Install:
+      return install_managed_daemon(context, target);
+    case ManagedRuntimeAction::Uninstall:
+      return uninstall(context, target);
+    case ManagedRuntimeAction::Start:
+      return start_managed_fenwoldd(config, context, target);
+    case ManagedRuntimeAction::Stop:
+      return stop_managed_fenwoldd(context, target);
+    case ManagedRuntimeAction::Restart:
+      return restart(config, context, target);
+    case ManagedRuntimeAction::ConfigSet:
+      break;
+  }
+  return managed::inspect_runtime_action(target, action);
+}
+
+std::expected<ManagedRuntimeActionReport, RuntimeError> start_managed_fenwoldd(
+    const RuntimeConfig& config, ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
+  if (!target.instance_paths) {
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Start, std::string(missing_paths));
+  }
+  if (!target.instance_record) {
+    return runtime_action_unconfigured(
+        target, ManagedRuntimeAction::Start,
+        fmt::format("managed runtime `{}` instance `{}` is not installed; run `fenwold runtime "
+                    "install {}` first",
+                    target.runtime_id, target.instance_id, target.runtime_id));
+  }
+  const auto& paths = *target.instance_paths;
+  ManagedRuntimeInstanceRecord record = *target.instance_record;
+  auto running = lifecycle::process_running(paths);
+  if (!running) {
+    return std::unexpected(manager_error(running.error()));
+  }
+  if (*running) {
+    return done(target, ManagedRuntimeAction::Start, "running",
+                fmt::format("managed {} instance `{}` is already running from {}", daemon_name,
+                            target.instance_id, record.binary_path.string()));
+  }
+  if (auto checked = check_installed_binary(record, paths.install_dir); !checked) {
+    return std::unexpected(checked.error());
+  }
+  const std::vector<std::string> arguments{
+      "--config", record.config_path.string(), "--identity",
+      (paths.secrets_dir / identity_file_name).string(), "--allow-generate-identity"};
+  std::vector<platform::process::EnvironmentVariable> additions{
+      {"FENWOLDD_PATHS_PROFILE", config.paths.profile}};
+  if (config.paths.profile == "repo_local" && config.paths.repo_local_root) {
+    additions.push_back({"FENWOLDD_PATHS_REPO_LOCAL_ROOT", config.paths.repo_local_root->string()});
+  }
+  auto pid = lifecycle::start_process(record.binary_path, arguments, additions, paths);
+  if (!pid) {
+    return std::unexpected(manager_error(pid.error()));
+  }
+  record.last_started_at = rfc3339_utc(std::chrono::system_clock::now());
+  if (auto recorded = record_instance(context, target, record); !recorded) {
+    return std::unexpected(recorded.error());
+  }
+  return done(target, ManagedRuntimeAction::Start, "running",
+              fmt::format("started managed {} instance `{}` with pid {} using config {}",
+                          daemon_name, target.instance_id, *pid, record.config_path.string()));
+}
+
+std::expected<ManagedRuntimeActionReport, RuntimeError> stop_managed_fenwoldd(
+    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
+  if (!target.instance_paths) {
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Stop, std::string(missing_paths));
+  }
+  if (!target.instance_record) {
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Stop, not_installed(target));
+  }
+  ManagedRuntimeInstanceRecord record = *target.instance_record;
+  auto stopped = lifecycle::stop_process(*target.instance_paths);
+  if (!stopped) {
+    return std::unexpected(manager_error(stopped.error()));
+  }
+  record.last_stopped_at = rfc3339_utc(std::chrono::system_clock::now());
+  if (auto recorded = record_instance(context, target, record); !recorded) {
+    return std::unexpected(recorded.error());
+  }
+  return done(target, ManagedRuntimeAction::Stop, "stopped",
+              *stopped ? fmt::format("stopped managed {} instance `{}`", daemon_name, target.instance_id)
+                       : fmt::format("managed {} instance `{}` was already stopped", daemon_name,
+                                     target.instance_id));
+}
+
+}  // namespace fenwold::runtime::management

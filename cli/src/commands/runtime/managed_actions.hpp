@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "output/runtime_error.hpp"
+#include "commands/runtime/management_context.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::runtime::management {
+
+// `time` in UTC as RFC 3339 text with the offset "+00:00" and as many
+// fraction digits (none, 3, 6 or 9) as it needs.
+std::string rfc3339_utc(std::chrono::system_clock::time_point time);
+
+// Loads the context, resolves the target (the instance exactly as typed)
+// and runs `action` on it when it is an active managed target; any other
+// target gets its refusal report and nothing is written.
+std::expected<ManagedRuntimeActionReport, domain::RuntimeError> inspect_action(
+    const RuntimeConfig& config, std::string_view runtime_id,
+    std::optional<std::string_view> instance_id, ManagedRuntimeAction action);
+
+// Runs `action` on an active target: only "fenwoldd" is admitted (others
+// get a "deferred" report); install, uninstall, start, stop or restart.
+std::expected<ManagedRuntimeActionReport, domain::RuntimeError> execute_action(
+    const RuntimeConfig& config, ManagedRuntimeContext& context, ManagedRuntimeTarget target,
+    ManagedRuntimeAction action);
+
+// Starts the installed daemon unless it already runs, with its settings
+// file and identity path, and records the start time. The binary named by
+// the record must be a regular file inside the instance's install folder.
+std::expected<ManagedRuntimeActionReport, domain::RuntimeError> start_managed_fenwoldd(
+    const RuntimeConfig& config, ManagedRuntimeContext& context, const ManagedRuntimeTarget& target);
+
+// Stops the daemon if it runs and records the stop time either way.
+std::expected<ManagedRuntimeActionReport, domain::RuntimeError> stop_managed_fenwoldd(
+    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target);
+
+}  // namespace fenwold::runtime::management

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "output/runtime_error.hpp"
+#include "commands/runtime/management_context.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::runtime::management {
+
+// The arguments of `runtime config set`, exactly as typed.
+struct RuntimeConfigMutationRequest {
+  std::string runtime;
+  std::optional<std::string> instance;
+  std::string key;
+  std::string value;
+};
+
+// Changes one key of the managed daemon's settings file and keeps the
+// token file, "instance.toml" and the registry in step; a running daemon
+// sees the change at its next start. Refusals (not an active or admitted
+// target, not installed) are reports; a bad key or value, an unreadable or
+// unparsable settings file and an enabled bridge without a token are
+// errors. A bearer token given as the value never appears in a report or
+// error.
+std::expected<ManagedRuntimeActionReport, domain::RuntimeError> apply_config_set(
+    const RuntimeConfig& config, const RuntimeConfigMutationRequest& request);
+
+}  // namespace fenwold::runtime::management

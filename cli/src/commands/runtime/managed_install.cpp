@@ -1,0 +1,186 @@
+#include "commands/runtime/managed_install.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "fenwold/platform/nostr/hex.hpp"
+#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold_runtime_distribution/resolver.hpp"
+#include "fenwold_runtime_manager/archive_install.hpp"
+#include "fenwold_runtime_manager/instance_files.hpp"
+#include "fenwold_runtime_manager/registry.hpp"
+#include "commands/runtime/artifact_cache.hpp"
+#include "commands/runtime/managed_settings.hpp"
+
+namespace fenwold::runtime::management {
+
+namespace {
+
+using domain::RuntimeError;
+using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
+using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
+using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
+using fenwold_runtime_manager::paths::ManagedRuntimeInstancePaths;
+namespace resolve = fenwold_runtime_distribution::resolve;
+
+constexpr std::string_view daemon_name = "fenwoldd";
+constexpr std::string_view rpc_addr = "127.0.0.1:7070";
+constexpr std::string_view token_file_name = "bridge-bearer-token.txt";
+constexpr std::string_view identity_file_name = "identity.secret.json";
+constexpr std::string_view settings_file_name = "config.toml";
+constexpr std::string_view bridge_state_file = "bridge/bridge-jobs.json";
+constexpr std::string_view fallback_mode = "interactive_user_managed";
+constexpr std::size_t token_bytes = 24;
+
+RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
+  return RuntimeError::wrap(RuntimeError::Kind::RuntimeManager, error.message());
+}
+
+RuntimeError distribution_error(const resolve::FenwoldRuntimeDistributionError& error) {
+  return RuntimeError::wrap(RuntimeError::Kind::RuntimeDistribution, error.message());
+}
+
+// The one archive of the daemon for the resolved target in the cache.
+std::expected<ResolvedManagedArtifact, RuntimeError> cached_artifact(
+    const std::filesystem::path& cache, const std::string& target, const std::string& extension) {
+  std::vector<ResolvedManagedArtifact> found;
+  std::error_code missing;
+  if (std::filesystem::exists(cache, missing)) {
+    if (auto collected = collect_cached_artifacts(cache, daemon_name, target, extension, found);
+        !collected) {
+      return std::unexpected(collected.error());
+    }
+  }
+  if (found.empty()) {
+    return std::unexpected(RuntimeError::message(fmt::format(
+        "no cached {} artifact found under {} for target {}{}", daemon_name, cache.string(),
+        target, extension)));
+  }
+  if (found.size() > 1) {
+    return std::unexpected(RuntimeError::message(
+        fmt::format("multiple cached {} artifacts found under {}; keep exactly one matching "
+                    "target {}{}",
+                    daemon_name, cache.string(), target, extension)));
+  }
+  return found.front();
+}
+
+std::expected<std::string, RuntimeError> generate_bearer_token() {
+  std::array<std::uint8_t, token_bytes> bytes{};
+  if (auto filled = platform::nostr::fill_secure_random(bytes); !filled) {
+    return std::unexpected(
+        RuntimeError::message(fmt::format("generate bridge token: {}", filled.error().message())));
+  }
+  return platform::nostr::to_hex(bytes);
+}
+
+ManagedFenwolddSettingsFile installed_settings(const ManagedRuntimeInstancePaths& paths,
+                                               std::string token) {
+  ManagedFenwolddSettingsFile settings;
+  settings.metadata.name = std::string(daemon_name);
+  settings.config.logs_dir = paths.logs_dir.string();
+  settings.config.rpc.addr = std::string(rpc_addr);
+  settings.config.bridge = {.enabled = true,
+                            .bearer_token = std::move(token),
+                            .delivery_policy = "any",
+                            .publish_max_attempts = 2,
+                            .state_path = (paths.state_dir / bridge_state_file).string()};
+  return settings;
+}
+
+}  // namespace
+
+std::expected<ManagedRuntimeActionReport, RuntimeError> install_managed_daemon(
+    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
+  if (!target.instance_paths) {
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Install,
+                                       "active managed runtime is missing predicted instance paths");
+  }
+  const ManagedRuntimeInstancePaths& paths = *target.instance_paths;
+  auto resolver = resolve::FenwoldRuntimeDistributionResolver::parse_str(
+      fenwold_runtime_distribution::DISTRIBUTION_CONTRACT_TOML);
+  if (!resolver) {
+    return std::unexpected(distribution_error(resolver.error()));
+  }
+  auto artifact = resolver->resolve_artifact(
+      {.runtime_id = daemon_name, .os = "macos", .arch = "arm64", .version = "0.0.0",
+       .channel = "stable"});
+  if (!artifact) {
+    return std::unexpected(distribution_error(artifact.error()));
+  }
+  const std::filesystem::path cache = context.shared_paths.artifact_cache_dir / daemon_name;
+  auto archive = cached_artifact(cache, artifact->target, artifact->archive_extension);
+  if (!archive) {
+    return std::unexpected(archive.error());
+  }
+  auto binary = fenwold_runtime_manager::lifecycle::extract_binary_archive(
+      archive->archive_path, archive->archive_format, paths, archive->binary_name);
+  if (!binary) {
+    return std::unexpected(manager_error(binary.error()));
+  }
+  auto health_endpoint = rpc_addr_to_http_url(rpc_addr);
+  if (!health_endpoint) {
+    return std::unexpected(health_endpoint.error());
+  }
+  const std::filesystem::path token_path = paths.secrets_dir / token_file_name;
+  auto token = generate_bearer_token();
+  if (!token) {
+    return std::unexpected(token.error());
+  }
+  const std::filesystem::path settings_path = paths.state_dir / settings_file_name;
+  const auto settings = installed_settings(paths, *token);
+  if (auto written = fenwold_runtime_manager::lifecycle::write_secret_file(
+          token_path, {reinterpret_cast<const std::uint8_t*>(token->data()), token->size()});
+      !written) {
+    return std::unexpected(manager_error(written.error()));
+  }
+  if (auto saved = save_managed_fenwoldd_settings(settings_path, settings); !saved) {
+    return std::unexpected(saved.error());
+  }
+  ManagedRuntimeInstanceRecord record;
+  record.runtime_id = target.runtime_id;
+  record.instance_id = target.instance_id;
+  record.management_mode =
+      target.bootstrap ? target.bootstrap->management_mode : std::string(fallback_mode);
+  record.install_state = fenwold_runtime_manager::model::ManagedRuntimeInstallState::Configured;
+  record.binary_path = *binary;
+  record.config_path = settings_path;
+  record.logs_path = paths.logs_dir;
+  record.run_path = paths.run_dir;
+  record.installed_version = archive->version;
+  record.health_endpoint = *health_endpoint;
+  record.secret_material_ref = token_path.string();
+  record.notes = fmt::format("installed from artifact cache {}", archive->archive_path.string());
+  if (auto written = fenwold_runtime_manager::lifecycle::write_instance_metadata(paths, record);
+      !written) {
+    return std::unexpected(manager_error(written.error()));
+  }
+  auto registry = fenwold_runtime_manager::registry::update_registry(
+      context.shared_paths.instance_registry_path,
+      [&](ManagedRuntimeInstanceRegistry& current)
+          -> std::expected<void, FenwoldRuntimeManagerError> {
+        fenwold_runtime_manager::registry::upsert_instance(current, record);
+        return {};
+      });
+  if (!registry) {
+    return std::unexpected(manager_error(registry.error()));
+  }
+  context.registry = std::move(*registry);
+
+  ManagedRuntimeActionReport report = runtime_action_unconfigured(
+      target, ManagedRuntimeAction::Install,
+      fmt::format("installed managed {} instance `{}` from artifact {} to {}; config = {}; "
+                  "identity bootstrap path = {}; health endpoint = {}",
+                  daemon_name, target.instance_id, archive->archive_path.string(),
+                  binary->string(), settings_path.string(),
+                  (paths.secrets_dir / identity_file_name).string(), *health_endpoint));
+  report.state = "configured";
+  report.code = 0;
+  return report;
+}
+
+}  // namespace fenwold::runtime::management

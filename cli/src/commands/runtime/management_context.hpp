@@ -1,0 +1,31 @@
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "output/runtime_error.hpp"
+#include "fenwold_runtime_manager/managed.hpp"
+#include "fenwold_runtime_manager/managed_reports.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::runtime::management {
+
+using fenwold_runtime_manager::managed::ManagedRuntimeAction;
+using fenwold_runtime_manager::managed::ManagedRuntimeActionReport;
+using fenwold_runtime_manager::managed::ManagedRuntimeContext;
+using fenwold_runtime_manager::managed::ManagedRuntimeTarget;
+
+// The built-in management contract, the shared paths of its active mode
+// for the configured path profile, and the registry. Failures: the
+// runtime manager error (contract, mode, paths, registry), or the message
+// of a path profile that is no profile.
+std::expected<ManagedRuntimeContext, domain::RuntimeError> load_management_context(
+    const RuntimeConfig& config);
+
+// The "not installed" report of `action` for `target`: state
+// "not_installed", code 1, `detail` as given.
+ManagedRuntimeActionReport runtime_action_unconfigured(const ManagedRuntimeTarget& target,
+                                                       ManagedRuntimeAction action,
+                                                       std::string detail);
+
+}  // namespace fenwold::runtime::management

@@ -1,0 +1,71 @@
+#include "commands/signer/actor_write_authority.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "commands/signer/signer_binding.hpp"
+#include "commands/sirl/sirl_status.hpp"
+
+namespace fenwold::runtime::signer {
+namespace {
+
+using Kind = ActorWriteAuthorityError::Kind;
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_key_text(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
+std::unexpected<ActorWriteAuthorityError> refuse(Kind kind, std::string message) {
+  return std::unexpected(ActorWriteAuthorityError(kind, std::move(message)));
+}
+
+std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError> authority_of(
+    const SirlBindingResolution& binding, std::string_view actor,
+    std::string_view actor_public_key) {
+  const domain::SignerBindingStatusView& view = binding.view;
+  if (view.state == "unavailable") {
+    return refuse(Kind::Unavailable,
+                  view.reason.value_or("sirl signer binding is unavailable for actor-authored writes"));
+  }
+  if (view.state != "ready") {
+    return refuse(Kind::NotReady,
+                  view.reason.value_or("sirl signer binding is not ready for actor-authored writes"));
+  }
+  if (!binding.signer_public_key_hex) {
+    return refuse(Kind::NotReady,
+                  "sirl signer binding reported ready without a resolved signer identity");
+  }
+  if (!same_key_text(*binding.signer_public_key_hex, actor_public_key)) {
+    return refuse(Kind::NotReady,
+                  fmt::format("configured sirl signer binding resolves signer pubkey `{}` instead "
+                              "of {} pubkey `{}`",
+                              *binding.signer_public_key_hex, actor, actor_public_key));
+  }
+  if (!binding.signer_identity_id) {
+    return refuse(Kind::NotReady,
+                  "sirl signer binding reported ready without a resolved account identity");
+  }
+  return ActorWriteSignerAuthority{
+      .provider_runtime_id = "sirl",
+      .account_identity_id = *binding.signer_identity_id,
+      .provider_signer_session_id = view.resolved_signer_session_id,
+  };
+}
+
+}  // namespace
+
+std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError>
+resolve_actor_write_authority(const RuntimeConfig& config, std::string_view actor,
+                              std::string_view actor_public_key) {
+  if (config.signer == SignerMode::Local) {
+    return std::nullopt;
+  }
+  const domain::SirlStatusView status = sirl::resolve_status(config.sirl_executable);
+  return authority_of(resolve_sirl_binding(config.capability_bindings, status), actor,
+                      actor_public_key);
+}
+
+}  // namespace fenwold::runtime::signer

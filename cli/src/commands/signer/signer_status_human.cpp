@@ -1,0 +1,86 @@
+#include "commands/signer/signer_status_human.hpp"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "commands/account/account_human.hpp"
+#include "output/layout.hpp"
+#include "commands/sirl/sirl_status_human.hpp"
+
+namespace fenwold::render {
+namespace {
+
+// Titles by state; any other state is titled as an error.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> titles{{
+    {"ready", "signer · active"},
+    {"degraded", "signer · degraded"},
+    {"unavailable", "signer · unavailable"},
+    {"unconfigured", "signer · unconfigured"},
+}};
+
+std::string_view title_of(std::string_view state) {
+  for (const auto& [word, title] : titles) {
+    if (word == state) {
+      return title;
+    }
+  }
+  return "signer · error";
+}
+
+}  // namespace
+
+Rendered render_signer_binding(OutputBuffer& buffer, const domain::SignerBindingStatusView& binding) {
+  Rendered step = buffer.append(fmt::format(
+      "signer binding\n  capability: {}\n  provider: {}\n  model: {}\n  status: {}\n  source: {}\n",
+      binding.capability_id, binding.provider_runtime_id, binding.binding_model, binding.state,
+      binding.source));
+  std::optional<std::string> matched;
+  if (binding.matched_session_count) {
+    matched = std::to_string(*binding.matched_session_count);
+  }
+  const std::pair<std::string_view, const std::optional<std::string>*> lines[] = {
+      {"target kind", &binding.target_kind},
+      {"target", &binding.target},
+      {"managed account ref", &binding.managed_account_ref},
+      {"signer session ref", &binding.signer_session_ref},
+      {"resolved signer session id", &binding.resolved_signer_session_id},
+      {"matched session count", &matched},
+      {"reason", &binding.reason},
+  };
+  for (const auto& [label, value] : lines) {
+    if (step && value->has_value()) {
+      step = buffer.append(fmt::format("  {}: {}\n", label, **value));
+    }
+  }
+  return step;
+}
+
+Rendered render_signer_status(OutputBuffer& buffer, const domain::SignerStatusView& view) {
+  Rendered step = buffer.append(fmt::format("{}\n\n", title_of(view.state)));
+  std::vector<PairRow> rows{{"mode", view.mode}, {"status", view.state}};
+  if (view.signer_account_id) {
+    rows.push_back({"signer account id", *view.signer_account_id});
+  }
+  if (step) step = render_pairs(buffer, "signer", rows);
+  if (step) step = buffer.append("\n");
+  if (step) step = render_account_resolution(buffer, view.account_resolution);
+  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
+  if (step) step = buffer.append(fmt::format("source: {}\n\n", view.source));
+  if (step) step = render_signer_binding(buffer, view.binding);
+  if (step && view.local) {
+    step = buffer.append("\n");
+    if (step) step = render_local_signer(buffer, "local account", *view.local);
+  }
+  if (step && view.sirl) {
+    step = buffer.append("\n");
+    if (step) step = render_sirl_status(buffer, *view.sirl, false);
+  }
+  return step;
+}
+
+}  // namespace fenwold::render

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "commands/account/account_views.hpp"
+#include "commands/signer/signer_views.hpp"
+#include "commands/sirl/sirl_views.hpp"
+#include "fenwold/platform/json/record.hpp"
+
+namespace fenwold::domain {
+
+// Whether and through what signing can happen in the configured signer mode.
+struct SignerStatusView {
+  std::string mode{};   // "local" or "sirl"
+  std::string state{};  // "ready", "degraded", "unconfigured", "unavailable" or "error"
+  std::string source{};
+  std::optional<std::string> signer_account_id{};
+  AccountResolutionView account_resolution{};
+  std::optional<std::string> reason{};
+  SignerBindingStatusView binding{};
+  std::optional<LocalSignerStatusView> local{};  // local mode, with an account
+  std::optional<SirlStatusView> sirl{};          // sirl mode only
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<domain::SignerStatusView> {
+  using View = domain::SignerStatusView;
+  static constexpr std::string_view name = "SignerStatusView";
+  static constexpr std::tuple fields{
+      field("mode", &View::mode),
+      field("state", &View::state),
+      field("source", &View::source),
+      field("signer_account_id", &View::signer_account_id).omit_if_absent(),
+      field("account_resolution", &View::account_resolution),
+      field("reason", &View::reason).omit_if_absent(),
+      field("binding", &View::binding),
+      field("local", &View::local).omit_if_absent(),
+      field("sirl", &View::sirl).omit_if_absent(),
+  };
+};
+
+}  // namespace fenwold::platform::json

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "commands/sirl/sirl_views.hpp"
+#include "fenwold_nostr_signer/capability.hpp"
+
+namespace fenwold::runtime::sirl {
+
+// How long the remote signer's status command may run.
+inline constexpr std::chrono::milliseconds status_timeout{1000};
+
+// Runs `{executable} status --view full` once (looked up in PATH when the
+// path has no directory, with this process's environment) and reads the
+// document it prints. Never fails: an empty path, a program that cannot be
+// started, fails, runs past `status_timeout` or prints an unusable document
+// gives a view in state "unconfigured" or "unavailable" whose reason says
+// so. The child is gone, killed if need be, before this returns.
+domain::SirlStatusView resolve_status(const std::filesystem::path& executable);
+
+// A view without a document: `executable`, `state` and `reason` as given.
+domain::SirlStatusView unavailable_status(std::string_view executable, std::string_view state,
+                                          std::string_view reason);
+
+domain::LocalSignerStatusView local_signer_status_view(
+    const fenwold_nostr_signer::capability::FenwoldNostrLocalSignerCapability& capability);
+
+domain::SirlRemoteSessionView remote_session_status_view(
+    const fenwold_nostr_signer::capability::FenwoldNostrRemoteSessionSignerCapability& session);
+
+}  // namespace fenwold::runtime::sirl

@@ -1,0 +1,98 @@
+#include "commands/sirl/sirl_status_human.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "output/layout.hpp"
+
+namespace fenwold::render {
+namespace {
+
+std::string_view yes_no(bool value) { return value ? "yes" : "no"; }
+
+Rendered render_remote_session(OutputBuffer& buffer, const domain::SirlRemoteSessionView& session) {
+  Rendered step = buffer.append(fmt::format(
+      "\nsirl remote session {}\n  signer id: {}\n  signer npub: {}\n  user id: {}\n"
+      "  user npub: {}\n  relay count: {}\n",
+      session.connection_id, session.signer_identity.id, session.signer_identity.public_key_npub,
+      session.user_identity.id, session.user_identity.public_key_npub, session.relay_count));
+  if (step && !session.permissions.empty()) {
+    step = buffer.append(fmt::format("  permissions: {}\n", fmt::join(session.permissions, ", ")));
+  }
+  return step;
+}
+
+}  // namespace
+
+Rendered render_sirl_custody_identity(OutputBuffer& buffer, std::string_view title,
+                                      const domain::SirlCustodyIdentityView& identity) {
+  Rendered step = buffer.append(fmt::format("{}\n  resolved: {}\n", title, yes_no(identity.resolved)));
+  const std::pair<std::string_view, const std::optional<std::string>*> lines[] = {
+      {"selected account id", &identity.selected_account_id},
+      {"selected account state", &identity.selected_account_state},
+      {"identity id", &identity.identity_id},
+      {"public key hex", &identity.public_key_hex},
+      {"error", &identity.error},
+  };
+  for (const auto& [label, value] : lines) {
+    if (step && value->has_value()) {
+      step = buffer.append(fmt::format("  {}: {}\n", label, **value));
+    }
+  }
+  return step;
+}
+
+Rendered render_local_signer(OutputBuffer& buffer, std::string_view title,
+                             const domain::LocalSignerStatusView& local) {
+  return buffer.append(fmt::format(
+      "{}\n  account id: {}\n  public key hex: {}\n  public key npub: {}\n  availability: {}\n"
+      "  secret backed: {}\n  backend: {}\n  used fallback: {}\n",
+      title, local.account_id, local.public_identity.public_key_hex,
+      local.public_identity.public_key_npub, local.availability, yes_no(local.secret_backed),
+      local.backend, yes_no(local.used_fallback)));
+}
+
+Rendered render_sirl_status(OutputBuffer& buffer, const domain::SirlStatusView& view,
+                            bool stand_alone) {
+  Rendered step;
+  if (stand_alone) {
+    step = buffer.append(fmt::format("sirl · {}\n\n", view.state));
+  }
+  const std::string session_count = std::to_string(view.remote_session_count);
+  std::vector<PairRow> rows{{"executable", view.executable},
+                            {"status", view.state},
+                            {"ready", yes_no(view.ready)}};
+  if (view.service_status) {
+    rows.push_back({"service status", *view.service_status});
+  }
+  rows.push_back({"remote session count", session_count});
+  if (step) step = render_pairs(buffer, "sirl", rows);
+  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
+  if (step && !view.reasons.empty()) {
+    step = buffer.append(fmt::format("reasons: {}\n", fmt::join(view.reasons, " | ")));
+  }
+  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
+  if (step && view.local_signer) {
+    step = buffer.append("\n");
+    if (step) step = render_local_signer(buffer, "sirl local signer", *view.local_signer);
+  }
+  for (const domain::SirlRemoteSessionView& session : view.remote_sessions) {
+    if (step) step = render_remote_session(buffer, session);
+  }
+  if (step && view.custody) {
+    step = buffer.append("\n");
+    if (step) step = render_sirl_custody_identity(buffer, "sirl custody signer", view.custody->signer);
+    if (step) step = render_sirl_custody_identity(buffer, "sirl custody user", view.custody->user);
+    if (step && view.custody->discovery_app) {
+      step = render_sirl_custody_identity(buffer, "sirl custody discovery app",
+                                          *view.custody->discovery_app);
+    }
+  }
+  return step;
+}
+
+}  // namespace fenwold::render

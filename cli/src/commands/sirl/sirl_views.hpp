@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "commands/account/identity_public_view.hpp"
+#include "fenwold/platform/json/record.hpp"
+
+namespace fenwold::domain {
+
+// A signing account held locally: by the local account store, or by the
+// remote signer for itself.
+struct LocalSignerStatusView {
+  std::string account_id{};
+  IdentityPublicView public_identity{};
+  std::string availability{};  // "secret_backed" or "public_only"
+  bool secret_backed = false;
+  std::string backend{};  // the secret store in use; "sirl" for the remote signer's
+  bool used_fallback = false;
+};
+
+// One NIP-46 session the remote signer holds.
+struct SirlRemoteSessionView {
+  std::string connection_id{};
+  IdentityPublicView signer_identity{};
+  IdentityPublicView user_identity{};
+  std::uint64_t relay_count = 0;
+  std::vector<std::string> permissions{};  // e.g. "sign_event:30402"
+};
+
+// One identity the remote signer has or has not selected; absent texts are
+// written as null.
+struct SirlCustodyIdentityView {
+  bool resolved = false;
+  std::optional<std::string> selected_account_id{};
+  std::optional<std::string> selected_account_state{};
+  std::optional<std::string> identity_id{};
+  std::optional<std::string> public_key_hex{};
+  std::optional<std::string> error{};
+};
+
+struct SirlCustodyView {
+  SirlCustodyIdentityView signer{};
+  SirlCustodyIdentityView user{};
+  std::optional<SirlCustodyIdentityView> discovery_app{};
+};
+
+// The remote signer's status as its own status command reported it.
+struct SirlStatusView {
+  std::string executable{};  // display text of the configured path
+  std::string state{};       // "ready", "degraded", "unavailable" or "unconfigured"
+  std::string source{};
+  std::optional<std::string> service_status{};  // null without a usable answer
+  bool ready = false;
+  std::optional<std::string> reason{};
+  std::vector<std::string> reasons{};
+  std::uint64_t remote_session_count = 0;
+  std::optional<LocalSignerStatusView> local_signer{};
+  std::vector<SirlRemoteSessionView> remote_sessions{};
+  std::optional<SirlCustodyView> custody{};
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<domain::LocalSignerStatusView> {
+  using View = domain::LocalSignerStatusView;
+  static constexpr std::string_view name = "LocalSignerStatusView";
+  static constexpr std::tuple fields{
+      field("account_id", &View::account_id),
+      field("public_identity", &View::public_identity),
+      field("availability", &View::availability),
+      field("secret_backed", &View::secret_backed),
+      field("backend", &View::backend),
+      field("used_fallback", &View::used_fallback),
+  };
+};
+
+template <>
+struct RecordSchema<domain::SirlRemoteSessionView> {
+  using View = domain::SirlRemoteSessionView;
+  static constexpr std::string_view name = "SirlRemoteSessionView";
+  static constexpr std::tuple fields{
+      field("connection_id", &View::connection_id),
+      field("signer_identity", &View::signer_identity),
+      field("user_identity", &View::user_identity),
+      field("relay_count", &View::relay_count),
+      field("permissions", &View::permissions).omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::SirlCustodyIdentityView> {
+  using View = domain::SirlCustodyIdentityView;
+  static constexpr std::string_view name = "SirlCustodyIdentityView";
+  static constexpr std::tuple fields{
+      field("resolved", &View::resolved),
+      field("selected_account_id", &View::selected_account_id),
+      field("selected_account_state", &View::selected_account_state),
+      field("identity_id", &View::identity_id),
+      field("public_key_hex", &View::public_key_hex),
+      field("error", &View::error),
+  };
+};
+
+template <>
+struct RecordSchema<domain::SirlCustodyView> {
+  using View = domain::SirlCustodyView;
+  static constexpr std::string_view name = "SirlCustodyView";
+  static constexpr std::tuple fields{
+      field("signer", &View::signer),
+      field("user", &View::user),
+      field("discovery_app", &View::discovery_app).omit_if_absent(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::SirlStatusView> {
+  using View = domain::SirlStatusView;
+  static constexpr std::string_view name = "SirlStatusView";
+  static constexpr std::tuple fields{
+      field("executable", &View::executable),
+      field("state", &View::state),
+      field("source", &View::source),
+      field("service_status", &View::service_status),
+      field("ready", &View::ready),
+      field("reason", &View::reason).omit_if_absent(),
+      field("reasons", &View::reasons).omit_if_empty(),
+      field("remote_session_count", &View::remote_session_count),
+      field("local_signer", &View::local_signer).omit_if_absent(),
+      field("remote_sessions", &View::remote_sessions).omit_if_empty(),
+      field("custody", &View::custody).omit_if_absent(),
+  };
+};
+
+}  // namespace fenwold::platform::json

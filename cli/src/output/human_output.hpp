@@ -1,0 +1,22 @@
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "output/command_output.hpp"
+#include "output/runtime_error.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::render {
+
+// The complete human text of a result at this verbosity, ready for one
+// write: the quiet line where the result has one at quiet verbosity, else
+// the cleaned renderer text, the Details block at verbose and trace, and
+// the Trace block (command name and pretty JSON) at trace. Control
+// characters other than line feed and tab are escaped. Fails with
+// "human render output was not utf8: {}" or "trace render output was not
+// utf8: {}", or with a renderer's error.
+std::expected<std::string, domain::RuntimeError> human_output(
+    const domain::CommandOutput& output, runtime::Verbosity verbosity);
+
+}  // namespace fenwold::render

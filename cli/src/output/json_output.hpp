@@ -1,0 +1,33 @@
+#pragma once
+
+#include "output/command_output.hpp"
+#include "fenwold/platform/json/codec.hpp"
+#include "fenwold/platform/json/value.hpp"
+#include "output/output_buffer.hpp"
+#include "output/output_writer.hpp"
+
+namespace fenwold::render {
+
+// The JSON value of a view record: its fields in declaration order, absent
+// optional fields and empty `actions` lists left out.
+// Leaves out every `actions` member holding an empty list, at any depth.
+void drop_empty_actions(platform::json::Value& value);
+
+template <class View>
+platform::json::Value view_json(const View& view) {
+  platform::json::Value value = platform::json::Codec<View>::write(view);
+  drop_empty_actions(value);
+  return value;
+}
+
+// Writes the result's view record as pretty JSON, then "\n". A failed
+// write of the JSON is `RuntimeError::Json`, of the line feed
+// `RuntimeError::Io`.
+Rendered render_json_to(OutputWriter& writer, const domain::CommandOutput& output);
+
+// Writes one compact JSON line per item of the result's list; nothing for
+// an empty list. Fails with "`{name}` does not support --ndjson" for a
+// result without a list, before writing anything.
+Rendered render_ndjson_to(OutputWriter& writer, const domain::CommandOutput& output);
+
+}  // namespace fenwold::render

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/output_buffer.hpp"
+
+// The blocks every human renderer builds its text from. Aligned blocks
+// pad each label with spaces to the byte length of the block's longest
+// label, so all values of a block start in the same column.
+namespace fenwold::render {
+
+struct PairRow {
+  std::string_view label;
+  std::string_view value;
+};
+
+struct OwnedPairRow {
+  std::string_view label;
+  std::string value;
+};
+
+struct FieldRow {
+  std::string label;
+  std::string value;
+
+  friend bool operator==(const FieldRow&, const FieldRow&) = default;
+};
+
+struct Table {
+  std::vector<std::string> headers{};
+  std::vector<std::vector<std::string>> rows{};  // at most one cell a header
+};
+
+// "{title}\n", then "  {label padded}  {value}\n" per row, then "\n".
+Rendered render_pairs(OutputBuffer& buffer, std::string_view title,
+                      std::span<const PairRow> rows);
+Rendered render_owned_pairs(OutputBuffer& buffer, std::string_view title,
+                            std::span<const OwnedPairRow> rows);
+
+// The aligned rows and one empty line ("\n" alone without rows).
+Rendered render_field_rows(OutputBuffer& buffer, std::span<const FieldRow> rows);
+
+// The aligned rows as a text, without the empty line.
+std::string render_field_rows_string(std::span<const FieldRow> rows);
+
+// "{title}\n", then "  {item}\n" per item; no empty line after.
+Rendered render_item_section(OutputBuffer& buffer, std::string_view title,
+                             std::span<const std::string> items);
+
+// Nothing for no actions; else "\n", "Next\n" and "  {action}\n" each.
+Rendered render_actions(OutputBuffer& buffer, std::span<const std::string> actions);
+
+// "{title}\n"; when any list has items, an empty line and the sections
+// "Ready", "Needs attention" and "Next" of the lists that have items,
+// separated by empty lines.
+Rendered render_checklist_summary(OutputBuffer& buffer, std::string_view title,
+                                  std::span<const std::string> ready,
+                                  std::span<const std::string> needs_attention,
+                                  std::span<const std::string> next);
+
+// The header line and one line per row, every cell padded to its column
+// (the widest of header and cells) and cells joined by two spaces. No
+// title and no empty line around it.
+Rendered render_table(OutputBuffer& buffer, const Table& table);
+
+}  // namespace fenwold::render

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "output/runtime_error.hpp"
+
+namespace fenwold::render {
+
+// Success, or the error that ends rendering.
+using Rendered = std::expected<void, domain::RuntimeError>;
+
+// The growable text that a human renderer appends to. Appending fails
+// only when memory runs out, as `RuntimeError::Io`; what was appended
+// before stays.
+class OutputBuffer {
+ public:
+  Rendered append(std::string_view text);
+  // `count` copies of `character`.
+  Rendered append_repeated(char character, std::size_t count);
+
+  const std::string& text() const { return text_; }
+  std::string take() { return std::move(text_); }
+
+ private:
+  std::string text_{};
+};
+
+}  // namespace fenwold::render

@@ -1,0 +1,108 @@
+#include "output/post_process.hpp"
+
+#include <array>
+#include <optional>
+
+#include "fenwold/platform/text/white_space.hpp"
+
+namespace fenwold::render {
+namespace {
+
+namespace text = platform::text;
+
+struct LiftedPrefix {
+  std::string_view prefix;
+  std::string_view label;
+};
+
+constexpr std::array<LiftedPrefix, 3> lifted_prefixes{{
+    {"workflow source: ", "Workflow source"},
+    {"source: ", "Source"},
+    {"provenance: ", "Provenance"},
+}};
+
+constexpr std::string_view reason_prefix = "reason: ";
+constexpr std::string_view rule_character = "─";
+constexpr std::size_t rule_length = 52;
+
+bool is_rule(std::string_view line) {
+  if (line.size() != rule_length * rule_character.size()) {
+    return false;
+  }
+  for (std::size_t at = 0; at < line.size(); at += rule_character.size()) {
+    if (line.substr(at, rule_character.size()) != rule_character) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<FieldRow> lifted_row(std::string_view line) {
+  const std::string_view unindented = text::trim_start_white_space(line);
+  for (const LiftedPrefix& lifted : lifted_prefixes) {
+    if (unindented.starts_with(lifted.prefix)) {
+      return FieldRow{std::string(lifted.label),
+                      std::string(unindented.substr(lifted.prefix.size()))};
+    }
+  }
+  return std::nullopt;
+}
+
+// The kept form of a line that is neither dropped nor lifted.
+std::string_view kept_line(std::string_view line) {
+  if (line == "actions") {
+    return "Next";
+  }
+  if (line.starts_with(reason_prefix)) {
+    return line.substr(reason_prefix.size());
+  }
+  return line;
+}
+
+// Appends kept lines, holding back blank ones until a text line follows.
+class BodyBuilder {
+ public:
+  void add(std::string_view line) {
+    if (text::is_blank(line)) {
+      blank_pending_ = !body_.empty();
+      return;
+    }
+    if (blank_pending_) {
+      body_ += '\n';
+      blank_pending_ = false;
+    }
+    body_.append(line);
+    body_ += '\n';
+  }
+
+  std::string take() { return std::move(body_); }
+
+ private:
+  std::string body_{};
+  bool blank_pending_ = false;
+};
+
+}  // namespace
+
+CleanedText post_process(std::string_view input) {
+  CleanedText cleaned;
+  BodyBuilder body;
+  while (!input.empty()) {
+    const std::size_t end = input.find('\n');
+    std::string_view line = input.substr(0, end);
+    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+    line = text::trim_end_white_space(line);
+    if (is_rule(line)) {
+      continue;
+    }
+    if (std::optional<FieldRow> row = lifted_row(line)) {
+      cleaned.lifted.push_back(std::move(*row));
+      continue;
+    }
+    body.add(kept_line(line));
+  }
+  cleaned.body = body.take();
+  return cleaned;
+}
+
+}  // namespace fenwold::render

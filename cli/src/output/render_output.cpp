@@ -1,0 +1,41 @@
+#include "output/render_output.hpp"
+
+#include <unistd.h>
+
+#include "output/human_output.hpp"
+#include "output/json_output.hpp"
+
+namespace fenwold::render {
+
+using domain::RuntimeError;
+
+std::expected<void, RuntimeError> render_output(const domain::CommandOutput& output,
+                                                const runtime::OutputConfig& config) {
+  // The process writes nothing else to standard output while rendering, so
+  // the descriptor itself is the lock.
+  DescriptorWriter standard_output(STDOUT_FILENO);
+  return render_output_to(standard_output, output, config);
+}
+
+std::expected<void, RuntimeError> render_output_to(OutputWriter& writer,
+                                                   const domain::CommandOutput& output,
+                                                   const runtime::OutputConfig& config) {
+  switch (config.format) {
+    case runtime::OutputFormat::Json:
+      return render_json_to(writer, output);
+    case runtime::OutputFormat::Ndjson:
+      return render_ndjson_to(writer, output);
+    case runtime::OutputFormat::Human:
+      break;
+  }
+  auto text = human_output(output, config.verbosity);
+  if (!text) {
+    return std::unexpected(std::move(text.error()));
+  }
+  if (auto written = writer.write(*text); !written) {
+    return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::Io, written.error().message()));
+  }
+  return {};
+}
+
+}  // namespace fenwold::render

@@ -1,0 +1,122 @@
+#include "services/daemon/client.hpp"
+
+#include <chrono>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "fenwold/platform/http/display_url.hpp"
+#include "fenwold/platform/http/post.hpp"
+#include "fenwold/platform/json/json.hpp"
+#include "fenwold/platform/text/utf8.hpp"
+#include "services/daemon/job_mapping.hpp"
+#include "services/daemon/json_rpc.hpp"
+
+namespace fenwold::runtime::daemon {
+namespace {
+
+namespace http = platform::http;
+namespace json = platform::json;
+using Kind = DaemonRpcError::Kind;
+
+constexpr std::chrono::milliseconds call_timeout{2000};
+
+}  // namespace
+
+template <class Result>
+std::expected<Result, DaemonRpcError> call(const RpcTarget& target, std::string_view method,
+                                           const std::optional<json::Value>& params,
+                                           Authorization authorization) {
+  http::PostRequest request{
+      .url = target.url,
+      .headers = {{"Content-Type", "application/json"}},
+      .body = json_rpc_request_body(method, params),
+      .connect_timeout = call_timeout,
+      .total_timeout = call_timeout,
+  };
+  if (authorization == Authorization::BearerRequired) {
+    if (!target.bearer_token) {
+      return std::unexpected(
+          DaemonRpcError(Kind::Unconfigured, "bridge bearer token is not configured"));
+    }
+    request.headers.push_back(
+        {"Authorization", fmt::format("Bearer {}", target.bearer_token->reveal())});
+  }
+
+  auto response = http::post(request);
+  if (!response) {
+    if (response.error().kind() == http::HttpError::Kind::Read) {
+      return std::unexpected(DaemonRpcError(
+          Kind::Unexpected, fmt::format("read daemon rpc response: {}", response.error().message())));
+    }
+    return std::unexpected(DaemonRpcError(
+        Kind::Unavailable, fmt::format("failed to reach daemon rpc at {}: {}",
+                                       http::display_url(target.url), response.error().message())));
+  }
+  if (response->status < 200 || response->status > 299) {
+    return std::unexpected(
+        DaemonRpcError(Kind::Unavailable, fmt::format("daemon rpc returned http {}", response->status)));
+  }
+  auto reply = json::from_json<JsonRpcResponse<Result>>(platform::text::to_lossy_utf8(response->body));
+  if (!reply) {
+    return std::unexpected(DaemonRpcError(
+        Kind::Unexpected, fmt::format("parse daemon rpc response: {}", reply.error().message())));
+  }
+  if (reply->result) {
+    return std::move(*reply->result);
+  }
+  if (reply->error) {
+    return std::unexpected(map_rpc_error(method, *reply->error));
+  }
+  return std::unexpected(
+      DaemonRpcError(Kind::Unexpected, "daemon rpc response did not include a result"));
+}
+
+template std::expected<BridgeStatusRemote, DaemonRpcError> call(
+    const RpcTarget&, std::string_view, const std::optional<json::Value>&, Authorization);
+
+RpcTarget configured_target(const RuntimeConfig& config) {
+  return RpcTarget{config.rpc.url, config.rpc.bearer_token};
+}
+
+std::expected<BridgeStatusRemote, DaemonRpcError> bridge_status(const RpcTarget& target) {
+  return call<BridgeStatusRemote>(target, "bridge.status", std::nullopt,
+                                  Authorization::BearerRequired);
+}
+
+std::expected<std::optional<domain::JobDetailView>, DaemonRpcError> bridge_job(
+    const RuntimeConfig& config, std::string_view job_id) {
+  const json::Value params(json::Object{{"job_id", json::Value(job_id)}});
+  auto job = call<BridgeJobRemote>(configured_target(config), "bridge.job.status", params,
+                                   Authorization::BearerRequired);
+  if (!job) {
+    if (job.error().kind() == Kind::JobNotFound) {
+      return std::optional<domain::JobDetailView>();
+    }
+    return std::unexpected(std::move(job.error()));
+  }
+  return map_job_detail_view(*job);
+}
+
+std::expected<std::vector<domain::JobSummaryView>, DaemonRpcError> bridge_job_list(
+    const RuntimeConfig& config) {
+  auto jobs = call<std::vector<BridgeJobRemote>>(configured_target(config), "bridge.job.list",
+                                                 std::nullopt, Authorization::BearerRequired);
+  if (!jobs) {
+    return std::unexpected(std::move(jobs.error()));
+  }
+  std::vector<domain::JobSummaryView> views;
+  views.reserve(jobs->size());
+  for (const BridgeJobRemote& job : *jobs) {
+    views.push_back(map_job_summary_view(job));
+  }
+  return views;
+}
+
+std::expected<std::vector<Nip46SessionRemote>, DaemonRpcError> nip46_sessions_with_target(
+    const RpcTarget& target) {
+  return call<std::vector<Nip46SessionRemote>>(target, "nip46.session.list", std::nullopt,
+                                               Authorization::Never);
+}
+
+}  // namespace fenwold::runtime::daemon

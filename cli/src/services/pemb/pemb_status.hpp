@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "services/pemb/pemb_client.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::runtime::pemb {
+
+// The search service's readiness.
+struct PembStatusView {
+  std::string state{};  // "disabled", "unavailable" or "ready"
+  std::string source{};
+  std::string executable{};  // display text
+  std::string reason{};
+  std::optional<std::uint64_t> protocol_version{};
+  std::optional<bool> deterministic_available{};
+};
+
+using ClientOrStatus = std::variant<PembClient, PembStatusView>;
+
+PembStatusView disabled_status(std::string_view executable);
+PembStatusView unavailable_status(std::string_view executable, std::string reason,
+                                  std::optional<std::uint64_t> protocol_version = std::nullopt,
+                                  std::optional<bool> deterministic_available = std::nullopt);
+
+// A client for an enabled service with a non-empty path, else its status.
+ClientOrStatus resolve_client(const PembConfig& settings);
+
+// As resolve_client, after the first "inference.pemb_stdio" binding: an
+// explicit endpoint is the executable, a managed instance is refused.
+ClientOrStatus resolve_runtime_client(const RuntimeConfig& config);
+
+// One "sys.status" exchange (2-second deadline) and its checks; never fails.
+PembStatusView resolve_runtime_status(const RuntimeConfig& config);
+
+// One "query_rewrite" exchange (4-second deadline) for `query`; none when
+// the query is blank, the service is off or anything fails.
+std::optional<PembQueryRewriteOutput> rewrite_query(const RuntimeConfig& config,
+                                                    std::string_view query);
+
+}  // namespace fenwold::runtime::pemb

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/runtime_config.hpp"
+
+namespace fenwold::runtime::provider {
+
+enum class CapabilityBindingState { configured, not_configured, disabled };
+
+// "configured", "not_configured", "disabled".
+std::string_view to_text(CapabilityBindingState state);
+
+// Which provider serves one capability of the fixed table, and how.
+struct CapabilityBindingInspection {
+  std::string capability_id;
+  std::string provider_runtime_id;
+  std::string binding_model;
+  std::string source;
+  std::optional<std::string> target_kind{};
+  std::optional<std::string> target{};
+  std::optional<std::string> managed_account_ref{};
+  std::optional<std::string> signer_session_ref{};
+  CapabilityBindingState state = CapabilityBindingState::not_configured;
+};
+
+// The four rows in table order: remote signer, write plane, workflow,
+// search service.
+std::vector<CapabilityBindingInspection> inspect_capability_bindings(const RuntimeConfig& config);
+
+// The row of `capability_id`, which must be one of the table's.
+CapabilityBindingInspection inspect_binding(const RuntimeConfig& config,
+                                            std::string_view capability_id);
+
+struct PembProviderView {
+  std::string provider_runtime_id;
+  std::string binding_model;
+  std::string state;
+  std::string provenance;
+  std::string source;
+  std::optional<std::string> target_kind{};
+  std::optional<std::string> target{};
+  std::string executable;
+  std::optional<std::string> reason{};
+  std::optional<std::uint64_t> protocol_version{};
+  std::optional<bool> deterministic_available{};
+};
+
+// Runs the search service's status exchange.
+PembProviderView resolve_pemb_provider(const RuntimeConfig& config);
+
+struct WorkflowProviderView {
+  std::string provider_runtime_id;
+  std::string binding_model;
+  std::string state;
+  std::string provenance;
+  std::string source;
+  std::optional<std::string> target_kind{};
+  std::optional<std::string> target{};
+  std::string pemb_helper_state;
+  std::string pemb_helper_detail;
+  std::optional<std::string> reason{};
+
+  // One line explaining the state.
+  std::string detail() const;
+};
+
+// Checks the binding, the paths, the canonical local relay and daemon and
+// the worker's identity file, in that order.
+WorkflowProviderView resolve_workflow_provider(const RuntimeConfig& config);
+
+// "localhost" in any ASCII case becomes "127.0.0.1"; other hosts unchanged.
+std::string normalize_loopback_host(std::string_view host);
+
+// Both parse, have a host and the same effective port, and their hosts
+// match after normalize_loopback_host; schemes and paths are not compared.
+bool loopback_endpoint_matches(std::string_view a, std::string_view b);
+
+std::expected<std::string, std::string> canonical_local_relay_url();
+std::expected<std::string, std::string> canonical_local_fenwoldd_url();
+
+// The repo-local worker's "identity.secret.json".
+std::expected<std::filesystem::path, std::string> workflow_identity_path(
+    std::string_view repo_local_root);
+
+}  // namespace fenwold::runtime::provider

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/daemon/rpc_target.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::runtime::provider {
+
+// Where actor-authored durable writes go, and how that was decided. The
+// bearer token lives only in the target.
+struct WritePlaneResolution {
+  std::optional<daemon::RpcTarget> target{};  // present exactly when resolved
+  std::string provider_runtime_id = "fenwoldd";
+  std::string binding_model = "daemon_backed_jsonrpc";
+  std::string state;       // "configured" or "unconfigured"
+  std::string provenance;  // "explicit_binding", "managed_default" or "unavailable"
+  std::string source;
+  std::string detail;
+  std::optional<std::string> target_kind{};
+  std::optional<std::string> target_text{};  // the view's "target"
+  bool bridge_auth_configured = false;
+};
+
+// An explicit "write_plane.trade_jsonrpc" binding, else the managed
+// fenwoldd instance "local" of the registry, else unresolved. A binding
+// that fails never falls back to the registry.
+WritePlaneResolution resolve_write_plane_resolution(const RuntimeConfig& config);
+
+// The resolved target, or the unresolved detail.
+std::expected<daemon::RpcTarget, std::string> resolve_actor_write_plane_target(
+    const RuntimeConfig& config);
+
+// The trimmed text when it parses as an http or https URL with a host.
+std::expected<std::string, std::string> validate_write_plane_url(std::string_view text);
+
+// The registry record of fenwoldd `instance_id` beside the user
+// configuration file, with its bearer token read from its secret file.
+std::expected<daemon::RpcTarget, std::string> resolve_managed_write_plane_instance(
+    const RuntimeConfig& config, std::string_view instance_id);
+
+}  // namespace fenwold::runtime::provider
