@@ -188,12 +188,8 @@ TEST(RenderOutput, ReportsAFailedWriteByWhatWasBeingWritten) {
        "failed to write output: Bad file descriptor"},
       {OutputFormat::Json, 0, RuntimeError::Kind::Json,
        "failed to serialize json output: Bad file descriptor"},
-      {OutputFormat::Json, 1, RuntimeError::Kind::Io,
-       "failed to write output: Bad file descriptor"},
       {OutputFormat::Ndjson, 0, RuntimeError::Kind::Json,
        "failed to serialize json output: Bad file descriptor"},
-      {OutputFormat::Ndjson, 1, RuntimeError::Kind::Io,
-       "failed to write output: Bad file descriptor"},
   };
   const CommandOutput output = relay_list({"wss://a.example"});
   for (const Case& c : cases) {
@@ -202,6 +198,28 @@ TEST(RenderOutput, ReportsAFailedWriteByWhatWasBeingWritten) {
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind(), c.kind);
     EXPECT_EQ(result.error().message(), c.message);
+  }
+}
+
+// Counts the writes and keeps what they wrote.
+class CountingWriter final : public OutputWriter {
+ public:
+  std::expected<void, std::error_code> write(std::string_view part) override {
+    ++writes;
+    text.append(part);
+    return {};
+  }
+  int writes = 0;
+  std::string text{};
+};
+
+TEST(RenderOutput, WritesTheWholeOutputInOneWrite) {
+  const CommandOutput output = relay_list({"wss://a.example", "wss://b.example"});
+  for (const OutputFormat format : {OutputFormat::Human, OutputFormat::Json, OutputFormat::Ndjson}) {
+    CountingWriter writer;
+    ASSERT_TRUE(render_output_to(writer, output, settings(format)));
+    EXPECT_EQ(writer.writes, 1) << writer.text;
+    EXPECT_EQ(writer.text, rendered(output, settings(format)));
   }
 }
 

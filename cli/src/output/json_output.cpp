@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "fenwold/platform/json/writer.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "output/alternative_forms.hpp"
 
 namespace fenwold::render {
@@ -19,9 +20,12 @@ bool is_empty_actions(const json::Member& member) {
   return member.key == "actions" && items != nullptr && items->empty();
 }
 
-Rendered write_as(OutputWriter& writer, std::string_view text, RuntimeError::Kind kind) {
+// The whole text goes out in one write, so a reader never sees half a
+// document and a failure leaves nothing half-written behind.
+Rendered write_once(OutputWriter& writer, std::string_view text) {
   if (auto written = writer.write(text); !written) {
-    return std::unexpected(RuntimeError::wrap(kind, written.error().message()));
+    return std::unexpected(
+        RuntimeError::wrap(RuntimeError::Kind::Json, written.error().message()));
   }
   return {};
 }
@@ -32,17 +36,14 @@ concept HasItems = requires(const typename Alternative::view_type& view) {
 };
 
 template <class Alternative>
-Rendered write_items(OutputWriter& writer, const Alternative& chosen) {
+std::expected<std::string, RuntimeError> ndjson_lines(const Alternative& chosen) {
   if constexpr (HasItems<Alternative>) {
+    std::string text;
     for (const auto& item : AlternativeForm<Alternative>::items(chosen.view)) {
-      Rendered step =
-          write_as(writer, json::write_compact(view_json(item)), RuntimeError::Kind::Json);
-      if (step) step = write_as(writer, "\n", RuntimeError::Kind::Io);
-      if (!step) {
-        return step;
-      }
+      text += json::write_compact(view_json(item));
+      text += '\n';
     }
-    return {};
+    return text;
   } else {
     return std::unexpected(RuntimeError::message(fmt::format(
         "`{}` does not support --ndjson", AlternativeForm<Alternative>::command_name)));
@@ -67,17 +68,20 @@ void drop_empty_actions(json::Value& value) {
 }
 
 Rendered render_json_to(OutputWriter& writer, const domain::CommandOutput& output) {
-  const std::string text = std::visit(
+  std::string text = std::visit(
       [](const auto& chosen) { return json::write_pretty(view_json(chosen.view)); },
       output.result);
-  Rendered step = write_as(writer, text, RuntimeError::Kind::Json);
-  if (step) step = write_as(writer, "\n", RuntimeError::Kind::Io);
-  return step;
+  text += '\n';
+  return write_once(writer, text);
 }
 
 Rendered render_ndjson_to(OutputWriter& writer, const domain::CommandOutput& output) {
-  return std::visit([&](const auto& chosen) { return write_items(writer, chosen); },
-                    output.result);
+  auto text = std::visit([](const auto& chosen) { return ndjson_lines(chosen); }, output.result);
+  FENWOLD_TRY(text);
+  if (text->empty()) {
+    return {};
+  }
+  return write_once(writer, *text);
 }
 
 }  // namespace fenwold::render

@@ -20,13 +20,13 @@ platform::json::Value view_json(const View& view) {
   return value;
 }
 
-// Writes the result's view record as pretty JSON, then "\n". A failed
-// write of the JSON is `RuntimeError::Json`, of the line feed
-// `RuntimeError::Io`.
+// Writes the result's view record as pretty JSON and "\n" in one write; a
+// failed write is `RuntimeError::Json`.
 Rendered render_json_to(OutputWriter& writer, const domain::CommandOutput& output);
 
-// Writes one compact JSON line per item of the result's list; nothing for
-// an empty list. Fails with "`{name}` does not support --ndjson" for a
+// Writes one compact JSON line per item of the result's list, all lines in
+// one write; nothing for an empty list. A failed write is
+// `RuntimeError::Json`. Fails with "`{name}` does not support --ndjson" for a
 // result without a list, before writing anything.
 Rendered render_ndjson_to(OutputWriter& writer, const domain::CommandOutput& output);
 
