@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ class FenwoldTest : public ::testing::Test {
 
   std::filesystem::path home() const { return root_ / "home"; }
   std::filesystem::path work() const { return root_ / "work"; }
+
+  // A run that hangs fails its test instead of holding up the whole suite.
+  static constexpr std::chrono::milliseconds run_deadline{60'000};
 
   RunResult run(std::vector<std::string> arguments,
           std::vector<process::EnvironmentVariable> environment = {}) const {
@@ -89,10 +93,15 @@ class FenwoldTest : public ::testing::Test {
         .arguments = std::move(arguments),
         .environment = std::move(environment),
         .working_directory = work(),
+        .deadline = run_deadline,
     };
     auto result = process::run_process(request);
     if (!result) {
       ADD_FAILURE() << result.error().message();
+      return {};
+    }
+    if (std::holds_alternative<process::TimedOut>(result->termination)) {
+      ADD_FAILURE() << "fenwold did not finish within " << run_deadline.count() << " ms";
       return {};
     }
     const auto* exited = std::get_if<process::Exited>(&result->termination);
