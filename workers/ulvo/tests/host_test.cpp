@@ -55,11 +55,13 @@ TEST_F(HostTest, StopDuringTheBackOffEndsItWithoutWaitingTheDelayOut) {
 
 TEST_F(HostTest, DroppedHandleEndsTheTaskAndFreesTheStateFile) {
   { UlvoHandle dropped = start(); }
-  run_until(io_, [] { return false; }, std::chrono::milliseconds(100));
-  // The task has ended and dropped its runtime: the state file is free.
-  EXPECT_TRUE(features::trade_listing::state::TradeListingRuntime::load(temp_.path() / "state.json",
-                                                                        60, 60)
-                  .has_value());
+  // Once the task has ended and dropped its runtime, the state file is free.
+  const auto state_file_is_free = [this] {
+    return features::trade_listing::state::TradeListingRuntime::load(temp_.path() / "state.json",
+                                                                     60, 60)
+        .has_value();
+  };
+  EXPECT_TRUE(run_until(io_, state_file_is_free, std::chrono::seconds(5)));
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "fenwold/platform/nostr/hex.hpp"
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/hex.hpp"
+#include "fenwold/platform/secret/secret_bytes.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 #include "fenwold_runtime_distribution/resolver.hpp"
 #include "fenwold_runtime_manager/archive_install.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
@@ -69,23 +70,27 @@ std::expected<ResolvedManagedArtifact, RuntimeError> cached_artifact(
   return found.front();
 }
 
-std::expected<std::string, RuntimeError> generate_bearer_token() {
-  std::array<std::uint8_t, token_bytes> bytes{};
-  if (auto filled = platform::nostr::fill_secure_random(bytes); !filled) {
+// The token's random bytes and its hex text stay in wiped memory until the
+// token file and the settings are written.
+std::expected<platform::secret::SecretString, RuntimeError> generate_bearer_token() {
+  platform::secret::SecretBytes bytes(token_bytes);
+  if (auto filled = platform::secret::fill_secure_random(bytes.span()); !filled) {
     return std::unexpected(
         RuntimeError::message(fmt::format("generate bridge token: {}", filled.error().message())));
   }
-  return platform::nostr::to_hex(bytes);
+  platform::secret::SecretBytes text(2 * token_bytes);
+  platform::secret::write_hex(bytes.span(), text.span());
+  return platform::secret::SecretString::from_bytes(std::move(text));
 }
 
 ManagedFenwolddSettingsFile installed_settings(const ManagedRuntimeInstancePaths& paths,
-                                               std::string token) {
+                                               std::string_view token) {
   ManagedFenwolddSettingsFile settings;
   settings.metadata.name = std::string(daemon_name);
   settings.config.logs_dir = paths.logs_dir.string();
   settings.config.rpc.addr = std::string(rpc_addr);
   settings.config.bridge = {.enabled = true,
-                            .bearer_token = std::move(token),
+                            .bearer_token = std::string(token),
                             .delivery_policy = "any",
                             .publish_max_attempts = 2,
                             .state_path = (paths.state_dir / bridge_state_file).string()};
@@ -132,9 +137,8 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> install_managed_daemon(
     return std::unexpected(token.error());
   }
   const std::filesystem::path settings_path = paths.state_dir / settings_file_name;
-  const auto settings = installed_settings(paths, *token);
-  if (auto written = fenwold_runtime_manager::lifecycle::write_secret_file(
-          token_path, {reinterpret_cast<const std::uint8_t*>(token->data()), token->size()});
+  const auto settings = installed_settings(paths, token->view());
+  if (auto written = fenwold_runtime_manager::lifecycle::write_secret_file(token_path, token->bytes());
       !written) {
     return std::unexpected(manager_error(written.error()));
   }

@@ -20,7 +20,8 @@
 #include "fenwold/platform/nostr/filter.hpp"
 #include "fenwold/platform/nostr/keys.hpp"
 #include "fenwold/platform/nostr/relay_pool.hpp"
-#include "fenwold/platform/nostr/secure_random.hpp"
+#include "fenwold/platform/secret/hex.hpp"
+#include "fenwold/platform/secret/secure_random.hpp"
 
 namespace fenwold::test_support {
 namespace {
@@ -61,12 +62,8 @@ const PublishMethod* publish_method(std::string_view method) {
 
 std::string random_hex(std::size_t bytes) {
   std::vector<std::uint8_t> random(bytes);
-  (void)nostr::fill_secure_random(random);
-  std::string text;
-  for (std::uint8_t byte : random) {
-    text += fmt::format("{:02x}", byte);
-  }
-  return text;
+  (void)platform::secret::fill_secure_random(random);
+  return platform::secret::to_hex(random);
 }
 
 std::string text_of(const json::Value* value) {
