@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "commands/farm/farm_config_document.hpp"
-#include "domain/runtime_error.hpp"
+#include "output/runtime_error.hpp"
 #include "fenwold_events/listing_delivery_method.hpp"
-#include "runtime/paths_config.hpp"
+#include "config/paths_config.hpp"
 
 // Where "farm.toml" lives, how it is read, checked and written, and what a
 // draft still lacks before it can be published. Every failure is a
