@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/command_traits.hpp"
 #include "cli/value_sets.hpp"
 
 // The parsed command as the dispatcher receives it: one alternative per
@@ -364,10 +365,9 @@ struct Command {
                Status, SyncArgs>
       value;
 
-  // The canonical name of the chosen leaf: group and subcommand words
-  // joined by one space ("market search", "runtime config set", "setup
-  // seller"), or the single word of `doctor`, `find` and `status`.
-  std::string_view display_name() const;
+  // The chosen leaf's row of the command table.
+  const CommandTraits& traits() const;
+  std::string_view display_name() const { return traits().display_name; }
 };
 
 }  // namespace fenwold::cli

@@ -28,4 +28,9 @@ void FieldReader::note_missing(std::string_view id) {
   }
 }
 
+std::string FieldReader::unread_argument() const {
+  return fmt::format("the argument `{}` was matched but no field reads it",
+                     matches_.values.begin()->first);
+}
+
 }  // namespace fenwold::cli

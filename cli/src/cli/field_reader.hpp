@@ -56,10 +56,16 @@ class FieldReader {
     return static_cast<Enumeration>(word_index(*word, values));
   }
 
+  // The record, once every value the tree matched has gone into a field: a
+  // value left over means the reader names an id the tree does not, or
+  // skips one, and that fails here instead of reading as absent.
   template <class Record>
   std::expected<Record, std::string> finish(Record record) {
     if (error_) {
       return std::unexpected(std::move(*error_));
+    }
+    if (!matches_.values.empty()) {
+      return std::unexpected(unread_argument());
     }
     return record;
   }
@@ -99,6 +105,7 @@ class FieldReader {
 
   static std::size_t word_index(const std::string& word, const ValueSet& values);
   void note_missing(std::string_view id);
+  std::string unread_argument() const;
 
   ArgMatches& matches_;
   std::optional<std::string> error_{};

@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "cli/command_traits.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 
 namespace fenwold::cli {
@@ -17,14 +18,6 @@ constexpr std::array<std::string_view, 9> global_value_options{
     "relay",         "signer",          "log-dir",
     "account",       "env-file",        "log-filter",
     "identity-path", "sirl-executable", "pemb-executable"};
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4>
-    local_output_contexts{{
-        {"sell", "add"},
-        {"listing", "new"},
-        {"local", "export"},
-        {"local", "backup"},
-    }};
 
 constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> format_words{{
     {"human", OutputFormat::Human},
@@ -147,9 +140,8 @@ bool matches_local_output_context(std::span<const std::string> positional_words)
   if (positional_words.size() < 2) {
     return false;
   }
-  return std::ranges::any_of(local_output_contexts, [&](const auto& context) {
-    return positional_words[0] == context.first && positional_words[1] == context.second;
-  });
+  const CommandTraits* traits = find_command_traits(positional_words[0], positional_words[1]);
+  return traits != nullptr && traits->owns_output_option;
 }
 
 bool matches_known_global_value_option(std::string_view name) {

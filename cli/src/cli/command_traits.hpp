@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+namespace fenwold::cli {
+
+// What a leaf command is beyond its words and arguments, which the tree
+// holds: how it is named and which output modes it serves.
+struct CommandTraits {
+  // The group and subcommand words joined by one space ("market search",
+  // "runtime config set", "setup seller"), or the single word of `doctor`,
+  // `find` and `status`.
+  std::string_view display_name{};
+  // Its result is an item list, written one NDJSON line an item.
+  bool ndjson = false;
+  // It changes local state and has no dry run of its own.
+  bool refuses_dry_run = false;
+  // Its own `--output` option names a file, so the global one does not apply.
+  bool owns_output_option = false;
+};
+
+// The traits of the leaf that `group` then `leaf` select by their canonical
+// words; null when they select none. For reading the arguments before the
+// tree has parsed them.
+const CommandTraits* find_command_traits(std::string_view group, std::string_view leaf);
+
+}  // namespace fenwold::cli
