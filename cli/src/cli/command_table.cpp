@@ -136,15 +136,23 @@ constexpr SubcommandRow<VariantOf<Enumeration>> leaf(std::string_view word,
 }
 
 // A group: `Alternative`'s `member` holds the enumeration its `rows` read.
-template <class Outer, class Alternative, auto member, const auto& rows>
-Read<VariantOf<Outer>> read_group(ArgMatches& matches) {
+template <class Alternative, auto member, const auto& rows>
+Read<Alternative> read_enumeration(ArgMatches& matches) {
+  using Enumeration = std::remove_cvref_t<decltype(std::declval<Alternative&>().*member)>;
   auto chosen = read_subcommand(matches, rows);
   if (!chosen) {
     return std::unexpected(std::move(chosen.error()));
   }
-  Alternative alternative{};
-  (alternative.*member).value = std::move(*chosen);
-  return VariantOf<Outer>{std::move(alternative)};
+  return Alternative{Enumeration{std::move(*chosen)}};
+}
+
+template <class Outer, class Alternative, auto member, const auto& rows>
+Read<VariantOf<Outer>> read_group(ArgMatches& matches) {
+  auto alternative = read_enumeration<Alternative, member, rows>(matches);
+  if (!alternative) {
+    return std::unexpected(std::move(alternative.error()));
+  }
+  return VariantOf<Outer>{std::move(*alternative)};
 }
 
 template <class Outer, class Alternative, auto member, const auto& rows>
