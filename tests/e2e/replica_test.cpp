@@ -288,5 +288,143 @@ TEST_F(ReplicaTest, NoSpellingOfTheReplicaPathIsOverwritten) {
   EXPECT_EQ(run({"local", "status"}).exit_code, 0);
 }
 
+
+// A search through the search service `rewrites`, which records the request
+// it read and answers with `reply`.
+class RewriteTest : public ReplicaTest {
+ protected:
+  std::filesystem::path request_file() const { return home() / "pemb-request"; }
+
+  std::string recorded_request() const {
+    std::ifstream file(request_file());
+    std::string line;
+    std::getline(file, line);
+    return line;
+  }
+
+  RunResult search_with(const std::string& program, const std::string& reply,
+                        std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(),
+                     {"--pemb-enabled", "--pemb-executable",
+                      (std::filesystem::path(FENWOLD_FAKE_PEMB_DIR) / program).string()});
+    return run(std::move(arguments), {{"FENWOLD_FAKE_PEMB_REPLY", reply},
+                                      {"FENWOLD_FAKE_PEMB_REQUEST", request_file().string()},
+                                      {"PATH", "/usr/bin:/bin"}});
+  }
+
+  // A well-formed reply with this rewritten text and these terms.
+  static std::string rewrite_reply(const std::string& rewritten_text, const std::string& terms) {
+    return R"({"version":7,"request_id":"someone-else","ok":true,"output":{)"
+           R"("original_text":"x","normalized_text":"x","rewritten_text":")" +
+           rewritten_text + R"(","query_terms":)" + terms +
+           R"(,"normalization_signals":[],"ranking_hints":[],"extracted_filters":)"
+           R"({"local_intent":true,"fulfillment":"any","time_window":"any"}}})";
+  }
+
+  void add_fixture_products() const {
+    init();
+    add_product("1", "Fresh eggs", "NULL", "NULL");
+    add_product("2", "Stale egg crate", "NULL", "NULL");
+  }
+};
+
+TEST_F(RewriteTest, ANewRewriteIsSearchedAndShownBesideTheTypedQuery) {
+  add_fixture_products();
+  const RunResult human =
+      search_with("rewrites", rewrite_reply("  ", R"([" Fresh ","EGGS",""])"), {"market", "search", "egg"});
+  EXPECT_EQ(human.exit_code, 0) << human.standard_error;
+  EXPECT_EQ(human.standard_output,
+            "1 listing for fresh eggs\n"
+            "\n"
+            "Fresh eggs\n"
+            "  Key    key-1\n"
+            "  Offer  12 each\n"
+            "  Price  4.5 USD/1 dozen\n"
+            "  Stock  12 each\n"
+            "\n"
+            "Also searched for\n"
+            "  egg\n"
+            "\n"
+            "Next\n"
+            "  fenwold market view key-1\n"
+            "  fenwold order create --listing key-1\n");
+  EXPECT_EQ(recorded_request(),
+            R"({"version":1,"request_id":"cli-find-query-rewrite","trace_id":"cli-find-query-rewrite",)"
+            R"("capability":"query_rewrite","context":{"consumer":"fenwold-cli",)"
+            R"("execution_mode_preference":"deterministic"},"input":{"query":"egg"}})");
+
+  const RunResult as_json = search_with(
+      "rewrites", rewrite_reply(" farm eggs ", R"(["fresh","eggs"])"), {"--json", "find", " Egg"});
+  const json::Value view = parsed(as_json);
+  EXPECT_EQ(text_at(view, "source"), "local replica · local first");
+  EXPECT_EQ(text_at(view, "query"), " Egg");
+  const json::Value terms(json::Array{json::Value("fresh"), json::Value("eggs")});
+  const json::Value* pemb = view.find("pemb");
+  ASSERT_NE(pemb, nullptr);
+  EXPECT_EQ(text_at(*pemb, "state"), "query_rewrite_applied");
+  EXPECT_EQ(text_at(*pemb, "source"), "pemb query_rewrite · local first");
+  EXPECT_EQ(text_at(*pemb, "rewritten_query"), "farm eggs");
+  EXPECT_EQ(*pemb->find("query_terms"), terms);
+  const json::Value& result = view.find("results")->if_array()->front();
+  EXPECT_EQ(*result.find("pemb"),
+            json::Value(json::Object{{"state", json::Value("query_rewrite_applied"), {}},
+                                     {"rewritten_query", json::Value("farm eggs"), {}},
+                                     {"query_terms", terms, {}}}));
+  EXPECT_TRUE(recorded_request().ends_with(R"("input":{"query":" Egg"}})")) << recorded_request();
+}
+
+TEST_F(RewriteTest, AnyFailureOrNothingNewSearchesTheTypedWords) {
+  add_fixture_products();
+  const std::vector<std::string> command = {"--json", "market", "search", "Egg"};
+  const RunResult disabled = run(command);
+  ASSERT_EQ(disabled.exit_code, 0);
+  ASSERT_EQ(parsed(disabled).find("pemb"), nullptr);
+  ASSERT_EQ(*parsed(disabled).find("count"), json::Value(2));
+  const std::pair<std::string, std::string> services[] = {
+      {"rewrites", rewrite_reply("EGG", R"([" egg "])")},  // the typed terms again
+      {"rewrites", rewrite_reply("eggs", R"([" ",""])")},  // only blank terms
+      {"rewrites", R"({"version":1,"request_id":"x","ok":false,"error":{"code":"busy"}})"},
+      {"rewrites", R"({"version":1,"request_id":"x","ok":true})"},  // no output
+      {"rewrites", rewrite_reply("\xff", R"(["fresh"])")},  // not UTF-8
+      {"rewrites", rewrite_reply("eggs", R"(["eggs"])") + " {}"},  // a second value
+      {"rewrites", R"({"version":1,"request_id":"x","ok":true,"output":{"original_text":"e",)"
+                   R"("normalized_text":"e","rewritten_text":"e","query_terms":["fresh"],)"
+                   R"("normalization_signals":[],"ranking_hints":[]}})"},  // no filters
+      {"fails", ""},
+      {"killed", ""},
+      {"bad-json", ""},
+      {"no-such-pemb", ""},
+  };
+  for (const auto& [program, reply] : services) {
+    const RunResult searched = search_with(program, reply, command);
+    EXPECT_EQ(searched.exit_code, 0) << program << " " << reply;
+    EXPECT_EQ(searched.standard_output, disabled.standard_output) << program << " " << reply;
+    EXPECT_EQ(searched.standard_error, "") << program << " " << reply;
+  }
+}
+
+TEST_F(RewriteTest, AServiceThatNeverAnswersIsGivenUpAfterFourSeconds) {
+  add_fixture_products();
+  const auto started = std::chrono::steady_clock::now();
+  const RunResult searched = search_with("slow", "", {"--json", "find", "egg"});
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(searched.exit_code, 0);
+  EXPECT_EQ(parsed(searched).find("pemb"), nullptr);
+  EXPECT_EQ(*parsed(searched).find("count"), json::Value(2));
+  EXPECT_GE(took, std::chrono::seconds(4));
+}
+
+TEST_F(RewriteTest, ABlankQueryOrAMissingReplicaNeverStartsTheService) {
+  const std::string reply = rewrite_reply("eggs", R"(["eggs"])");
+  const RunResult unconfigured = search_with("rewrites", reply, {"--json", "find", "egg"});
+  EXPECT_EQ(unconfigured.exit_code, 3);
+  add_fixture_products();
+  const RunResult blank = search_with("rewrites", reply, {"--json", "find", " ", "\t"});
+  EXPECT_EQ(blank.exit_code, 0);
+  EXPECT_EQ(text_at(parsed(blank), "state"), "empty");
+  EXPECT_EQ(text_at(parsed(blank), "reason"), "no local market results matched `  \t`");
+  EXPECT_FALSE(std::filesystem::exists(request_file()));
+}
+
 }  // namespace
 }  // namespace fenwold::e2e

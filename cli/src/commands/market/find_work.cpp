@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/local/replica_presence.hpp"
+#include "commands/market/query_rewrite.hpp"
 #include "commands/sync/freshness.hpp"
 #include "fenwold/platform/text/lower_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
@@ -21,7 +22,8 @@ std::string joined(const std::vector<std::string>& words) {
 
 domain::FindResultView result_of(ReplicaTradeProductSummaryRow row,
                                  const domain::SyncFreshnessView& freshness,
-                                 std::uint64_t relay_count) {
+                                 std::uint64_t relay_count,
+                                 const std::optional<AppliedQueryRewrite>& rewrite) {
   return domain::FindResultView{
       .id = std::move(row.id),
       .product_key = std::move(row.key),
@@ -34,7 +36,7 @@ domain::FindResultView result_of(ReplicaTradeProductSummaryRow row,
       .price = {row.price_amt, std::move(row.price_currency), row.price_qty_amt,
                 std::move(row.price_qty_unit)},
       .provenance = {"local_replica.trade_product", freshness.display, relay_count},
-      .pemb = std::nullopt};
+      .pemb = rewrite ? std::optional(rewrite->to_result_view()) : std::nullopt};
 }
 
 }  // namespace
@@ -83,14 +85,20 @@ std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config
     return std::unexpected(std::move(freshness).error());
   }
   view.freshness = std::move(*freshness);
+  const std::vector<std::string> typed_terms = normalized_terms(args.query);
+  const std::optional<AppliedQueryRewrite> rewrite =
+      applied_rewrite(config, view.query, typed_terms);
   auto rows = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_search(
-      normalized_terms(args.query));
+      rewrite ? rewrite->query_terms : typed_terms);
   if (!rows) {
     return std::unexpected(
         RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, rows.error().message()));
   }
   for (ReplicaTradeProductSummaryRow& row : *rows) {
-    view.results.push_back(result_of(std::move(row), view.freshness, relay_count));
+    view.results.push_back(result_of(std::move(row), view.freshness, relay_count, rewrite));
+  }
+  if (rewrite) {
+    view.pemb = rewrite->to_view();
   }
   view.count = view.results.size();
   view.actions.clear();

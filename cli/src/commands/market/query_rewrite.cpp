@@ -1,0 +1,41 @@
+#include "commands/market/query_rewrite.hpp"
+
+#include <fmt/format.h>
+
+#include "commands/market/find_work.hpp"
+#include "services/pemb/pemb_status.hpp"
+
+namespace fenwold::runtime::find {
+
+namespace {
+
+constexpr std::string_view applied_state = "query_rewrite_applied";
+constexpr std::string_view rewrite_source = "pemb query_rewrite · local first";
+
+}  // namespace
+
+domain::FindResultPembView AppliedQueryRewrite::to_result_view() const {
+  return {std::string(applied_state), rewritten_query, query_terms};
+}
+
+domain::FindPembView AppliedQueryRewrite::to_view() const {
+  return {std::string(applied_state), std::string(rewrite_source), rewritten_query, query_terms};
+}
+
+std::optional<AppliedQueryRewrite> applied_rewrite(const RuntimeConfig& config,
+                                                   std::string_view query,
+                                                   const std::vector<std::string>& typed_terms) {
+  auto output = pemb::rewrite_query(config, query);
+  if (!output) {
+    return std::nullopt;
+  }
+  std::vector<std::string> terms = normalized_terms(output->query_terms);
+  if (terms.empty() || terms == typed_terms) {
+    return std::nullopt;
+  }
+  std::string rewritten = non_empty(output->rewritten_text)
+                              .value_or(fmt::format("{}", fmt::join(terms, " ")));
+  return AppliedQueryRewrite{std::move(rewritten), std::move(terms)};
+}
+
+}  // namespace fenwold::runtime::find

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/market/find_views.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::runtime::find {
+
+// A rewrite of the query by the search service that the search uses.
+struct AppliedQueryRewrite {
+  std::string rewritten_query;           // the service's text trimmed, or the terms joined
+  std::vector<std::string> query_terms;  // normalized, never empty
+
+  // The annotation each result carries.
+  domain::FindResultPembView to_result_view() const;
+  // The view's own part, naming the service as its source.
+  domain::FindPembView to_view() const;
+};
+
+// Asks the search service to rewrite `query`. None, silently, when the
+// service is off or fails in any way, or when its terms are blank or the
+// same as `typed_terms`.
+std::optional<AppliedQueryRewrite> applied_rewrite(const RuntimeConfig& config,
+                                                   std::string_view query,
+                                                   const std::vector<std::string>& typed_terms);
+
+}  // namespace fenwold::runtime::find
