@@ -1,7 +1,7 @@
 // Market search of two terms through the replica's query layer (SQL text
-// with JSON parameters, rows as JSON, rows read into records) beside the
-// same statement prepared, bound and stepped directly through the SQLite C
-// API on the same file.
+// with JSON parameters, rows read from the statement into records) beside
+// the same statement prepared, bound and stepped directly through the
+// SQLite C API on the same file.
 #include <benchmark/benchmark.h>
 
 #include <array>

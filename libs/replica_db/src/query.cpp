@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "fenwold/platform/text/lower_case.hpp"
+#include "fenwold_replica_db/direct_rows.hpp"
 #include "fenwold_replica_db/models/finder.hpp"
+#include "fenwold_sql_core/utils.hpp"
 
 namespace fenwold_replica_db::query {
 namespace json = fenwold::platform::json;
@@ -30,6 +32,17 @@ constexpr int columns_per_term = 5;
 
 static_assert(product_head.size() == 513);
 
+// Product rows can be many, so they are read straight into their records.
+std::expected<std::vector<ReplicaTradeProductSummaryRow>, SqlError> product_rows(
+    fenwold_sql_core::SqlExecutor& executor, std::string_view sql,
+    std::vector<json::Value> binds) {
+  auto params = fenwold_sql_core::utils::to_params_json(std::move(binds));
+  if (!params) {
+    return std::unexpected(std::move(params).error());
+  }
+  return direct_rows::query_rows<ReplicaTradeProductSummaryRow>(executor, sql, *params);
+}
+
 }  // namespace
 
 std::expected<std::vector<ReplicaTradeProductSummaryRow>, SqlError>
@@ -37,8 +50,7 @@ ReplicaSql::trade_product_lookup(const std::string& key) {
   std::string sql(product_head);
   sql += lookup_condition;
   sql += product_order;
-  return models::finder::run<ReplicaTradeProductSummaryRow>(executor_, sql,
-                                                            {json::Value(key), json::Value(key)});
+  return product_rows(executor_, sql, {json::Value(key), json::Value(key)});
 }
 
 std::expected<std::vector<ReplicaTradeProductSummaryRow>, SqlError>
@@ -62,7 +74,7 @@ ReplicaSql::trade_product_search(const std::vector<std::string>& terms) {
     }
   }
   sql += product_order;
-  return models::finder::run<ReplicaTradeProductSummaryRow>(executor_, sql, std::move(binds));
+  return product_rows(executor_, sql, std::move(binds));
 }
 
 std::expected<std::optional<std::string>, SqlError> ReplicaSql::farm_unique_d_tag_by_pubkey(

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <mutex>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -160,8 +161,50 @@ std::expected<ExecOutcome, SqlError> exec_single(sqlite3* db, std::string_view s
                      sqlite3_last_insert_rowid(db)};
 }
 
-std::expected<json::Array, SqlError> query_rows(sqlite3* db, std::string_view sql,
-                                                const std::vector<SqlValue>& values) {
+// The row `statement` stands on, read through the C API.
+class StatementRow final : public SqlRow {
+ public:
+  explicit StatementRow(sqlite3_stmt* statement) : statement_(statement) {}
+
+  int column_count() const override { return sqlite3_column_count(statement_); }
+  std::string_view column_name(int index) const override {
+    const char* name = sqlite3_column_name(statement_, index);
+    return name == nullptr ? std::string_view() : std::string_view(name);
+  }
+  SqlColumnType column_type(int index) const override {
+    switch (sqlite3_column_type(statement_, index)) {
+      case SQLITE_INTEGER:
+        return SqlColumnType::integer;
+      case SQLITE_FLOAT:
+        return SqlColumnType::real;
+      case SQLITE_TEXT:
+        return SqlColumnType::text;
+      case SQLITE_BLOB:
+        return SqlColumnType::blob;
+      default:
+        return SqlColumnType::null;
+    }
+  }
+  std::int64_t integer(int index) const override {
+    return sqlite3_column_int64(statement_, index);
+  }
+  double real(int index) const override { return sqlite3_column_double(statement_, index); }
+  std::string_view text(int index) const override {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+    return {bytes == nullptr ? "" : bytes,
+            static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))};
+  }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+// Prepares `sql` as one statement, binds `values` and steps it, handing
+// the statement to `on_row` at each row. `on_row` answers whether to go on
+// or fails the call; the result says whether every row was taken.
+template <class OnRow>
+std::expected<bool, SqlError> step_rows(sqlite3* db, std::string_view sql,
+                                        const std::vector<SqlValue>& values, OnRow&& on_row) {
   Statement statement;
   if (auto prepared = prepare_single(db, sql, statement); !prepared) {
     return std::unexpected(std::move(prepared).error());
@@ -169,22 +212,41 @@ std::expected<json::Array, SqlError> query_rows(sqlite3* db, std::string_view sq
   if (auto bound = bind_all(db, statement.get(), values); !bound) {
     return std::unexpected(std::move(bound).error());
   }
-  const sqlite_util::RowLayout layout = sqlite_util::row_layout(statement.get());
-  json::Array rows;
   for (;;) {
     const int code = sqlite3_step(statement.get());
     if (code == SQLITE_DONE) {
-      return rows;
+      return true;
     }
     if (code != SQLITE_ROW) {
       return std::unexpected(sqlite_error(db));
     }
-    auto row = sqlite_util::row_to_json(statement.get(), layout);
+    std::expected<bool, SqlError> more = on_row(statement.get());
+    if (!more || !*more) {
+      return more;
+    }
+  }
+}
+
+std::expected<json::Array, SqlError> query_rows(sqlite3* db, std::string_view sql,
+                                                const std::vector<SqlValue>& values) {
+  json::Array rows;
+  std::optional<sqlite_util::RowLayout> layout;
+  auto stepped = step_rows(db, sql, values,
+                           [&](sqlite3_stmt* statement) -> std::expected<bool, SqlError> {
+    if (!layout) {
+      layout = sqlite_util::row_layout(statement);
+    }
+    auto row = sqlite_util::row_to_json(statement, *layout);
     if (!row) {
       return std::unexpected(std::move(row).error());
     }
     rows.push_back(std::move(*row));
+    return true;
+  });
+  if (!stepped) {
+    return std::unexpected(std::move(stepped).error());
   }
+  return rows;
 }
 
 // Runs `work` on the connection under its lock. A poisoned lock fails with
@@ -249,6 +311,20 @@ std::expected<std::string, SqlError> SqliteExecutor::query_raw(std::string_view 
     return std::unexpected(std::move(rows).error());
   }
   return json::write_compact(json::Value(std::move(*rows)));
+}
+
+std::expected<bool, SqlError> SqliteExecutor::query_each(
+    std::string_view sql, std::string_view params,
+    const std::function<bool(const SqlRow&)>& on_row) {
+  auto values = sqlite_util::parse_params(params);
+  if (!values) {
+    return std::unexpected(std::move(values).error());
+  }
+  return locked(*connection_, [&](sqlite3* db) {
+    return step_rows(db, sql, *values, [&](sqlite3_stmt* statement) -> std::expected<bool, SqlError> {
+      return on_row(StatementRow(statement));
+    });
+  });
 }
 
 std::expected<void, SqlError> SqliteExecutor::run_fixed(std::string_view sql) {

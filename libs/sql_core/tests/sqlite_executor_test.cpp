@@ -123,6 +123,35 @@ TEST_F(SqliteExecutorTest, TextThatIsNotUtf8FailsTheQuery) {
   EXPECT_EQ(rows.error().kind(), SqlError::Kind::InvalidQuery);
 }
 
+TEST_F(SqliteExecutorTest, QueryEachHandsOverEveryRowUntilTold) {
+  SqliteExecutor executor = open();
+  const std::string sql = "SELECT column1 AS n, 'x' || column1 AS t, column1 / 2.0 AS r, "
+                          "NULL AS z FROM (VALUES (1), (2), (3)) WHERE column1 >= ?";
+  std::vector<std::string> seen;
+  const auto keep = [&](const SqlRow& row) {
+    EXPECT_EQ(row.column_count(), 4);
+    EXPECT_EQ(row.column_name(1), "t");
+    EXPECT_EQ(row.column_type(0), SqlColumnType::integer);
+    EXPECT_EQ(row.column_type(2), SqlColumnType::real);
+    EXPECT_EQ(row.column_type(3), SqlColumnType::null);
+    seen.push_back(std::to_string(row.integer(0)) + std::string(row.text(1)) +
+                   std::to_string(row.real(2)));
+    return seen.size() < 2;
+  };
+  EXPECT_EQ(executor.query_each(sql, "[1]", keep), false);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1x10.500000", "2x21.000000"}));
+  seen.clear();
+  EXPECT_EQ(executor.query_each(sql, "[3]", keep), true);
+  EXPECT_EQ(seen, std::vector<std::string>{"3x31.500000"});
+  // Preparing and binding fail as they do for query_raw.
+  for (const auto& [text, params] : {std::pair{sql, "[]"}, std::pair{std::string("SELEC"), "[]"},
+                                     std::pair{sql, "{}"}}) {
+    auto each = executor.query_each(text, params, keep);
+    ASSERT_FALSE(each.has_value());
+    EXPECT_EQ(each.error(), executor.query_raw(text, params).error());
+  }
+}
+
 TEST_F(SqliteExecutorTest, LastInsertIdOfANonInsertingExec) {
   SqliteExecutor executor = with_table();
   EXPECT_EQ(executor.exec("DELETE FROM t", "[]")->last_insert_id, 0);

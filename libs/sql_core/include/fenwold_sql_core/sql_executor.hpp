@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,25 @@ struct ExecOutcome {
   std::int64_t last_insert_id = 0;  // The connection's last inserted row id
 
   friend bool operator==(const ExecOutcome&, const ExecOutcome&) = default;
+};
+
+// The storage class SQLite reports for one column of a row.
+enum class SqlColumnType : std::uint8_t { null, integer, real, text, blob };
+
+// The row a statement is standing on, read column by column. Valid only
+// during the call that receives it; indexes run from 0 to column_count().
+class SqlRow {
+ public:
+  virtual int column_count() const = 0;
+  virtual std::string_view column_name(int index) const = 0;
+  virtual SqlColumnType column_type(int index) const = 0;
+  virtual std::int64_t integer(int index) const = 0;
+  virtual double real(int index) const = 0;
+  // The TEXT bytes as stored, not checked for UTF-8.
+  virtual std::string_view text(int index) const = 0;
+
+ protected:
+  ~SqlRow() = default;
 };
 
 // The road from the replica code to one database connection. Parameters
@@ -31,6 +51,13 @@ class SqlExecutor {
   // Exactly one statement; every row, as compact JSON.
   virtual std::expected<std::string, SqlError> query_raw(std::string_view sql,
                                                          std::string_view params) = 0;
+  // The statement of query_raw with the same parameters, each row handed
+  // to `on_row` as it is stepped rather than written as JSON. `on_row`
+  // returns false to stop and must not use the executor; the result says
+  // whether every row was taken.
+  virtual std::expected<bool, SqlError> query_each(
+      std::string_view sql, std::string_view params,
+      const std::function<bool(const SqlRow&)>& on_row) = 0;
   // A deferred transaction, its commit and its rollback.
   virtual std::expected<void, SqlError> begin() = 0;
   virtual std::expected<void, SqlError> commit() = 0;
