@@ -5,8 +5,10 @@
 #include <variant>
 
 #include "commands/account/account_dispatch.hpp"
+#include "commands/job/job_handlers.hpp"
 #include "commands/local/local_handlers.hpp"
 #include "commands/market/market_handlers.hpp"
+#include "commands/order/order_handlers.hpp"
 #include "commands/doctor/doctor.hpp"
 #include "commands/relay/relay_list.hpp"
 #include "commands/rpc/rpc.hpp"
@@ -44,6 +46,12 @@ struct FamilyDispatch {
   }
   DispatchResult operator()(const cli::Command::Doctor&) const {
     return doctor::report(config, logging.current_log_file, runtime::SystemEnvironment());
+  }
+  DispatchResult operator()(const cli::JobArgs& args) const {
+    return job::dispatch_job(args, config);
+  }
+  DispatchResult operator()(const cli::OrderArgs& args) const {
+    return order::dispatch_order(args, config);
   }
   DispatchResult operator()(const cli::RpcArgs& args) const {
     if (std::holds_alternative<cli::RpcCommand::Sessions>(args.command.value)) {

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <variant>
 
+#include "commands/job/job_views.hpp"
 #include "commands/local/local_views.hpp"
 #include "commands/market/find_views.hpp"
+#include "commands/order/order_views.hpp"
 #include "commands/sync/sync_views.hpp"
 #include "commands/account/account_views.hpp"
 #include "output/command_outcome.hpp"
@@ -117,6 +119,17 @@ using SyncWatch = Alternative<CommandAlternative::SyncWatch, SyncWatchView>;
 using RpcStatus = Alternative<CommandAlternative::RpcStatus, RpcStatusView>;
 using RpcSessions = Alternative<CommandAlternative::RpcSessions, RpcSessionsView>;
 using Doctor = Alternative<CommandAlternative::Doctor, DoctorView>;
+using JobGet = Alternative<CommandAlternative::JobGet, JobGetView>;
+using JobList = Alternative<CommandAlternative::JobList, JobListView>;
+using JobWatch = Alternative<CommandAlternative::JobWatch, JobWatchView>;
+using OrderCancel = Alternative<CommandAlternative::OrderCancel, OrderCancelView>;
+using OrderView = Alternative<CommandAlternative::OrderView, OrderGetView>;
+using OrderHistory = Alternative<CommandAlternative::OrderHistory, OrderHistoryView>;
+using OrderList = Alternative<CommandAlternative::OrderList, OrderListView>;
+using OrderCreate = Alternative<CommandAlternative::OrderCreate, OrderNewView>;
+using OrderSubmit = Alternative<CommandAlternative::OrderSubmit, OrderSubmitView>;
+using OrderSubmitWatch = Alternative<CommandAlternative::OrderSubmitWatch, OrderSubmitWatchView>;
+using OrderWatch = Alternative<CommandAlternative::OrderWatch, OrderWatchView>;
 
 // The result alternatives that have a view record in this build.
 using CommandResult =
@@ -124,7 +137,8 @@ using CommandResult =
                  AccountSelect, AccountClearDefault, AccountRemove, NetStatus, SignerStatus,
                  SirlStatus, Find, LocalBackup, LocalExport, LocalInit, LocalStatus, MarketSearch,
                  MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions,
-                 Doctor>;
+                 Doctor, JobGet, JobList, JobWatch, OrderCancel, OrderView, OrderHistory,
+                 OrderList, OrderCreate, OrderSubmit, OrderSubmitWatch, OrderWatch>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {

@@ -22,12 +22,19 @@
 #include "fenwold/platform/nostr/relay_pool.hpp"
 #include "fenwold/platform/secret/hex.hpp"
 #include "fenwold/platform/secret/secure_random.hpp"
+#include "fenwold_events/trade/order.hpp"
+#include "fenwold_events/trade/payload.hpp"
+#include "fenwold_events_codec/trade/encode.hpp"
+#include "fenwold_events_codec/trade/listing_address.hpp"
 
 namespace fenwold::test_support {
 namespace {
 
 namespace json = platform::json;
 namespace nostr = platform::nostr;
+namespace trade = fenwold_events::trade;
+namespace codec_decode = fenwold_events_codec::trade::decode;
+namespace codec_encode = fenwold_events_codec::trade::encode;
 using namespace std::chrono_literals;
 
 constexpr std::int64_t unauthorized = -32001;
@@ -59,6 +66,48 @@ const PublishMethod* publish_method(std::string_view method) {
   }
   return nullptr;
 }
+
+}  // namespace
+
+// Runs `body` with a pool of `relays` on an event loop of its own.
+template <class Body>
+void with_relays(const std::vector<std::string>& relays, Body body) {
+  if (relays.empty()) return;
+  boost::asio::io_context io;
+  nostr::RelayPool pool(io.get_executor());
+  for (const std::string& relay : relays) (void)pool.add_relay(relay);
+  pool.connect();
+  boost::asio::co_spawn(
+      io,
+      [&]() -> boost::asio::awaitable<void> {
+        co_await pool.wait_for_connection(5s);
+        co_await body(pool);
+        pool.shutdown();
+      },
+      boost::asio::detached);
+  io.run_for(15s);
+}
+
+std::size_t deliver_event(const nostr::Event& event, const std::vector<std::string>& relays) {
+  std::size_t accepted = 0;
+  with_relays(relays, [&](nostr::RelayPool& pool) -> boost::asio::awaitable<void> {
+    auto sent = co_await pool.send_event(event, 5s);
+    if (sent) accepted = sent->accepted.size();
+  });
+  return accepted;
+}
+
+std::vector<nostr::Event> fetch_events(const std::vector<std::string>& relays,
+                                       nostr::Filter filter) {
+  std::vector<nostr::Event> found;
+  with_relays(relays, [&](nostr::RelayPool& pool) -> boost::asio::awaitable<void> {
+    auto events = co_await pool.fetch_events(std::move(filter), 5s);
+    if (events) found = std::move(*events);
+  });
+  return found;
+}
+
+namespace {
 
 std::string random_hex(std::size_t bytes) {
   std::vector<std::uint8_t> random(bytes);
@@ -282,17 +331,21 @@ struct TestDaemon::State {
       }
     }
 
-    nostr::EventBuilder builder{.kind = method.kind, .content = json::write_compact_sorted(*record), .tags = {}};
-    const std::string d_tag = text_of(record->find("d_tag"));
-    if (!d_tag.empty()) builder.tags.push_back({"d", d_tag});
-    auto event = builder.sign(held->keys, nostr::unix_time_now());
-    if (!event) return std::unexpected(RpcRefusal{rejected, "signing failed"});
-    const std::string signer_pubkey = held->keys.public_key().to_hex();
+    const nostr::Keys keys = held->keys;
+    const std::string signer_pubkey = keys.public_key().to_hex();
     const std::vector<std::string> relays = options.relays;
+    const std::string d_tag = text_of(record->find("d_tag"));
 
     lock.unlock();
-    const std::size_t acknowledged = deliver(*event, relays);
+    nostr::EventBuilder builder{.kind = method.kind, .content = json::write_compact_sorted(*record), .tags = {}};
+    if (!d_tag.empty()) builder.tags.push_back({"d", d_tag});
+    if (method.kind == 3422) {
+      if (auto request = order_request_parts(*record, relays)) builder = std::move(*request);
+    }
+    auto event = builder.sign(keys, nostr::unix_time_now());
+    const std::size_t acknowledged = event ? deliver_event(*event, relays) : 0;
     lock.lock();
+    if (!event) return std::unexpected(RpcRefusal{rejected, "signing failed"});
 
     const bool published = acknowledged > 0;
     json::Object job{
@@ -329,28 +382,35 @@ struct TestDaemon::State {
     return json::Value(json::Object{{"deduplicated", json::Value(false)}, {"job", stored}});
   }
 
-  // Sends the event to every relay on an event loop of its own; the number
-  // of relays that accepted it.
-  static std::size_t deliver(const nostr::Event& event, const std::vector<std::string>& relays) {
-    if (relays.empty()) return 0;
-    boost::asio::io_context io;
-    nostr::RelayPool pool(io.get_executor());
-    for (const std::string& relay : relays) (void)pool.add_relay(relay);
-    pool.connect();
-    std::size_t accepted = 0;
-    boost::asio::co_spawn(
-        io,
-        [&]() -> boost::asio::awaitable<void> {
-          co_await pool.wait_for_connection(5s);
-          auto sent = co_await pool.send_event(event, 5s);
-          if (sent) accepted = sent->accepted.size();
-          pool.shutdown();
-        },
-        boost::asio::detached);
-    io.run_for(15s);
-    return accepted;
+  // An order request as the daemon publishes it: the trade envelope to the
+  // seller, pointing at the newest event of the listing its relays hold.
+  // None when the order does not decode or the listing is not found, and
+  // the record is then published as it came.
+  static std::optional<nostr::EventBuilder> order_request_parts(
+      const json::Value& record, const std::vector<std::string>& relays) {
+    auto order = json::decode<trade::FenwoldTradeOrder>(record, json::ReadPath::buffered);
+    if (!order) return std::nullopt;
+    auto address = codec_decode::FenwoldTradeListingAddress::parse(order->listing_addr);
+    if (!address) return std::nullopt;
+    auto seller = nostr::PublicKey::parse(address->seller_pubkey);
+    if (!seller) return std::nullopt;
+    nostr::Filter filter;
+    filter.kinds.push_back(static_cast<nostr::Kind>(address->kind));
+    filter.authors.push_back(*seller);
+    filter.tags['d'].push_back(address->d_tag);
+    const std::vector<nostr::Event> listings = fetch_events(relays, std::move(filter));
+    if (listings.empty()) return std::nullopt;
+    const fenwold_events::FenwoldNostrEventPtr pointer{listings.front().id.to_hex(), std::nullopt};
+    const std::string order_id = order->order_id;
+    const std::string listing_addr = order->listing_addr;
+    auto parts = codec_encode::trade_envelope_event_build(
+        address->seller_pubkey, trade::FenwoldTradeMessageType::OrderRequest, listing_addr,
+        order_id, pointer, std::nullopt, std::nullopt,
+        trade::make_payload<trade::FenwoldTradeMessageType::OrderRequest>(std::move(*order)));
+    if (!parts) return std::nullopt;
+    return nostr::EventBuilder{static_cast<nostr::Kind>(parts->kind), std::move(parts->content),
+                               std::move(parts->tags)};
   }
-
   // The answer to one request, faults aside.
   json::Value answer(const json::Value& request, const httplib::Request& http) {
     const json::Value* id = request.find("id");
@@ -524,24 +584,11 @@ std::optional<nostr::Event> fetch_delivered_event(std::string_view relay_url,
                                                   std::string_view event_id_hex) {
   auto id = nostr::EventId::parse(event_id_hex);
   if (!id) return std::nullopt;
-  boost::asio::io_context io;
-  nostr::RelayPool pool(io.get_executor());
-  if (!pool.add_relay(relay_url)) return std::nullopt;
-  pool.connect();
-  std::optional<nostr::Event> found;
   nostr::Filter filter;
   filter.ids = {*id};
-  boost::asio::co_spawn(
-      io,
-      [&]() -> boost::asio::awaitable<void> {
-        co_await pool.wait_for_connection(5s);
-        auto events = co_await pool.fetch_events(std::move(filter), 5s);
-        if (events && !events->empty()) found = events->front();
-        pool.shutdown();
-      },
-      boost::asio::detached);
-  io.run_for(15s);
-  return found;
+  std::vector<nostr::Event> found = fetch_events({std::string(relay_url)}, std::move(filter));
+  if (found.empty()) return std::nullopt;
+  return found.front();
 }
 
 }  // namespace fenwold::test_support

@@ -12,13 +12,16 @@
 
 #include "fenwold/platform/json/value.hpp"
 #include "fenwold/platform/nostr/event.hpp"
+#include "fenwold/platform/nostr/filter.hpp"
 
 namespace fenwold::test_support {
 
 // A stand-in for the platform daemon: JSON-RPC 2.0 over HTTP POST on
 // 127.0.0.1, at any path. It keeps bridge jobs (in a state file when one is
 // given, so they outlive a restart), signs each publish with the key of the
-// session named in the request and delivers the event to its relays, and
+// session named in the request and delivers the event to its relays (an
+// order request as the trade envelope to the seller, pointing at the
+// listing its relays hold, when they hold it), and
 // lists its signer sessions. Bridge methods need "Authorization: Bearer
 // {token}"; "nip46.session.list" needs nothing. A test can script faults
 // per method and read back every request it received.
@@ -119,6 +122,15 @@ class TestDaemon {
   explicit TestDaemon(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
 };
+
+// Sends a signed event to every relay and returns how many accepted it.
+std::size_t deliver_event(const platform::nostr::Event& event,
+                          const std::vector<std::string>& relays);
+
+// The stored events matching `filter` on the relays, newest first; empty
+// when none answers within a few seconds.
+std::vector<platform::nostr::Event> fetch_events(const std::vector<std::string>& relays,
+                                                 platform::nostr::Filter filter);
 
 // The event with this id as the relay at `relay_url` serves it (its id and
 // signature checked on the way in), or none after a few seconds.

@@ -1,0 +1,24 @@
+#include "commands/job/daemon_failure.hpp"
+
+namespace fenwold::runtime::job {
+
+DaemonFailure classify_daemon_failure(daemon::DaemonRpcError::Kind kind) {
+  using Kind = daemon::DaemonRpcError::Kind;
+  switch (kind) {
+    case Kind::Unconfigured:
+    case Kind::Unauthorized:
+    case Kind::MethodNotFound:
+      return {"unconfigured",
+              {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
+               "start fenwoldd with bridge ingress enabled"}};
+    case Kind::Unavailable:
+      return {"unavailable", {"start fenwoldd and verify the rpc url"}};
+    case Kind::JobNotFound:
+    case Kind::Unexpected:
+    case Kind::Rejected:
+      break;
+  }
+  return {"error", {}};
+}
+
+}  // namespace fenwold::runtime::job

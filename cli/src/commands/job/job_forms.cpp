@@ -1,0 +1,129 @@
+#include "commands/job/job_forms.hpp"
+
+#include <fmt/format.h>
+
+#include "commands/sync/sync_forms.hpp"
+#include "output/clock_texts.hpp"
+#include "output/value_texts.hpp"
+
+namespace fenwold::render {
+namespace {
+
+std::string yes_no(bool value) { return value ? "yes" : "no"; }
+
+Rendered render_url_source_actions(OutputBuffer& buffer, std::string_view rpc_url,
+                                   std::string_view source,
+                                   const std::vector<std::string>& actions) {
+  Rendered step = buffer.append(fmt::format("rpc url: {}\nsource: {}\n", rpc_url, source));
+  if (step) step = render_actions(buffer, actions);
+  return step;
+}
+
+Rendered render_job_detail(OutputBuffer& buffer, const domain::JobDetailView& job) {
+  const OwnedPairRow rows[] = {
+      {"id", job.id},
+      {"type", job.command},
+      {"state", job.state},
+      {"signer mode", job.signer},
+      {"signer session", job.signer_session_id.value_or("-")},
+      {"requested", format_timestamp(job.requested_at_unix)},
+      {"completed",
+       job.completed_at_unix ? format_timestamp(*job.completed_at_unix) : std::string("pending")},
+      {"terminal", yes_no(job.terminal)},
+      {"recovered after restart", yes_no(job.recovered_after_restart)},
+      {"delivery policy", job.delivery_policy},
+      {"relay outcome", job.relay_outcome_summary},
+  };
+  Rendered step = render_owned_pairs(buffer, "job", rows);
+  if (step && !job.attempt_summaries.empty()) {
+    step = render_item_section(buffer, "attempts", job.attempt_summaries);
+    if (step) step = buffer.append("\n");
+  }
+  return step;
+}
+
+}  // namespace
+
+std::optional<std::string_view> watch_failure_line(std::string_view state) {
+  if (state == "error") return "Could not complete the command";
+  if (state == "unavailable") return "Unavailable right now";
+  if (state == "unconfigured") return "Not ready yet";
+  return std::nullopt;
+}
+
+Rendered render_paragraph(OutputBuffer& buffer, std::string_view text) {
+  return buffer.append(fmt::format("\n{}\n", text));
+}
+
+Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> actions) {
+  if (actions.empty()) {
+    return {};
+  }
+  return render_item_section(buffer, "Next", actions);
+}
+
+Rendered AlternativeForm<domain::JobGet>::render(OutputBuffer& buffer,
+                                                const domain::JobGetView& view) {
+  Rendered step = buffer.append(fmt::format("activity · {}\n\n", view.lookup));
+  if (step && view.job) {
+    step = render_job_detail(buffer, *view.job);
+  } else if (step && view.reason) {
+    step = buffer.append(fmt::format("{}\n\n", *view.reason));
+  }
+  if (step) step = render_url_source_actions(buffer, view.rpc_url, view.source, view.actions);
+  return step;
+}
+
+Rendered AlternativeForm<domain::JobList>::render(OutputBuffer& buffer,
+                                                 const domain::JobListView& view) {
+  std::string title;
+  if (view.state == "unconfigured" || view.state == "unavailable") {
+    title = fmt::format("activity · jobs {}", view.state);
+  } else if (view.state == "ready") {
+    title = fmt::format("activity · {} job{}", view.count, view.count == 1 ? "" : "s");
+  } else if (view.state == "empty") {
+    title = "activity · no retained jobs";
+  } else {
+    title = "activity · jobs error";
+  }
+  Rendered step = buffer.append(title + "\n\n");
+  if (step && !view.jobs.empty()) {
+    Table table{.headers = {"job", "type", "state", "signer", "session", "updated"}};
+    for (const domain::JobSummaryView& job : view.jobs) {
+      table.rows.push_back(
+          {job.id, job.command, job.state, job.signer, job.signer_session_id.value_or(""),
+           format_timestamp(job.completed_at_unix.value_or(job.requested_at_unix))});
+    }
+    step = render_table(buffer, table);
+    if (step) step = buffer.append("\n");
+  } else if (step && view.reason) {
+    step = buffer.append(fmt::format("{}\n\n", *view.reason));
+  }
+  if (step) step = render_url_source_actions(buffer, view.rpc_url, view.source, view.actions);
+  return step;
+}
+
+Rendered AlternativeForm<domain::JobWatch>::render(OutputBuffer& buffer,
+                                                  const domain::JobWatchView& view) {
+  if (std::optional<std::string_view> line = watch_failure_line(view.state)) {
+    Rendered step = buffer.append(fmt::format("{}\n", *line));
+    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
+    if (step) step = render_next_section(buffer, view.actions);
+    return step;
+  }
+  Rendered step = buffer.append(fmt::format("Watching job {}\n", view.job_id));
+  for (const domain::JobWatchFrameView& frame : view.frames) {
+    std::vector<FieldRow> rows{{"State", humanize_machine_label(frame.state)},
+                               {"Summary", frame.summary},
+                               {"Signer", humanize_machine_label(frame.signer)}};
+    push_row(rows, "Session", frame.signer_session_id);
+    if (frame.terminal) rows.push_back({"Terminal", "yes"});
+    if (step) step = buffer.append(fmt::format("\n{}\n", format_clock(frame.observed_at_unix)));
+    if (step) step = render_field_rows(buffer, rows);
+  }
+  if (step && view.frames.empty() && view.reason) step = render_paragraph(buffer, *view.reason);
+  if (step) step = render_next_lines(buffer, view.actions);
+  return step;
+}
+
+}  // namespace fenwold::render

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/command.hpp"
+#include "commands/dispatch.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::commands::job {
+
+DispatchResult dispatch_job(const cli::JobArgs& args, const runtime::RuntimeConfig& config);
+
+}  // namespace fenwold::commands::job

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "cli/command.hpp"
+#include "commands/order/order_views.hpp"
+#include "output/runtime_error.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::runtime::order {
+
+// `order create`: writes a new draft named by a new order id in the drafts
+// folder, with the acting account as buyer, and returns its view. What is
+// missing shows as issues; only bad options, the account resolution and
+// writing the file fail.
+std::expected<domain::OrderNewView, domain::RuntimeError> scaffold(const RuntimeConfig& config,
+                                                                   const Environment& environment,
+                                                                   const cli::OrderNewArgs& args);
+
+// The create view of a draft's order view.
+domain::OrderNewView new_view_from(domain::OrderGetView view);
+
+}  // namespace fenwold::runtime::order

@@ -1,0 +1,106 @@
+#include "commands/order/order_draft.hpp"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/text/utf8.hpp"
+#include "fenwold/platform/toml/toml.hpp"
+
+namespace fenwold::runtime::order {
+namespace {
+
+using domain::RuntimeError;
+
+constexpr mode_t directory_mode = 0777;  // less the umask
+
+RuntimeError io_error(const platform::fs::FsError& error) {
+  return RuntimeError::wrap(RuntimeError::Kind::Io, error.message());
+}
+
+}  // namespace
+
+std::filesystem::path drafts_directory(const std::filesystem::path& app_data_root) {
+  return app_data_root / "orders" / "drafts";
+}
+
+std::filesystem::path draft_lookup_path(const std::filesystem::path& app_data_root,
+                                        std::string_view key) {
+  const std::filesystem::path as_path(key);
+  if (as_path.is_absolute() || key.find('/') != std::string_view::npos) {
+    return as_path;
+  }
+  std::string file_name(key);
+  if (!file_name.ends_with(".toml")) {
+    file_name += ".toml";
+  }
+  return drafts_directory(app_data_root) / file_name;
+}
+
+std::expected<LoadedOrderDraft, std::string> load_draft(const std::filesystem::path& path) {
+  auto text = platform::fs::read_file(path);
+  if (!text) {
+    return std::unexpected(fmt::format("read order draft {}: {}", path.string(),
+                                       text.error().message()));
+  }
+  if (auto valid = platform::text::validate_utf8(*text); !valid) {
+    return std::unexpected(fmt::format("read order draft {}: {}", path.string(),
+                                       valid.error().message()));
+  }
+  auto document = platform::toml::from_toml<OrderDraftDocument>(*text);
+  if (!document) {
+    return std::unexpected(fmt::format("parse order draft {}: {}", path.string(),
+                                       document.error().message()));
+  }
+  return LoadedOrderDraft{.document = std::move(*document),
+                          .path = path,
+                          .updated_at_unix = modified_unix(path).value_or(0)};
+}
+
+std::expected<std::string, RuntimeError> render_draft(const OrderDraftDocument& document) {
+  auto toml = platform::toml::to_toml(document);
+  if (!toml) {
+    return std::unexpected(
+        RuntimeError::message(fmt::format("render order draft: {}", toml.error().message())));
+  }
+  return std::string(draft_header) + *toml;
+}
+
+std::expected<void, RuntimeError> save_draft(const std::filesystem::path& path,
+                                             const OrderDraftDocument& document) {
+  if (path.has_parent_path()) {
+    if (auto created = platform::fs::create_directories(path.parent_path(), directory_mode);
+        !created) {
+      return std::unexpected(io_error(created.error()));
+    }
+  }
+  auto text = render_draft(document);
+  if (!text) {
+    return std::unexpected(std::move(text).error());
+  }
+  // A submitted draft is the only record of its daemon job; it is never
+  // truncated in place, so a failed write keeps the previous draft whole.
+  if (auto written = platform::fs::write_file_atomic(path, *text); !written) {
+    return std::unexpected(io_error(written.error()));
+  }
+  return {};
+}
+
+std::optional<std::uint64_t> modified_unix(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || status.st_mtim.tv_sec < 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(status.st_mtim.tv_sec);
+}
+
+std::uint64_t now_unix() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+  return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
+}
+
+}  // namespace fenwold::runtime::order

@@ -1,0 +1,224 @@
+#include "commands/order/order_forms.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "output/clock_texts.hpp"
+
+// The draft views: create, view, list, history and cancel, with the
+// blocks they share.
+namespace fenwold::render {
+namespace {
+
+std::string yes_no(bool value) { return value ? "yes" : "no"; }
+
+void push_present(std::vector<OwnedPairRow>& rows, std::string_view label,
+                  const std::optional<std::string>& value) {
+  if (value) {
+    rows.push_back({label, *value});
+  }
+}
+
+Rendered render_order_items(OutputBuffer& buffer,
+                            const std::vector<domain::OrderDraftItemView>& items) {
+  if (items.empty()) {
+    return buffer.append("items: no line items yet\n\n");
+  }
+  Table table{.headers = {"bin", "qty"}};
+  for (const domain::OrderDraftItemView& item : items) {
+    table.rows.push_back({item.bin_id, std::to_string(item.bin_count)});
+  }
+  Rendered step = render_table(buffer, table);
+  if (step) step = buffer.append("\n");
+  return step;
+}
+
+Rendered render_order_issues(OutputBuffer& buffer,
+                             const std::vector<domain::OrderIssueView>& issues) {
+  if (issues.empty()) {
+    return {};
+  }
+  Rendered step = buffer.append("issues\n");
+  for (const domain::OrderIssueView& issue : issues) {
+    if (step) step = buffer.append(fmt::format("  {}  {}\n", issue.field, issue.message));
+  }
+  if (step) step = buffer.append("\n");
+  return step;
+}
+
+Rendered render_order_job(OutputBuffer& buffer, const domain::OrderJobView& job) {
+  std::vector<OwnedPairRow> rows{{"job id", job.job_id}, {"state", job.state}};
+  push_present(rows, "command", job.command);
+  push_present(rows, "signer mode", job.signer_mode);
+  push_present(rows, "signer session", job.signer_session_id);
+  push_present(rows, "requested signer session", job.requested_signer_session_id);
+  push_present(rows, "event id", job.event_id);
+  push_present(rows, "event addr", job.event_addr);
+  Rendered step = render_owned_pairs(buffer, "job", rows);
+  if (step && job.reason) step = buffer.append(fmt::format("job reason: {}\n", *job.reason));
+  return step;
+}
+
+Rendered render_order_workflow(OutputBuffer& buffer, const domain::OrderWorkflowView& workflow) {
+  std::vector<OwnedPairRow> rows{{"state", workflow.state}, {"order id", workflow.order_id}};
+  push_present(rows, "listing addr", workflow.listing_addr);
+  push_present(rows, "validated listing event", workflow.validated_listing_event_id);
+  push_present(rows, "root event id", workflow.root_event_id);
+  push_present(rows, "last event id", workflow.last_event_id);
+  Rendered step = render_owned_pairs(buffer, "workflow", rows);
+  if (step && workflow.reason) {
+    step = buffer.append(fmt::format("workflow reason: {}\n", *workflow.reason));
+  }
+  if (step) step = buffer.append(fmt::format("workflow source: {}\n", workflow.source));
+  return step;
+}
+
+// The draft's optional rows, shared by the create and view blocks.
+template <class View>
+void push_draft_rows(std::vector<OwnedPairRow>& rows, const View& view) {
+  push_present(rows, "listing", view.listing_lookup);
+  push_present(rows, "listing addr", view.listing_addr);
+  push_present(rows, "buyer account", view.buyer_account_id);
+  push_present(rows, "buyer pubkey", view.buyer_pubkey);
+  push_present(rows, "seller pubkey", view.seller_pubkey);
+}
+
+Rendered render_source_actions(OutputBuffer& buffer, std::string_view source,
+                               const std::vector<std::string>& actions) {
+  Rendered step = buffer.append(fmt::format("source: {}\n", source));
+  if (step) step = render_actions(buffer, actions);
+  return step;
+}
+
+std::string listing_cell(const std::optional<std::string>& lookup,
+                         const std::optional<std::string>& address) {
+  return lookup.value_or(address.value_or(""));
+}
+
+}  // namespace
+
+Rendered AlternativeForm<domain::OrderCreate>::render(OutputBuffer& buffer,
+                                                     const domain::OrderNewView& view) {
+  std::vector<OwnedPairRow> rows{{"order id", view.order_id},
+                                 {"file", view.file},
+                                 {"ready for submit", yes_no(view.ready_for_submit)}};
+  push_draft_rows(rows, view);
+  Rendered step = buffer.append("order · draft created\n\n");
+  if (step) step = render_owned_pairs(buffer, "draft", rows);
+  if (step) step = render_order_items(buffer, view.items);
+  if (step) step = render_order_issues(buffer, view.issues);
+  if (step) step = render_source_actions(buffer, view.source, view.actions);
+  return step;
+}
+
+Rendered AlternativeForm<domain::OrderView>::render(OutputBuffer& buffer,
+                                                   const domain::OrderGetView& view) {
+  constexpr std::string_view worded[] = {"ready", "draft", "error", "submitted", "missing"};
+  const bool is_worded = std::ranges::find(worded, view.state) != std::end(worded);
+  Rendered step = buffer.append(is_worded
+                                    ? fmt::format("order · {} {}\n\n", view.lookup, view.state)
+                                    : fmt::format("order · {}\n\n", view.lookup));
+  if (view.state == "error" || view.state == "missing") {
+    if (step && view.reason) step = buffer.append(fmt::format("{}\n\n", *view.reason));
+    if (step && view.file) step = buffer.append(fmt::format("file: {}\n", *view.file));
+    if (step) step = render_source_actions(buffer, view.source, view.actions);
+    return step;
+  }
+  std::vector<OwnedPairRow> rows;
+  push_present(rows, "order id", view.order_id);
+  push_present(rows, "file", view.file);
+  rows.push_back({"ready for submit", yes_no(view.ready_for_submit)});
+  push_draft_rows(rows, view);
+  if (step) step = render_owned_pairs(buffer, "order", rows);
+  if (step && view.updated_at_unix) {
+    step = buffer.append(fmt::format("updated: {}\n", format_timestamp(*view.updated_at_unix)));
+  }
+  if (step) step = render_order_items(buffer, view.items);
+  if (step && view.job) step = render_order_job(buffer, *view.job);
+  if (step && view.workflow) step = render_order_workflow(buffer, *view.workflow);
+  if (step) step = render_order_issues(buffer, view.issues);
+  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
+  if (step) step = render_source_actions(buffer, view.source, view.actions);
+  return step;
+}
+
+Rendered AlternativeForm<domain::OrderList>::render(OutputBuffer& buffer,
+                                                   const domain::OrderListView& view) {
+  std::string title;
+  if (view.state == "degraded") {
+    title = fmt::format("orders · {} local drafts with issues", view.count);
+  } else if (view.state == "empty") {
+    title = "orders · no local drafts";
+  } else {
+    title = fmt::format("orders · {} local draft{}", view.count, view.count == 1 ? "" : "s");
+  }
+  Rendered step = buffer.append(title + "\n\n");
+  if (view.orders.empty()) {
+    if (step) step = buffer.append("no order drafts found\n\n");
+  } else {
+    Table table{.headers = {"order", "listing", "state", "ready", "job", "updated"}};
+    for (const domain::OrderSummaryView& row : view.orders) {
+      table.rows.push_back({row.id, listing_cell(row.listing_lookup, row.listing_addr), row.state,
+                            yes_no(row.ready_for_submit), row.job ? row.job->state : "",
+                            format_timestamp(row.updated_at_unix)});
+    }
+    if (step) step = render_table(buffer, table);
+    if (step) step = buffer.append("\n");
+  }
+  if (step) step = render_source_actions(buffer, view.source, view.actions);
+  return step;
+}
+
+Rendered AlternativeForm<domain::OrderHistory>::render(OutputBuffer& buffer,
+                                                      const domain::OrderHistoryView& view) {
+  const std::string title =
+      view.state == "empty"
+          ? std::string("order history · no submitted orders")
+          : fmt::format("order history · {} submitted order{}", view.count,
+                        view.count == 1 ? "" : "s");
+  Rendered step = buffer.append(title + "\n\n");
+  if (view.orders.empty()) {
+    if (step && view.reason) step = buffer.append(fmt::format("{}\n\n", *view.reason));
+  } else {
+    Table table{.headers = {"order", "listing", "state", "job", "submitted", "updated"}};
+    for (const domain::OrderHistoryEntryView& entry : view.orders) {
+      table.rows.push_back(
+          {entry.id, listing_cell(entry.listing_lookup, entry.listing_addr), entry.state,
+           entry.job ? entry.job->job_id : "",
+           entry.submitted_at_unix ? format_timestamp(*entry.submitted_at_unix) : "",
+           format_timestamp(entry.updated_at_unix)});
+    }
+    if (step) step = render_table(buffer, table);
+    if (step) step = buffer.append("\n");
+    if (step && view.reason) step = buffer.append(fmt::format("note: {}\n", *view.reason));
+  }
+  if (step) step = render_source_actions(buffer, view.source, view.actions);
+  return step;
+}
+
+Rendered AlternativeForm<domain::OrderCancel>::render(OutputBuffer& buffer,
+                                                     const domain::OrderCancelView& view) {
+  std::string title;
+  if (view.state == "error") {
+    title = fmt::format("order · {} cancel error", view.lookup);
+  } else if (view.state == "missing") {
+    title = fmt::format("order · {} missing", view.lookup);
+  } else if (view.state == "unavailable" || view.state == "unconfigured") {
+    title = fmt::format("order · {} cancel unavailable", view.lookup);
+  } else if (view.state == "not_submitted") {
+    title = fmt::format("order · {} not submitted", view.lookup);
+  } else {
+    title = fmt::format("order · {} cancel", view.lookup);
+  }
+  std::vector<OwnedPairRow> rows{{"lookup", view.lookup}};
+  push_present(rows, "order id", view.order_id);
+  Rendered step = buffer.append(title + "\n\n");
+  if (step) step = render_owned_pairs(buffer, "order", rows);
+  if (step && view.job) step = render_order_job(buffer, *view.job);
+  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
+  if (step) step = render_source_actions(buffer, view.source, view.actions);
+  return step;
+}
+
+}  // namespace fenwold::render

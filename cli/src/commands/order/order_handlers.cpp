@@ -1,0 +1,155 @@
+#include "commands/order/order_handlers.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "commands/local/replica_outcome.hpp"
+#include "commands/order/order_cancel.hpp"
+#include "commands/order/order_create.hpp"
+#include "commands/order/order_list.hpp"
+#include "commands/order/order_submit.hpp"
+#include "commands/order/order_view.hpp"
+#include "commands/order/order_watch.hpp"
+#include "config/environment.hpp"
+
+namespace fenwold::commands::order {
+namespace {
+
+using domain::CommandOutcome;
+
+constexpr std::string_view get_prefix = "fenwold order get ";
+
+// Only "error" fails the commands that read drafts.
+CommandOutcome error_outcome(std::string_view state) {
+  return state == "error" ? CommandOutcome::Error : CommandOutcome::Success;
+}
+
+template <class Alternative, class View>
+DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
+                         CommandOutcome (*outcome_of)(std::string_view)) {
+  if (!view) {
+    return std::unexpected(std::move(view).error());
+  }
+  rewrite_order_actions(view->actions);
+  const CommandOutcome outcome = outcome_of(view->state);
+  return domain::CommandOutput{.result = Alternative{std::move(*view)}, .outcome = outcome};
+}
+
+// The submitted order is watched at the endpoint that took it.
+runtime::RuntimeConfig watch_config(const runtime::RuntimeConfig& config) {
+  runtime::RuntimeConfig copy = config;
+  const auto binding = std::ranges::find(copy.capability_bindings, "write_plane.trade_jsonrpc",
+                                         &runtime::CapabilityBindingConfig::capability_id);
+  if (binding != copy.capability_bindings.end() &&
+      binding->target_kind == runtime::CapabilityTargetKind::ExplicitEndpoint) {
+    copy.rpc.url = binding->target;
+  }
+  return copy;
+}
+
+bool should_watch(const runtime::RuntimeConfig& config, const cli::OrderSubmitArgs& args,
+                  const domain::OrderSubmitView& view) {
+  constexpr std::array<std::string_view, 5> unwatched{"error", "dry_run", "missing",
+                                                      "unavailable", "unconfigured"};
+  return args.watch && config.output.format == cli::OutputFormat::Human &&
+         std::ranges::find(unwatched, view.state) == unwatched.end() && view.job &&
+         view.job->job_id != "not_submitted";
+}
+
+}  // namespace
+
+void rewrite_order_actions(std::vector<std::string>& actions) {
+  for (std::string& action : actions) {
+    if (action == "fenwold order ls") {
+      action = "fenwold order list";
+    } else if (action == "fenwold order new") {
+      action = "fenwold order create";
+    } else if (action.starts_with(get_prefix)) {
+      action = "fenwold order view " + action.substr(get_prefix.size());
+    }
+  }
+}
+
+DispatchResult create(const runtime::RuntimeConfig& config, const cli::OrderNewArgs& args) {
+  return output_of<domain::OrderCreate>(
+      runtime::order::scaffold(config, runtime::SystemEnvironment(), args), error_outcome);
+}
+
+DispatchResult get(const runtime::RuntimeConfig& config, const std::string& key) {
+  return output_of<domain::OrderView>(
+      std::expected<domain::OrderGetView, domain::RuntimeError>(runtime::order::get(config, key)),
+      error_outcome);
+}
+
+DispatchResult list(const runtime::RuntimeConfig& config) {
+  return output_of<domain::OrderList>(runtime::order::list(config), error_outcome);
+}
+
+DispatchResult history(const runtime::RuntimeConfig& config) {
+  return output_of<domain::OrderHistory>(runtime::order::history(config), error_outcome);
+}
+
+DispatchResult cancel(const runtime::RuntimeConfig& config, const std::string& key) {
+  return output_of<domain::OrderCancel>(
+      std::expected<domain::OrderCancelView, domain::RuntimeError>(
+          runtime::order::cancel(config, key)),
+      replica_outcome);
+}
+
+DispatchResult watch(const runtime::RuntimeConfig& config, const cli::OrderWatchArgs& args) {
+  return output_of<domain::OrderWatch>(runtime::order::watch(config, args), replica_outcome);
+}
+
+DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubmitArgs& args) {
+  auto submitted = runtime::order::submit(config, args);
+  if (!submitted) {
+    return std::unexpected(std::move(submitted).error());
+  }
+  rewrite_order_actions(submitted->actions);
+  if (!should_watch(config, args, *submitted)) {
+    const CommandOutcome outcome = replica_outcome(submitted->state);
+    return domain::CommandOutput{.result = domain::OrderSubmit{std::move(*submitted)},
+                                 .outcome = outcome};
+  }
+  auto watched = runtime::order::watch(
+      watch_config(config),
+      cli::OrderWatchArgs{.key = submitted->order_id, .frames = std::nullopt, .interval_ms = 1000});
+  if (!watched) {
+    return std::unexpected(std::move(watched).error());
+  }
+  rewrite_order_actions(watched->actions);
+  CommandOutcome outcome = replica_outcome(submitted->state);
+  if (outcome == CommandOutcome::Success) {
+    outcome = replica_outcome(watched->state);
+  }
+  return domain::CommandOutput{
+      .result = domain::OrderSubmitWatch{domain::OrderSubmitWatchView{
+          .submit = std::move(*submitted), .watch = std::move(*watched)}},
+      .outcome = outcome};
+}
+
+DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::RuntimeConfig& config) {
+  struct Subcommand {
+    const runtime::RuntimeConfig& config;
+    DispatchResult operator()(const cli::OrderCommand::Create& command) const {
+      return create(config, command.args);
+    }
+    DispatchResult operator()(const cli::OrderCommand::View& command) const {
+      return get(config, command.args.key);
+    }
+    DispatchResult operator()(const cli::OrderCommand::List&) const { return list(config); }
+    DispatchResult operator()(const cli::OrderCommand::Submit& command) const {
+      return submit(config, command.args);
+    }
+    DispatchResult operator()(const cli::OrderCommand::Watch& command) const {
+      return watch(config, command.args);
+    }
+    DispatchResult operator()(const cli::OrderCommand::Cancel& command) const {
+      return cancel(config, command.args.key);
+    }
+    DispatchResult operator()(const cli::OrderCommand::History&) const { return history(config); }
+  };
+  return std::visit(Subcommand{config}, args.command.value);
+}
+
+}  // namespace fenwold::commands::order

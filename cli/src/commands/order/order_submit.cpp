@@ -1,0 +1,216 @@
+#include "commands/order/order_submit.hpp"
+
+#include <fmt/format.h>
+
+#include "commands/job/daemon_failure.hpp"
+#include "commands/order/order_checks.hpp"
+#include "commands/order/order_view.hpp"
+#include "services/daemon/publish_bridge.hpp"
+#include "services/daemon/signer_session.hpp"
+
+namespace fenwold::runtime::order {
+namespace {
+
+using domain::OrderSubmitView;
+
+constexpr std::uint32_t order_request_kind = 3422;
+constexpr std::string_view submit_command = "order.submit";
+
+std::string signer_mode_text(SignerMode mode) {
+  return mode == SignerMode::Sirl ? "sirl" : "local";
+}
+
+std::string get_hint(const OrderDraftDocument& document) {
+  return fmt::format("fenwold order get {}", document.order.order_id);
+}
+
+// The view of a loaded draft before its outcome is known.
+OrderSubmitView draft_view(const LoadedOrderDraft& draft, const cli::OrderSubmitArgs& args,
+                           std::string_view source) {
+  const OrderDraftDocument& document = draft.document;
+  return {.source = std::string(source),
+          .order_id = document.order.order_id,
+          .file = draft.path.string(),
+          .listing_lookup = document.listing_lookup,
+          .listing_addr = non_empty_string(document.order.listing_addr),
+          .buyer_account_id = document.buyer_account_id,
+          .buyer_pubkey = non_empty_string(document.order.buyer_pubkey),
+          .seller_pubkey = non_empty_string(document.order.seller_pubkey),
+          .idempotency_key = args.idempotency_key,
+          .requested_signer_session_id = args.signer_session_id};
+}
+
+OrderSubmitView not_loaded_view(const std::filesystem::path& path,
+                                const cli::OrderSubmitArgs& args) {
+  return {.source = std::string(job_lifecycle_source),
+          .order_id = args.key,
+          .file = path.string(),
+          .idempotency_key = args.idempotency_key,
+          .requested_signer_session_id = args.signer_session_id};
+}
+
+OrderDraftSubmission submission_of(const daemon::BridgeOrderRequestResult& answer) {
+  return {.job_id = answer.job_id,
+          .state = answer.job_status,
+          .signer_mode = answer.signer_mode,
+          .signer_session_id = answer.signer_session_id,
+          .command = std::string(submit_command),
+          .event_id = answer.event_id,
+          .event_addr = answer.event_addr,
+          .submitted_at_unix = now_unix()};
+}
+
+OrderSubmitView accepted_view(const LoadedOrderDraft& draft, const cli::OrderSubmitArgs& args,
+                              const daemon::BridgeOrderRequestResult& answer) {
+  OrderSubmitView view = draft_view(draft, args, job::bridge_source);
+  view.deduplicated = answer.deduplicated;
+  view.idempotency_key = answer.idempotency_key;
+  view.signer_mode = answer.signer_mode;
+  view.signer_session_id = answer.signer_session_id;
+  view.job = domain::OrderJobView{.job_id = answer.job_id,
+                                  .state = answer.job_status,
+                                  .command = std::string(submit_command),
+                                  .signer_mode = answer.signer_mode,
+                                  .signer_session_id = answer.signer_session_id,
+                                  .requested_signer_session_id = args.signer_session_id,
+                                  .event_id = answer.event_id,
+                                  .event_addr = answer.event_addr};
+  const std::string& order_id = draft.document.order.order_id;
+  if (answer.job_status == "failed") {
+    view.state = "unavailable";
+    view.reason = "daemon order request failed before relay delivery completed";
+    view.actions = {fmt::format("fenwold job get {}", answer.job_id), "fenwold rpc status",
+                    "fenwold order history"};
+    return view;
+  }
+  view.state = answer.deduplicated ? "deduplicated" : answer.job_status;
+  view.actions = {fmt::format("fenwold order watch {}", order_id),
+                  fmt::format("fenwold job get {}", answer.job_id), "fenwold order history"};
+  return view;
+}
+
+}  // namespace
+
+fenwold_events::trade::FenwoldTradeOrder trade_order_from_document(
+    const OrderDraftDocument& document) {
+  fenwold_events::trade::FenwoldTradeOrder order{.order_id = document.order.order_id,
+                                                 .listing_addr = document.order.listing_addr,
+                                                 .buyer_pubkey = document.order.buyer_pubkey,
+                                                 .seller_pubkey = document.order.seller_pubkey,
+                                                 .items = {},
+                                                 .discounts = std::nullopt};
+  for (const OrderDraftItem& item : document.order.items) {
+    order.items.push_back({.bin_id = item.bin_id, .bin_count = item.bin_count});
+  }
+  return order;
+}
+
+OrderSubmitView order_submit_error_view(const LoadedOrderDraft& draft,
+                                        const cli::OrderSubmitArgs& args,
+                                        const daemon::DaemonRpcError& error) {
+  OrderSubmitView view = draft_view(draft, args, job::bridge_source);
+  job::DaemonFailure failure = job::classify_daemon_failure(error.kind());
+  view.state = std::move(failure.state);
+  view.reason = error.message();
+  view.actions = std::move(failure.actions);
+  view.actions.push_back(get_hint(draft.document));
+  return view;
+}
+
+OrderSubmitView order_binding_error_view(SignerMode signer_mode, const LoadedOrderDraft& draft,
+                                         const cli::OrderSubmitArgs& args,
+                                         const signer::ActorWriteAuthorityError& error) {
+  OrderSubmitView view = draft_view(draft, args, job::bridge_source);
+  view.signer_mode = signer_mode_text(signer_mode);
+  view.reason = error.message();
+  if (error.kind() == signer::ActorWriteAuthorityError::Kind::Unavailable) {
+    view.state = "unavailable";
+    view.actions = {"fenwold sirl status",
+                    "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"};
+  } else {
+    view.state = "unconfigured";
+    view.actions = {"fenwold --signer sirl signer status", "fenwold rpc sessions"};
+  }
+  view.actions.push_back(get_hint(draft.document));
+  return view;
+}
+
+std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig& config,
+                                                            const cli::OrderSubmitArgs& args) {
+  const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, args.key);
+  if (!draft_exists(path)) {
+    OrderSubmitView view = not_loaded_view(path, args);
+    view.state = "missing";
+    view.reason = fmt::format("order draft `{}` was not found", args.key);
+    view.actions = {"fenwold order ls", "fenwold order new"};
+    return view;
+  }
+  auto loaded = load_draft(path);
+  if (!loaded) {
+    OrderSubmitView view = not_loaded_view(path, args);
+    view.state = "error";
+    view.reason = std::move(loaded).error();
+    return view;
+  }
+  const OrderDraftDocument& document = loaded->document;
+  const std::string& order_id = document.order.order_id;
+
+  if (auto recorded = submission_job_view(config, document, true)) {
+    OrderSubmitView view = draft_view(*loaded, args, job_lifecycle_source);
+    view.state = "already_submitted";
+    view.reason = "order draft already has a recorded submission job";
+    view.signer_mode = recorded->signer_mode;
+    view.signer_session_id = recorded->signer_session_id;
+    view.actions = {fmt::format("fenwold order watch {}", order_id), "fenwold order history",
+                    fmt::format("fenwold job get {}", recorded->job_id)};
+    view.job = std::move(*recorded);
+    return view;
+  }
+  if (auto issues = collect_issues(document); !issues.empty()) {
+    OrderSubmitView view = draft_view(*loaded, args, job_lifecycle_source);
+    view.state = "unconfigured";
+    view.reason = "order draft is not ready for durable submit";
+    view.actions = actions_for_document(*loaded, path, issues);
+    view.actions.push_back(get_hint(document));
+    view.issues = std::move(issues);
+    return view;
+  }
+  if (config.output.dry_run) {
+    OrderSubmitView view = draft_view(*loaded, args, job_lifecycle_source);
+    view.state = "dry_run";
+    view.reason = "dry run requested; daemon order submission skipped";
+    view.dry_run = true;
+    view.job = domain::OrderJobView{.job_id = "not_submitted",
+                                    .state = "not_submitted",
+                                    .command = std::string(submit_command),
+                                    .signer_mode = signer_mode_text(config.signer),
+                                    .requested_signer_session_id = args.signer_session_id};
+    view.actions = {fmt::format("fenwold order submit {}", order_id)};
+    return view;
+  }
+
+  const std::string& buyer = document.order.buyer_pubkey;
+  auto authority = signer::resolve_actor_write_authority(config, "buyer", buyer);
+  if (!authority) {
+    return order_binding_error_view(config.signer, *loaded, args, authority.error());
+  }
+  auto session = daemon::resolve_signer_session_id(config, "buyer", buyer, order_request_kind,
+                                                   args.signer_session_id, *authority);
+  if (!session) {
+    return order_submit_error_view(*loaded, args, session.error());
+  }
+  auto answer = daemon::bridge_order_request(config, trade_order_from_document(document),
+                                             args.idempotency_key, *session, *authority);
+  if (!answer) {
+    return order_submit_error_view(*loaded, args, answer.error());
+  }
+
+  OrderDraftDocument recorded = document;
+  recorded.submission = submission_of(*answer);
+  if (auto saved = save_draft(path, recorded); !saved) {
+    return std::unexpected(std::move(saved).error());
+  }
+  return accepted_view(*loaded, args, *answer);
+}
+
+}  // namespace fenwold::runtime::order

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <expected>
+
+#include "cli/command.hpp"
+#include "commands/order/order_draft.hpp"
+#include "commands/order/order_views.hpp"
+#include "output/runtime_error.hpp"
+#include "fenwold_events/trade/order.hpp"
+#include "commands/signer/actor_write_authority.hpp"
+#include "services/daemon/daemon_rpc_error.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::runtime::order {
+
+// `order submit`: sends a ready draft as an order request through the
+// daemon and writes the daemon's answer into the draft's [submission].
+// Refusals and daemon failures are views; only writing the draft back
+// fails, and then the previous draft stays whole.
+std::expected<domain::OrderSubmitView, domain::RuntimeError> submit(
+    const RuntimeConfig& config, const cli::OrderSubmitArgs& args);
+
+// The order request of the draft's [order], field for field, untrimmed.
+fenwold_events::trade::FenwoldTradeOrder trade_order_from_document(
+    const OrderDraftDocument& document);
+
+domain::OrderSubmitView order_submit_error_view(const LoadedOrderDraft& draft,
+                                                const cli::OrderSubmitArgs& args,
+                                                const daemon::DaemonRpcError& error);
+
+domain::OrderSubmitView order_binding_error_view(SignerMode signer_mode,
+                                                 const LoadedOrderDraft& draft,
+                                                 const cli::OrderSubmitArgs& args,
+                                                 const signer::ActorWriteAuthorityError& error);
+
+}  // namespace fenwold::runtime::order

@@ -1,0 +1,111 @@
+#include "commands/order/order_view.hpp"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "commands/order/order_checks.hpp"
+#include "commands/order/order_workflow.hpp"
+#include "fenwold/platform/text/white_space.hpp"
+#include "fenwold_events/trade/order.hpp"
+
+namespace fenwold::runtime::order {
+namespace {
+
+std::vector<domain::OrderDraftItemView> item_views(const std::vector<OrderDraftItem>& items) {
+  std::vector<domain::OrderDraftItemView> views;
+  views.reserve(items.size());
+  for (const OrderDraftItem& item : items) {
+    views.push_back({.bin_id = item.bin_id, .bin_count = item.bin_count});
+  }
+  return views;
+}
+
+}  // namespace
+
+bool draft_exists(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+std::string preferred_order_state(std::string state,
+                                  const std::optional<domain::OrderWorkflowView>& workflow) {
+  if (workflow && std::ranges::find(fenwold_events::trade::order_status_names, workflow->state) !=
+                      fenwold_events::trade::order_status_names.end()) {
+    return workflow->state;
+  }
+  return state;
+}
+
+std::vector<std::string> actions_for_document(const LoadedOrderDraft& draft,
+                                              const std::filesystem::path& path,
+                                              const std::vector<domain::OrderIssueView>& issues) {
+  const OrderDraftDocument& document = draft.document;
+  std::vector<std::string> actions{
+      fmt::format("edit {} and fill the remaining draft fields", path.string())};
+  if (!document.buyer_account_id && platform::text::is_blank(document.order.buyer_pubkey)) {
+    actions.emplace_back("fenwold account new");
+  }
+  const bool item_issue = std::ranges::any_of(issues, [](const domain::OrderIssueView& issue) {
+    return issue.field.starts_with("order.items[");
+  });
+  if (document.order.items.empty() || item_issue) {
+    actions.push_back(fmt::format("fenwold order get {}", document.order.order_id));
+  }
+  return actions;
+}
+
+domain::OrderGetView view_from_loaded(const RuntimeConfig& config, LoadedOrderDraft draft,
+                                      bool live_lookup) {
+  OrderDraftDocument& document = draft.document;
+  OrderDraftInspection inspection = inspect_document(config, document, live_lookup);
+  std::optional<domain::OrderWorkflowView> workflow;
+  if (auto snapshot = resolve_order_workflow_snapshot(config, document.order.order_id)) {
+    workflow = std::move(*snapshot);
+  }
+  std::vector<std::string> actions = actions_for_document(draft, draft.path, inspection.issues);
+  if (inspection.job) {
+    actions.push_back(fmt::format("fenwold job get {}", inspection.job->job_id));
+    actions.emplace_back("fenwold order history");
+  }
+  return {.state = preferred_order_state(std::move(inspection.state), workflow),
+          .source = std::string(local_first_source),
+          .lookup = document.order.order_id,
+          .order_id = document.order.order_id,
+          .file = draft.path.string(),
+          .listing_lookup = std::move(document.listing_lookup),
+          .listing_addr = std::move(inspection.listing_addr),
+          .buyer_account_id = std::move(document.buyer_account_id),
+          .buyer_pubkey = non_empty_string(document.order.buyer_pubkey),
+          .seller_pubkey = std::move(inspection.seller_pubkey),
+          .ready_for_submit = inspection.ready_for_submit,
+          .items = item_views(document.order.items),
+          .updated_at_unix = draft.updated_at_unix,
+          .job = std::move(inspection.job),
+          .workflow = std::move(workflow),
+          .issues = std::move(inspection.issues),
+          .actions = std::move(actions)};
+}
+
+domain::OrderGetView get(const RuntimeConfig& config, const std::string& key) {
+  const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, key);
+  domain::OrderGetView view{.source = std::string(local_first_source),
+                            .lookup = key,
+                            .file = path.string()};
+  if (!draft_exists(path)) {
+    view.state = "missing";
+    view.reason = fmt::format("order draft `{}` was not found", key);
+    view.actions = {"fenwold order ls", "fenwold order new"};
+    return view;
+  }
+  auto loaded = load_draft(path);
+  if (!loaded) {
+    view.state = "error";
+    view.reason = std::move(loaded).error();
+    return view;
+  }
+  return view_from_loaded(config, std::move(*loaded), true);
+}
+
+}  // namespace fenwold::runtime::order

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/order/order_draft.hpp"
+#include "commands/order/order_views.hpp"
+#include "config/runtime_config.hpp"
+
+// `order view` and the pieces the other order commands share with it.
+namespace fenwold::runtime::order {
+
+inline constexpr std::string_view local_first_source = "local order drafts · local first";
+inline constexpr std::string_view job_lifecycle_source =
+    "local order drafts · durable job lifecycle";
+
+// The worker's status word when it is one of the ten order status names,
+// else `state` unchanged.
+std::string preferred_order_state(std::string state,
+                                  const std::optional<domain::OrderWorkflowView>& workflow);
+
+// The edit line, "fenwold account new" without a buyer, and "fenwold order
+// get {id}" once when the draft lacks items or an item has an issue.
+std::vector<std::string> actions_for_document(const LoadedOrderDraft& draft,
+                                              const std::filesystem::path& path,
+                                              const std::vector<domain::OrderIssueView>& issues);
+
+// The full view of a loaded draft, with the worker's state when the
+// workflow binding gives one.
+domain::OrderGetView view_from_loaded(const RuntimeConfig& config, LoadedOrderDraft draft,
+                                      bool live_lookup);
+
+// `order view`: "missing" and "error" are views too.
+domain::OrderGetView get(const RuntimeConfig& config, const std::string& key);
+
+// Whether anything is at `path` (its metadata can be read).
+bool draft_exists(const std::filesystem::path& path);
+
+}  // namespace fenwold::runtime::order

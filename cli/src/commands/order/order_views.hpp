@@ -1,0 +1,446 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "fenwold/platform/json/record.hpp"
+
+// The view records of the order commands.
+namespace fenwold::domain {
+
+struct OrderDraftItemView {
+  std::string bin_id{};
+  std::uint32_t bin_count = 0;
+};
+
+// One problem that keeps a draft from being submitted.
+struct OrderIssueView {
+  std::string field{};  // "order.listing_addr", "order.items[0].bin_id", ... or "draft"
+  std::string message{};
+};
+
+// The daemon bridge job recorded for a submitted draft.
+struct OrderJobView {
+  std::string job_id{};
+  std::string state{};
+  std::optional<std::string> command{};
+  std::optional<std::string> signer_mode{};
+  std::optional<std::string> signer_session_id{};
+  std::optional<std::string> requested_signer_session_id{};
+  std::optional<std::string> event_id{};
+  std::optional<std::string> event_addr{};
+  std::optional<std::string> reason{};
+};
+
+// The trade workflow worker's record of an order.
+struct OrderWorkflowView {
+  std::string state{};  // an order status name, or "unconfigured", "unavailable", "error"
+  std::string source{};
+  std::string order_id{};
+  std::optional<std::string> listing_addr{};
+  std::optional<std::string> validated_listing_event_id{};
+  std::optional<std::string> root_event_id{};
+  std::optional<std::string> last_event_id{};
+  std::optional<std::string> reason{};
+};
+
+struct OrderNewView {
+  std::string state{};  // always "draft_created"
+  std::string source{};
+  std::string order_id{};
+  std::string file{};
+  std::optional<std::string> listing_lookup{};
+  std::optional<std::string> listing_addr{};
+  std::optional<std::string> buyer_account_id{};
+  std::optional<std::string> buyer_pubkey{};
+  std::optional<std::string> seller_pubkey{};
+  bool ready_for_submit = false;
+  std::vector<OrderDraftItemView> items{};
+  std::vector<OrderIssueView> issues{};
+  std::vector<std::string> actions{};
+};
+
+struct OrderGetView {
+  std::string state{};
+  std::string source{};
+  std::string lookup{};
+  std::optional<std::string> order_id{};
+  std::optional<std::string> file{};
+  std::optional<std::string> listing_lookup{};
+  std::optional<std::string> listing_addr{};
+  std::optional<std::string> buyer_account_id{};
+  std::optional<std::string> buyer_pubkey{};
+  std::optional<std::string> seller_pubkey{};
+  bool ready_for_submit = false;
+  std::vector<OrderDraftItemView> items{};
+  std::optional<std::uint64_t> updated_at_unix{};
+  std::optional<OrderJobView> job{};
+  std::optional<OrderWorkflowView> workflow{};
+  std::optional<std::string> reason{};
+  std::vector<OrderIssueView> issues{};
+  std::vector<std::string> actions{};
+};
+
+// One draft of `order list`; also its NDJSON line.
+struct OrderSummaryView {
+  std::string id{};
+  std::string state{};
+  bool ready_for_submit = false;
+  std::string file{};
+  std::optional<std::string> listing_lookup{};
+  std::optional<std::string> listing_addr{};
+  std::optional<std::string> buyer_account_id{};
+  std::uint64_t item_count = 0;
+  std::uint64_t updated_at_unix = 0;
+  std::optional<OrderJobView> job{};
+  std::vector<OrderIssueView> issues{};
+};
+
+struct OrderListView {
+  std::string state{};  // "ready", "empty" or "degraded"
+  std::string source{};
+  std::uint64_t count = 0;
+  std::vector<OrderSummaryView> orders{};
+  std::vector<std::string> actions{};
+};
+
+// One submitted draft of `order history`; also its NDJSON line.
+struct OrderHistoryEntryView {
+  std::string id{};
+  std::string state{};
+  std::optional<std::string> listing_lookup{};
+  std::optional<std::string> listing_addr{};
+  std::optional<std::string> buyer_account_id{};
+  std::optional<std::uint64_t> submitted_at_unix{};
+  std::uint64_t updated_at_unix = 0;
+  std::optional<OrderJobView> job{};
+  std::optional<OrderWorkflowView> workflow{};
+  std::vector<OrderIssueView> issues{};
+};
+
+struct OrderHistoryView {
+  std::string state{};  // "ready", "empty" or "degraded"
+  std::string source{};
+  std::uint64_t count = 0;
+  std::optional<std::string> reason{};
+  std::vector<OrderHistoryEntryView> orders{};
+  std::vector<std::string> actions{};
+};
+
+struct OrderCancelView {
+  std::string state{};  // "missing", "error", "not_submitted" or "unconfigured"
+  std::string source{};
+  std::string lookup{};
+  std::optional<std::string> order_id{};
+  std::optional<std::string> reason{};
+  std::optional<OrderJobView> job{};
+  std::vector<std::string> actions{};
+};
+
+struct OrderSubmitView {
+  std::string state{};
+  std::string source{};
+  std::string order_id{};
+  std::string file{};
+  std::optional<std::string> listing_lookup{};
+  std::optional<std::string> listing_addr{};
+  std::optional<std::string> buyer_account_id{};
+  std::optional<std::string> buyer_pubkey{};
+  std::optional<std::string> seller_pubkey{};
+  bool dry_run = false;
+  bool deduplicated = false;
+  std::optional<std::string> idempotency_key{};
+  std::optional<std::string> signer_mode{};
+  std::optional<std::string> signer_session_id{};
+  std::optional<std::string> requested_signer_session_id{};
+  std::optional<std::string> reason{};
+  std::optional<OrderJobView> job{};
+  std::vector<OrderIssueView> issues{};
+  std::vector<std::string> actions{};
+};
+
+// One poll of the bridge job of `order watch`; also its NDJSON line.
+struct OrderWatchFrameView {
+  std::uint64_t sequence = 0;  // from 1
+  std::uint64_t observed_at_unix = 0;
+  std::string state{};
+  bool terminal = false;
+  std::string signer_mode{};
+  std::optional<std::string> signer_session_id{};
+  std::string summary{};
+};
+
+struct OrderWatchView {
+  std::string state{};
+  std::string source{};
+  std::string order_id{};
+  std::optional<std::string> job_id{};
+  std::uint64_t interval_ms = 0;
+  std::optional<std::string> reason{};
+  std::optional<OrderWorkflowView> workflow{};
+  std::vector<OrderWatchFrameView> frames{};
+  std::vector<std::string> actions{};
+};
+
+struct OrderSubmitWatchView {
+  OrderSubmitView submit{};
+  OrderWatchView watch{};
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<domain::OrderDraftItemView> {
+  using View = domain::OrderDraftItemView;
+  static constexpr std::string_view name = "OrderDraftItemView";
+  static constexpr std::tuple fields{
+      field("bin_id", &View::bin_id),
+      field("bin_count", &View::bin_count),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderIssueView> {
+  using View = domain::OrderIssueView;
+  static constexpr std::string_view name = "OrderIssueView";
+  static constexpr std::tuple fields{
+      field("field", &View::field),
+      field("message", &View::message),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderJobView> {
+  using View = domain::OrderJobView;
+  static constexpr std::string_view name = "OrderJobView";
+  static constexpr std::tuple fields{
+      field("job_id", &View::job_id),
+      field("state", &View::state),
+      field("command", &View::command).omit_if_absent(),
+      field("signer_mode", &View::signer_mode).omit_if_absent(),
+      field("signer_session_id", &View::signer_session_id).omit_if_absent(),
+      field("requested_signer_session_id", &View::requested_signer_session_id).omit_if_absent(),
+      field("event_id", &View::event_id).omit_if_absent(),
+      field("event_addr", &View::event_addr).omit_if_absent(),
+      field("reason", &View::reason).omit_if_absent(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderWorkflowView> {
+  using View = domain::OrderWorkflowView;
+  static constexpr std::string_view name = "OrderWorkflowView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("order_id", &View::order_id),
+      field("listing_addr", &View::listing_addr).omit_if_absent(),
+      field("validated_listing_event_id", &View::validated_listing_event_id).omit_if_absent(),
+      field("root_event_id", &View::root_event_id).omit_if_absent(),
+      field("last_event_id", &View::last_event_id).omit_if_absent(),
+      field("reason", &View::reason).omit_if_absent(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderNewView> {
+  using View = domain::OrderNewView;
+  static constexpr std::string_view name = "OrderNewView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("order_id", &View::order_id),
+      field("file", &View::file),
+      field("listing_lookup", &View::listing_lookup).omit_if_absent(),
+      field("listing_addr", &View::listing_addr).omit_if_absent(),
+      field("buyer_account_id", &View::buyer_account_id).omit_if_absent(),
+      field("buyer_pubkey", &View::buyer_pubkey).omit_if_absent(),
+      field("seller_pubkey", &View::seller_pubkey).omit_if_absent(),
+      field("ready_for_submit", &View::ready_for_submit),
+      field("items", &View::items).or_default().omit_if_empty(),
+      field("issues", &View::issues).or_default().omit_if_empty(),
+      field("actions", &View::actions).or_default().omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderGetView> {
+  using View = domain::OrderGetView;
+  static constexpr std::string_view name = "OrderGetView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("lookup", &View::lookup),
+      field("order_id", &View::order_id).omit_if_absent(),
+      field("file", &View::file).omit_if_absent(),
+      field("listing_lookup", &View::listing_lookup).omit_if_absent(),
+      field("listing_addr", &View::listing_addr).omit_if_absent(),
+      field("buyer_account_id", &View::buyer_account_id).omit_if_absent(),
+      field("buyer_pubkey", &View::buyer_pubkey).omit_if_absent(),
+      field("seller_pubkey", &View::seller_pubkey).omit_if_absent(),
+      field("ready_for_submit", &View::ready_for_submit),
+      field("items", &View::items).or_default().omit_if_empty(),
+      field("updated_at_unix", &View::updated_at_unix).omit_if_absent(),
+      field("job", &View::job).omit_if_absent(),
+      field("workflow", &View::workflow).omit_if_absent(),
+      field("reason", &View::reason).omit_if_absent(),
+      field("issues", &View::issues).or_default().omit_if_empty(),
+      field("actions", &View::actions).or_default().omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderSummaryView> {
+  using View = domain::OrderSummaryView;
+  static constexpr std::string_view name = "OrderSummaryView";
+  static constexpr std::tuple fields{
+      field("id", &View::id),
+      field("state", &View::state),
+      field("ready_for_submit", &View::ready_for_submit),
+      field("file", &View::file),
+      field("listing_lookup", &View::listing_lookup).omit_if_absent(),
+      field("listing_addr", &View::listing_addr).omit_if_absent(),
+      field("buyer_account_id", &View::buyer_account_id).omit_if_absent(),
+      field("item_count", &View::item_count),
+      field("updated_at_unix", &View::updated_at_unix),
+      field("job", &View::job).omit_if_absent(),
+      field("issues", &View::issues).or_default().omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderListView> {
+  using View = domain::OrderListView;
+  static constexpr std::string_view name = "OrderListView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("count", &View::count),
+      field("orders", &View::orders).or_default().omit_if_empty(),
+      field("actions", &View::actions).or_default().omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderHistoryEntryView> {
+  using View = domain::OrderHistoryEntryView;
+  static constexpr std::string_view name = "OrderHistoryEntryView";
+  static constexpr std::tuple fields{
+      field("id", &View::id),
+      field("state", &View::state),
+      field("listing_lookup", &View::listing_lookup).omit_if_absent(),
+      field("listing_addr", &View::listing_addr).omit_if_absent(),
+      field("buyer_account_id", &View::buyer_account_id).omit_if_absent(),
+      field("submitted_at_unix", &View::submitted_at_unix).omit_if_absent(),
+      field("updated_at_unix", &View::updated_at_unix),
+      field("job", &View::job).omit_if_absent(),
+      field("workflow", &View::workflow).omit_if_absent(),
+      field("issues", &View::issues).or_default().omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderHistoryView> {
+  using View = domain::OrderHistoryView;
+  static constexpr std::string_view name = "OrderHistoryView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("count", &View::count),
+      field("reason", &View::reason).omit_if_absent(),
+      field("orders", &View::orders).or_default().omit_if_empty(),
+      field("actions", &View::actions).or_default().omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderCancelView> {
+  using View = domain::OrderCancelView;
+  static constexpr std::string_view name = "OrderCancelView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("lookup", &View::lookup),
+      field("order_id", &View::order_id).omit_if_absent(),
+      field("reason", &View::reason).omit_if_absent(),
+      field("job", &View::job).omit_if_absent(),
+      field("actions", &View::actions).or_default().omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderSubmitView> {
+  using View = domain::OrderSubmitView;
+  static constexpr std::string_view name = "OrderSubmitView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("order_id", &View::order_id),
+      field("file", &View::file),
+      field("listing_lookup", &View::listing_lookup).omit_if_absent(),
+      field("listing_addr", &View::listing_addr).omit_if_absent(),
+      field("buyer_account_id", &View::buyer_account_id).omit_if_absent(),
+      field("buyer_pubkey", &View::buyer_pubkey).omit_if_absent(),
+      field("seller_pubkey", &View::seller_pubkey).omit_if_absent(),
+      field("dry_run", &View::dry_run),
+      field("deduplicated", &View::deduplicated),
+      field("idempotency_key", &View::idempotency_key).omit_if_absent(),
+      field("signer_mode", &View::signer_mode).omit_if_absent(),
+      field("signer_session_id", &View::signer_session_id).omit_if_absent(),
+      field("requested_signer_session_id", &View::requested_signer_session_id).omit_if_absent(),
+      field("reason", &View::reason).omit_if_absent(),
+      field("job", &View::job).omit_if_absent(),
+      field("issues", &View::issues).or_default().omit_if_empty(),
+      field("actions", &View::actions).or_default().omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderWatchFrameView> {
+  using View = domain::OrderWatchFrameView;
+  static constexpr std::string_view name = "OrderWatchFrameView";
+  static constexpr std::tuple fields{
+      field("sequence", &View::sequence),
+      field("observed_at_unix", &View::observed_at_unix),
+      field("state", &View::state),
+      field("terminal", &View::terminal),
+      field("signer_mode", &View::signer_mode),
+      field("signer_session_id", &View::signer_session_id).omit_if_absent(),
+      field("summary", &View::summary),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderWatchView> {
+  using View = domain::OrderWatchView;
+  static constexpr std::string_view name = "OrderWatchView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("order_id", &View::order_id),
+      field("job_id", &View::job_id).omit_if_absent(),
+      field("interval_ms", &View::interval_ms),
+      field("reason", &View::reason).omit_if_absent(),
+      field("workflow", &View::workflow).omit_if_absent(),
+      field("frames", &View::frames).or_default().omit_if_empty(),
+      field("actions", &View::actions).or_default().omit_if_empty(),
+  };
+};
+
+template <>
+struct RecordSchema<domain::OrderSubmitWatchView> {
+  using View = domain::OrderSubmitWatchView;
+  static constexpr std::string_view name = "OrderSubmitWatchView";
+  static constexpr std::tuple fields{
+      field("submit", &View::submit),
+      field("watch", &View::watch),
+  };
+};
+
+}  // namespace fenwold::platform::json

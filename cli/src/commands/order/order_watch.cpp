@@ -1,0 +1,141 @@
+#include "commands/order/order_watch.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "commands/job/daemon_failure.hpp"
+#include "commands/order/order_checks.hpp"
+#include "commands/order/order_view.hpp"
+#include "commands/order/order_workflow.hpp"
+#include "services/daemon/client.hpp"
+
+namespace fenwold::runtime::order {
+namespace {
+
+constexpr std::array<std::string_view, 5> unverifiable_states{"error", "failed", "missing",
+                                                              "unavailable", "unconfigured"};
+
+domain::OrderWatchFrameView frame_of(const domain::JobDetailView& job, std::uint64_t sequence) {
+  return {.sequence = sequence,
+          .observed_at_unix = job.completed_at_unix.value_or(job.requested_at_unix),
+          .state = job.state,
+          .terminal = job.terminal,
+          .signer_mode = job.signer,
+          .signer_session_id = job.signer_session_id,
+          .summary = job.relay_outcome_summary};
+}
+
+// The end of a watch whose job reached a terminal state.
+void settle(const RuntimeConfig& config, const LoadedOrderDraft& draft,
+            const domain::JobDetailView& job, domain::OrderWatchView& view) {
+  view.state = job.state;
+  if (!job_state_allows_workflow_verification(job.state)) {
+    return;
+  }
+  WorkflowResult verdict = wait_for_order_workflow_truth(config, draft.document);
+  if (!verdict) {
+    view.state = std::string(verdict.error().state_word());
+    view.source = std::string(workflow_source);
+    view.reason = verdict.error().message;
+    view.workflow = workflow_error_view(draft, view.state, verdict.error().message);
+  } else if (*verdict) {
+    view.state = (*verdict)->state;
+    view.source = std::string(workflow_source);
+    view.workflow = std::move(**verdict);
+  }
+}
+
+}  // namespace
+
+bool job_state_allows_workflow_verification(std::string_view state) {
+  return std::ranges::find(unverifiable_states, state) == unverifiable_states.end();
+}
+
+domain::OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft,
+                                              std::string_view state, std::string message) {
+  return {.state = std::string(state),
+          .source = std::string(workflow_source),
+          .order_id = draft.document.order.order_id,
+          .listing_addr = non_empty_string(draft.document.order.listing_addr),
+          .reason = std::move(message)};
+}
+
+domain::OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft,
+                                              std::uint64_t interval_ms, std::string job_id,
+                                              std::vector<domain::OrderWatchFrameView> frames,
+                                              const daemon::DaemonRpcError& error) {
+  job::DaemonFailure failure = job::classify_daemon_failure(error.kind());
+  return {.state = std::move(failure.state),
+          .source = std::string(job_lifecycle_source),
+          .order_id = draft.document.order.order_id,
+          .job_id = std::move(job_id),
+          .interval_ms = interval_ms,
+          .reason = error.message(),
+          .frames = std::move(frames),
+          .actions = std::move(failure.actions)};
+}
+
+std::expected<domain::OrderWatchView, domain::RuntimeError> watch(const RuntimeConfig& config,
+                                                                  const cli::OrderWatchArgs& args) {
+  if (args.frames == std::size_t{0}) {
+    return std::unexpected(
+        domain::RuntimeError::message("--frames must be greater than zero when provided"));
+  }
+  domain::OrderWatchView view{.source = std::string(job_lifecycle_source),
+                              .order_id = args.key,
+                              .interval_ms = args.interval_ms};
+  const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, args.key);
+  if (!draft_exists(path)) {
+    view.state = "missing";
+    view.reason = fmt::format("order draft `{}` was not found", args.key);
+    view.actions = {"fenwold order ls"};
+    return view;
+  }
+  auto loaded = load_draft(path);
+  if (!loaded) {
+    view.state = "error";
+    view.reason = std::move(loaded).error();
+    return view;
+  }
+  const OrderDraftDocument& document = loaded->document;
+  view.order_id = document.order.order_id;
+  if (!document.submission) {
+    view.state = "not_submitted";
+    view.reason = "order draft does not have a recorded submission job yet";
+    view.actions = {fmt::format("fenwold order submit {}", document.order.order_id)};
+    return view;
+  }
+  const std::string& job_id = document.submission->job_id;
+  view.job_id = job_id;
+  while (true) {
+    auto polled = daemon::bridge_job(config, job_id);
+    if (!polled) {
+      return order_watch_error_view(*loaded, args.interval_ms, job_id, std::move(view.frames),
+                                    polled.error());
+    }
+    if (!*polled) {
+      view.state = "missing";
+      view.reason = "recorded job id was not found in fenwoldd";
+      break;
+    }
+    const domain::JobDetailView& job = **polled;
+    view.frames.push_back(frame_of(job, view.frames.size() + 1));
+    if (job.terminal) {
+      settle(config, *loaded, job, view);
+      break;
+    }
+    if (args.frames && view.frames.size() >= *args.frames) {
+      view.state = "watching";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(args.interval_ms));
+  }
+  view.actions = {"fenwold order history"};
+  return view;
+}
+
+}  // namespace fenwold::runtime::order

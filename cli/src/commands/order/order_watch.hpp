@@ -1,0 +1,34 @@
+#pragma once
+
+#include <expected>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.hpp"
+#include "commands/order/order_draft.hpp"
+#include "commands/order/order_views.hpp"
+#include "output/runtime_error.hpp"
+#include "services/daemon/daemon_rpc_error.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::runtime::order {
+
+// `order watch`: polls the draft's recorded bridge job until it is
+// terminal or `frames` polls were made, then, when the job's state allows
+// it, waits for the worker's verdict on the order. `--frames 0` is a usage
+// error; every other failure is a view.
+std::expected<domain::OrderWatchView, domain::RuntimeError> watch(const RuntimeConfig& config,
+                                                                  const cli::OrderWatchArgs& args);
+
+domain::OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft,
+                                              std::uint64_t interval_ms, std::string job_id,
+                                              std::vector<domain::OrderWatchFrameView> frames,
+                                              const daemon::DaemonRpcError& error);
+
+domain::OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft,
+                                              std::string_view state, std::string message);
+
+// False for "error", "failed", "missing", "unavailable" and "unconfigured".
+bool job_state_allows_workflow_verification(std::string_view state);
+
+}  // namespace fenwold::runtime::order

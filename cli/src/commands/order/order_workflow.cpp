@@ -1,0 +1,359 @@
+#include "commands/order/order_workflow.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <chrono>
+
+#include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/json/reader.hpp"
+#include "fenwold/platform/url/url.hpp"
+#include "fenwold_runtime_paths/paths.hpp"
+#include "fenwold_sdk/config.hpp"
+#include "ulvo/host.hpp"
+#include "ulvo/identity.hpp"
+#include "ulvo/paths.hpp"
+
+namespace fenwold::runtime::order {
+namespace {
+
+namespace json = platform::json;
+using Kind = WorkflowResolutionError::Kind;
+using namespace std::chrono_literals;
+
+constexpr std::string_view capability_id = "workflow.trade";
+constexpr std::string_view provider = "ulvo";
+constexpr std::string_view required_target = "workflow-default";
+constexpr std::array<std::string_view, 3> terminal_states{"declined", "cancelled", "completed"};
+constexpr auto poll_interval = 250ms;
+constexpr auto time_limit = 60s;
+constexpr std::string_view time_limit_text = "60s";
+constexpr std::uint64_t recovery_lookback = 300;
+constexpr std::uint64_t longest_lookback = 86400;
+
+std::unexpected<WorkflowResolutionError> failure(Kind kind, std::string message) {
+  return std::unexpected(WorkflowResolutionError{kind, std::move(message)});
+}
+
+bool is_terminal(std::string_view state) {
+  return std::ranges::find(terminal_states, state) != terminal_states.end();
+}
+
+std::optional<std::string> string_member(const json::Value& object, std::string_view key) {
+  const json::Value* member = object.find(key);
+  if (member == nullptr || member->if_string() == nullptr) {
+    return std::nullopt;
+  }
+  return *member->if_string();
+}
+
+std::optional<std::string> validated_event_id(const json::Value& state,
+                                              const std::optional<std::string>& listing_addr) {
+  const json::Value* validated = state.find("validated_listing_events");
+  if (!listing_addr || validated == nullptr || validated->if_object() == nullptr) {
+    return std::nullopt;
+  }
+  const json::Value* entry = validated->find(*listing_addr);
+  if (entry == nullptr || entry->if_object() == nullptr) {
+    return std::nullopt;
+  }
+  return string_member(*entry, "event_id");
+}
+
+// The preconditions in their fixed order, before any path is resolved.
+std::expected<std::string, WorkflowResolutionError> check_binding(
+    const RuntimeConfig& config, const CapabilityBindingConfig& binding) {
+  if (binding.provider_runtime_id != provider) {
+    return failure(Kind::Unconfigured,
+                   fmt::format("workflow.trade binding must use provider `{}`, got `{}`", provider,
+                               binding.provider_runtime_id));
+  }
+  if (binding.target_kind != CapabilityTargetKind::ManagedInstance) {
+    return failure(Kind::Unconfigured,
+                   fmt::format("workflow.trade binding must use target_kind `managed_instance`, "
+                               "got `{}`",
+                               to_text(binding.target_kind)));
+  }
+  if (binding.target != required_target) {
+    return failure(Kind::Unconfigured,
+                   fmt::format("workflow.trade binding must target `{}`, got `{}`",
+                               required_target, binding.target));
+  }
+  if (config.paths.profile != "repo_local") {
+    return failure(Kind::Unconfigured,
+                   "workflow.trade progression requires FENWOLD_CLI_PATHS_PROFILE=repo_local");
+  }
+  if (!config.paths.repo_local_root) {
+    return failure(Kind::Unconfigured, "workflow.trade progression requires a repo-local cli root");
+  }
+  auto canonical = canonical_local_relay_url();
+  if (!canonical) {
+    return failure(Kind::Error, std::move(canonical).error());
+  }
+  const bool listed = std::ranges::any_of(config.relay.urls, [&](const std::string& url) {
+    return is_same_loopback_relay(url, *canonical);
+  });
+  if (!listed) {
+    return failure(Kind::Unconfigured,
+                   fmt::format("workflow.trade progression requires canonical localhost relay `{}`",
+                               *canonical));
+  }
+  return std::move(*canonical);
+}
+
+using Observation = std::expected<std::optional<domain::OrderWorkflowView>, std::string>;
+
+// Stops the worker, waits for its task to end, and passes `result` on.
+boost::asio::awaitable<WorkflowResult> stop_with(ulvo::UlvoHandle handle, WorkflowResult result) {
+  handle.stop();
+  co_await handle.stopped();
+  co_return result;
+}
+
+boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
+    WorkflowContext context, fenwold_identity::identity::FenwoldIdentity identity,
+    std::string order_id, std::uint64_t initial_lookback) {
+  auto executor = co_await boost::asio::this_coro::executor;
+  auto loaded = ulvo::features::trade_listing::state::TradeListingRuntime::load(
+      context.state_path, initial_lookback, recovery_lookback);
+  if (!loaded) {
+    co_return failure(Kind::Unavailable,
+                      fmt::format("load repo-local ulvo workflow state {}: {}",
+                                  context.state_path.string(), loaded.error().message()));
+  }
+  ulvo::Ulvo host = ulvo::Ulvo::with_trade_listing_runtime(
+      executor, ulvo::identity::service_keys(identity), std::move(*loaded));
+  if (auto added = host.client().pool().add_relay(context.relay_url); !added) {
+    co_return failure(Kind::Unavailable,
+                      fmt::format("attach localhost relay `{}` to workflow verifier: {}",
+                                  context.relay_url, added.error().message()));
+  }
+  ulvo::UlvoHandle handle = co_await ulvo::start_subscriber(std::move(host));
+
+  Observation first = load_order_workflow_view(context.state_path, order_id);
+  if (!first) {
+    co_return failure(Kind::Error, std::move(first).error());
+  }
+  std::optional<domain::OrderWorkflowView> last = std::move(*first);
+  const auto deadline = std::chrono::steady_clock::now() + time_limit;
+  boost::asio::steady_timer timer(executor);
+  while (true) {
+    Observation observed = load_order_workflow_view(context.state_path, order_id);
+    if (!observed) {
+      co_return failure(Kind::Error, std::move(observed).error());
+    }
+    if (*observed) {
+      if (is_terminal((*observed)->state)) {
+        co_return co_await stop_with(std::move(handle), std::move(*observed));
+      }
+      last = std::move(*observed);
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      std::string message =
+          last ? fmt::format("workflow state did not reach a terminal value within {}; last "
+                             "observed workflow state was `{}`",
+                             time_limit_text, last->state)
+               : fmt::format("workflow state did not appear within {} at {}", time_limit_text,
+                             context.state_path.string());
+      co_return co_await stop_with(std::move(handle),
+                                   failure(Kind::Unavailable, std::move(message)));
+    }
+    timer.expires_after(poll_interval);
+    co_await timer.async_wait(boost::asio::use_awaitable);
+  }
+}
+
+}  // namespace
+
+std::string_view WorkflowResolutionError::state_word() const {
+  switch (kind) {
+    case Kind::Unconfigured:
+      return "unconfigured";
+    case Kind::Unavailable:
+      return "unavailable";
+    case Kind::Error:
+      break;
+  }
+  return "error";
+}
+
+std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_workflow_context(
+    const RuntimeConfig& config) {
+  const auto binding = std::ranges::find(config.capability_bindings, capability_id,
+                                         &CapabilityBindingConfig::capability_id);
+  if (binding == config.capability_bindings.end()) {
+    return std::nullopt;
+  }
+  auto relay_url = check_binding(config, *binding);
+  if (!relay_url) {
+    return std::unexpected(std::move(relay_url).error());
+  }
+  const std::filesystem::path& root = *config.paths.repo_local_root;
+  auto paths = ulvo::paths::resolve_runtime_paths_with_resolver(
+      fenwold_runtime_paths::FenwoldPathResolver::current(),
+      fenwold_runtime_paths::FenwoldPathProfile::RepoLocal, root);
+  if (!paths) {
+    return failure(Kind::Error, fmt::format("resolve repo-local workflow verifier roots from {}: {}",
+                                            root.string(), paths.error().message()));
+  }
+  return WorkflowContext{.relay_url = std::move(*relay_url),
+                         .identity_path = std::move(paths->identity_path),
+                         .state_path = std::move(paths->state_path)};
+}
+
+std::expected<std::string, std::string> canonical_local_relay_url() {
+  const fenwold_sdk::config::FenwoldSdkConfig sdk{};
+  auto urls = sdk.resolved_relay_urls();
+  if (!urls) {
+    return std::unexpected(
+        fmt::format("resolve canonical localhost relay url: {}", urls.error().message()));
+  }
+  if (urls->empty()) {
+    return std::unexpected("missing canonical localhost relay url");
+  }
+  return urls->front();
+}
+
+bool is_same_loopback_relay(std::string_view configured, std::string_view canonical) {
+  auto left = platform::url::Url::parse(configured);
+  auto right = platform::url::Url::parse(canonical);
+  if (!left || !right || !left->has_host() || !right->has_host()) {
+    return false;
+  }
+  const auto loopback = [](std::string_view host) {
+    return host == "127.0.0.1" || host == "localhost";
+  };
+  const bool same_host =
+      left->host() == right->host() || (loopback(left->host()) && loopback(right->host()));
+  return left->scheme() == right->scheme() &&
+         left->port_or_known_default() == right->port_or_known_default() && same_host;
+}
+
+std::expected<std::optional<domain::OrderWorkflowView>, std::string> load_order_workflow_view(
+    const std::filesystem::path& state_path, std::string_view order_id) {
+  std::error_code status_error;
+  (void)std::filesystem::status(state_path, status_error);
+  if (status_error) {
+    return std::nullopt;
+  }
+  const std::string path = state_path.string();
+  auto text = platform::fs::read_file(state_path);
+  if (!text) {
+    return std::unexpected(fmt::format("read workflow state {}: {}", path, text.error().message()));
+  }
+  auto document = json::parse(*text);
+  if (!document) {
+    return std::unexpected(
+        fmt::format("parse workflow state {}: {}", path, document.error().message()));
+  }
+  const json::Value* state = document->find("state");
+  if (state == nullptr || state->if_object() == nullptr) {
+    return std::unexpected(
+        fmt::format("workflow state {} did not include top-level `state` object", path));
+  }
+  const json::Value* orders = state->find("orders");
+  if (orders == nullptr || orders->if_object() == nullptr) {
+    return std::unexpected(fmt::format("workflow state {} did not include `state.orders`", path));
+  }
+  const json::Value* entry = orders->find(order_id);
+  if (entry == nullptr) {
+    return std::nullopt;
+  }
+  if (entry->if_object() == nullptr) {
+    return std::unexpected(
+        fmt::format("workflow state {} stored `state.orders.{}` as a non-object", path, order_id));
+  }
+  std::optional<std::string> status = string_member(*entry, "status");
+  if (!status) {
+    return std::unexpected(fmt::format(
+        "workflow state {} did not include `status` for order `{}`", path, order_id));
+  }
+  std::optional<std::string> listing_addr = string_member(*entry, "listing_addr");
+  std::optional<std::string> validated = validated_event_id(*state, listing_addr);
+  return domain::OrderWorkflowView{.state = std::move(*status),
+                                   .source = std::string(workflow_source),
+                                   .order_id = std::string(order_id),
+                                   .listing_addr = std::move(listing_addr),
+                                   .validated_listing_event_id = std::move(validated),
+                                   .root_event_id = string_member(*entry, "root_event_id"),
+                                   .last_event_id = string_member(*entry, "last_event_id")};
+}
+
+WorkflowResult resolve_order_workflow_snapshot(const RuntimeConfig& config,
+                                               std::string_view order_id) {
+  auto context = resolve_workflow_context(config);
+  if (!context) {
+    return std::unexpected(std::move(context).error());
+  }
+  if (!*context) {
+    return std::nullopt;
+  }
+  auto view = load_order_workflow_view((*context)->state_path, order_id);
+  if (!view) {
+    return failure(Kind::Error, std::move(view).error());
+  }
+  return std::move(*view);
+}
+
+std::uint64_t initial_lookback_secs(const OrderDraftDocument& document, std::uint64_t now) {
+  if (!document.submission || !document.submission->submitted_at_unix) {
+    return longest_lookback;
+  }
+  const std::uint64_t submitted = *document.submission->submitted_at_unix;
+  if (now <= submitted) {
+    return recovery_lookback;
+  }
+  // min(since + 300, 86400) without overflow.
+  const std::uint64_t since = now - submitted;
+  return std::min(since, longest_lookback - recovery_lookback) + recovery_lookback;
+}
+
+WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
+                                             const OrderDraftDocument& document) {
+  auto context = resolve_workflow_context(config);
+  if (!context) {
+    return std::unexpected(std::move(context).error());
+  }
+  if (!*context) {
+    return std::nullopt;
+  }
+  const std::string& order_id = document.order.order_id;
+  auto known = load_order_workflow_view((*context)->state_path, order_id);
+  if (!known) {
+    return failure(Kind::Error, std::move(known).error());
+  }
+  if (*known && is_terminal((*known)->state)) {
+    return std::move(*known);
+  }
+  auto identity = ulvo::identity::load_service_identity((*context)->identity_path, false);
+  if (!identity) {
+    return failure(Kind::Unconfigured,
+                   fmt::format("workflow verification requires repo-local ulvo identity at {}: {}",
+                               (*context)->identity_path.string(), identity.error().message()));
+  }
+  // The worker and the polling share one thread; tearing the context down
+  // ends a worker task that was not stopped.
+  boost::asio::io_context io;
+  std::optional<WorkflowResult> result;
+  boost::asio::co_spawn(
+      io,
+      run_worker_until_settled(std::move(**context), std::move(*identity), order_id,
+                               initial_lookback_secs(document, now_unix())),
+      [&result](std::exception_ptr thrown, WorkflowResult outcome) {
+        result = thrown ? failure(Kind::Error, "workflow verifier stopped unexpectedly")
+                        : std::move(outcome);
+      });
+  while (!result && io.run_one() > 0) {
+  }
+  if (!result) {
+    return failure(Kind::Error, "workflow verifier stopped unexpectedly");
+  }
+  return std::move(*result);
+}
+
+}  // namespace fenwold::runtime::order

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands/order/order_draft.hpp"
+#include "commands/order/order_views.hpp"
+#include "config/runtime_config.hpp"
+
+// The client's window onto the trade workflow worker's record of an order:
+// a one-shot read of the worker's state file, and a wait that runs the
+// worker in this process against the local relay until the order settles.
+// Both need the "workflow.trade" binding to the managed worker, the
+// repo_local path profile and the canonical local relay among the relays.
+namespace fenwold::runtime::order {
+
+inline constexpr std::string_view workflow_source =
+    "local order drafts · substrate-authoritative workflow state";
+
+struct WorkflowContext {
+  std::string relay_url;
+  std::filesystem::path identity_path;  // the worker's sealed identity
+  std::filesystem::path state_path;     // the worker's state file
+};
+
+// Why the worker's view cannot be had; shown as the state words
+// "unconfigured", "unavailable" and "error".
+struct WorkflowResolutionError {
+  enum class Kind { Unconfigured, Unavailable, Error };
+  Kind kind;
+  std::string message;
+
+  std::string_view state_word() const;
+};
+
+using WorkflowResult = std::expected<std::optional<domain::OrderWorkflowView>,
+                                     WorkflowResolutionError>;
+
+// None without a "workflow.trade" binding; else the context, or the first
+// precondition that fails.
+std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_workflow_context(
+    const RuntimeConfig& config);
+
+// The first relay the local SDK environment names: NOSTR_RS_RELAY_PUBLIC_*
+// when all three are set, else "ws://127.0.0.1:8080".
+std::expected<std::string, std::string> canonical_local_relay_url();
+
+// Same scheme, same port (defaults filled in) and the same host, where
+// 127.0.0.1 and localhost count as one.
+bool is_same_loopback_relay(std::string_view configured, std::string_view canonical);
+
+// The order's entry in the worker's state file; none when the file or the
+// entry is not there.
+std::expected<std::optional<domain::OrderWorkflowView>, std::string> load_order_workflow_view(
+    const std::filesystem::path& state_path, std::string_view order_id);
+
+// One read of the state file; nothing runs and nothing is written.
+WorkflowResult resolve_order_workflow_snapshot(const RuntimeConfig& config,
+                                               std::string_view order_id);
+
+// Runs the worker against the local relay only and polls its state file
+// every 250 ms for at most 60 s until the order is "declined",
+// "cancelled" or "completed". A present view is always terminal.
+WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
+                                             const OrderDraftDocument& document);
+
+// How far back the worker first reads when its state has no last event:
+// five minutes before the submission, at most a day.
+std::uint64_t initial_lookback_secs(const OrderDraftDocument& document, std::uint64_t now);
+
+}  // namespace fenwold::runtime::order

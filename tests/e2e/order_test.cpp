@@ -1,0 +1,427 @@
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fenwold/platform/json/reader.hpp"
+#include "fenwold/platform/nostr/event_builder.hpp"
+#include "fenwold/platform/nostr/keys.hpp"
+#include "fenwold_events/trade/payload.hpp"
+#include "fenwold_events_codec/trade/encode.hpp"
+#include "fenwold_runner.hpp"
+#include "fenwold_test_daemon/test_daemon.hpp"
+#include "fenwold_test_relay/test_relay.hpp"
+#include "ulvo/identity.hpp"
+
+namespace fenwold::e2e {
+namespace {
+
+namespace json = platform::json;
+namespace nostr = platform::nostr;
+namespace trade = fenwold_events::trade;
+using namespace std::chrono_literals;
+using test_support::TestDaemon;
+using test_support::TestRelay;
+
+const std::string buyer_secret = "b7e151628aed2a6abf7158809cf4f3c762e7160f38b4da56a784d9045190cfef";
+const std::string seller_secret = "0000000000000000000000000000000000000000000000000000000000000003";
+const std::string listing_d_tag = "AAAAAAAAAAAAAAAAAAAAAA";
+
+nostr::Keys keys_of(const std::string& secret) {
+  return nostr::Keys(*nostr::SecretKey::parse(secret));
+}
+
+std::string read(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void contains(const std::string& text, const std::string& part) {
+  EXPECT_NE(text.find(part), std::string::npos) << "missing:\n" << part << "\nin:\n" << text;
+}
+
+// A listing of the seller's farm that passes the listing rules.
+nostr::Event listing_event(const nostr::Keys& seller) {
+  const std::string author = seller.public_key().to_hex();
+  return *nostr::EventBuilder{30402,
+                              "",
+                              {{"d", listing_d_tag},
+                               {"p", author},
+                               {"a", "30340:" + author + ":Zm9vYmFyYmF6cXV4MTIzNA"},
+                               {"title", "Eggs"},
+                               {"category", "eggs"},
+                               {"summary", "Fresh eggs"},
+                               {"fenwold:primary_bin", "A"},
+                               {"fenwold:bin", "A", "500", "g"},
+                               {"fenwold:price", "A", "0.01", "USD", "1", "g"},
+                               {"inventory", "10"},
+                               {"status", "active"},
+                               {"delivery", "pickup"},
+                               {"location", "Farm gate"}}}
+              .sign(seller, nostr::unix_time_now());
+}
+
+// A buyer with a local account, a seller whose listing is on the local
+// relay, the daemon double signing for the buyer, and the worker's
+// identity in the repo-local layout.
+class OrderTest : public FenwoldTest {
+ protected:
+  void SetUp() override {
+    auto relay = TestRelay::start_real();
+    ASSERT_TRUE(relay) << relay.error();
+    relay_.emplace(std::move(*relay));
+    auto daemon = TestDaemon::start({.relays = {relay_->url()}});
+    ASSERT_TRUE(daemon) << daemon.error();
+    daemon_ = std::move(*daemon);
+    session_ = daemon_->add_session({.role = "buyer", .secret_key_hex = buyer_secret});
+
+    write_bindings("");
+    std::ofstream(work() / "buyer.json") << R"({"secret_key":")" << buyer_secret << R"("})";
+    const RunResult imported = run({"account", "import", "--default", "buyer.json"}, env());
+    ASSERT_EQ(imported.exit_code, 0) << imported.standard_error;
+  }
+
+  std::filesystem::path repo_root() const { return home() / "repo"; }
+  std::filesystem::path drafts() const { return repo_root() / "data/apps/cli/orders/drafts"; }
+  std::filesystem::path worker_state() const {
+    return repo_root() / "data/workers/ulvo/trade-listing/state.json";
+  }
+  std::string seller() const { return seller_.public_key().to_hex(); }
+  std::string listing_addr() const { return "30402:" + seller() + ":" + listing_d_tag; }
+
+  std::vector<process::EnvironmentVariable> env(bool repo_local = true) const {
+    std::vector<process::EnvironmentVariable> variables{
+        {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"},
+        {"FENWOLD_RPC_URL", daemon_->url()},
+        {"FENWOLD_RPC_BEARER_TOKEN", "test-bridge-token"},
+        {"FENWOLD_RELAYS", relay_->url()},
+        {"NOSTR_RS_RELAY_PUBLIC_SCHEME", "ws"},
+        {"NOSTR_RS_RELAY_PUBLIC_HOST", "127.0.0.1"},
+        {"NOSTR_RS_RELAY_PUBLIC_PORT", std::to_string(relay_->port())}};
+    if (repo_local) {
+      variables.push_back({"FENWOLD_CLI_PATHS_PROFILE", "repo_local"});
+      variables.push_back({"FENWOLD_CLI_PATHS_REPO_LOCAL_ROOT", repo_root().string()});
+    }
+    return variables;
+  }
+
+  // The daemon double as the write plane, then `more` bindings.
+  void write_bindings(std::string_view more) const {
+    const auto config = work() / "infra/local/runtime/fenwold/config.toml";
+    std::filesystem::create_directories(config.parent_path());
+    std::ofstream(config) << "[[capability_binding]]\ncapability = \"write_plane.trade_jsonrpc\"\n"
+                             "provider = \"fenwoldd\"\ntarget_kind = \"explicit_endpoint\"\n"
+                             "target = \"" << daemon_->url() << "\"\n" << more;
+  }
+
+  void bind_workflow() const {
+    write_bindings("\n[[capability_binding]]\ncapability = \"workflow.trade\"\n"
+                   "provider = \"ulvo\"\ntarget_kind = \"managed_instance\"\n"
+                   "target = \"workflow-default\"\n");
+  }
+
+  void seal_worker_identity() const {
+    auto identity = ulvo::identity::load_service_identity(
+        repo_root() / "secrets/workers/ulvo/identity.secret.json", true);
+    ASSERT_TRUE(identity) << identity.error().message();
+  }
+
+  void publish_listing() const {
+    ASSERT_EQ(test_support::deliver_event(listing_event(seller_), {relay_->url()}), 1u);
+  }
+
+  // The id of the draft `order create` reported as JSON.
+  std::string create_order(std::vector<std::string> options) const {
+    std::vector<std::string> arguments{"--json", "order", "create"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const RunResult created = run(arguments, env());
+    EXPECT_EQ(created.exit_code, 0) << created.standard_error;
+    auto value = json::parse(created.standard_output);
+    if (!value || value->find("order_id") == nullptr) {
+      ADD_FAILURE() << created.standard_output;
+      return "";
+    }
+    return *value->find("order_id")->if_string();
+  }
+
+  // Once the worker records the order as requested, the seller declines
+  // it on the relay, chained to the request.
+  std::future<bool> decline_when_requested(const std::string& order_id) const {
+    return std::async(std::launch::async, [this, order_id] {
+      const auto deadline = std::chrono::steady_clock::now() + 50s;
+      while (std::chrono::steady_clock::now() < deadline) {
+        auto state = json::parse(read(worker_state()));
+        const json::Value* entry = nullptr;
+        if (state && state->find("state") && state->find("state")->find("orders")) {
+          entry = state->find("state")->find("orders")->find(order_id);
+        }
+        if (entry != nullptr && entry->find("root_event_id") != nullptr) {
+          const std::string request = *entry->find("root_event_id")->if_string();
+          auto parts = fenwold_events_codec::trade::encode::trade_envelope_event_build(
+              keys_of(buyer_secret).public_key().to_hex(),
+              trade::FenwoldTradeMessageType::OrderResponse, listing_addr(), order_id,
+              std::nullopt, request, request,
+              trade::make_payload<trade::FenwoldTradeMessageType::OrderResponse>(
+                  {false, std::string("sold out")}));
+          if (!parts) return false;
+          auto event = nostr::EventBuilder{static_cast<nostr::Kind>(parts->kind),
+                                           std::move(parts->content), std::move(parts->tags)}
+                           .sign(seller_, nostr::unix_time_now());
+          return event && test_support::deliver_event(*event, {relay_->url()}) == 1;
+        }
+        std::this_thread::sleep_for(100ms);
+      }
+      return false;
+    });
+  }
+
+  std::optional<TestRelay> relay_;
+  std::unique_ptr<TestDaemon> daemon_;
+  test_support::DaemonSession session_;
+  nostr::Keys seller_ = keys_of(seller_secret);
+};
+
+TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
+  bind_workflow();
+  seal_worker_identity();
+  publish_listing();
+
+  // Created from the listing address alone: the draft still needs an item.
+  const std::string order_id = create_order({"--listing-addr", " " + listing_addr() + " "});
+  ASSERT_FALSE(order_id.empty());
+  const auto draft = drafts() / (order_id + ".toml");
+  contains(read(draft), "listing_addr = \"" + listing_addr() + "\"\nbuyer_pubkey = \"" +
+                            session_.signer_pubkey + "\"\nseller_pubkey = \"" + seller() + "\"\n");
+
+  const RunResult unready = run({"order", "view", order_id}, env());
+  EXPECT_EQ(unready.exit_code, 0) << unready.standard_error;
+  contains(unready.standard_output, "order · " + order_id + " draft\n");
+  contains(unready.standard_output, "items: no line items yet\n");
+  contains(unready.standard_output,
+           "issues\n  order.items  at least one order item is required before order submit\n");
+  contains(unready.standard_output, "  fenwold order view " + order_id + "\n");
+
+  std::ofstream(draft, std::ios::app) << "\n[[order.items]]\nbin_id = \"A\"\nbin_count = 2\n";
+  const RunResult ready = run({"--json", "order", "view", order_id}, env());
+  EXPECT_EQ(ready.exit_code, 0);
+  contains(ready.standard_output, "\"state\": \"ready\"");
+  contains(ready.standard_output, "\"ready_for_submit\": true");
+  EXPECT_EQ(ready.standard_output.find("\"issues\""), std::string::npos);
+
+  // Submitted and watched: the daemon signs for the buyer and delivers the
+  // request; the worker in the client records it and then the decline.
+  std::future<bool> declined = decline_when_requested(order_id);
+  const RunResult submitted = run({"order", "submit", "--watch", order_id}, env());
+  EXPECT_TRUE(declined.get());
+  EXPECT_EQ(submitted.exit_code, 0) << submitted.standard_error;
+  contains(submitted.standard_output, "Order submitted\n\nOrder\n  ID       " + order_id +
+                                          "\n  State    Published\n  Listing  " + listing_addr() +
+                                          "\n  Buyer    ");
+  contains(submitted.standard_output, "Watching order " + order_id + "\n");
+  contains(submitted.standard_output, "  Terminal  yes\n");
+  contains(submitted.standard_output, "Next\n  fenwold order history\n");
+
+  const std::vector<json::Value> jobs = daemon_->jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  const std::string job_id = *jobs[0].find("job_id")->if_string();
+  const std::string event_id = *jobs[0].find("event_id")->if_string();
+  auto delivered = test_support::fetch_delivered_event(relay_->url(), event_id);
+  ASSERT_TRUE(delivered);
+  EXPECT_EQ(delivered->kind, 3422);
+  EXPECT_EQ(delivered->pubkey.to_hex(), session_.signer_pubkey);
+  contains(delivered->content, "\"order_id\":\"" + order_id + "\"");
+  contains(delivered->content, "\"bin_id\":\"A\",\"bin_count\":2");
+
+  const std::string recorded = read(draft);
+  contains(recorded, "\n[submission]\njob_id = \"" + job_id +
+                         "\"\nstate = \"published\"\nsigner_mode = \"nip46\"\nsigner_session_id = \"" +
+                         session_.session_id + "\"\ncommand = \"order.submit\"\nevent_id = \"" +
+                         event_id + "\"\n");
+  EXPECT_TRUE(recorded.starts_with("# fenwold order draft v1\n"));
+
+  // The worker's verdict now shows in the local views.
+  const std::string second = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const RunResult listed = run({"--ndjson", "order", "list"}, env());
+  EXPECT_EQ(listed.exit_code, 0);
+  const auto line_break = listed.standard_output.find('\n');
+  ASSERT_NE(line_break, std::string::npos);
+  const std::string first_line = listed.standard_output.substr(0, line_break);
+  const std::string second_line = listed.standard_output.substr(line_break + 1);
+  // Both drafts may share a second; the tie goes to the smaller id.
+  const bool newest_first = first_line.find(second) != std::string::npos;
+  EXPECT_TRUE(newest_first || second < order_id) << listed.standard_output;
+  contains(listed.standard_output, "\"id\":\"" + order_id + "\",\"state\":\"submitted\"");
+  contains(listed.standard_output, "\"job\":{\"job_id\":\"" + job_id + "\",\"state\":\"published\"");
+
+  const RunResult history = run({"--json", "order", "history"}, env());
+  EXPECT_EQ(history.exit_code, 0);
+  contains(history.standard_output, "\"count\": 1");
+  contains(history.standard_output, "\"state\": \"declined\"");
+  contains(history.standard_output, "\"source\": \"local order drafts · substrate-authoritative workflow state\"");
+  const RunResult history_text = run({"order", "history"}, env());
+  contains(history_text.standard_output, "order history · 1 submitted order\n");
+
+  const RunResult viewed = run({"order", "view", order_id}, env());
+  contains(viewed.standard_output, "order · " + order_id + "\n");
+  contains(viewed.standard_output, "workflow\n  state          declined\n");
+
+  const RunResult cancelled = run({"order", "cancel", order_id}, env());
+  EXPECT_EQ(cancelled.exit_code, 3);
+  contains(cancelled.standard_output, "order · " + order_id + " cancel unavailable\n");
+  contains(cancelled.standard_output, "Next\n  fenwold order history\n  fenwold job get " + job_id);
+  const RunResult cancelled_json = run({"--json", "order", "cancel", order_id}, env());
+  EXPECT_EQ(cancelled_json.exit_code, 3);
+  contains(cancelled_json.standard_output, "\"state\": \"unconfigured\"");
+
+  const RunResult again = run({"--json", "order", "submit", order_id}, env());
+  EXPECT_EQ(again.exit_code, 0);
+  contains(again.standard_output, "\"state\": \"already_submitted\"");
+  EXPECT_EQ(daemon_->jobs().size(), 1u);
+}
+
+TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
+  publish_listing();
+  const RunResult empty = run({"--json", "job", "list"}, env());
+  EXPECT_EQ(empty.exit_code, 0);
+  contains(empty.standard_output, "\"state\": \"empty\",\n  \"source\": \"daemon bridge · durable write plane\"");
+  contains(empty.standard_output, "\"count\": 0,\n  \"jobs\": []\n}");
+  EXPECT_EQ(run({"--ndjson", "job", "list"}, env()).standard_output, "");
+
+  const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const RunResult submitted = run({"--json", "order", "submit", order_id}, env());
+  ASSERT_EQ(submitted.exit_code, 0) << submitted.standard_output << submitted.standard_error;
+  contains(submitted.standard_output, "\"state\": \"published\"");
+  const std::string job_id = *daemon_->jobs()[0].find("job_id")->if_string();
+
+  const RunResult listed = run({"job", "list"}, env());
+  EXPECT_EQ(listed.exit_code, 0);
+  contains(listed.standard_output, "activity · 1 job\n");
+  contains(listed.standard_output, job_id + "  order.submit  published");
+
+  const RunResult got = run({"job", "get", job_id}, env());
+  EXPECT_EQ(got.exit_code, 0);
+  contains(got.standard_output, "activity · " + job_id + "\n\njob\n  id                       " + job_id +
+                                    "\n  type                     order.submit\n");
+  const RunResult unknown = run({"--json", "job", "get", "job-none"}, env());
+  EXPECT_EQ(unknown.exit_code, 0);
+  contains(unknown.standard_output, "\"state\": \"missing\"");
+  contains(unknown.standard_output, "\"reason\": \"job `job-none` was not found in fenwoldd\"");
+
+  const RunResult watched = run({"--ndjson", "job", "watch", job_id}, env());
+  EXPECT_EQ(watched.exit_code, 0);
+  contains(watched.standard_output, "{\"sequence\":1,");
+  contains(watched.standard_output, "\"state\":\"published\",\"terminal\":true,\"signer\":\"nip46\"");
+
+  // The order's watch without a workflow binding ends with the job.
+  const RunResult order_watch = run({"--json", "order", "watch", order_id}, env());
+  EXPECT_EQ(order_watch.exit_code, 0);
+  contains(order_watch.standard_output, "\"state\": \"published\"");
+  EXPECT_EQ(order_watch.standard_output.find("\"workflow\""), std::string::npos);
+
+  // A binding the setup does not meet is the verifier's "unconfigured".
+  bind_workflow();
+  const RunResult outside = run({"--json", "order", "watch", order_id}, env(false));
+  EXPECT_EQ(outside.exit_code, 0);  // the draft lives in the repo-local layout only
+  contains(outside.standard_output, "\"state\": \"missing\"");
+  const auto draft_path = (drafts() / (order_id + ".toml")).string();
+  const RunResult unmet = run({"--json", "order", "watch", draft_path}, env(false));
+  EXPECT_EQ(unmet.exit_code, 3);
+  contains(unmet.standard_output, "\"state\": \"unconfigured\"");
+  contains(unmet.standard_output,
+           "\"reason\": \"workflow.trade progression requires FENWOLD_CLI_PATHS_PROFILE=repo_local\"");
+
+  // A job that never ends stops at the frame limit.
+  const std::string pending =
+      R"({"jsonrpc":"2.0","id":1,"result":{"job_id":"job-slow","command":"bridge.order.request",)"
+      R"("status":"pending","terminal":false,"recovered_after_restart":false,)"
+      R"("requested_at_unix":100,"signer_mode":"nip46","delivery_policy":"any","relay_count":1,)"
+      R"("acknowledged_relay_count":0,"required_acknowledged_relay_count":1,"attempt_count":1,)"
+      R"("relay_outcome_summary":"0/1 relays acknowledged"}})";
+  daemon_->fail("bridge.job.status", test_support::DaemonFault::raw_body(pending));
+  const RunResult slow = run({"job", "watch", "job-slow", "--frames", "2", "--interval-ms", "0"}, env());
+  EXPECT_EQ(slow.exit_code, 0);
+  EXPECT_EQ(slow.standard_output,
+            "Watching job job-slow\n\n00:01:40\n  State    Pending\n  Summary  0/1 relays acknowledged\n"
+            "  Signer   Nip46\n\n00:01:40\n  State    Pending\n  Summary  0/1 relays acknowledged\n"
+            "  Signer   Nip46\n");
+  const RunResult slow_order = run({"--json", "order", "watch", order_id, "--frames", "1"}, env());
+  EXPECT_EQ(slow_order.exit_code, 0);
+  contains(slow_order.standard_output, "\"state\": \"watching\"");
+
+  const RunResult zero = run({"job", "watch", "job-slow", "--frames", "0"}, env());
+  EXPECT_EQ(zero.exit_code, 2);
+  EXPECT_EQ(zero.standard_error, "--frames must be greater than zero when provided\n");
+}
+
+TEST_F(OrderTest, WithoutATokenTheDaemonIsUnconfigured) {
+  std::vector<process::EnvironmentVariable> variables = env();
+  std::erase_if(variables, [](const auto& v) { return v.name == "FENWOLD_RPC_BEARER_TOKEN"; });
+  const RunResult listed = run({"job", "list"}, variables);
+  EXPECT_EQ(listed.exit_code, 3);
+  EXPECT_EQ(listed.standard_output,
+            "activity · jobs unconfigured\n\nbridge bearer token is not configured\n\nrpc url: " +
+                daemon_->url() +
+                "\n\nNext\n  set FENWOLD_RPC_BEARER_TOKEN in .env or your shell\n"
+                "  start fenwoldd with bridge ingress enabled\n");
+  EXPECT_TRUE(daemon_->received().empty());
+}
+
+TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
+  publish_listing();
+  const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const auto draft = drafts() / (order_id + ".toml");
+  const std::string before = read(draft);
+  ::chmod(drafts().c_str(), 0555);
+  const RunResult submitted = run_bound_by_permissions({"order", "submit", order_id}, env());
+  ::chmod(drafts().c_str(), 0755);
+  EXPECT_EQ(submitted.exit_code, 1);
+  EXPECT_EQ(submitted.standard_output, "");
+  EXPECT_EQ(submitted.standard_error, "failed to write output: Permission denied\n");
+  EXPECT_EQ(daemon_->jobs().size(), 1u);
+  EXPECT_EQ(read(draft), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drafts()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(OrderTest, DraftCommandsReportMissingAndBrokenDrafts) {
+  const RunResult list = run({"order", "list"}, env());
+  EXPECT_EQ(list.exit_code, 0);
+  EXPECT_EQ(list.standard_output,
+            "orders · no local drafts\n\nno order drafts found\n\nNext\n  fenwold order create\n");
+  const RunResult missing = run({"--json", "order", "view", "ord_none"}, env());
+  EXPECT_EQ(missing.exit_code, 0);
+  contains(missing.standard_output, "\"reason\": \"order draft `ord_none` was not found\"");
+  contains(missing.standard_output, "\"actions\": [\n    \"fenwold order list\",\n    \"fenwold order create\"\n  ]");
+
+  std::filesystem::create_directories(drafts());
+  std::ofstream(drafts() / "broken.toml") << "version = 1\nkind = \"order_draft_v1\"\nnote = 1\n";
+  const RunResult broken = run({"order", "view", "broken"}, env());
+  EXPECT_EQ(broken.exit_code, 1);
+  contains(broken.standard_output, "order · broken error\n");
+  contains(broken.standard_output, "parse order draft " + (drafts() / "broken.toml").string() + ": ");
+  const RunResult degraded = run({"--json", "order", "list"}, env());
+  EXPECT_EQ(degraded.exit_code, 0);
+  contains(degraded.standard_output, "\"state\": \"degraded\"");
+  contains(degraded.standard_output, "\"id\": \"broken\",\n      \"state\": \"error\"");
+  const RunResult history = run({"order", "history"}, env());
+  EXPECT_EQ(history.exit_code, 0);
+  contains(history.standard_output, "order history · no submitted orders\n");
+
+  const RunResult qty = run({"order", "create", "--qty", "2"}, env());
+  EXPECT_EQ(qty.exit_code, 2);
+  EXPECT_EQ(qty.standard_error, "`--qty` requires `--bin` when creating an order draft\n");
+  const RunResult dry = run({"--dry-run", "order", "cancel", "x"}, env());
+  EXPECT_EQ(dry.exit_code, 2);
+}
+
+}  // namespace
+}  // namespace fenwold::e2e
