@@ -129,8 +129,7 @@ TEST_F(CliTest, ShowsAGroupsHelpAsAUsageErrorWithoutASubcommand) {
 TEST_F(CliTest, ResolvesAliasesToTheSameCommand) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"farm", "status"}, "farm check"},
-      {{"farm", "get"}, "farm show"},          {{"order", "new"}, "order create"},
-      {{"order", "get", "ord_1"}, "order view"}, {{"job", "ls"}, "job list"},
+      {{"farm", "get"}, "farm show"},
       {{"setup"}, "setup both"},
   };
   for (const auto& [words, display_name] : cases) {
@@ -140,6 +139,11 @@ TEST_F(CliTest, ResolvesAliasesToTheSameCommand) {
     EXPECT_EQ(result.standard_error, not_implemented(display_name));
   }
   EXPECT_EQ(run({"relay", "ls"}).standard_output, run({"relay", "list"}).standard_output);
+  EXPECT_EQ(run({"order", "get", "ord_1"}).standard_output,
+            run({"order", "view", "ord_1"}).standard_output);
+  EXPECT_EQ(run({"job", "ls"}).standard_output, run({"job", "list"}).standard_output);
+  EXPECT_EQ(run({"order", "new", "--qty", "2"}).standard_error,
+            run({"order", "create", "--qty", "2"}).standard_error);
 }
 
 struct OutputCase {
@@ -199,10 +203,9 @@ TEST_F(CliTest, RefusesWatchingASubmissionWithMachineOutput) {
       "`order watch` for machine output";
   expect_refusal({"--json", "order", "submit", "ord_1", "--watch"}, refusal);
   expect_refusal({"order", "submit", "ord_1", "--watch", "--output", "ndjson"}, refusal);
-  EXPECT_EQ(run({"order", "submit", "ord_1", "--json"}).standard_error,
-            not_implemented("order submit"));
-  EXPECT_EQ(run({"order", "submit", "ord_1", "--watch"}).standard_error,
-            not_implemented("order submit"));
+  EXPECT_EQ(run({"order", "submit", "ord_1", "--json"}).exit_code, 0);
+  EXPECT_EQ(run({"order", "submit", "ord_1", "--watch"}).standard_output.substr(0, 10),
+            "Not found\n");
 }
 
 TEST_F(CliTest, RefusesNdjsonForCommandsWithoutAnItemList) {
@@ -218,7 +221,7 @@ TEST_F(CliTest, RefusesNdjsonForCommandsWithoutAnItemList) {
   const RunResult watch = run({"--ndjson", "sync", "watch", "--frames", "2", "--interval-ms", "0"});
   EXPECT_EQ(watch.exit_code, 3);
   EXPECT_EQ(std::count(watch.standard_output.begin(), watch.standard_output.end(), '\n'), 2);
-  EXPECT_EQ(run({"--ndjson", "job", "list"}).exit_code, 1);
+  EXPECT_EQ(run({"--ndjson", "job", "list"}).exit_code, 3);  // no bearer token
 }
 
 TEST_F(CliTest, RefusesDryRunForCommandsWithoutOne) {
@@ -267,7 +270,7 @@ TEST_F(CliTest, EndsEveryUsageErrorWithExitTwoAndNothingOnStandardOutput) {
     EXPECT_TRUE(usage_error(words).starts_with("error: ")) << words.back();
   }
   EXPECT_EQ(run({"order", "create", "--qty", "4294967295"}).standard_error,
-            not_implemented("order create"));
+            "`--qty` requires `--bin` when creating an order draft\n");
 }
 
 }  // namespace
