@@ -12,6 +12,9 @@
 #include "commands/rpc/rpc.hpp"
 #include "commands/signer/signer_status.hpp"
 #include "commands/sync/sync_handlers.hpp"
+// Last: it opens fenwold::commands::runtime, which hides fenwold::runtime
+// from the unqualified `runtime::` of the headers above.
+#include "commands/runtime/runtime_handlers.hpp"
 
 namespace fenwold::commands {
 namespace {
@@ -20,8 +23,8 @@ namespace {
 // without one falls to this template.
 struct FamilyDispatch {
   const cli::Command& command;
-  const runtime::RuntimeConfig& config;
-  const runtime::LoggingState& logging;
+  const fenwold::runtime::RuntimeConfig& config;
+  const fenwold::runtime::LoggingState& logging;
 
   DispatchResult operator()(const cli::RelayArgs&) const { return relay::list(config); }
   DispatchResult operator()(const cli::AccountArgs& args) const {
@@ -29,7 +32,7 @@ struct FamilyDispatch {
   }
   DispatchResult operator()(const cli::NetArgs& args) const { return dispatch_net(args, config); }
   DispatchResult operator()(const cli::SignerArgs&) const {
-    return signer::status(config, runtime::SystemEnvironment());
+    return signer::status(config, fenwold::runtime::SystemEnvironment());
   }
   DispatchResult operator()(const cli::SirlArgs&) const { return sirl::status(config); }
   DispatchResult operator()(const cli::LocalArgs& args) const {
@@ -43,13 +46,17 @@ struct FamilyDispatch {
     return market::dispatch_market(command, args, config);
   }
   DispatchResult operator()(const cli::Command::Doctor&) const {
-    return doctor::report(config, logging.current_log_file, runtime::SystemEnvironment());
+    return doctor::report(config, logging.current_log_file, fenwold::runtime::SystemEnvironment());
   }
   DispatchResult operator()(const cli::RpcArgs& args) const {
     if (std::holds_alternative<cli::RpcCommand::Sessions>(args.command.value)) {
       return rpc::sessions(config);
     }
     return rpc::status(config);
+  }
+
+  DispatchResult operator()(const cli::RuntimeArgs& args) const {
+    return runtime::dispatch_runtime(args, config);
   }
 
   template <class Family>
@@ -61,8 +68,8 @@ struct FamilyDispatch {
 
 }  // namespace
 
-DispatchResult dispatch(const cli::Command& command, const runtime::RuntimeConfig& config,
-                        const runtime::LoggingState& logging) {
+DispatchResult dispatch(const cli::Command& command, const fenwold::runtime::RuntimeConfig& config,
+                        const fenwold::runtime::LoggingState& logging) {
   return std::visit(FamilyDispatch{command, config, logging}, command.value);
 }
 

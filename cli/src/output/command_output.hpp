@@ -5,6 +5,7 @@
 
 #include "commands/local/local_views.hpp"
 #include "commands/market/find_views.hpp"
+#include "commands/runtime/runtime_views.hpp"
 #include "commands/sync/sync_views.hpp"
 #include "commands/account/account_views.hpp"
 #include "output/command_outcome.hpp"
@@ -117,6 +118,11 @@ using SyncWatch = Alternative<CommandAlternative::SyncWatch, SyncWatchView>;
 using RpcStatus = Alternative<CommandAlternative::RpcStatus, RpcStatusView>;
 using RpcSessions = Alternative<CommandAlternative::RpcSessions, RpcSessionsView>;
 using Doctor = Alternative<CommandAlternative::Doctor, DoctorView>;
+using RuntimeAction = Alternative<CommandAlternative::RuntimeAction, RuntimeActionView>;
+using RuntimeStatus = Alternative<CommandAlternative::RuntimeStatus, RuntimeStatusView>;
+using RuntimeLogs = Alternative<CommandAlternative::RuntimeLogs, RuntimeLogsView>;
+using RuntimeConfigShow =
+    Alternative<CommandAlternative::RuntimeConfigShow, RuntimeManagedConfigView>;
 
 // The result alternatives that have a view record in this build.
 using CommandResult =
@@ -124,7 +130,7 @@ using CommandResult =
                  AccountSelect, AccountClearDefault, AccountRemove, NetStatus, SignerStatus,
                  SirlStatus, Find, LocalBackup, LocalExport, LocalInit, LocalStatus, MarketSearch,
                  MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions,
-                 Doctor>;
+                 Doctor, RuntimeAction, RuntimeStatus, RuntimeLogs, RuntimeConfigShow>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {

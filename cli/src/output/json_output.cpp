@@ -46,7 +46,7 @@ std::expected<std::string, RuntimeError> ndjson_lines(const Alternative& chosen)
     return text;
   } else {
     return std::unexpected(RuntimeError::message(fmt::format(
-        "`{}` does not support --ndjson", AlternativeForm<Alternative>::command_name)));
+        "`{}` does not support --ndjson", command_name_of(chosen))));
   }
 }
 
