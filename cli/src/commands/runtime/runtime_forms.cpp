@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "render/value_texts.hpp"
+#include "output/value_texts.hpp"
 
 namespace fenwold::render {
 

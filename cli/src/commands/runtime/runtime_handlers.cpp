@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "commands/runtime/runtime_report_views.hpp"
-#include "runtime/managed_actions.hpp"
-#include "runtime/managed_config_set.hpp"
-#include "runtime/management_context.hpp"
+#include "commands/runtime/managed_actions.hpp"
+#include "commands/runtime/managed_config_set.hpp"
+#include "commands/runtime/management_context.hpp"
 
 namespace fenwold::commands::runtime {
 

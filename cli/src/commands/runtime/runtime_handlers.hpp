@@ -2,7 +2,7 @@
 
 #include "cli/command.hpp"
 #include "commands/dispatch.hpp"
-#include "runtime/runtime_config.hpp"
+#include "config/runtime_config.hpp"
 
 // The `runtime` commands. Each outcome follows the management layer's
 // report code: 0 success, 1 unconfigured (exit 3), 2 unsupported (exit 5).

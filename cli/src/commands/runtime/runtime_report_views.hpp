@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/runtime/runtime_views.hpp"
-#include "domain/command_outcome.hpp"
+#include "output/command_outcome.hpp"
 #include "fenwold_runtime_manager/managed_reports.hpp"
 
 // The management layer's reports as the runtime views: the same fields,
