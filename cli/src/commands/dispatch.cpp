@@ -12,8 +12,9 @@
 #include "commands/rpc/rpc.hpp"
 #include "commands/signer/signer_status.hpp"
 #include "commands/sync/sync_handlers.hpp"
-// Last: it opens fenwold::commands::runtime, which hides fenwold::runtime
+// Last: these open fenwold::commands::runtime, which hides fenwold::runtime
 // from the unqualified `runtime::` of the headers above.
+#include "commands/config/config_show.hpp"
 #include "commands/runtime/runtime_handlers.hpp"
 
 namespace fenwold::commands {
@@ -55,6 +56,10 @@ struct FamilyDispatch {
     return rpc::status(config);
   }
 
+  DispatchResult operator()(const cli::ConfigArgs&) const {
+    return domain::CommandOutput{.result = domain::ConfigShow{runtime::show(config, logging)},
+                                 .outcome = domain::CommandOutcome::Success};
+  }
   DispatchResult operator()(const cli::RuntimeArgs& args) const {
     return runtime::dispatch_runtime(args, config);
   }

@@ -34,6 +34,7 @@ struct AlternativeForm<domain::RelayList> {
 
 }  // namespace fenwold::render
 
+#include "commands/config/config_forms.hpp"
 #include "commands/local/local_forms.hpp"
 #include "commands/market/find_forms.hpp"
 #include "commands/runtime/runtime_forms.hpp"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <variant>
 
+#include "commands/config/config_views.hpp"
 #include "commands/local/local_views.hpp"
 #include "commands/market/find_views.hpp"
 #include "commands/runtime/runtime_views.hpp"
@@ -118,6 +119,7 @@ using SyncWatch = Alternative<CommandAlternative::SyncWatch, SyncWatchView>;
 using RpcStatus = Alternative<CommandAlternative::RpcStatus, RpcStatusView>;
 using RpcSessions = Alternative<CommandAlternative::RpcSessions, RpcSessionsView>;
 using Doctor = Alternative<CommandAlternative::Doctor, DoctorView>;
+using ConfigShow = Alternative<CommandAlternative::ConfigShow, ConfigShowView>;
 using RuntimeAction = Alternative<CommandAlternative::RuntimeAction, RuntimeActionView>;
 using RuntimeStatus = Alternative<CommandAlternative::RuntimeStatus, RuntimeStatusView>;
 using RuntimeLogs = Alternative<CommandAlternative::RuntimeLogs, RuntimeLogsView>;
@@ -130,7 +132,7 @@ using CommandResult =
                  AccountSelect, AccountClearDefault, AccountRemove, NetStatus, SignerStatus,
                  SirlStatus, Find, LocalBackup, LocalExport, LocalInit, LocalStatus, MarketSearch,
                  MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions,
-                 Doctor, RuntimeAction, RuntimeStatus, RuntimeLogs, RuntimeConfigShow>;
+                 Doctor, ConfigShow, RuntimeAction, RuntimeStatus, RuntimeLogs, RuntimeConfigShow>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {
