@@ -214,6 +214,15 @@ TEST_F(RuntimeTest, InstallStartInspectReconfigureRestartStopAndUninstall) {
   const pid_t first = start();
   ASSERT_TRUE(listening_within(first_port, 10s)) << read_text(logs_dir() / "stderr.log");
   EXPECT_TRUE(contains(rpc_status(first_port).standard_output, "rpc · ready"));
+  // The write plane resolves to the managed instance through the registry
+  // and the token file, and shows neither the token nor its absence.
+  const json::Value shown = json_of({"config", "show"}, 0);
+  const json::Value* write_plane = shown.find("write_plane");
+  ASSERT_NE(write_plane, nullptr);
+  EXPECT_EQ(text_at(*write_plane, "state"), "configured");
+  EXPECT_EQ(text_at(*write_plane, "provenance"), "managed_default");
+  EXPECT_TRUE(contains(text_at(*write_plane, "detail"),
+                       "http://127.0.0.1:" + std::to_string(first_port)));
 
   const json::Value status = json_of({"runtime", "status", "fenwoldd"}, 0);
   EXPECT_EQ(text_at(status, "health_state"), "running");
@@ -242,6 +251,10 @@ TEST_F(RuntimeTest, InstallStartInspectReconfigureRestartStopAndUninstall) {
   EXPECT_TRUE(contains(again.standard_output, "is already running from"));
   EXPECT_EQ(std::stol(read_text(pid_file())), first);
 
+  // A second install replaces the files under the running daemon, which
+  // keeps running and is still the instance's process for the restart.
+  install();
+  EXPECT_TRUE(alive(first));
   const std::uint16_t second_port = free_port();
   set_port(second_port);
   const pid_t second = start("restart");
@@ -291,7 +304,7 @@ TEST_F(RuntimeTest, PidFilesNeverSignalAnotherProcess) {
   cache_daemon_archive();
   install();
   const int null_device = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  auto bystander = process::start_detached({.program = "/bin/sleep", .arguments = {"30"}},
+  auto bystander = process::start_detached({.program = "/bin/sleep", .arguments = {"300"}},
                                            null_device, null_device);
   ::close(null_device);
   ASSERT_TRUE(bystander.has_value());
@@ -344,7 +357,12 @@ TEST_F(RuntimeTest, HostileArchivesLeaveTheWorkingInstallation) {
     EXPECT_EQ(read_text(binary), installed) << index;
   }
 
-  cache_daemon_archive();
+  std::string noise;
+  for (std::uint32_t state = 1; noise.size() < 256 * 1024;) {
+    state = state * 1103515245u + 12345u;
+    noise.push_back(static_cast<char>(state >> 24));
+  }
+  cache_archive({{"fenwoldd", AE_IFREG, daemon, "", "", 0755}, {"noise", AE_IFREG, noise}});
   const std::string whole = read_text(cache() / archive_name);
   std::ofstream(cache() / archive_name, std::ios::binary | std::ios::trunc)
       << whole.substr(0, whole.size() / 2);
