@@ -14,6 +14,10 @@
 #include "commands/rpc/rpc.hpp"
 #include "commands/signer/signer_status.hpp"
 #include "commands/sync/sync_handlers.hpp"
+// Last: these open fenwold::commands::runtime, which hides fenwold::runtime
+// from the unqualified `runtime::` of the headers above.
+#include "commands/config/config_show.hpp"
+#include "commands/runtime/runtime_handlers.hpp"
 
 namespace fenwold::commands {
 namespace {
@@ -22,8 +26,8 @@ namespace {
 // without one falls to this template.
 struct FamilyDispatch {
   const cli::Command& command;
-  const runtime::RuntimeConfig& config;
-  const runtime::LoggingState& logging;
+  const fenwold::runtime::RuntimeConfig& config;
+  const fenwold::runtime::LoggingState& logging;
 
   DispatchResult operator()(const cli::RelayArgs&) const { return relay::list(config); }
   DispatchResult operator()(const cli::AccountArgs& args) const {
@@ -31,7 +35,7 @@ struct FamilyDispatch {
   }
   DispatchResult operator()(const cli::NetArgs& args) const { return dispatch_net(args, config); }
   DispatchResult operator()(const cli::SignerArgs&) const {
-    return signer::status(config, runtime::SystemEnvironment());
+    return signer::status(config, fenwold::runtime::SystemEnvironment());
   }
   DispatchResult operator()(const cli::SirlArgs&) const { return sirl::status(config); }
   DispatchResult operator()(const cli::LocalArgs& args) const {
@@ -45,7 +49,7 @@ struct FamilyDispatch {
     return market::dispatch_market(command, args, config);
   }
   DispatchResult operator()(const cli::Command::Doctor&) const {
-    return doctor::report(config, logging.current_log_file, runtime::SystemEnvironment());
+    return doctor::report(config, logging.current_log_file, fenwold::runtime::SystemEnvironment());
   }
   DispatchResult operator()(const cli::JobArgs& args) const {
     return job::dispatch_job(args, config);
@@ -60,6 +64,14 @@ struct FamilyDispatch {
     return rpc::status(config);
   }
 
+  DispatchResult operator()(const cli::ConfigArgs&) const {
+    return domain::CommandOutput{.result = domain::ConfigShow{runtime::show(config, logging)},
+                                 .outcome = domain::CommandOutcome::Success};
+  }
+  DispatchResult operator()(const cli::RuntimeArgs& args) const {
+    return runtime::dispatch_runtime(args, config);
+  }
+
   template <class Family>
   DispatchResult operator()(const Family&) const {
     return std::unexpected(domain::RuntimeError::not_implemented(
@@ -69,8 +81,8 @@ struct FamilyDispatch {
 
 }  // namespace
 
-DispatchResult dispatch(const cli::Command& command, const runtime::RuntimeConfig& config,
-                        const runtime::LoggingState& logging) {
+DispatchResult dispatch(const cli::Command& command, const fenwold::runtime::RuntimeConfig& config,
+                        const fenwold::runtime::LoggingState& logging) {
   return std::visit(FamilyDispatch{command, config, logging}, command.value);
 }
 

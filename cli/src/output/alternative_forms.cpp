@@ -22,9 +22,7 @@ std::vector<FieldRow> AlternativeForm<domain::RelayList>::details(
 
 std::string_view human_command_name(const domain::CommandOutput& output) {
   return std::visit(
-      [](const auto& chosen) {
-        return AlternativeForm<std::remove_cvref_t<decltype(chosen)>>::command_name;
-      },
+      [](const auto& chosen) { return command_name_of(chosen); },
       output.result);
 }
 

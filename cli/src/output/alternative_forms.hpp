@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@
 namespace fenwold::render {
 
 // How one result alternative is rendered, specialised per alternative:
-//   command_name  the human command name, for messages and the trace block;
+//   command_name  the human command name, for messages and the trace block
+//                 (or command_name_of(view), where the view decides it);
 //   render        the family renderer of the human text;
 //   details       the alternative's own Details rows (verbose and trace);
 // and, only where the alternative has them:
@@ -36,12 +38,29 @@ struct AlternativeForm<domain::RelayList> {
 #include "commands/local/local_forms.hpp"
 #include "commands/market/find_forms.hpp"
 #include "commands/order/order_forms.hpp"
+#include "commands/config/config_forms.hpp"
+#include "commands/runtime/runtime_forms.hpp"
 #include "commands/sync/sync_forms.hpp"
 #include "commands/account/account_forms.hpp"
 #include "commands/signer/signer_forms.hpp"
 #include "commands/rpc/rpc_forms.hpp"
 
 namespace fenwold::render {
+
+template <class Alternative>
+concept NamedByView = requires(const typename Alternative::view_type& view) {
+  { AlternativeForm<Alternative>::command_name_of(view) } -> std::convertible_to<std::string_view>;
+};
+
+// The human command name of one alternative's result.
+template <class Alternative>
+std::string_view command_name_of(const Alternative& chosen) {
+  if constexpr (NamedByView<Alternative>) {
+    return AlternativeForm<Alternative>::command_name_of(chosen.view);
+  } else {
+    return AlternativeForm<Alternative>::command_name;
+  }
+}
 
 // The name of the command that produced the result ("relay ls").
 std::string_view human_command_name(const domain::CommandOutput& output);

@@ -7,6 +7,8 @@
 #include "commands/local/local_views.hpp"
 #include "commands/market/find_views.hpp"
 #include "commands/order/order_views.hpp"
+#include "commands/config/config_views.hpp"
+#include "commands/runtime/runtime_views.hpp"
 #include "commands/sync/sync_views.hpp"
 #include "commands/account/account_views.hpp"
 #include "output/command_outcome.hpp"
@@ -130,15 +132,22 @@ using OrderCreate = Alternative<CommandAlternative::OrderCreate, OrderNewView>;
 using OrderSubmit = Alternative<CommandAlternative::OrderSubmit, OrderSubmitView>;
 using OrderSubmitWatch = Alternative<CommandAlternative::OrderSubmitWatch, OrderSubmitWatchView>;
 using OrderWatch = Alternative<CommandAlternative::OrderWatch, OrderWatchView>;
+using ConfigShow = Alternative<CommandAlternative::ConfigShow, ConfigShowView>;
+using RuntimeAction = Alternative<CommandAlternative::RuntimeAction, RuntimeActionView>;
+using RuntimeStatus = Alternative<CommandAlternative::RuntimeStatus, RuntimeStatusView>;
+using RuntimeLogs = Alternative<CommandAlternative::RuntimeLogs, RuntimeLogsView>;
+using RuntimeConfigShow =
+    Alternative<CommandAlternative::RuntimeConfigShow, RuntimeManagedConfigView>;
 
 // The result alternatives that have a view record in this build.
 using CommandResult =
-    std::variant<RelayList, AccountCreate, AccountImport, AccountView, AccountList,
-                 AccountSelect, AccountClearDefault, AccountRemove, NetStatus, SignerStatus,
-                 SirlStatus, Find, LocalBackup, LocalExport, LocalInit, LocalStatus, MarketSearch,
-                 MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions,
-                 Doctor, JobGet, JobList, JobWatch, OrderCancel, OrderView, OrderHistory,
-                 OrderList, OrderCreate, OrderSubmit, OrderSubmitWatch, OrderWatch>;
+    std::variant<RelayList, AccountCreate, AccountImport, AccountView, AccountList, AccountSelect,
+                 AccountClearDefault, AccountRemove, NetStatus, SignerStatus, SirlStatus, Find,
+                 LocalBackup, LocalExport, LocalInit, LocalStatus, MarketSearch, MarketUpdate,
+                 SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions, Doctor, JobGet,
+                 JobList, JobWatch, OrderCancel, OrderView, OrderHistory, OrderList, OrderCreate,
+                 OrderSubmit, OrderSubmitWatch, OrderWatch, ConfigShow, RuntimeAction,
+                 RuntimeStatus, RuntimeLogs, RuntimeConfigShow>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {

@@ -46,7 +46,21 @@ std::expected<std::string, RuntimeError> ndjson_lines(const Alternative& chosen)
     return text;
   } else {
     return std::unexpected(RuntimeError::message(fmt::format(
-        "`{}` does not support --ndjson", AlternativeForm<Alternative>::command_name)));
+        "`{}` does not support --ndjson", command_name_of(chosen))));
+  }
+}
+
+template <class Alternative>
+concept KeepsEmptyActions = AlternativeForm<Alternative>::keeps_empty_actions;
+
+// The whole view of the alternative's result, with empty `actions` lists
+// left out unless the alternative keeps them.
+template <class Alternative>
+json::Value alternative_json(const Alternative& chosen) {
+  if constexpr (KeepsEmptyActions<Alternative>) {
+    return json::Codec<typename Alternative::view_type>::write(chosen.view);
+  } else {
+    return view_json(chosen.view);
   }
 }
 
@@ -69,7 +83,7 @@ void drop_empty_actions(json::Value& value) {
 
 Rendered render_json_to(OutputWriter& writer, const domain::CommandOutput& output) {
   std::string text = std::visit(
-      [](const auto& chosen) { return json::write_pretty(view_json(chosen.view)); },
+      [](const auto& chosen) { return json::write_pretty(alternative_json(chosen)); },
       output.result);
   text += '\n';
   return write_once(writer, text);

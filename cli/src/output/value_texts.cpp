@@ -71,6 +71,8 @@ std::string format_capability_binding_target(
   return written;
 }
 
+std::string yes_or_no(bool value) { return value ? "yes" : "no"; }
+
 std::string capitalize_ascii_word(std::string_view text) {
   std::string written(text);
   if (!written.empty() && written.front() >= 'a' && written.front() <= 'z') {

@@ -33,6 +33,9 @@ std::string format_runtime_target(const std::optional<std::string>& target_kind,
 std::string format_capability_binding_target(
     const domain::CapabilityBindingRuntimeView& binding);
 
+// "yes" or "no".
+std::string yes_or_no(bool value);
+
 // Upper-cases a leading ASCII letter a to z; anything else stays.
 std::string capitalize_ascii_word(std::string_view text);
 

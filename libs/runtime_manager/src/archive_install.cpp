@@ -131,10 +131,11 @@ std::expected<void, std::string> unpack_entries(struct archive* reader, struct a
   }
 }
 
-// A fresh, empty folder beside `folder`, named after it.
+// A fresh, empty folder beside `folder`: its name, `suffix` and a random
+// tail.
 std::expected<std::filesystem::path, FenwoldRuntimeManagerError> fresh_sibling(
-    const std::filesystem::path& folder, std::string_view purpose) {
-  std::string pattern = folder.string() + "." + std::string(purpose) + "-XXXXXX";
+    const std::filesystem::path& folder, std::string_view suffix) {
+  std::string pattern = folder.string() + std::string(suffix) + "XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     return std::unexpected(
         FenwoldRuntimeManagerError(Kind::DirectoryCreate, {pattern, errno_text()}));
@@ -146,7 +147,7 @@ std::expected<std::filesystem::path, FenwoldRuntimeManagerError> fresh_sibling(
 std::expected<void, FenwoldRuntimeManagerError> swap_in(const std::filesystem::path& staged,
                                                         const std::filesystem::path& target,
                                                         const std::filesystem::path& archive) {
-  auto previous = fresh_sibling(target, "previous");
+  auto previous = fresh_sibling(target, replaced_install_suffix);
   if (!previous) {
     return std::unexpected(previous.error());
   }
@@ -232,7 +233,7 @@ std::expected<std::filesystem::path, FenwoldRuntimeManagerError> extract_binary_
   if (auto layout = ensure_instance_layout(paths); !layout) {
     return std::unexpected(layout.error());
   }
-  auto staged = fresh_sibling(paths.install_dir, "unpack");
+  auto staged = fresh_sibling(paths.install_dir, ".unpack-");
   if (!staged) {
     return std::unexpected(staged.error());
   }

@@ -14,12 +14,9 @@ using fenwold_runtime_manager::model::ManagedRuntimeInstallState;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
 
-inline constexpr std::array<std::string_view, 4> install_state_names{
-    "not_installed", "installed", "configured", "failed"};
-
 template <>
 struct Codec<ManagedRuntimeInstallState>
-    : UnitEnumCodec<ManagedRuntimeInstallState, install_state_names> {};
+    : UnitEnumCodec<ManagedRuntimeInstallState, fenwold_runtime_manager::model::install_state_words> {};
 
 template <>
 struct RecordSchema<ManagedRuntimeInstanceRecord> {

@@ -13,8 +13,6 @@ using Group = ManagedRuntimeGroup;
 
 constexpr std::array<std::string_view, 6> action_labels{"install", "uninstall", "start",
                                                         "stop",    "restart",   "config_set"};
-constexpr std::array<std::string_view, 4> install_state_words{"not_installed", "installed",
-                                                              "configured", "failed"};
 
 std::string unknown_detail(const ManagedRuntimeTarget& target) {
   return fmt::format("runtime `{}` is not present in the current runtime-management contract",
@@ -36,8 +34,7 @@ std::string install_state_of(const ManagedRuntimeTarget& target) {
   if (!target.instance_record) {
     return "not_installed";
   }
-  return std::string(
-      install_state_words[static_cast<std::size_t>(target.instance_record->install_state)]);
+  return std::string(model::install_state_word(target.instance_record->install_state));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
+#include "fenwold_runtime_manager/archive_install.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
 
 extern char** environ;
@@ -93,7 +94,8 @@ std::vector<process::EnvironmentVariable> environment_with(
   return environment;
 }
 
-// Whether `pid` runs a program from `install_dir`. Where /proc does not
+// Whether `pid` runs a program from `install_dir`, or from the folder an
+// install moved a running installation aside to. Where /proc does not
 // exist the system cannot tell, and the pid is trusted.
 bool runs_from(std::uint32_t pid, const std::filesystem::path& install_dir) {
   if (!std::filesystem::exists("/proc/self/exe")) {
@@ -110,8 +112,9 @@ bool runs_from(std::uint32_t pid, const std::filesystem::path& install_dir) {
     return false;
   }
   // A program replaced since it started shows its old path with " (deleted)".
-  const std::string prefix = folder.string() + "/";
-  return program.string().rfind(prefix, 0) == 0;
+  const std::string shown = program.string();
+  return shown.starts_with(folder.string() + "/") ||
+         shown.starts_with(folder.string() + std::string(replaced_install_suffix));
 }
 
 bool instance_process_alive(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths) {

@@ -31,6 +31,11 @@ std::expected<void, FenwoldRuntimeManagerError> unpack_tar_gz_archive(
 std::optional<std::filesystem::path> find_binary_with_name(const std::filesystem::path& directory,
                                                            std::string_view name);
 
+// A replaced installation is moved aside to the install folder's name with
+// this suffix and a random tail, then removed; a daemon started from it
+// keeps running from there.
+inline constexpr std::string_view replaced_install_suffix = ".previous-";
+
 // Installs the runtime binary `binary_name` from `archive` into the
 // instance's install folder and returns its path there, mode 0755. The
 // archive is unpacked into a fresh sibling of the install folder first and

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fenwold_runtime_manager::model {
@@ -16,6 +18,14 @@ enum class ManagedRuntimeInstallState : std::uint8_t {
   Configured,
   Failed,
 };
+
+// The text forms, indexed by the state's value.
+inline constexpr std::array<std::string_view, 4> install_state_words{
+    "not_installed", "installed", "configured", "failed"};
+
+inline std::string_view install_state_word(ManagedRuntimeInstallState state) {
+  return install_state_words[static_cast<std::size_t>(state)];
+}
 
 // One managed runtime instance, identified by (runtime_id, instance_id).
 // The declaration order is the key order of its TOML form; absent optional

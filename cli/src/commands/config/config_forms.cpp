@@ -1,0 +1,169 @@
+#include "commands/config/config_forms.hpp"
+
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "output/value_texts.hpp"
+
+namespace fenwold::render {
+
+namespace {
+
+using Rows = std::vector<OwnedPairRow>;
+
+void add_present(Rows& rows, std::string_view label, const std::optional<std::string>& value) {
+  if (value) rows.push_back({label, *value});
+}
+
+std::string presence(bool present, const std::string& path) {
+  return fmt::format("{} · {}", present ? "present" : "absent", path);
+}
+
+Rows roots_rows(const domain::ConfigShowView& view) {
+  const auto& paths = view.paths;
+  return {{"profile", paths.profile},
+          {"allowed profiles", fmt::format("{}", fmt::join(paths.allowed_profiles, ", "))},
+          {"app namespace", paths.app_namespace},
+          {"shared accounts namespace", paths.shared_accounts_namespace},
+          {"shared identities namespace", paths.shared_identities_namespace},
+          {"app config", presence(view.config_files.user_present, paths.app_config_path)},
+          {"workspace config",
+           presence(view.config_files.workspace_present, paths.workspace_config_path)},
+          {"app data root", paths.app_data_root},
+          {"app logs root", paths.app_logs_root},
+          {"shared accounts data", paths.shared_accounts_data_root},
+          {"shared accounts secrets", paths.shared_accounts_secrets_root},
+          {"default identity path", paths.default_identity_path}};
+}
+
+Rows account_rows(const domain::AccountRuntimeView& account) {
+  const auto& secret = account.secret_backend;
+  Rows rows;
+  add_present(rows, "selector", account.selector);
+  rows.insert(rows.end(), {{"store path", account.store_path},
+                           {"secrets dir", account.secrets_dir},
+                           {"contract default secret backend", secret.contract_default_backend},
+                           {"configured secret backend", secret.configured_primary},
+                           {"identity path", account.identity_path}});
+  add_present(rows, "contract default fallback", secret.contract_default_fallback);
+  add_present(rows, "configured secret fallback", secret.configured_fallback);
+  rows.push_back({"allowed secret backends", fmt::format("{}", fmt::join(secret.allowed_backends, ", "))});
+  add_present(rows, "host vault policy", secret.host_vault_policy);
+  rows.push_back({"uses protected store", yes_or_no(secret.uses_protected_store)});
+  rows.push_back({"secret status", secret.state});
+  add_present(rows, "active secret backend", secret.active_backend);
+  rows.push_back({"used secret fallback", yes_or_no(secret.used_fallback)});
+  return rows;
+}
+
+// The rows every provider block starts with.
+template <class Provider>
+Rows provider_rows(const Provider& provider) {
+  return {{"provider", provider.provider_runtime_id},
+          {"binding model", provider.binding_model},
+          {"state", provider.state},
+          {"provenance", provider.provenance},
+          {"source", provider.source},
+          {"target", format_runtime_target(provider.target_kind, provider.target)}};
+}
+
+Rows write_plane_rows(const domain::WritePlaneRuntimeView& write_plane) {
+  Rows rows = provider_rows(write_plane);
+  rows.push_back({"detail", write_plane.detail});
+  rows.push_back({"bridge auth configured", yes_or_no(write_plane.bridge_auth_configured)});
+  return rows;
+}
+
+Rows workflow_rows(const domain::WorkflowRuntimeView& workflow) {
+  Rows rows = provider_rows(workflow);
+  rows.push_back({"pemb helper", workflow.pemb_helper_state});
+  rows.push_back({"pemb helper detail", workflow.pemb_helper_detail});
+  return rows;
+}
+
+Rows pemb_provider_rows(const domain::PembProviderRuntimeView& pemb) {
+  Rows rows = provider_rows(pemb);
+  rows.push_back({"executable", pemb.executable});
+  add_present(rows, "reason", pemb.reason);
+  return rows;
+}
+
+Table bindings_table(const std::vector<domain::CapabilityBindingRuntimeView>& bindings) {
+  Table table{.headers = {"capability", "provider", "state", "target"}};
+  for (const auto& binding : bindings) {
+    table.rows.push_back({binding.capability_id, binding.provider_runtime_id, binding.state,
+                          format_capability_binding_target(binding)});
+  }
+  return table;
+}
+
+Table providers_table(const std::vector<domain::ResolvedProviderRuntimeView>& providers) {
+  Table table{.headers = {"capability", "provider", "state", "provenance", "target"}};
+  for (const auto& provider : providers) {
+    table.rows.push_back({provider.capability_id, provider.provider_runtime_id, provider.state,
+                          provider.provenance,
+                          format_runtime_target(provider.target_kind, provider.target)});
+  }
+  return table;
+}
+
+}  // namespace
+
+Rendered AlternativeForm<domain::ConfigShow>::render(OutputBuffer& buffer,
+                                                    const domain::ConfigShowView& view) {
+  const Rows output{{"format", view.output.format},
+                    {"verbosity", view.output.verbosity},
+                    {"color", yes_or_no(view.output.color)},
+                    {"dry run", yes_or_no(view.output.dry_run)}};
+  const auto& interaction = view.interaction;
+  const Rows interaction_rows{{"input enabled", yes_or_no(interaction.input_enabled)},
+                              {"assume yes", yes_or_no(interaction.assume_yes)},
+                              {"stdin tty", yes_or_no(interaction.stdin_tty)},
+                              {"stdout tty", yes_or_no(interaction.stdout_tty)},
+                              {"prompts allowed", yes_or_no(interaction.prompts_allowed)},
+                              {"confirmations allowed", yes_or_no(interaction.confirmations_allowed)}};
+  Rows logging{{"filter", view.logging.filter}, {"stdout", yes_or_no(view.logging.stdout_enabled)}};
+  add_present(logging, "directory", view.logging.directory);
+  add_present(logging, "file", view.logging.current_file);
+  const Rows relay{{"count", std::to_string(view.relay.count)},
+                   {"publish policy", view.relay.publish_policy},
+                   {"source", view.relay.source}};
+  const Rows local{{"root", view.local.root},
+                   {"replica db", view.local.replica_db_path},
+                   {"backups dir", view.local.backups_dir},
+                   {"exports dir", view.local.exports_dir}};
+  const Rows pemb{{"enabled", yes_or_no(view.pemb.enabled)}, {"executable", view.pemb.executable}};
+  const Rows rpc{{"url", view.rpc.url},
+                 {"bridge auth configured", yes_or_no(view.rpc.bridge_auth_configured)}};
+
+  Rendered step = buffer.append("config · effective\n\n");
+  if (step) step = render_owned_pairs(buffer, "output", output);
+  if (step) step = render_owned_pairs(buffer, "interaction", interaction_rows);
+  if (step) step = render_owned_pairs(buffer, "runtime roots", roots_rows(view));
+  if (step) step = render_owned_pairs(buffer, "logging", logging);
+  if (step) step = render_owned_pairs(buffer, "account", account_rows(view.account));
+  if (step && view.account.secret_backend.reason) {
+    step = buffer.append(
+        fmt::format("account secret backend reason: {}\n", *view.account.secret_backend.reason));
+  }
+  if (step) step = render_owned_pairs(buffer, "signer", Rows{{"mode", view.signer.mode}});
+  if (step) step = render_owned_pairs(buffer, "relay", relay);
+  if (step) step = render_owned_pairs(buffer, "local", local);
+  if (step) step = render_owned_pairs(buffer, "sirl", Rows{{"executable", view.sirl.executable}});
+  if (step) step = render_owned_pairs(buffer, "write plane", write_plane_rows(view.write_plane));
+  if (step) step = render_owned_pairs(buffer, "workflow", workflow_rows(view.workflow));
+  if (step) step = render_owned_pairs(buffer, "pemb", pemb);
+  if (step) step = render_owned_pairs(buffer, "pemb provider", pemb_provider_rows(view.pemb_provider));
+  if (step) step = render_owned_pairs(buffer, "rpc", rpc);
+  if (step) step = buffer.append("\ncapability bindings\n");
+  if (step) step = render_table(buffer, bindings_table(view.capability_bindings));
+  if (step) step = buffer.append("\nresolved providers\n");
+  if (step) step = render_table(buffer, providers_table(view.resolved_providers));
+  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
+  return step;
+}
+
+}  // namespace fenwold::render

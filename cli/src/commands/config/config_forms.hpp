@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "output/command_output.hpp"
+#include "output/alternative_forms.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
+
+// How `config show` is rendered; included by alternative_forms.hpp after
+// the primary template. No NDJSON items and no quiet line.
+namespace fenwold::render {
+
+template <>
+struct AlternativeForm<domain::ConfigShow> {
+  static constexpr std::string_view command_name = "config show";
+  // The migration section lists its actions even when there are none.
+  static constexpr bool keeps_empty_actions = true;
+  static Rendered render(OutputBuffer& buffer, const domain::ConfigShowView& view);
+  static std::vector<FieldRow> details(const domain::ConfigShowView&) { return {}; }
+};
+
+}  // namespace fenwold::render

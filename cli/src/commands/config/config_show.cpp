@@ -1,0 +1,257 @@
+#include "commands/config/config_show.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "commands/account/accounts.hpp"
+#include "fenwold/platform/http/display_url.hpp"
+#include "fenwold/platform/text/utf8.hpp"
+#include "services/provider/capability_providers.hpp"
+#include "services/provider/write_plane.hpp"
+
+namespace fenwold::commands::runtime {
+
+namespace {
+
+using fenwold::runtime::RuntimeConfig;
+namespace provider = fenwold::runtime::provider;
+
+std::string path_text(const std::filesystem::path& path) {
+  return platform::text::to_lossy_utf8(path.native());
+}
+
+std::optional<std::string> path_text(const std::optional<std::filesystem::path>& path) {
+  if (!path) return std::nullopt;
+  return path_text(*path);
+}
+
+// Whether anything is there, links followed.
+bool present(const std::filesystem::path& path) {
+  std::error_code failed;
+  return std::filesystem::exists(path, failed) && !failed;
+}
+
+std::string format_word(fenwold::runtime::OutputFormat format) {
+  switch (format) {
+    case fenwold::runtime::OutputFormat::Json:
+      return "json";
+    case fenwold::runtime::OutputFormat::Ndjson:
+      return "ndjson";
+    case fenwold::runtime::OutputFormat::Human:
+      break;
+  }
+  return "human";
+}
+
+std::string verbosity_word(fenwold::runtime::Verbosity verbosity) {
+  switch (verbosity) {
+    case fenwold::runtime::Verbosity::Quiet:
+      return "quiet";
+    case fenwold::runtime::Verbosity::Verbose:
+      return "verbose";
+    case fenwold::runtime::Verbosity::Trace:
+      return "trace";
+    case fenwold::runtime::Verbosity::Normal:
+      break;
+  }
+  return "normal";
+}
+
+domain::PathsRuntimeView paths_view(const fenwold::runtime::PathsConfig& paths) {
+  return {.profile = paths.profile,
+          .profile_source = paths.profile_source,
+          .allowed_profiles = paths.allowed_profiles,
+          .root_source = paths.root_source,
+          .repo_local_root = path_text(paths.repo_local_root),
+          .repo_local_root_source = paths.repo_local_root_source,
+          .subordinate_path_override_source = paths.subordinate_path_override_source,
+          .app_namespace = paths.app_namespace,
+          .shared_accounts_namespace = paths.shared_accounts_namespace,
+          .shared_identities_namespace = paths.shared_identities_namespace,
+          .app_config_path = path_text(paths.app_config_path),
+          .workspace_config_path = path_text(paths.workspace_config_path),
+          .app_data_root = path_text(paths.app_data_root),
+          .app_logs_root = path_text(paths.app_logs_root),
+          .shared_accounts_data_root = path_text(paths.shared_accounts_data_root),
+          .shared_accounts_secrets_root = path_text(paths.shared_accounts_secrets_root),
+          .default_identity_path = path_text(paths.default_identity_path)};
+}
+
+domain::MigrationRuntimeView migration_view(const fenwold::runtime::MigrationConfig& migration) {
+  domain::MigrationRuntimeView view{.posture = migration.posture,
+                                    .state = migration.state,
+                                    .silent_startup_relocation = migration.silent_startup_relocation,
+                                    .compatibility_window = migration.compatibility_window};
+  for (const auto& legacy : migration.detected_legacy_paths) {
+    view.detected_legacy_paths.push_back(
+        {.id = legacy.id,
+         .description = legacy.description,
+         .path = path_text(legacy.path),
+         .destination = legacy.destination.empty()
+                            ? std::nullopt
+                            : std::optional<std::string>(path_text(legacy.destination)),
+         .import_hint = legacy.import_hint});
+  }
+  if (!view.detected_legacy_paths.empty()) {
+    view.actions = {"inspect detected_legacy_paths before writing new local state",
+                    "perform an explicit export/import or manual copy; startup did not move "
+                    "legacy data"};
+  }
+  return view;
+}
+
+domain::AccountRuntimeView account_view(const RuntimeConfig& config,
+                                        fenwold::runtime::accounts::AccountSecretBackendStatus status) {
+  const auto& contract = config.account_secrets;
+  return {.selector = config.account.selector,
+          .store_path = path_text(config.account.store_path),
+          .secrets_dir = path_text(config.account.secrets_dir),
+          .identity_path = path_text(config.identity_path),
+          .secret_backend = {.contract_default_backend = contract.contract_default_backend,
+                             .contract_default_fallback = contract.contract_default_fallback,
+                             .allowed_backends = contract.allowed_backends,
+                             .host_vault_policy = contract.host_vault_policy,
+                             .uses_protected_store = true,
+                             .configured_primary = std::move(status.configured_primary),
+                             .configured_fallback = std::move(status.configured_fallback),
+                             .state = std::move(status.state),
+                             .active_backend = std::move(status.active_backend),
+                             .used_fallback = status.used_fallback,
+                             .reason = std::move(status.reason)}};
+}
+
+// The three resolutions that `config show` reports, each taken once.
+struct ProviderResolutions {
+  provider::WritePlaneResolution write_plane;
+  provider::WorkflowProviderView workflow;
+  provider::PembProviderView pemb;
+};
+
+ProviderResolutions resolve_providers(const RuntimeConfig& config) {
+  return {provider::resolve_write_plane_resolution(config),
+          provider::resolve_workflow_provider(config), provider::resolve_pemb_provider(config)};
+}
+
+std::vector<domain::ResolvedProviderRuntimeView> resolved_rows(ProviderResolutions resolved) {
+  return {{.capability_id = "write_plane.trade_jsonrpc",
+           .provider_runtime_id = std::move(resolved.write_plane.provider_runtime_id),
+           .binding_model = std::move(resolved.write_plane.binding_model),
+           .state = std::move(resolved.write_plane.state),
+           .provenance = std::move(resolved.write_plane.provenance),
+           .source = std::move(resolved.write_plane.source),
+           .target_kind = std::move(resolved.write_plane.target_kind),
+           .target = std::move(resolved.write_plane.target_text)},
+          {.capability_id = "workflow.trade",
+           .provider_runtime_id = std::move(resolved.workflow.provider_runtime_id),
+           .binding_model = std::move(resolved.workflow.binding_model),
+           .state = std::move(resolved.workflow.state),
+           .provenance = std::move(resolved.workflow.provenance),
+           .source = std::move(resolved.workflow.source),
+           .target_kind = std::move(resolved.workflow.target_kind),
+           .target = std::move(resolved.workflow.target)},
+          {.capability_id = "inference.pemb_stdio",
+           .provider_runtime_id = std::move(resolved.pemb.provider_runtime_id),
+           .binding_model = std::move(resolved.pemb.binding_model),
+           .state = std::move(resolved.pemb.state),
+           .provenance = std::move(resolved.pemb.provenance),
+           .source = std::move(resolved.pemb.source),
+           .target_kind = std::move(resolved.pemb.target_kind),
+           .target = std::move(resolved.pemb.target)}};
+}
+
+domain::CapabilityBindingRuntimeView binding_row(provider::CapabilityBindingInspection row) {
+  return {.capability_id = std::move(row.capability_id),
+          .provider_runtime_id = std::move(row.provider_runtime_id),
+          .binding_model = std::move(row.binding_model),
+          .state = std::string(provider::to_text(row.state)),
+          .source = std::move(row.source),
+          .target_kind = std::move(row.target_kind),
+          .target = std::move(row.target),
+          .managed_account_ref = std::move(row.managed_account_ref),
+          .signer_session_ref = std::move(row.signer_session_ref)};
+}
+
+}  // namespace
+
+domain::ConfigShowView show(const RuntimeConfig& config,
+                            const fenwold::runtime::LoggingState& logging) {
+  auto secret_status =
+      fenwold::runtime::accounts::secret_backend_status(config, fenwold::runtime::SystemEnvironment());
+  ProviderResolutions sections = resolve_providers(config);
+  ProviderResolutions rows = resolve_providers(config);
+
+  domain::ConfigShowView view{
+      .source = "local runtime state",
+      .output = {.format = format_word(config.output.format),
+                 .verbosity = verbosity_word(config.output.verbosity),
+                 .color = config.output.color,
+                 .dry_run = config.output.dry_run},
+      .interaction = {.input_enabled = config.interaction.input_enabled,
+                      .assume_yes = config.interaction.assume_yes,
+                      .stdin_tty = config.interaction.stdin_tty,
+                      .stdout_tty = config.interaction.stdout_tty,
+                      .prompts_allowed = config.interaction.prompts_allowed,
+                      .confirmations_allowed = config.interaction.confirmations_allowed},
+      .config_files = {.user_present = present(config.paths.app_config_path),
+                       .workspace_present = present(config.paths.workspace_config_path)},
+      .paths = paths_view(config.paths),
+      .migration = migration_view(config.migration),
+      .logging = {.initialized = logging.initialized,
+                  .filter = config.logging.filter,
+                  .stdout_enabled = config.logging.stdout_enabled,
+                  .directory = path_text(config.logging.directory),
+                  .current_file = path_text(logging.current_log_file)},
+      .account = account_view(config, std::move(secret_status)),
+      .signer = {.mode = config.signer == fenwold::runtime::SignerMode::Sirl ? "sirl" : "local"},
+      .relay = {.count = config.relay.urls.size(),
+                .urls = config.relay.urls,
+                .publish_policy = std::string(fenwold::runtime::to_text(config.relay.publish_policy)),
+                .source = std::string(fenwold::runtime::source_label(config.relay.source))},
+      .local = {.root = path_text(config.local.root),
+                .replica_db_path = path_text(config.local.replica_db_path),
+                .backups_dir = path_text(config.local.backups_dir),
+                .exports_dir = path_text(config.local.exports_dir)},
+      .sirl = {.executable = path_text(config.sirl_executable)},
+      .write_plane = {.provider_runtime_id = sections.write_plane.provider_runtime_id,
+                      .binding_model = sections.write_plane.binding_model,
+                      .state = sections.write_plane.state,
+                      .provenance = sections.write_plane.provenance,
+                      .source = sections.write_plane.source,
+                      .target_kind = sections.write_plane.target_kind,
+                      .target = sections.write_plane.target_text,
+                      .detail = sections.write_plane.detail,
+                      .bridge_auth_configured = sections.write_plane.bridge_auth_configured},
+      .workflow = {.provider_runtime_id = sections.workflow.provider_runtime_id,
+                   .binding_model = sections.workflow.binding_model,
+                   .state = sections.workflow.state,
+                   .provenance = sections.workflow.provenance,
+                   .source = sections.workflow.source,
+                   .target_kind = sections.workflow.target_kind,
+                   .target = sections.workflow.target,
+                   .pemb_helper_state = sections.workflow.pemb_helper_state,
+                   .pemb_helper_detail = sections.workflow.pemb_helper_detail},
+      .pemb_provider = {.provider_runtime_id = sections.pemb.provider_runtime_id,
+                        .binding_model = sections.pemb.binding_model,
+                        .state = sections.pemb.state,
+                        .provenance = sections.pemb.provenance,
+                        .source = sections.pemb.source,
+                        .target_kind = sections.pemb.target_kind,
+                        .target = sections.pemb.target,
+                        .executable = sections.pemb.executable,
+                        .reason = sections.pemb.reason,
+                        .protocol_version = sections.pemb.protocol_version,
+                        .deterministic_available = sections.pemb.deterministic_available},
+      .pemb = {.enabled = config.pemb.enabled, .executable = path_text(config.pemb.executable)},
+      .rpc = {.url = platform::http::display_url(config.rpc.url), .bridge_auth_configured = config.rpc.bearer_token.has_value()},
+      .resolved_providers = resolved_rows(std::move(rows))};
+  for (provider::CapabilityBindingInspection& row : provider::inspect_capability_bindings(config)) {
+    view.capability_bindings.push_back(binding_row(std::move(row)));
+  }
+  return view;
+}
+
+}  // namespace fenwold::commands::runtime

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "commands/runtime/runtime_views.hpp"
+#include "output/command_outcome.hpp"
+#include "fenwold_runtime_manager/managed_reports.hpp"
+
+// The management layer's reports as the runtime views: the same fields,
+// paths as text.
+namespace fenwold::commands::runtime {
+
+namespace managed = fenwold_runtime_manager::managed;
+
+domain::RuntimeActionView action_view(managed::ManagedRuntimeActionReport report);
+domain::RuntimeStatusView status_view(managed::ManagedRuntimeStatusReport report);
+domain::RuntimeLogsView logs_view(managed::ManagedRuntimeLogsReport report);
+domain::RuntimeManagedConfigView config_view(managed::ManagedRuntimeConfigReport report);
+
+// 0 success, 1 unconfigured, 2 unsupported.
+domain::CommandOutcome report_outcome(managed::ReportCode code);
+
+}  // namespace fenwold::commands::runtime

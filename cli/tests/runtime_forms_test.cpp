@@ -1,0 +1,105 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "output/alternative_forms.hpp"
+#include "output/human_output.hpp"
+#include "output/json_output.hpp"
+#include "output/output_writer.hpp"
+
+namespace fenwold::render {
+namespace {
+
+using runtime::Verbosity;
+
+std::string human(domain::CommandOutput output, Verbosity verbosity = Verbosity::Normal) {
+  return human_output(output, verbosity).value_or("render failed");
+}
+
+std::string json(const domain::CommandOutput& output) {
+  TextWriter writer;
+  EXPECT_TRUE(render_json_to(writer, output).has_value());
+  return writer.text();
+}
+
+domain::RuntimeActionView config_set_view() {
+  return {.action = "config_set",
+          .runtime_id = "fenwoldd",
+          .instance_id = "local",
+          .instance_source = "bootstrap_default",
+          .runtime_group = "active_managed_target",
+          .state = "configured",
+          .source = "generic runtime-management command family",
+          .detail = "updated"};
+}
+
+TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenThere) {
+  domain::CommandOutput output{.result = domain::RuntimeAction{config_set_view()}};
+  EXPECT_EQ(human(output),
+            "runtime · fenwoldd · config set\n\n"
+            "runtime\n"
+            "  runtime           fenwoldd\n"
+            "  instance          local\n"
+            "  instance source   bootstrap_default\n"
+            "  group             active_managed_target\n"
+            "  state             configured\n"
+            "  mutates bindings  no\n\n"
+            "detail: updated\n");
+  EXPECT_NE(json(output).find("\"action\": \"config_set\""), std::string::npos);
+  EXPECT_EQ(json(output).find("next_step"), std::string::npos);
+  EXPECT_EQ(human_command_name(output), "runtime config set");
+
+  domain::RuntimeActionView with_step = config_set_view();
+  with_step.action = "odd";
+  with_step.next_step = "fenwold runtime start fenwoldd";
+  output.result = domain::RuntimeAction{with_step};
+  EXPECT_NE(human(output).find("detail: updated\nnext step: fenwold runtime start fenwoldd\n"),
+            std::string::npos);
+  EXPECT_EQ(human_command_name(output), "runtime");
+  EXPECT_TRUE(human(output, Verbosity::Verbose)
+                  .ends_with("Details\n  Source  generic runtime-management command family\n"));
+}
+
+TEST(RuntimeForms, AStatusWithoutPathsOrRecordHasNeitherBlock) {
+  const domain::CommandOutput output{
+      .result = domain::RuntimeStatus{{.runtime_id = "nothing",
+                                       .instance_id = "default",
+                                       .instance_source = "implicit_default",
+                                       .runtime_group = "unknown",
+                                       .management_posture = "unknown_runtime",
+                                       .state = "unknown_runtime",
+                                       .source = "s",
+                                       .detail = "d",
+                                       .install_state = "not_installed",
+                                       .health_state = "not_installed",
+                                       .health_source = "registry_absent",
+                                       .registry_path = "/r"}}};
+  const std::string text = human(output);
+  EXPECT_TRUE(text.ends_with("  registry         /r\n\ndetail: d\n")) << text;
+  EXPECT_EQ(text.find("lifecycle actions"), std::string::npos);
+  const std::string written = json(output);
+  EXPECT_EQ(written.find("instance_paths"), std::string::npos);
+  EXPECT_EQ(written.find("instance_record"), std::string::npos);
+  EXPECT_NE(written.find("\"lifecycle_actions\": []"), std::string::npos) << written;
+}
+
+TEST(ConfigShowForms, AnUnavailableSecretBackendAddsItsReasonAfterTheAccountBlock) {
+  domain::ConfigShowView view{.source = "local runtime state"};
+  view.account.store_path = "/store";
+  view.account.secret_backend.state = "unavailable";
+  view.account.secret_backend.reason = "account secret backend: no vault";
+  const std::string text = human({.result = domain::ConfigShow{view}});
+  EXPECT_NE(text.find("\naccount\n  store path"), std::string::npos) << text;
+  EXPECT_NE(text.find("  used secret fallback             no\n\n"
+                      "account secret backend reason: account secret backend: no vault\n"
+                      "signer\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("  file "), std::string::npos);
+  const std::string written = json({.result = domain::ConfigShow{view}});
+  EXPECT_NE(written.find("\"current_file\": null"), std::string::npos) << written;
+  EXPECT_NE(written.find("\"actions\": []"), std::string::npos) << written;
+}
+
+}  // namespace
+}  // namespace fenwold::render

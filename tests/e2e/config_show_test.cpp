@@ -1,0 +1,120 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fenwold/platform/json/reader.hpp"
+#include "fenwold_runner.hpp"
+
+namespace fenwold::e2e {
+namespace {
+
+namespace json = platform::json;
+
+bool contains(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+const json::Value& member(const json::Value& value, std::string_view key) {
+  static const json::Value missing;
+  const json::Value* found = value.find(key);
+  EXPECT_NE(found, nullptr) << key;
+  return found != nullptr ? *found : missing;
+}
+
+std::string text(const json::Value& value, std::string_view key) {
+  const std::string* found = member(value, key).if_string();
+  return found != nullptr ? *found : "";
+}
+
+class ConfigShowTest : public FenwoldTest {
+ protected:
+  json::Value shown(std::vector<process::EnvironmentVariable> environment = {}) const {
+    const RunResult result = run({"--json", "config", "show"}, std::move(environment));
+    EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+    auto value = json::parse(result.standard_output);
+    EXPECT_TRUE(value.has_value()) << result.standard_output;
+    return value.value_or(json::Value());
+  }
+};
+
+TEST_F(ConfigShowTest, WithoutConfigurationFilesEverySectionHasItsDefaults) {
+  const json::Value view = shown();
+  EXPECT_EQ(text(view, "source"), "local runtime state");
+  EXPECT_EQ(text(member(view, "output"), "format"), "json");
+  EXPECT_EQ(member(view, "config_files"),
+            json::parse(R"({"user_present": false, "workspace_present": false})").value());
+  const json::Value& paths = member(view, "paths");
+  EXPECT_EQ(paths.find("repo_local_root"), nullptr);
+  EXPECT_EQ(paths.find("repo_local_root_source"), nullptr);
+  const json::Value& migration = member(view, "migration");
+  EXPECT_EQ(text(migration, "state"), "ready");
+  EXPECT_EQ(member(migration, "actions"), json::Value(json::Array{}));
+  EXPECT_FALSE(member(member(view, "logging"), "initialized").is_null());
+  EXPECT_EQ(member(view, "account").find("selector"), nullptr);
+  const json::Value& relay = member(view, "relay");
+  EXPECT_EQ(text(relay, "publish_policy"), "any");
+  EXPECT_EQ(member(relay, "count").as_u64(), member(relay, "urls").if_array()->size());
+  EXPECT_EQ(text(member(view, "write_plane"), "state"), "unconfigured");
+  EXPECT_EQ(*member(member(view, "rpc"), "bridge_auth_configured").if_bool(), false);
+
+  struct Row {
+    std::string capability;
+    std::string state;
+    std::string source;
+  };
+  const Row rows[] = {{"signer.remote_nip46", "disabled", "independent local signer mode"},
+                      {"write_plane.trade_jsonrpc", "not_configured", "no explicit capability binding"},
+                      {"workflow.trade", "not_configured", "no explicit capability binding"},
+                      {"inference.pemb_stdio", "disabled", "pemb disabled by config"}};
+  const json::Array* bindings = member(view, "capability_bindings").if_array();
+  ASSERT_NE(bindings, nullptr);
+  ASSERT_EQ(bindings->size(), std::size(rows));
+  for (std::size_t index = 0; index < bindings->size(); ++index) {
+    EXPECT_EQ(text((*bindings)[index], "capability_id"), rows[index].capability);
+    EXPECT_EQ(text((*bindings)[index], "state"), rows[index].state);
+    EXPECT_EQ(text((*bindings)[index], "source"), rows[index].source);
+    EXPECT_EQ((*bindings)[index].find("target"), nullptr);
+  }
+  const json::Array* providers = member(view, "resolved_providers").if_array();
+  ASSERT_NE(providers, nullptr);
+  ASSERT_EQ(providers->size(), 3u);
+  EXPECT_EQ(text((*providers)[0], "capability_id"), "write_plane.trade_jsonrpc");
+  EXPECT_EQ(text((*providers)[1], "capability_id"), "workflow.trade");
+  EXPECT_EQ(text((*providers)[2], "capability_id"), "inference.pemb_stdio");
+}
+
+TEST_F(ConfigShowTest, HumanTextShowsTheBlocksAndTablesAndHidesTheSource) {
+  const RunResult result = run({"config", "show"});
+  EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+  const std::string& out = result.standard_output;
+  EXPECT_TRUE(out.starts_with("config · effective\n\noutput\n  format     human\n")) << out;
+  EXPECT_TRUE(contains(out, "absent · ")) << out;
+  EXPECT_TRUE(contains(out, "\naccount\n  store path")) << out;
+  EXPECT_TRUE(contains(out, "\ncapability bindings\ncapability  ")) << out;
+  EXPECT_TRUE(contains(out, "\nresolved providers\ncapability  ")) << out;
+  EXPECT_FALSE(contains(out, "source: ")) << out;
+  EXPECT_FALSE(contains(out, "local runtime state")) << out;
+
+  const RunResult verbose = run({"--verbose", "config", "show"});
+  EXPECT_TRUE(verbose.standard_output.ends_with("Details\n  Source  local runtime state\n"))
+      << verbose.standard_output;
+  const RunResult ndjson = run({"--ndjson", "config", "show"});
+  EXPECT_EQ(ndjson.exit_code, 2);
+  EXPECT_EQ(ndjson.standard_error, "`config show` does not support --ndjson\n");
+}
+
+TEST_F(ConfigShowTest, ADaemonTokenIsOnlyReportedAsConfigured) {
+  const std::string token = "config-show-secret-token-1234";
+  const json::Value view = shown({{"FENWOLD_RPC_BEARER_TOKEN", token}});
+  EXPECT_EQ(*member(member(view, "rpc"), "bridge_auth_configured").if_bool(), true);
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--json", "config", "show"}, {"--trace", "config", "show"}}) {
+    const RunResult result = run(words, {{"FENWOLD_RPC_BEARER_TOKEN", token}});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_FALSE(contains(result.standard_output + result.standard_error, token));
+  }
+}
+
+}  // namespace
+}  // namespace fenwold::e2e

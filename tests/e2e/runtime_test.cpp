@@ -1,0 +1,441 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fenwold/platform/json/reader.hpp"
+#include "fenwold_runner.hpp"
+#include <fenwold/platform/fs/testing/temp_folder.hpp>
+#include <fenwold_runtime_manager/testing/archive_builder.hpp>
+
+namespace fenwold::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+namespace json = platform::json;
+using namespace std::chrono_literals;
+using fenwold_runtime_manager::testing::ArchiveEntry;
+using platform::fs::testing::permissions_of;
+
+constexpr std::string_view archive_name = "fenwoldd-0.3.1-aarch64-apple-darwin.tar.gz";
+
+bool contains(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A port on 127.0.0.1 that nothing listened on a moment ago.
+std::uint16_t free_port() {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof(address);
+  ::bind(socket, reinterpret_cast<sockaddr*>(&address), size);
+  ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(socket);
+  return ntohs(address.sin_port);
+}
+
+bool accepts_connections(std::uint16_t port) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  const bool connected =
+      ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  ::close(socket);
+  return connected;
+}
+
+bool listening_within(std::uint16_t port, std::chrono::milliseconds limit) {
+  for (auto waited = 0ms; waited < limit; waited += 50ms) {
+    if (accepts_connections(port)) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// Alive and not a zombie waiting to be reaped.
+bool alive(pid_t pid) {
+  const std::string stat = read_text(fs::path("/proc") / std::to_string(pid) / "stat");
+  const std::size_t end = stat.rfind(") ");
+  return end != std::string::npos && stat.size() > end + 2 && stat[end + 2] != 'Z';
+}
+
+fs::path packed_daemon_archive() {
+  return fs::temp_directory_path() /
+         ("fenwold-e2e-daemon-" + std::to_string(::getpid()) + ".tar.gz");
+}
+
+std::string text_at(const json::Value& value, std::string_view key) {
+  const json::Value* member = value.find(key);
+  return member != nullptr && member->if_string() != nullptr ? *member->if_string() : "";
+}
+
+class RuntimeTest : public FenwoldTest {
+ protected:
+  // Every daemon a test started is ended here, by its pid, when it still
+  // runs a program from this test's folders.
+  ~RuntimeTest() override {
+    for (const pid_t pid : started_) {
+      std::error_code unreadable;
+      const fs::path program =
+          fs::read_symlink(fs::path("/proc") / std::to_string(pid) / "exe", unreadable);
+      if (!unreadable && program.string().rfind(home().string(), 0) == 0) {
+        ::kill(pid, SIGKILL);
+      }
+    }
+  }
+
+  fs::path shared(std::string_view root) const {
+    return home() / ".fenwold" / root / "shared/runtime-manager";
+  }
+  fs::path cache() const { return shared("cache") / "artifacts/fenwoldd"; }
+  fs::path install_dir() const { return shared("data") / "installs/fenwoldd/local"; }
+  fs::path state_dir() const { return shared("data") / "state/fenwoldd/local"; }
+  fs::path logs_dir() const { return shared("logs") / "fenwoldd/local"; }
+  fs::path run_dir() const { return shared("run") / "fenwoldd/local"; }
+  fs::path secrets_dir() const { return shared("secrets") / "fenwoldd/local"; }
+  fs::path pid_file() const { return run_dir() / "runtime.pid"; }
+  fs::path token_file() const { return secrets_dir() / "bridge-bearer-token.txt"; }
+  fs::path settings_file() const { return state_dir() / "config.toml"; }
+
+  // The only archive of the cache: `entries`, under the name the resolver
+  // gives.
+  void cache_archive(const std::vector<ArchiveEntry>& entries) const {
+    fs::remove_all(cache());
+    fs::create_directories(cache());
+    ASSERT_TRUE(fenwold_runtime_manager::testing::write_tar_gz(cache() / archive_name, entries));
+  }
+
+  // The daemon double as "bin/fenwoldd"; packed once for all tests, since
+  // the program is large.
+  void cache_daemon_archive() const {
+    static const bool packed = [] {
+      std::atexit([] { fs::remove(packed_daemon_archive()); });
+      return fenwold_runtime_manager::testing::write_tar_gz(
+          packed_daemon_archive(),
+          {{"bin", AE_IFDIR},
+           {"bin/fenwoldd", AE_IFREG, read_text(FENWOLD_TEST_DAEMON_PROGRAM), "", "", 0755}});
+    }();
+    ASSERT_TRUE(packed);
+    fs::remove_all(cache());
+    fs::create_directories(cache());
+    fs::copy_file(packed_daemon_archive(), cache() / archive_name);
+  }
+
+  RunResult run_checked(std::vector<std::string> arguments, int exit_code,
+                        std::vector<process::EnvironmentVariable> environment = {}) {
+    RunResult result = run(arguments, std::move(environment));
+    EXPECT_EQ(result.exit_code, exit_code)
+        << arguments.at(1) << "\n" << result.standard_output << result.standard_error;
+    if (!token_.empty()) {
+      EXPECT_FALSE(contains(result.standard_output + result.standard_error, token_));
+    }
+    return result;
+  }
+
+  json::Value json_of(std::vector<std::string> arguments, int exit_code) {
+    arguments.insert(arguments.begin(), "--json");
+    const RunResult result = run_checked(std::move(arguments), exit_code);
+    auto value = json::parse(result.standard_output);
+    EXPECT_TRUE(value.has_value()) << result.standard_output << result.standard_error;
+    return value.value_or(json::Value());
+  }
+
+  void install() {
+    const json::Value installed = json_of({"runtime", "install", "fenwoldd"}, 0);
+    EXPECT_EQ(text_at(installed, "state"), "configured");
+    token_ = read_text(token_file());
+  }
+
+  void set_port(std::uint16_t port) {
+    const json::Value set = json_of(
+        {"runtime", "config", "set", "fenwoldd", "config.rpc.addr", "127.0.0.1:" + std::to_string(port)},
+        0);
+    EXPECT_EQ(text_at(set, "state"), "configured");
+  }
+
+  // Runs `runtime start` (or restart) and remembers the pid it wrote.
+  pid_t start(std::string_view action = "start",
+              std::vector<process::EnvironmentVariable> environment = {}) {
+    const RunResult started =
+        run_checked({"runtime", std::string(action), "fenwoldd"}, 0, std::move(environment));
+    const pid_t pid = static_cast<pid_t>(std::stol("0" + read_text(pid_file())));
+    EXPECT_GT(pid, 0) << started.standard_output;
+    started_.push_back(pid);
+    return pid;
+  }
+
+  RunResult rpc_status(std::uint16_t port) {
+    return run_checked({"rpc", "status"}, 0,
+                       {{"FENWOLD_RPC_URL", "http://127.0.0.1:" + std::to_string(port)},
+                        {"FENWOLD_RPC_BEARER_TOKEN", token_}});
+  }
+
+  std::string token_;
+  std::vector<pid_t> started_;
+};
+
+TEST_F(RuntimeTest, InstallStartInspectReconfigureRestartStopAndUninstall) {
+  cache_daemon_archive();
+  install();
+  EXPECT_EQ(token_.size(), 48u);
+  EXPECT_EQ(token_.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(permissions_of(token_file()), 0600);
+  EXPECT_EQ(permissions_of(settings_file()), 0600);
+  EXPECT_TRUE(contains(read_text(settings_file()), "bearer_token = \"" + token_ + "\""));
+
+  const std::uint16_t first_port = free_port();
+  set_port(first_port);
+  EXPECT_EQ(permissions_of(settings_file()), 0600);
+  const pid_t first = start();
+  ASSERT_TRUE(listening_within(first_port, 10s)) << read_text(logs_dir() / "stderr.log");
+  EXPECT_TRUE(contains(rpc_status(first_port).standard_output, "rpc · ready"));
+  // The write plane resolves to the managed instance through the registry
+  // and the token file, and shows neither the token nor its absence.
+  const json::Value shown = json_of({"config", "show"}, 0);
+  const json::Value* write_plane = shown.find("write_plane");
+  ASSERT_NE(write_plane, nullptr);
+  EXPECT_EQ(text_at(*write_plane, "state"), "configured");
+  EXPECT_EQ(text_at(*write_plane, "provenance"), "managed_default");
+  EXPECT_TRUE(contains(text_at(*write_plane, "detail"),
+                       "http://127.0.0.1:" + std::to_string(first_port)));
+
+  const json::Value status = json_of({"runtime", "status", "fenwoldd"}, 0);
+  EXPECT_EQ(text_at(status, "health_state"), "running");
+  EXPECT_EQ(text_at(status, "health_source"), "process_probe");
+  const json::Value* record = status.find("instance_record");
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(text_at(*record, "secret_material_ref"), token_file().string());
+  EXPECT_EQ(text_at(*record, "installed_version"), "0.3.1");
+  EXPECT_EQ(text_at(*record, "health_endpoint"), "http://127.0.0.1:" + std::to_string(first_port));
+  EXPECT_EQ(text_at(*record, "binary_path"), (install_dir() / "bin/fenwoldd").string());
+
+  const RunResult human_status = run_checked({"runtime", "status", "fenwoldd"}, 0);
+  EXPECT_TRUE(contains(human_status.standard_output, "runtime · fenwoldd · status\n\n"));
+  EXPECT_TRUE(contains(human_status.standard_output, "  health state                 running\n"));
+  EXPECT_FALSE(contains(human_status.standard_output, "source:"));
+
+  const json::Value logs = json_of({"runtime", "logs", "fenwoldd"}, 0);
+  EXPECT_EQ(text_at(logs, "state"), "ready");
+  EXPECT_EQ(*logs.find("stdout_log_present")->if_bool(), true);
+  EXPECT_EQ(text_at(logs, "stdout_log_path"), (logs_dir() / "stdout.log").string());
+  const json::Value config = json_of({"runtime", "config", "show", "fenwoldd"}, 0);
+  EXPECT_EQ(text_at(config, "config_path"), settings_file().string());
+  EXPECT_EQ(*config.find("config_present")->if_bool(), true);
+
+  const RunResult again = run_checked({"runtime", "start", "fenwoldd"}, 0);
+  EXPECT_TRUE(contains(again.standard_output, "is already running from"));
+  EXPECT_EQ(std::stol(read_text(pid_file())), first);
+
+  // A second install replaces the files under the running daemon, which
+  // keeps running and is still the instance's process for the restart.
+  install();
+  EXPECT_TRUE(alive(first));
+  const std::uint16_t second_port = free_port();
+  set_port(second_port);
+  const pid_t second = start("restart");
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(alive(first));
+  ASSERT_TRUE(listening_within(second_port, 10s)) << read_text(logs_dir() / "stderr.log");
+  EXPECT_FALSE(accepts_connections(first_port));
+  EXPECT_TRUE(contains(rpc_status(second_port).standard_output, "rpc · ready"));
+
+  const json::Value stopped = json_of({"runtime", "stop", "fenwoldd"}, 0);
+  EXPECT_EQ(text_at(stopped, "detail"), "stopped managed fenwoldd instance `local`");
+  EXPECT_FALSE(alive(second));
+  EXPECT_FALSE(fs::exists(pid_file()));
+  const json::Value already = json_of({"runtime", "stop", "fenwoldd"}, 0);
+  EXPECT_EQ(text_at(already, "detail"), "managed fenwoldd instance `local` was already stopped");
+  EXPECT_FALSE(text_at(*json_of({"runtime", "status", "fenwoldd"}, 0).find("instance_record"),
+                       "last_stopped_at")
+                   .empty());
+
+  const RunResult uninstalled = run_checked({"runtime", "uninstall", "fenwoldd"}, 0);
+  EXPECT_TRUE(contains(uninstalled.standard_output, "runtime · fenwoldd · uninstall\n"));
+  for (const fs::path& folder : {install_dir(), state_dir(), logs_dir(), run_dir(), secrets_dir()}) {
+    EXPECT_FALSE(fs::exists(folder)) << folder;
+  }
+  EXPECT_TRUE(fs::exists(cache() / archive_name));
+  EXPECT_TRUE(fs::exists(shared("config") / "instances.toml"));
+  const json::Value gone = json_of({"runtime", "status", "fenwoldd"}, 0);
+  EXPECT_EQ(text_at(gone, "state"), "not_installed");
+  EXPECT_EQ(gone.find("instance_record"), nullptr);
+}
+
+TEST_F(RuntimeTest, ADaemonThatIgnoresTerminateIsKilled) {
+  cache_daemon_archive();
+  install();
+  const std::uint16_t port = free_port();
+  set_port(port);
+  const pid_t pid = start("start", {{"FENWOLD_TEST_DAEMON_IGNORE_TERM", "1"}});
+  ASSERT_TRUE(listening_within(port, 10s));
+  const json::Value stopped = json_of({"runtime", "stop", "fenwoldd"}, 0);
+  EXPECT_EQ(text_at(stopped, "state"), "stopped");
+  EXPECT_FALSE(alive(pid));
+}
+
+// No pid file content makes stop, start or status signal a process that
+// is not the instance's own daemon.
+TEST_F(RuntimeTest, PidFilesNeverSignalAnotherProcess) {
+  cache_daemon_archive();
+  install();
+  const int null_device = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  auto bystander = process::start_detached({.program = "/bin/sleep", .arguments = {"300"}},
+                                           null_device, null_device);
+  ::close(null_device);
+  ASSERT_TRUE(bystander.has_value());
+  struct Case {
+    std::string contents;
+    int stop_exit;
+  };
+  const Case cases[] = {{"0", 0},          {"4294967295", 0}, {"2147483648", 0},
+                        {std::to_string(*bystander), 0},     {std::to_string(::getpid()), 0},
+                        {"-1", 1},         {"garbage", 1}};
+  for (const Case& row : cases) {
+    fs::create_directories(run_dir());
+    std::ofstream(pid_file()) << row.contents;
+    EXPECT_EQ(text_at(json_of({"runtime", "status", "fenwoldd"}, 0), "health_state"), "stopped")
+        << row.contents;
+    const RunResult stopped = run_checked({"runtime", "stop", "fenwoldd"}, row.stop_exit);
+    if (row.stop_exit == 1) {
+      EXPECT_TRUE(contains(stopped.standard_error, "parse pid file")) << stopped.standard_error;
+    } else {
+      EXPECT_TRUE(contains(stopped.standard_output, "was already stopped")) << row.contents;
+    }
+    EXPECT_TRUE(alive(*bystander)) << row.contents;
+  }
+  ::kill(*bystander, SIGKILL);
+  ::waitpid(*bystander, nullptr, 0);
+}
+
+TEST_F(RuntimeTest, HostileArchivesLeaveTheWorkingInstallation) {
+  cache_daemon_archive();
+  install();
+  const fs::path binary = install_dir() / "bin/fenwoldd";
+  const std::string installed = read_text(binary);
+  const fs::path outside = home().parent_path() / "outside";
+  const std::string daemon = "#!/bin/sh\n";
+  const std::vector<std::vector<ArchiveEntry>> hostile{
+      {{"fenwoldd", AE_IFREG, daemon, "", "", 0755}, {"../../../../../../../../outside", AE_IFREG, "x"}},
+      {{"fenwoldd", AE_IFREG, daemon, "", "", 0755}, {outside.string(), AE_IFREG, "x"}},
+      {{"link", AE_IFLNK, "", outside.string()}, {"fenwoldd", AE_IFREG, daemon, "", "", 0755}},
+      {{"up", AE_IFLNK, "", "../../.."}, {"fenwoldd", AE_IFREG, daemon, "", "", 0755}},
+      {{"fenwoldd", AE_IFREG, daemon, "", "", 0755}, {"copy", AE_IFREG, "", "", "fenwoldd"}},
+      {{"device", AE_IFCHR}, {"fenwoldd", AE_IFREG, daemon, "", "", 0755}},
+      {{"pipe", AE_IFIFO}, {"fenwoldd", AE_IFREG, daemon, "", "", 0755}},
+      {{"readme", AE_IFREG, "no binary here"}},
+  };
+  for (std::size_t index = 0; index < hostile.size(); ++index) {
+    cache_archive(hostile[index]);
+    const RunResult refused = run_checked({"runtime", "install", "fenwoldd"}, 1);
+    EXPECT_EQ(refused.standard_output, "") << index;
+    EXPECT_FALSE(fs::exists(outside)) << index;
+    EXPECT_EQ(read_text(binary), installed) << index;
+  }
+
+  std::string noise;
+  for (std::uint32_t state = 1; noise.size() < 256 * 1024;) {
+    state = state * 1103515245u + 12345u;
+    noise.push_back(static_cast<char>(state >> 24));
+  }
+  cache_archive({{"fenwoldd", AE_IFREG, daemon, "", "", 0755}, {"noise", AE_IFREG, noise}});
+  const std::string whole = read_text(cache() / archive_name);
+  std::ofstream(cache() / archive_name, std::ios::binary | std::ios::trunc)
+      << whole.substr(0, whole.size() / 2);
+  const RunResult truncated = run_checked({"runtime", "install", "fenwoldd"}, 1);
+  EXPECT_TRUE(contains(truncated.standard_error, "unpack archive")) << truncated.standard_error;
+  EXPECT_EQ(read_text(binary), installed);
+  const std::vector<fs::path> leftovers{fs::directory_iterator(install_dir().parent_path()), {}};
+  EXPECT_EQ(leftovers, std::vector<fs::path>{install_dir()});
+
+  const std::uint16_t port = free_port();
+  set_port(port);
+  start();
+  EXPECT_TRUE(listening_within(port, 10s));
+  run_checked({"runtime", "stop", "fenwoldd"}, 0);
+}
+
+TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string state;
+  };
+  const Case cases[] = {
+      {{"runtime", "start", "fenwoldd"}, 3, "not_installed"},
+      {{"runtime", "stop", "fenwoldd"}, 3, "not_installed"},
+      {{"runtime", "restart", "fenwoldd"}, 3, "not_installed"},
+      {{"runtime", "uninstall", "fenwoldd"}, 3, "not_installed"},
+      {{"runtime", "config", "set", "fenwoldd", "metadata.name", "x"}, 3, "not_installed"},
+      {{"runtime", "start", "sirl"}, 5, "unsupported"},
+      {{"runtime", "install", "pemb"}, 5, "unsupported"},
+      {{"runtime", "config", "set", "ulvo", "metadata.name", "x"}, 5, "unsupported"},
+      {{"runtime", "logs", "sirl"}, 5, "unsupported"},
+      {{"runtime", "config", "show", "ulvo"}, 5, "unsupported"},
+      {{"runtime", "start", "nothing"}, 3, "unknown_runtime"},
+      {{"runtime", "status", "nothing"}, 3, "unknown_runtime"},
+      {{"runtime", "status", "sirl"}, 0, "defined_not_active"},
+      {{"runtime", "status", "fenwoldd"}, 0, "not_installed"},
+      {{"runtime", "logs", "fenwoldd"}, 0, "ready"},
+      {{"runtime", "config", "show", "fenwoldd"}, 0, "not_installed"},
+  };
+  for (const Case& row : cases) {
+    EXPECT_EQ(text_at(json_of(row.arguments, row.exit_code), "state"), row.state)
+        << row.arguments.at(1) << " " << row.arguments.at(2);
+  }
+  const RunResult restart = run_checked({"--json", "runtime", "restart", "fenwoldd"}, 3);
+  EXPECT_TRUE(contains(restart.standard_output, "\"action\": \"stop\""));
+
+  const RunResult no_cache = run_checked({"runtime", "install", "fenwoldd"}, 2);
+  EXPECT_EQ(no_cache.standard_error, "no cached fenwoldd artifact found under " +
+                                         cache().string() +
+                                         " for target aarch64-apple-darwin.tar.gz\n");
+  const RunResult bad_instance = run_checked({"runtime", "uninstall", "fenwoldd", "--instance", ".."}, 1);
+  EXPECT_EQ(bad_instance.standard_output, "");
+  const RunResult ndjson = run_checked({"--ndjson", "runtime", "status", "fenwoldd"}, 2);
+  EXPECT_EQ(ndjson.standard_error, "`runtime status` does not support --ndjson\n");
+
+  cache_daemon_archive();
+  install();
+  const std::string secret = "0123456789secret-token-value";
+  const RunResult refused = run_checked(
+      {"runtime", "config", "set", "sirl", "config.bridge.bearer_token", secret}, 5);
+  EXPECT_FALSE(contains(refused.standard_output, secret));
+  const RunResult key = run_checked({"runtime", "config", "set", "fenwoldd", "Metadata.Name", "x"}, 2);
+  EXPECT_TRUE(contains(key.standard_error, "unsupported managed fenwoldd config key `Metadata.Name`"));
+  const RunResult set = run_checked(
+      {"runtime", "config", "set", "fenwoldd", "config.bridge.bearer_token", secret}, 0);
+  EXPECT_FALSE(contains(set.standard_output, secret));
+  EXPECT_TRUE(contains(set.standard_output, "runtime · fenwoldd · config set\n"));
+  EXPECT_EQ(read_text(token_file()), secret);
+  EXPECT_EQ(permissions_of(token_file()), 0600);
+  EXPECT_FALSE(contains(run_checked({"--json", "runtime", "status", "fenwoldd"}, 0).standard_output,
+                        secret));
+}
+
+}  // namespace
+}  // namespace fenwold::e2e
