@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "commands/account/account_dispatch.hpp"
+#include "commands/farm/farm_handlers.hpp"
 #include "commands/local/local_handlers.hpp"
 #include "commands/market/market_handlers.hpp"
 #include "commands/doctor/doctor.hpp"
@@ -12,6 +13,7 @@
 #include "commands/rpc/rpc.hpp"
 #include "commands/signer/signer_status.hpp"
 #include "commands/sync/sync_handlers.hpp"
+#include "commands/workflow/workflow_handlers.hpp"
 
 namespace fenwold::commands {
 namespace {
@@ -32,6 +34,9 @@ struct FamilyDispatch {
     return signer::status(config, runtime::SystemEnvironment());
   }
   DispatchResult operator()(const cli::SirlArgs&) const { return sirl::status(config); }
+  DispatchResult operator()(const cli::FarmArgs& args) const {
+    return farm::dispatch_farm(args, config, runtime::SystemEnvironment());
+  }
   DispatchResult operator()(const cli::LocalArgs& args) const {
     return local::dispatch_local(args, config);
   }
@@ -44,6 +49,12 @@ struct FamilyDispatch {
   }
   DispatchResult operator()(const cli::Command::Doctor&) const {
     return doctor::report(config, logging.current_log_file, runtime::SystemEnvironment());
+  }
+  DispatchResult operator()(const cli::SetupArgs& args) const {
+    return workflow::setup(config, runtime::SystemEnvironment(), args);
+  }
+  DispatchResult operator()(const cli::Command::Status&) const {
+    return workflow::status(config, runtime::SystemEnvironment());
   }
   DispatchResult operator()(const cli::RpcArgs& args) const {
     if (std::holds_alternative<cli::RpcCommand::Sessions>(args.command.value)) {

@@ -32,12 +32,14 @@ struct AlternativeForm<domain::RelayList> {
 
 }  // namespace fenwold::render
 
+#include "commands/farm/farm_forms.hpp"
 #include "commands/local/local_forms.hpp"
 #include "commands/market/find_forms.hpp"
 #include "commands/sync/sync_forms.hpp"
 #include "commands/account/account_forms.hpp"
 #include "commands/signer/signer_forms.hpp"
 #include "commands/rpc/rpc_forms.hpp"
+#include "commands/workflow/workflow_forms.hpp"
 
 namespace fenwold::render {
 

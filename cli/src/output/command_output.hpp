@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <variant>
 
+#include "commands/farm/farm_publish_views.hpp"
+#include "commands/farm/farm_views.hpp"
 #include "commands/local/local_views.hpp"
 #include "commands/market/find_views.hpp"
 #include "commands/sync/sync_views.hpp"
+#include "commands/workflow/workflow_views.hpp"
 #include "commands/account/account_views.hpp"
 #include "output/command_outcome.hpp"
 #include "commands/doctor/doctor_views.hpp"
@@ -117,6 +120,13 @@ using SyncWatch = Alternative<CommandAlternative::SyncWatch, SyncWatchView>;
 using RpcStatus = Alternative<CommandAlternative::RpcStatus, RpcStatusView>;
 using RpcSessions = Alternative<CommandAlternative::RpcSessions, RpcSessionsView>;
 using Doctor = Alternative<CommandAlternative::Doctor, DoctorView>;
+using FarmShow = Alternative<CommandAlternative::FarmShow, FarmGetView>;
+using FarmSet = Alternative<CommandAlternative::FarmSet, FarmSetView>;
+using FarmSetup = Alternative<CommandAlternative::FarmSetup, FarmSetupView>;
+using FarmCheck = Alternative<CommandAlternative::FarmCheck, FarmStatusView>;
+using FarmPublish = Alternative<CommandAlternative::FarmPublish, FarmPublishView>;
+using Setup = Alternative<CommandAlternative::Setup, SetupView>;
+using Status = Alternative<CommandAlternative::Status, StatusView>;
 
 // The result alternatives that have a view record in this build.
 using CommandResult =
@@ -124,7 +134,8 @@ using CommandResult =
                  AccountSelect, AccountClearDefault, AccountRemove, NetStatus, SignerStatus,
                  SirlStatus, Find, LocalBackup, LocalExport, LocalInit, LocalStatus, MarketSearch,
                  MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions,
-                 Doctor>;
+                 Doctor, FarmShow, FarmSet, FarmSetup, FarmCheck, FarmPublish, Setup,
+                 Status>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {
