@@ -157,6 +157,21 @@ TEST_F(FarmTest, WithoutADraftEveryFarmCommandIsUnconfigured) {
   EXPECT_FALSE(fs::exists(farm_toml()));
   EXPECT_EQ(fenwold({"farm", "show", "--ndjson"}).standard_error,
             "`farm show` does not support --ndjson\n");
+
+  const RunResult setup = fenwold({"setup", "seller", "--json"});
+  EXPECT_EQ(setup.exit_code, 3);
+  const json::Value summary = parsed(setup);
+  EXPECT_EQ(text_at(summary, "state"), "unconfigured");
+  EXPECT_EQ(text_at(summary, "role"), "seller");
+  EXPECT_EQ(texts_at(summary, "next"),
+            (std::vector<std::string>{"fenwold account create", "fenwold setup seller"}));
+  EXPECT_EQ(texts_at(summary, "ready"), std::vector<std::string>{"Local market data"});
+  const RunResult status = fenwold({"status"});
+  EXPECT_EQ(status.exit_code, 3);
+  EXPECT_TRUE(status.standard_output.starts_with(
+      "Not ready yet\n\nReady\n  Local market data\n\nNeeds attention\n  Resolved account\n"
+      "  Relay configuration\n\nNext\n  fenwold account create\n\nAccount resolution\n"))
+      << status.standard_output;
 }
 
 TEST_F(FarmTest, ADraftIsSetUpCheckedPublishedAndRecorded) {
