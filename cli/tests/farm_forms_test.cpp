@@ -71,14 +71,14 @@ TEST(FarmForms, AStoredDraftShowsItsEffectiveValues) {
   domain::FarmConfigDocumentView document;
   document.selection = {"user", "acct", "AAAAAAAAAAAAAAAAAAAAAA"};
   document.profile.name = " ";
-  document.profile.display_name = " Hill ";
+  document.profile.display_name = " Hill ";  // shown as stored, less trailing blanks
   document.farm.name = "Hill Farm";
   document.farm.about = "Eggs";
   document.farm.location.emplace().primary = "Valley Road";
   document.listing_defaults.delivery_method = "local_delivery";
   domain::FarmGetView view{.state = "ready", .config_present = true, .document = document};
   EXPECT_EQ(human(domain::FarmShow{view}),
-            "Farm draft\n\nFarm\n  Name          Hill Farm\n  Display name   Hill \n"
+            "Farm draft\n\nFarm\n  Name          Hill Farm\n  Display name   Hill\n"
             "  About         Eggs\n  Place         Valley Road\n  Delivery      Local Delivery\n"
             "  Scope         user\n  Farm tag      AAAAAAAAAAAAAAAAAAAAAA\n");
 
