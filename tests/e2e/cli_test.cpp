@@ -127,23 +127,22 @@ TEST_F(CliTest, ShowsAGroupsHelpAsAUsageErrorWithoutASubcommand) {
 }
 
 TEST_F(CliTest, ResolvesAliasesToTheSameCommand) {
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"farm", "status"}, "farm check"},
-      {{"farm", "get"}, "farm show"},
-      {{"setup"}, "setup both"},
-  };
-  for (const auto& [words, display_name] : cases) {
-    const RunResult result = run(words);
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.standard_output, "");
-    EXPECT_EQ(result.standard_error, not_implemented(display_name));
-  }
   EXPECT_EQ(run({"relay", "ls"}).standard_output, run({"relay", "list"}).standard_output);
   EXPECT_EQ(run({"order", "get", "ord_1"}).standard_output,
             run({"order", "view", "ord_1"}).standard_output);
   EXPECT_EQ(run({"job", "ls"}).standard_output, run({"job", "list"}).standard_output);
   EXPECT_EQ(run({"order", "new", "--qty", "2"}).standard_error,
             run({"order", "create", "--qty", "2"}).standard_error);
+  const std::pair<std::vector<std::string>, std::vector<std::string>> same[] = {
+      {{"farm", "status", "--json"}, {"farm", "check", "--json"}},
+      {{"farm", "get", "--json"}, {"farm", "show", "--json"}},
+      {{"setup", "--json"}, {"setup", "both", "--json"}},
+  };
+  for (const auto& [alias, canonical] : same) {
+    const RunResult aliased = run(alias);
+    EXPECT_EQ(aliased.exit_code, 3) << alias[1];
+    EXPECT_EQ(aliased.standard_output, run(canonical).standard_output);
+  }
 }
 
 struct OutputCase {
@@ -155,10 +154,10 @@ struct OutputCase {
 TEST_F(CliTest, PreparsesTheGlobalOutputOption) {
   const std::string doctor_ndjson = "`doctor` does not support --ndjson\n";
   const OutputCase cases[] = {
-      {{"--output", "json", "status"}, not_implemented("status"), 1},
       {{"--output", "ndjson", "doctor"}, doctor_ndjson, 2},
       {{"doctor", "--output=ndjson"}, doctor_ndjson, 2},
-      {{"status", "--output", "ndjson", "--output", "json"}, not_implemented("status"), 1},
+      {{"status", "--output", "json", "--output", "ndjson"}, "`status` does not support --ndjson\n",
+       2},
       // The subcommand's own file option stays with it.
       {{"listing", "new", "--output", "./x.toml"}, not_implemented("listing new"), 1},
       {{"--output", "ndjson", "listing", "new", "--output", "./x.toml"},
@@ -175,6 +174,14 @@ TEST_F(CliTest, PreparsesTheGlobalOutputOption) {
     EXPECT_EQ(result.exit_code, c.exit_code) << c.standard_error;
     EXPECT_EQ(result.standard_output, "");
     EXPECT_EQ(result.standard_error, c.standard_error);
+  }
+  for (const auto& words : {std::vector<std::string>{"--output", "json", "status"},
+                            std::vector<std::string>{"status", "--output", "ndjson", "--output",
+                                                     "json"}}) {
+    const RunResult result = run(words);
+    EXPECT_EQ(result.exit_code, 3);
+    EXPECT_TRUE(result.standard_output.starts_with("{\n  \"state\": \"unconfigured\",\n"))
+        << result.standard_output;
   }
 }
 
@@ -241,8 +248,9 @@ TEST_F(CliTest, RefusesABadOutputVariable) {
   expect_refusal({"status"}, "FENWOLD_OUTPUT must be `human`, `json`, or `ndjson`, got `yaml`",
                  {{"FENWOLD_OUTPUT", "YAML"}});
   // A flag wins and the variable is not read.
-  EXPECT_EQ(run({"--json", "status"}, {{"FENWOLD_OUTPUT", "YAML"}}).standard_error,
-            not_implemented("status"));
+  const RunResult flagged = run({"--json", "status"}, {{"FENWOLD_OUTPUT", "YAML"}});
+  EXPECT_EQ(flagged.standard_error, "");
+  EXPECT_TRUE(flagged.standard_output.starts_with("{\n")) << flagged.standard_output;
 }
 
 TEST_F(CliTest, EndsEveryUsageErrorWithExitTwoAndNothingOnStandardOutput) {

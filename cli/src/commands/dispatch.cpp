@@ -6,6 +6,7 @@
 
 #include "commands/account/account_dispatch.hpp"
 #include "commands/job/job_handlers.hpp"
+#include "commands/farm/farm_handlers.hpp"
 #include "commands/local/local_handlers.hpp"
 #include "commands/market/market_handlers.hpp"
 #include "commands/order/order_handlers.hpp"
@@ -14,6 +15,7 @@
 #include "commands/rpc/rpc.hpp"
 #include "commands/signer/signer_status.hpp"
 #include "commands/sync/sync_handlers.hpp"
+#include "commands/workflow/workflow_handlers.hpp"
 // Last: these open fenwold::commands::runtime, which hides fenwold::runtime
 // from the unqualified `runtime::` of the headers above.
 #include "commands/config/config_show.hpp"
@@ -38,6 +40,9 @@ struct FamilyDispatch {
     return signer::status(config, fenwold::runtime::SystemEnvironment());
   }
   DispatchResult operator()(const cli::SirlArgs&) const { return sirl::status(config); }
+  DispatchResult operator()(const cli::FarmArgs& args) const {
+    return farm::dispatch_farm(args, config, fenwold::runtime::SystemEnvironment());
+  }
   DispatchResult operator()(const cli::LocalArgs& args) const {
     return local::dispatch_local(args, config);
   }
@@ -56,6 +61,12 @@ struct FamilyDispatch {
   }
   DispatchResult operator()(const cli::OrderArgs& args) const {
     return order::dispatch_order(args, config);
+  }
+  DispatchResult operator()(const cli::SetupArgs& args) const {
+    return workflow::setup(config, fenwold::runtime::SystemEnvironment(), args);
+  }
+  DispatchResult operator()(const cli::Command::Status&) const {
+    return workflow::status(config, fenwold::runtime::SystemEnvironment());
   }
   DispatchResult operator()(const cli::RpcArgs& args) const {
     if (std::holds_alternative<cli::RpcCommand::Sessions>(args.command.value)) {

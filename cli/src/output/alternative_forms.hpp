@@ -35,6 +35,7 @@ struct AlternativeForm<domain::RelayList> {
 }  // namespace fenwold::render
 
 #include "commands/job/job_forms.hpp"
+#include "commands/farm/farm_forms.hpp"
 #include "commands/local/local_forms.hpp"
 #include "commands/market/find_forms.hpp"
 #include "commands/order/order_forms.hpp"
@@ -44,6 +45,7 @@ struct AlternativeForm<domain::RelayList> {
 #include "commands/account/account_forms.hpp"
 #include "commands/signer/signer_forms.hpp"
 #include "commands/rpc/rpc_forms.hpp"
+#include "commands/workflow/workflow_forms.hpp"
 
 namespace fenwold::render {
 

@@ -4,12 +4,15 @@
 #include <variant>
 
 #include "commands/job/job_views.hpp"
+#include "commands/farm/farm_publish_views.hpp"
+#include "commands/farm/farm_views.hpp"
 #include "commands/local/local_views.hpp"
 #include "commands/market/find_views.hpp"
 #include "commands/order/order_views.hpp"
 #include "commands/config/config_views.hpp"
 #include "commands/runtime/runtime_views.hpp"
 #include "commands/sync/sync_views.hpp"
+#include "commands/workflow/workflow_views.hpp"
 #include "commands/account/account_views.hpp"
 #include "output/command_outcome.hpp"
 #include "commands/doctor/doctor_views.hpp"
@@ -147,7 +150,17 @@ using CommandResult =
                  SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions, Doctor, JobGet,
                  JobList, JobWatch, OrderCancel, OrderView, OrderHistory, OrderList, OrderCreate,
                  OrderSubmit, OrderSubmitWatch, OrderWatch, ConfigShow, RuntimeAction,
-                 RuntimeStatus, RuntimeLogs, RuntimeConfigShow>;
+                 RuntimeStatus, RuntimeLogs, RuntimeConfigShow, using, FarmShow, Alternative,
+                 CommandAlternative, FarmGetView, FarmSet, FarmSetView, FarmSetup, FarmSetupView,
+                 FarmCheck, FarmStatusView, FarmPublish, FarmPublishView, Setup, SetupView, Status,
+                 StatusView>;
+
+    std::variant<RelayList, AccountCreate, AccountImport, AccountView, AccountList,
+                 AccountSelect, AccountClearDefault, AccountRemove, NetStatus, SignerStatus,
+                 SirlStatus, Find, LocalBackup, LocalExport, LocalInit, LocalStatus, MarketSearch,
+                 MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions,
+                 Doctor, FarmShow, FarmSet, FarmSetup, FarmCheck, FarmPublish, Setup,
+                 Status>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {

@@ -1,0 +1,74 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "commands/farm/farm_draft.hpp"
+#include "commands/farm/farm_work.hpp"
+
+// `farm check`: whether the draft can be published, and what fixes it.
+namespace fenwold::runtime::farm {
+
+using domain::RuntimeError;
+using farm_config::FarmMissingField;
+
+std::expected<domain::FarmStatusView, RuntimeError> status(const RuntimeConfig& config,
+                                                          const Environment& environment,
+                                                          std::optional<cli::FarmScope> scope) {
+  auto resolved = farm_config::resolve_scope(config.paths, config_scope(scope));
+  if (!resolved) return std::unexpected(std::move(resolved).error());
+  auto path = farm_config::config_path(config.paths, *resolved);
+  if (!path) return std::unexpected(std::move(path).error());
+  auto draft = farm_config::load(config.paths, *resolved);
+  if (!draft) return std::unexpected(std::move(draft).error());
+
+  domain::FarmStatusView view{
+      .state = "unconfigured",
+      .source = std::string(farm_config_source),
+      .scope = std::string(farm_config::to_string(*resolved)),
+      .path = path->string(),
+  };
+  if (!*draft) {
+    view.account_state = "not_checked";
+    view.listing_defaults_state = "missing";
+    view.missing = {"Farm draft"};
+    view.reason = fmt::format("no farm config found at {}", path->string());
+    view.actions = {"fenwold farm init"};
+    return view;
+  }
+  const auto& loaded = **draft;
+  const auto& document = loaded.document;
+  auto account = configured_account(config, environment, document.selection.account);
+  if (!account) return std::unexpected(std::move(account).error());
+  const auto gaps = farm_config::missing_fields(document);
+  const bool defaults_missing = std::any_of(gaps.begin(), gaps.end(), [](FarmMissingField gap) {
+    return gap == FarmMissingField::PrimaryLocation || gap == FarmMissingField::DeliveryMethod;
+  });
+
+  view.scope = std::string(farm_config::to_string(loaded.scope));
+  view.path = loaded.path.string();
+  view.config_present = true;
+  view.config_valid = true;
+  view.account_state = *account ? "ready" : "missing";
+  view.listing_defaults_state = defaults_missing ? "missing" : "ready";
+  std::optional<std::string> pubkey;
+  if (*account) {
+    pubkey = (*account)->record.public_identity.public_key_hex;
+  }
+  view.config = summary_view(loaded.scope, view.path, document, std::move(pubkey));
+  if (!*account) {
+    view.reason = fmt::format("farm config account `{}` is not present in the local account store",
+                              document.selection.account);
+    view.missing = {"Selected account"};
+    view.actions = {"fenwold account create"};
+  } else if (!gaps.empty()) {
+    view.reason = "farm draft is missing required fields";
+    view.missing = missing_field_labels(gaps);
+    view.actions = missing_field_actions(gaps);
+  } else {
+    view.state = "ready";
+    view.actions = {"fenwold farm publish"};
+  }
+  return view;
+}
+
+}  // namespace fenwold::runtime::farm

@@ -1,0 +1,287 @@
+#include "commands/farm/farm_draft.hpp"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+#include "fenwold/platform/text/white_space.hpp"
+#include "fenwold_events_codec/d_tag.hpp"
+#include "output/value_texts.hpp"
+
+namespace fenwold::runtime::farm {
+
+namespace {
+
+using domain::RuntimeError;
+using farm_config::FarmConfigDocument;
+using farm_config::FarmMissingField;
+using platform::text::trim_white_space;
+
+std::atomic<std::uint64_t> d_tag_counter{0};
+
+constexpr std::string_view base64url_alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+std::string base64url_unpadded(const std::array<std::uint8_t, 16>& bytes) {
+  std::string text;
+  std::size_t index = 0;
+  for (; index + 3 <= bytes.size(); index += 3) {
+    const std::uint32_t group = (bytes[index] << 16) | (bytes[index + 1] << 8) | bytes[index + 2];
+    for (int shift = 18; shift >= 0; shift -= 6) {
+      text += base64url_alphabet[(group >> shift) & 0x3f];
+    }
+  }
+  const std::uint8_t last = bytes[index];
+  text += base64url_alphabet[last >> 2];
+  text += base64url_alphabet[(last & 0x03) << 4];
+  return text;
+}
+
+std::optional<std::string> trimmed_text(const std::optional<std::string>& text) {
+  if (!text) {
+    return std::nullopt;
+  }
+  const std::string_view trimmed = trim_white_space(*text);
+  if (trimmed.empty()) {
+    return std::nullopt;
+  }
+  return std::string(trimmed);
+}
+
+struct GapText {
+  FarmMissingField gap;
+  std::string_view label;
+  std::string_view action;
+};
+
+constexpr GapText gap_texts[] = {
+    {FarmMissingField::Name, "Farm name", "fenwold farm set name \"La Huerta Farm\""},
+    {FarmMissingField::PrimaryLocation, "Location",
+     "fenwold farm set location \"San Francisco, CA\""},
+    {FarmMissingField::DeliveryMethod, "Delivery method", "fenwold farm set delivery pickup"},
+    {FarmMissingField::Country, "Country", "fenwold farm set country US"},
+};
+
+const GapText& gap_text(FarmMissingField gap) {
+  return gap_texts[static_cast<std::size_t>(gap)];
+}
+
+bool published(const std::optional<std::uint64_t>& time, const std::optional<std::string>& id) {
+  return time.has_value() || trimmed_text(id).has_value();
+}
+
+}  // namespace
+
+std::string generate_d_tag() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  unsigned __int128 nanoseconds = 0;
+  if (since_epoch.count() >= 0) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
+    const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds);
+    nanoseconds = static_cast<unsigned __int128>(seconds.count()) * 1000000000u +
+                  static_cast<unsigned __int128>(rest.count());
+  }
+  const std::uint64_t counter = d_tag_counter.fetch_add(1, std::memory_order_relaxed);
+  const auto high = static_cast<std::uint64_t>(nanoseconds >> 64);
+  const std::uint64_t low = static_cast<std::uint64_t>(nanoseconds) ^ counter;
+  std::array<std::uint8_t, 16> bytes{};
+  for (std::size_t index = 0; index < 8; ++index) {
+    bytes[index] = static_cast<std::uint8_t>(high >> (56 - 8 * index));
+    bytes[8 + index] = static_cast<std::uint8_t>(low >> (56 - 8 * index));
+  }
+  return base64url_unpadded(bytes);
+}
+
+std::expected<std::string, RuntimeError> required_d_tag(std::string_view text) {
+  const std::string_view trimmed = trim_white_space(text);
+  if (trimmed.empty()) {
+    return std::unexpected(RuntimeError::message("farm_d_tag must not be empty"));
+  }
+  if (!fenwold_events_codec::d_tag::is_d_tag_base64url(trimmed)) {
+    return std::unexpected(
+        RuntimeError::message("farm_d_tag must be a 22-character base64url identifier"));
+  }
+  return std::string(trimmed);
+}
+
+std::optional<std::string> resolved_name(const FarmConfigDocument& document) {
+  if (auto name = trimmed_text(document.profile.name)) {
+    return name;
+  }
+  return trimmed_text(document.farm.name);
+}
+
+std::optional<std::string> resolved_location_primary(const FarmConfigDocument& document) {
+  if (auto primary = trimmed_text(document.listing_defaults.location.primary)) {
+    return primary;
+  }
+  return document.farm.location ? trimmed_text(document.farm.location->primary) : std::nullopt;
+}
+
+std::optional<std::string> optional_arg_or_existing(const std::optional<std::string>& argument,
+                                                    const std::optional<std::string>& existing) {
+  if (auto chosen = trimmed_text(argument)) {
+    return chosen;
+  }
+  return trimmed_text(existing);
+}
+
+farm_config::FarmPublicationStatus publication_for_document(const FarmConfigDocument* existing,
+                                                            std::string_view account_id,
+                                                            std::string_view d_tag) {
+  if (existing != nullptr && existing->farm.d_tag == d_tag &&
+      existing->selection.account == account_id) {
+    return existing->publication;
+  }
+  return {};
+}
+
+std::expected<std::optional<accounts::AccountRecordView>, RuntimeError> configured_account(
+    const RuntimeConfig& config, const Environment& environment, std::string_view account_id) {
+  auto manager = accounts::account_manager(config, environment);
+  if (!manager) {
+    return std::unexpected(std::move(manager).error());
+  }
+  auto snapshot = accounts::snapshot_from_manager(*manager);
+  if (!snapshot) {
+    return std::unexpected(std::move(snapshot).error());
+  }
+  const auto found = std::find_if(
+      snapshot->accounts.begin(), snapshot->accounts.end(),
+      [&](const accounts::AccountRecordView& view) {
+        return view.record.account_id.as_str() == account_id;
+      });
+  if (found == snapshot->accounts.end()) {
+    return std::nullopt;
+  }
+  return *found;
+}
+
+fenwold_events::farm::FenwoldFarmLocation& ensure_farm_location(FarmConfigDocument& document) {
+  if (!document.farm.location) {
+    const auto& defaults = document.listing_defaults.location;
+    fenwold_events::farm::FenwoldFarmLocation location;
+    location.primary = trimmed_text(defaults.primary);
+    location.city = defaults.city;
+    location.region = defaults.region;
+    location.country = defaults.country;
+    document.farm.location = std::move(location);
+  }
+  return *document.farm.location;
+}
+
+std::string human_field_value(cli::FarmFieldArg field, std::string_view value) {
+  if (field != cli::FarmFieldArg::Delivery) {
+    return std::string(value);
+  }
+  // Unlike the delivery rows of human text, empty pieces are kept here.
+  std::string written;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = std::min(value.find('_', start), value.size());
+    written += render::capitalize_ascii_word(value.substr(start, end - start));
+    if (end == value.size()) {
+      return written;
+    }
+    written += ' ';
+    start = end + 1;
+  }
+}
+
+std::vector<std::string> missing_field_labels(const std::vector<FarmMissingField>& gaps) {
+  std::vector<std::string> labels;
+  for (FarmMissingField gap : gaps) {
+    labels.emplace_back(gap_text(gap).label);
+  }
+  return labels;
+}
+
+std::vector<std::string> missing_field_actions(const std::vector<FarmMissingField>& gaps) {
+  std::vector<std::string> actions;
+  for (FarmMissingField gap : gaps) {
+    const std::string action(gap_text(gap).action);
+    if (std::find(actions.begin(), actions.end(), action) == actions.end()) {
+      actions.push_back(action);
+    }
+  }
+  return actions;
+}
+
+std::vector<std::string> farm_setup_actions(const FarmConfigDocument& document) {
+  std::vector<std::string> actions{"fenwold farm check"};
+  if (farm_config::missing_fields(document).empty()) {
+    actions.emplace_back("fenwold farm publish");
+  }
+  return actions;
+}
+
+domain::FarmPublicationView publication_view(
+    const farm_config::FarmPublicationStatus& publication) {
+  return {
+      .profile_state = published(publication.profile_published_at, publication.profile_event_id)
+                           ? "published"
+                           : "not_published",
+      .farm_state = published(publication.farm_published_at, publication.farm_event_id)
+                        ? "published"
+                        : "not_published",
+      .profile_event_id = publication.profile_event_id,
+      .farm_event_id = publication.farm_event_id,
+      .profile_published_at = publication.profile_published_at,
+      .farm_published_at = publication.farm_published_at,
+  };
+}
+
+domain::FarmConfigSummaryView summary_view(farm_config::FarmConfigScope scope, std::string path,
+                                           const FarmConfigDocument& document,
+                                           std::optional<std::string> pubkey) {
+  return {
+      .scope = std::string(farm_config::to_string(scope)),
+      .path = std::move(path),
+      .selected_account_id = document.selection.account,
+      .selected_account_pubkey = std::move(pubkey),
+      .farm_d_tag = document.selection.farm_d_tag,
+      .name = resolved_name(document).value_or(""),
+      .location_primary = resolved_location_primary(document),
+      .delivery_method = std::string(trim_white_space(document.listing_defaults.delivery_method)),
+      .publication = publication_view(document.publication),
+  };
+}
+
+std::expected<domain::FarmSetupView, RuntimeError> save_draft_view(
+    std::string state, farm_config::FarmConfigScope scope, std::string pubkey,
+    const FarmConfigDocument& document, std::optional<std::string> reason,
+    std::vector<std::string> actions, const RuntimeConfig& config) {
+  auto path = farm_config::write(config.paths, scope, document);
+  if (!path) {
+    return std::unexpected(std::move(path).error());
+  }
+  return domain::FarmSetupView{
+      .state = std::move(state),
+      .source = std::string(farm_config_source),
+      .config = summary_view(scope, path->string(), document, std::move(pubkey)),
+      .reason = std::move(reason),
+      .actions = std::move(actions),
+  };
+}
+
+domain::FarmSetupView missing_selected_account_setup_view() {
+  return {
+      .state = "unconfigured",
+      .source = std::string(farm_config_source),
+      .config = std::nullopt,
+      .reason = "choose or create an account before setting up your farm",
+      .actions = {"fenwold account create"},
+  };
+}
+
+std::optional<farm_config::FarmConfigScope> config_scope(std::optional<cli::FarmScope> scope) {
+  if (!scope) {
+    return std::nullopt;
+  }
+  return *scope == cli::FarmScope::User ? farm_config::FarmConfigScope::User
+                                        : farm_config::FarmConfigScope::Workspace;
+}
+
+}  // namespace fenwold::runtime::farm

@@ -1,0 +1,181 @@
+#include "commands/farm/farm_forms.hpp"
+
+#include <fmt/format.h>
+
+#include "fenwold/platform/text/white_space.hpp"
+#include "output/value_texts.hpp"
+
+namespace fenwold::render {
+
+namespace {
+
+using platform::text::trim_white_space;
+
+// The trimmed text, absent when blank.
+std::optional<std::string> trimmed(const std::optional<std::string>& text) {
+  if (!text || platform::text::is_blank(*text)) {
+    return std::nullopt;
+  }
+  return std::string(trim_white_space(*text));
+}
+
+std::optional<std::string> first_of(const std::optional<std::string>& preferred,
+                                    const std::optional<std::string>& fallback) {
+  auto chosen = trimmed(preferred);
+  return chosen ? chosen : trimmed(fallback);
+}
+
+Rendered render_rows(OutputBuffer& buffer, std::string_view title,
+                     const std::vector<FieldRow>& rows) {
+  std::vector<PairRow> pairs;
+  for (const FieldRow& row : rows) {
+    pairs.push_back({row.label, row.value});
+  }
+  return render_pairs(buffer, title, pairs);
+}
+
+Rendered render_next_lines(OutputBuffer& buffer, const std::vector<std::string>& actions) {
+  return actions.empty() ? Rendered{} : render_item_section(buffer, "Next", actions);
+}
+
+std::optional<std::string> farm_location_text(
+    const fenwold_events::farm::FenwoldFarm& farm,
+    std::optional<std::string> fenwold_events::farm::FenwoldFarmLocation::*field) {
+  return farm.location ? (*farm.location).*field : std::nullopt;
+}
+
+}  // namespace
+
+Rendered render_farm_summary(OutputBuffer& buffer, const domain::FarmConfigSummaryView& summary) {
+  std::vector<FieldRow> rows;
+  push_row(rows, "Name", trimmed(summary.name));
+  rows.push_back({"Scope", summary.scope});
+  push_row(rows, "Place", trimmed(summary.location_primary));
+  const std::string delivery(trim_white_space(summary.delivery_method));
+  if (!delivery.empty()) {
+    rows.push_back({"Delivery", humanize_delivery_method(delivery)});
+  }
+  return render_rows(buffer, "Farm", rows);
+}
+
+Rendered AlternativeForm<domain::FarmShow>::render(OutputBuffer& buffer,
+                                                   const domain::FarmGetView& view) {
+  if (!view.document) {
+    Rendered step = buffer.append("Farm draft not found\n");
+    if (step) step = render_actions(buffer, view.actions);
+    return step;
+  }
+  const auto& document = *view.document;
+  const auto& profile = document.profile;
+  const auto& farm = document.farm;
+  const auto& location = document.listing_defaults.location;
+  using Location = fenwold_events::farm::FenwoldFarmLocation;
+  std::vector<FieldRow> rows;
+  push_row(rows, "Name", first_of(profile.name, farm.name));
+  push_row(rows, "Display name", profile.display_name);
+  push_row(rows, "About", first_of(profile.about, farm.about));
+  push_row(rows, "Website", first_of(profile.website, farm.website));
+  push_row(rows, "Place", first_of(location.primary, farm_location_text(farm, &Location::primary)));
+  push_row(rows, "City", first_of(location.city, farm_location_text(farm, &Location::city)));
+  push_row(rows, "Region", first_of(location.region, farm_location_text(farm, &Location::region)));
+  push_row(rows, "Country",
+           first_of(location.country, farm_location_text(farm, &Location::country)));
+  if (auto delivery = trimmed(document.listing_defaults.delivery_method)) {
+    rows.push_back({"Delivery", humanize_delivery_method(*delivery)});
+  }
+  rows.push_back({"Scope", document.selection.scope});
+  rows.push_back({"Farm tag", document.selection.farm_d_tag});
+  Rendered step = buffer.append("Farm draft\n\n");
+  if (step) step = render_rows(buffer, "Farm", rows);
+  return step;
+}
+
+Rendered AlternativeForm<domain::FarmSet>::render(OutputBuffer& buffer,
+                                                  const domain::FarmSetView& view) {
+  if (view.state == "unconfigured") {
+    Rendered step = buffer.append("Farm draft not found\n");
+    if (step) step = render_actions(buffer, view.actions);
+    return step;
+  }
+  const PairRow changed[] = {{"Field", view.field}, {"Value", view.value}};
+  Rendered step = buffer.append("Farm updated\n\n");
+  if (step) step = render_pairs(buffer, "Changed", changed);
+  if (step && view.config) step = render_farm_summary(buffer, *view.config);
+  if (step) step = render_next_lines(buffer, view.actions);
+  return step;
+}
+
+Rendered AlternativeForm<domain::FarmSetup>::render(OutputBuffer& buffer,
+                                                    const domain::FarmSetupView& view) {
+  if (view.state == "unconfigured") {
+    Rendered step = buffer.append("Not ready yet\n\nMissing\n  Resolved account\n");
+    if (step) step = render_actions(buffer, view.actions);
+    return step;
+  }
+  Rendered step = buffer.append("Farm draft saved\n");
+  if (step && view.reason) step = buffer.append(fmt::format("\n{}\n", *view.reason));
+  if (step && view.config) step = buffer.append("\n");
+  if (step && view.config) step = render_farm_summary(buffer, *view.config);
+  if (step) step = render_next_lines(buffer, view.actions);
+  return step;
+}
+
+Rendered AlternativeForm<domain::FarmCheck>::render(OutputBuffer& buffer,
+                                                    const domain::FarmStatusView& view) {
+  if (view.state == "ready") {
+    Rendered step = buffer.append("Farm ready to publish\n");
+    if (step && view.config) step = buffer.append("\n");
+    if (step && view.config) step = render_farm_summary(buffer, *view.config);
+    if (step) step = render_next_lines(buffer, view.actions);
+    return step;
+  }
+  Rendered step = buffer.append("Farm not ready yet\n");
+  if (step && !view.missing.empty()) step = buffer.append("\n");
+  if (step && !view.missing.empty()) step = render_item_section(buffer, "Missing", view.missing);
+  if (step) step = render_actions(buffer, view.actions);
+  return step;
+}
+
+Rendered render_farm_publish_component(OutputBuffer& buffer, std::string_view title,
+                                       const domain::FarmPublishComponentView& component) {
+  std::vector<FieldRow> rows{{"state", component.state},
+                             {"rpc method", component.rpc_method},
+                             {"event kind", std::to_string(component.event_kind)}};
+  const std::pair<std::string_view, const std::optional<std::string>*> optional_rows[] = {
+      {"job id", &component.job_id},       {"job status", &component.job_status},
+      {"event id", &component.event_id},   {"event addr", &component.event_addr},
+      {"reason", &component.reason}};
+  for (const auto& [label, value] : optional_rows) {
+    if (*value) {
+      rows.push_back({std::string(label), **value});
+    }
+  }
+  return render_rows(buffer, title, rows);
+}
+
+Rendered AlternativeForm<domain::FarmPublish>::render(OutputBuffer& buffer,
+                                                      const domain::FarmPublishView& view) {
+  if (view.state == "unconfigured") {
+    Rendered step = buffer.append("Not ready yet\n");
+    if (step && !view.missing.empty()) step = buffer.append("\n");
+    if (step && !view.missing.empty()) step = render_item_section(buffer, "Missing", view.missing);
+    if (step) step = render_actions(buffer, view.actions);
+    return step;
+  }
+  const PairRow farm_rows[] = {{"scope", view.scope},
+                               {"path", view.path},
+                               {"account id", view.selected_account_id},
+                               {"account pubkey", view.selected_account_pubkey},
+                               {"farm d_tag", view.farm_d_tag},
+                               {"dry run", view.dry_run ? "yes" : "no"}};
+  Rendered step = buffer.append(fmt::format("farm publish · {}\n\n", view.state));
+  if (step) step = render_pairs(buffer, "farm", farm_rows);
+  if (step) step = render_farm_publish_component(buffer, "profile", view.profile);
+  if (step) step = render_farm_publish_component(buffer, "farm record", view.farm);
+  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
+  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
+  if (step) step = render_actions(buffer, view.actions);
+  return step;
+}
+
+}  // namespace fenwold::render

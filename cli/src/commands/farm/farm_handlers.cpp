@@ -1,0 +1,89 @@
+#include "commands/farm/farm_handlers.hpp"
+
+#include "commands/farm/farm_work.hpp"
+#include "commands/local/replica_outcome.hpp"
+
+namespace fenwold::commands::farm {
+
+namespace {
+
+domain::CommandOutcome draft_outcome(std::string_view state) {
+  return state == "unconfigured" ? domain::CommandOutcome::Unconfigured
+                                 : domain::CommandOutcome::Success;
+}
+
+domain::CommandOutcome publish_outcome(std::string_view state) {
+  return state == "partial" ? domain::CommandOutcome::Unavailable : replica_outcome(state);
+}
+
+// The view in its alternative, with the outcome `outcome_of` gives its state.
+template <class Alternative, class View>
+DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
+                         domain::CommandOutcome (*outcome_of)(std::string_view) = draft_outcome) {
+  if (!view) {
+    return std::unexpected(std::move(view).error());
+  }
+  const domain::CommandOutcome outcome = outcome_of(view->state);
+  return domain::CommandOutput{.result = Alternative{std::move(*view)}, .outcome = outcome};
+}
+
+}  // namespace
+
+DispatchResult get(const runtime::RuntimeConfig& config, const cli::FarmScopedArgs& args) {
+  return output_of<domain::FarmShow>(runtime::farm::get(config, args.scope));
+}
+
+DispatchResult set(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
+                   const cli::FarmSetArgs& args) {
+  return output_of<domain::FarmSet>(runtime::farm::set(config, environment, args));
+}
+
+DispatchResult init(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
+                    const cli::FarmInitArgs& args) {
+  return output_of<domain::FarmSetup>(runtime::farm::init(config, environment, args));
+}
+
+DispatchResult setup(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
+                     const cli::FarmSetupArgs& args) {
+  return output_of<domain::FarmSetup>(runtime::farm::setup(config, environment, args));
+}
+
+DispatchResult status(const runtime::RuntimeConfig& config,
+                      const runtime::Environment& environment, const cli::FarmScopedArgs& args) {
+  return output_of<domain::FarmCheck>(runtime::farm::status(config, environment, args.scope));
+}
+
+DispatchResult publish(const runtime::RuntimeConfig& config,
+                       const runtime::Environment& environment, const cli::FarmPublishArgs& args) {
+  return output_of<domain::FarmPublish>(runtime::farm::publish(config, environment, args),
+                                        publish_outcome);
+}
+
+DispatchResult dispatch_farm(const cli::FarmArgs& args, const runtime::RuntimeConfig& config,
+                             const runtime::Environment& environment) {
+  struct Subcommand {
+    const runtime::RuntimeConfig& config;
+    const runtime::Environment& environment;
+    DispatchResult operator()(const cli::FarmCommand::Init& command) const {
+      return init(config, environment, command.args);
+    }
+    DispatchResult operator()(const cli::FarmCommand::Set& command) const {
+      return set(config, environment, command.args);
+    }
+    DispatchResult operator()(const cli::FarmCommand::Publish& command) const {
+      return publish(config, environment, command.args);
+    }
+    DispatchResult operator()(const cli::FarmCommand::Setup& command) const {
+      return setup(config, environment, command.args);
+    }
+    DispatchResult operator()(const cli::FarmCommand::Check& command) const {
+      return status(config, environment, command.args);
+    }
+    DispatchResult operator()(const cli::FarmCommand::Show& command) const {
+      return get(config, command.args);
+    }
+  };
+  return std::visit(Subcommand{config, environment}, args.command.value);
+}
+
+}  // namespace fenwold::commands::farm

@@ -1,0 +1,278 @@
+#include <fmt/format.h>
+
+#include "commands/farm/farm_draft.hpp"
+#include "commands/farm/farm_work.hpp"
+#include "fenwold/platform/text/white_space.hpp"
+#include "fenwold_events_codec/d_tag.hpp"
+
+// `farm init` and `farm setup`: both rebuild the whole draft from the
+// chosen values; nothing else of an existing draft survives but its
+// publication record, and that only for the same account and d tag.
+namespace fenwold::runtime::farm {
+
+namespace {
+
+using domain::RuntimeError;
+using farm_config::FarmConfigDocument;
+using farm_config::FarmConfigScope;
+using platform::text::trim_white_space;
+
+// The values a rebuilt draft is made of.
+struct DraftValues {
+  std::string d_tag;
+  std::string name;
+  std::optional<std::string> display_name;
+  std::optional<std::string> about;
+  std::optional<std::string> website;
+  std::optional<std::string> picture;
+  std::optional<std::string> banner;
+  std::optional<std::string> primary;  // absent: blank in the listing defaults, none in the farm
+  std::optional<std::string> city;
+  std::optional<std::string> region;
+  std::optional<std::string> country;
+  std::string delivery_method;
+};
+
+// What both commands start from: the scope, the acting account and the
+// existing draft.
+struct DraftStart {
+  FarmConfigScope scope;
+  std::optional<accounts::AccountRecordView> account;
+  std::optional<farm_config::ResolvedFarmConfig> existing;
+
+  const FarmConfigDocument* existing_document() const {
+    return existing ? &existing->document : nullptr;
+  }
+};
+
+std::expected<DraftStart, RuntimeError> start_draft(const RuntimeConfig& config,
+                                                    const Environment& environment,
+                                                    std::optional<cli::FarmScope> scope) {
+  auto resolved = farm_config::resolve_scope(config.paths, config_scope(scope));
+  if (!resolved) {
+    return std::unexpected(std::move(resolved).error());
+  }
+  auto resolution = accounts::resolve_account_resolution(config, environment);
+  if (!resolution) {
+    return std::unexpected(std::move(resolution).error());
+  }
+  if (!resolution->resolved_account) {
+    return DraftStart{*resolved, std::nullopt, std::nullopt};
+  }
+  auto existing = farm_config::load(config.paths, *resolved);
+  if (!existing) {
+    return std::unexpected(std::move(existing).error());
+  }
+  return DraftStart{*resolved, std::move(resolution->resolved_account), std::move(*existing)};
+}
+
+// The given d tag, else the existing one as stored, else a new one.
+std::expected<std::string, RuntimeError> chosen_d_tag(const std::optional<std::string>& given,
+                                                      const FarmConfigDocument* existing) {
+  if (given) {
+    return required_d_tag(*given);
+  }
+  if (existing != nullptr) {
+    return existing->farm.d_tag;
+  }
+  return generate_d_tag();
+}
+
+std::optional<std::string> farm_location_field(
+    const FarmConfigDocument& document,
+    std::optional<std::string> fenwold_events::farm::FenwoldFarmLocation::*field) {
+  return document.farm.location ? (*document.farm.location).*field : std::nullopt;
+}
+
+FarmConfigDocument build_document(const DraftValues& values, FarmConfigScope scope,
+                                  const std::string& account_id,
+                                  const FarmConfigDocument* existing) {
+  FarmConfigDocument document;
+  document.selection = {scope, account_id, values.d_tag};
+  auto& profile = document.profile;
+  profile.name = values.name;
+  profile.display_name = values.display_name;
+  profile.about = values.about;
+  profile.website = values.website;
+  profile.picture = values.picture;
+  profile.banner = values.banner;
+  auto& farm = document.farm;
+  farm.d_tag = values.d_tag;
+  farm.name = values.name;
+  farm.about = values.about;
+  farm.website = values.website;
+  farm.picture = values.picture;
+  farm.banner = values.banner;
+  auto& location = farm.location.emplace();
+  location.primary = values.primary;
+  location.city = values.city;
+  location.region = values.region;
+  location.country = values.country;
+  auto& defaults = document.listing_defaults;
+  defaults.delivery_method = values.delivery_method;
+  defaults.location.primary = values.primary.value_or("");
+  defaults.location.city = values.city;
+  defaults.location.region = values.region;
+  defaults.location.country = values.country;
+  document.publication = publication_for_document(existing, account_id, values.d_tag);
+  return document;
+}
+
+using Profile = fenwold_events::profile::FenwoldProfile;
+using Location = fenwold_events::farm::FenwoldFarmLocation;
+using DefaultsLocation = fenwold_events::listing::FenwoldListingLocation;
+
+// A place text kept in both locations of a draft.
+struct PlaceField {
+  std::optional<std::string> Location::*farm;
+  std::optional<std::string> DefaultsLocation::*defaults;
+};
+
+constexpr PlaceField city_field{&Location::city, &DefaultsLocation::city};
+constexpr PlaceField region_field{&Location::region, &DefaultsLocation::region};
+constexpr PlaceField country_field{&Location::country, &DefaultsLocation::country};
+
+// The farm location's value, else the listing defaults', blank as absent.
+std::optional<std::string> existing_place(const FarmConfigDocument& document,
+                                          const PlaceField& field) {
+  if (auto value = optional_arg_or_existing(farm_location_field(document, field.farm),
+                                            std::nullopt)) {
+    return value;
+  }
+  return document.listing_defaults.location.*field.defaults;
+}
+
+std::optional<std::string> non_blank(std::string_view text) {
+  const std::string_view trimmed = trim_white_space(text);
+  return trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
+}
+
+// An account's label, else its id, else nothing: the name a draft gets
+// when none is given.
+std::string account_name(const accounts::AccountRecordView& account) {
+  if (auto label = account.record.label ? non_blank(*account.record.label) : std::nullopt) {
+    return *label;
+  }
+  return non_blank(account.record.account_id.as_str()).value_or("");
+}
+
+std::expected<std::string, RuntimeError> required_value(std::string_view value,
+                                                        std::string_view label) {
+  auto text = non_blank(value);
+  if (!text) {
+    return std::unexpected(RuntimeError::message(fmt::format("{} must not be empty", label)));
+  }
+  return std::move(*text);
+}
+
+}  // namespace
+
+std::expected<domain::FarmSetupView, RuntimeError> init(const RuntimeConfig& config,
+                                                       const Environment& environment,
+                                                       const cli::FarmInitArgs& args) {
+  auto start = start_draft(config, environment, args.scope);
+  if (!start) {
+    return std::unexpected(std::move(start).error());
+  }
+  if (!start->account) {
+    return missing_selected_account_setup_view();
+  }
+  const FarmConfigDocument* existing = start->existing_document();
+  auto d_tag = chosen_d_tag(args.farm_d_tag, existing);
+  if (!d_tag) {
+    return std::unexpected(std::move(d_tag).error());
+  }
+  // Every existing value is trimmed, a blank one counting as absent.
+  const auto kept = [&](auto read) {
+    return existing != nullptr ? optional_arg_or_existing(std::nullopt, read(*existing))
+                               : std::nullopt;
+  };
+  const auto profile = [&](std::optional<std::string> Profile::*field) {
+    return kept([&](const FarmConfigDocument& document) { return document.profile.*field; });
+  };
+  const auto place = [&](const PlaceField& field) {
+    return kept([&](const FarmConfigDocument& document) { return existing_place(document, field); });
+  };
+  DraftValues values;
+  values.d_tag = std::move(*d_tag);
+  values.name = optional_arg_or_existing(args.name, kept(resolved_name))
+                    .value_or(account_name(*start->account));
+  values.display_name = optional_arg_or_existing(args.display_name, profile(&Profile::display_name));
+  if (!values.display_name) {
+    values.display_name = non_blank(values.name);
+  }
+  values.about = optional_arg_or_existing(args.about, profile(&Profile::about));
+  values.website = optional_arg_or_existing(args.website, profile(&Profile::website));
+  values.picture = optional_arg_or_existing(args.picture, profile(&Profile::picture));
+  values.banner = optional_arg_or_existing(args.banner, profile(&Profile::banner));
+  values.primary = optional_arg_or_existing(args.location, kept(resolved_location_primary));
+  values.city = optional_arg_or_existing(args.city, place(city_field));
+  values.region = optional_arg_or_existing(args.region, place(region_field));
+  values.country = optional_arg_or_existing(args.country, place(country_field));
+  values.delivery_method =
+      optional_arg_or_existing(args.delivery_method, kept([](const FarmConfigDocument& document) {
+                                 return std::optional(document.listing_defaults.delivery_method);
+                               }))
+          .value_or("");
+  const std::string& account_id = start->account->record.account_id.as_str();
+  const FarmConfigDocument document = build_document(values, start->scope, account_id, existing);
+  return save_draft_view("saved", start->scope, start->account->record.public_identity.public_key_hex,
+                         document, "The farm draft is local until you publish it.",
+                         farm_setup_actions(document), config);
+}
+
+std::expected<domain::FarmSetupView, RuntimeError> setup(const RuntimeConfig& config,
+                                                        const Environment& environment,
+                                                        const cli::FarmSetupArgs& args) {
+  auto start = start_draft(config, environment, args.scope);
+  if (!start) {
+    return std::unexpected(std::move(start).error());
+  }
+  if (!start->account) {
+    return missing_selected_account_setup_view();
+  }
+  auto name = required_value(args.name, "farm.name");
+  if (!name) return std::unexpected(std::move(name).error());
+  auto primary = required_value(args.location, "farm.location.primary");
+  if (!primary) return std::unexpected(std::move(primary).error());
+  auto delivery = required_value(args.delivery_method, "listing_defaults.delivery_method");
+  if (!delivery) return std::unexpected(std::move(delivery).error());
+
+  const FarmConfigDocument* existing = start->existing_document();
+  auto d_tag = chosen_d_tag(args.farm_d_tag, existing);
+  if (!d_tag) {
+    return std::unexpected(std::move(d_tag).error());
+  }
+  if (!fenwold_events_codec::d_tag::is_d_tag_base64url(*d_tag)) {
+    return std::unexpected(
+        RuntimeError::message("farm_d_tag must be a 22-character base64url identifier"));
+  }
+  // Only the farm record's location is consulted for the place texts.
+  const auto profile = [&](std::optional<std::string> Profile::*field) {
+    return existing != nullptr ? existing->profile.*field : std::nullopt;
+  };
+  const auto place = [&](const PlaceField& field) {
+    return existing != nullptr ? farm_location_field(*existing, field.farm) : std::nullopt;
+  };
+  DraftValues values;
+  values.d_tag = std::move(*d_tag);
+  values.name = std::move(*name);
+  values.display_name = optional_arg_or_existing(args.display_name, profile(&Profile::display_name))
+                            .value_or(values.name);
+  values.about = optional_arg_or_existing(args.about, profile(&Profile::about));
+  values.website = optional_arg_or_existing(args.website, profile(&Profile::website));
+  values.picture = optional_arg_or_existing(args.picture, profile(&Profile::picture));
+  values.banner = optional_arg_or_existing(args.banner, profile(&Profile::banner));
+  values.primary = std::move(*primary);
+  values.city = optional_arg_or_existing(args.city, place(city_field));
+  values.region = optional_arg_or_existing(args.region, place(region_field));
+  values.country = optional_arg_or_existing(args.country, place(country_field));
+  values.delivery_method = std::move(*delivery);
+  const std::string& account_id = start->account->record.account_id.as_str();
+  const FarmConfigDocument document = build_document(values, start->scope, account_id, existing);
+  return save_draft_view("configured", start->scope,
+                         start->account->record.public_identity.public_key_hex, document,
+                         std::nullopt, farm_setup_actions(document), config);
+}
+
+}  // namespace fenwold::runtime::farm

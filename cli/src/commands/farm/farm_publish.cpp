@@ -1,0 +1,144 @@
+#include <fmt/format.h>
+
+#include "commands/farm/farm_draft.hpp"
+#include "commands/farm/farm_publish_outcome.hpp"
+#include "commands/farm/farm_work.hpp"
+#include "services/daemon/signer_session.hpp"
+
+// `farm publish`: the draft's profile, then its farm record, handed to
+// the daemon to sign and deliver; the first step that yields a view or an
+// error ends it.
+namespace fenwold::runtime::farm {
+
+namespace {
+
+using domain::FarmPublishView;
+using domain::RuntimeError;
+
+// The view of a draft that cannot be sent yet, or nothing when it can.
+std::expected<std::optional<FarmPublishView>, RuntimeError> unready_view(
+    const cli::FarmPublishArgs& args, const farm_config::ResolvedFarmConfig& resolved,
+    const std::optional<accounts::AccountRecordView>& account) {
+  const auto& selection = resolved.document.selection;
+  MissingPublish missing{.scope = resolved.scope,
+                         .path = resolved.path.string(),
+                         .config_present = true,
+                         .account_id = selection.account,
+                         .d_tag = selection.farm_d_tag};
+  if (!account) {
+    missing.reason = fmt::format(
+        "farm config account `{}` is not present in the local account store", selection.account);
+    missing.missing = {"Selected account"};
+    missing.actions = {"fenwold account create"};
+    return missing_publish_view(args, std::move(missing));
+  }
+  const auto gaps = farm_config::missing_fields(resolved.document);
+  if (gaps.empty()) {
+    return std::nullopt;
+  }
+  missing.pubkey = account->record.public_identity.public_key_hex;
+  missing.reason = "farm draft is missing required fields";
+  missing.missing = missing_field_labels(gaps);
+  missing.actions = missing_field_actions(gaps);
+  return missing_publish_view(args, std::move(missing));
+}
+
+std::expected<PreparedPublish, RuntimeError> prepare(const cli::FarmPublishArgs& args,
+                                                     const farm_config::FarmConfigDocument& document,
+                                                     std::string author) {
+  auto previews = build_publish_previews(document, author);
+  if (!previews) return std::unexpected(std::move(previews).error());
+  auto profile_key = component_idempotency_key(args, "profile");
+  if (!profile_key) return std::unexpected(std::move(profile_key).error());
+  auto farm_key = component_idempotency_key(args, "farm");
+  if (!farm_key) return std::unexpected(std::move(farm_key).error());
+  return PreparedPublish{std::move(author), std::move(*previews), std::move(*profile_key),
+                         std::move(*farm_key)};
+}
+
+// Sessions, the profile, then the farm record unless the profile failed.
+std::expected<FarmPublishView, RuntimeError> send(
+    const RuntimeConfig& config, const cli::FarmPublishArgs& args,
+    farm_config::ResolvedFarmConfig& resolved, const PreparedPublish& prepared,
+    const std::optional<signer::ActorWriteSignerAuthority>& authority) {
+  const auto& document = resolved.document;
+  const auto profile_session =
+      daemon::resolve_signer_session_id(config, "farm profile", prepared.author, profile_event_kind,
+                                        args.signer_session_id, authority);
+  if (!profile_session) {
+    return daemon_error_publish_view(args, resolved, prepared, profile_session.error(),
+                                     PublishComponent::Profile);
+  }
+  const auto farm_session = daemon::resolve_signer_session_id(
+      config, "farm", prepared.author, farm_event_kind, *profile_session, authority);
+  if (!farm_session) {
+    return daemon_error_publish_view(args, resolved, prepared, farm_session.error(),
+                                     PublishComponent::Farm);
+  }
+  const auto profile_result = daemon::bridge_profile_publish(
+      config, document.profile, fenwold_events::profile::FenwoldProfileType::Farm,
+      prepared.profile_key, *profile_session, authority);
+  if (!profile_result) {
+    return daemon_error_publish_view(args, resolved, prepared, profile_result.error(),
+                                     PublishComponent::Profile);
+  }
+  auto profile = result_component(profile_publish_method, profile_event_kind, *profile_result,
+                                  args, prepared.previews.profile);
+  domain::FarmPublishComponentView farm = prepared.farm_preview(args);
+  if (!component_failed(profile.state)) {
+    const auto farm_result = daemon::bridge_farm_publish(config, document.farm, prepared.farm_key,
+                                                         *farm_session, authority);
+    farm = farm_result ? result_component(farm_publish_method, farm_event_kind, *farm_result,
+                                          args, prepared.previews.farm)
+                       : daemon_error_component(args, prepared.farm_key, farm_result.error(),
+                                                prepared.previews.farm);
+  }
+  return persist_publication_and_view(config, args, resolved, prepared.author, std::move(profile),
+                                      std::move(farm));
+}
+
+}  // namespace
+
+std::expected<FarmPublishView, RuntimeError> publish(const RuntimeConfig& config,
+                                                    const Environment& environment,
+                                                    const cli::FarmPublishArgs& args) {
+  auto scope = farm_config::resolve_scope(config.paths, config_scope(args.scope));
+  if (!scope) return std::unexpected(std::move(scope).error());
+  auto path = farm_config::config_path(config.paths, *scope);
+  if (!path) return std::unexpected(std::move(path).error());
+  auto loaded = farm_config::load(config.paths, *scope);
+  if (!loaded) return std::unexpected(std::move(loaded).error());
+  if (!*loaded) {
+    return missing_publish_view(
+        args, {.scope = *scope,
+               .path = path->string(),
+               .reason = fmt::format("no farm config found at {}", path->string()),
+               .missing = {"Farm draft"},
+               .actions = {"fenwold farm init"}});
+  }
+  farm_config::ResolvedFarmConfig& resolved = **loaded;
+  auto account = configured_account(config, environment, resolved.document.selection.account);
+  if (!account) return std::unexpected(std::move(account).error());
+  auto unready = unready_view(args, resolved, *account);
+  if (!unready) return std::unexpected(std::move(unready).error());
+  if (*unready) return std::move(**unready);
+
+  auto prepared =
+      prepare(args, resolved.document, (*account)->record.public_identity.public_key_hex);
+  if (!prepared) return std::unexpected(std::move(prepared).error());
+  if (config.output.dry_run) {
+    return base_publish_view("dry_run", true, args, resolved, prepared->author,
+                             prepared->profile_preview(args), prepared->farm_preview(args),
+                             "dry run requested; daemon farm publish skipped",
+                             {fmt::format("fenwold farm publish --scope {}",
+                                          farm_config::to_string(resolved.scope))});
+  }
+  const auto authority =
+      signer::resolve_actor_write_authority(config, "farm", prepared->author);
+  if (!authority) {
+    return binding_error_publish_view(args, resolved, *prepared, authority.error());
+  }
+  return send(config, args, resolved, *prepared, *authority);
+}
+
+}  // namespace fenwold::runtime::farm

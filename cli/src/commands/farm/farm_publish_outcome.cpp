@@ -1,0 +1,194 @@
+#include "commands/farm/farm_publish_outcome.hpp"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "commands/farm/farm_config.hpp"
+
+namespace fenwold::runtime::farm {
+
+namespace {
+
+using domain::FarmPublishComponentView;
+using domain::FarmPublishView;
+
+bool either_state(const FarmPublishComponentView& profile, const FarmPublishComponentView& farm,
+                  std::string_view state) {
+  return profile.state == state || farm.state == state;
+}
+
+std::vector<std::string> daemon_error_actions(std::string_view state) {
+  if (state == "unavailable") return {"start fenwoldd and verify the rpc url"};
+  if (state == "unconfigured") {
+    return {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
+            "start fenwoldd with bridge ingress enabled"};
+  }
+  return {"inspect the daemon rpc response contract"};
+}
+
+std::vector<std::string> job_actions(const FarmPublishComponentView& profile,
+                                     const FarmPublishComponentView& farm) {
+  std::vector<std::string> actions;
+  if (profile.job_id) {
+    actions.push_back(fmt::format("fenwold job get {}", *profile.job_id));
+  }
+  if (farm.job_id) {
+    actions.push_back(fmt::format("fenwold job get {}", *farm.job_id));
+    actions.push_back(fmt::format("fenwold job watch {}", *farm.job_id));
+  }
+  if (actions.empty()) {
+    actions.emplace_back("fenwold rpc status");
+  }
+  return actions;
+}
+
+std::uint64_t unix_seconds_now() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+  return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
+}
+
+}  // namespace
+
+FarmPublishView base_publish_view(std::string state, bool dry_run,
+                                  const cli::FarmPublishArgs& args,
+                                  const farm_config::ResolvedFarmConfig& resolved,
+                                  std::string author, FarmPublishComponentView profile,
+                                  FarmPublishComponentView farm,
+                                  std::optional<std::string> reason,
+                                  std::vector<std::string> actions) {
+  return {
+      .state = std::move(state),
+      .source = std::string(publish_source),
+      .scope = std::string(farm_config::to_string(resolved.scope)),
+      .path = resolved.path.string(),
+      .config_present = true,
+      .dry_run = dry_run,
+      .selected_account_id = resolved.document.selection.account,
+      .selected_account_pubkey = std::move(author),
+      .farm_d_tag = resolved.document.selection.farm_d_tag,
+      .requested_signer_session_id = args.signer_session_id,
+      .profile = std::move(profile),
+      .farm = std::move(farm),
+      .missing = {},
+      .reason = std::move(reason),
+      .actions = std::move(actions),
+  };
+}
+
+FarmPublishView missing_publish_view(const cli::FarmPublishArgs& args, MissingPublish missing) {
+  return {
+      .state = "unconfigured",
+      .source = std::string(publish_source),
+      .scope = std::string(farm_config::to_string(missing.scope)),
+      .path = std::move(missing.path),
+      .config_present = missing.config_present,
+      .dry_run = false,
+      .selected_account_id = std::move(missing.account_id),
+      .selected_account_pubkey = std::move(missing.pubkey),
+      .farm_d_tag = std::move(missing.d_tag),
+      .requested_signer_session_id = args.signer_session_id,
+      .profile = preview_component(profile_publish_method, profile_event_kind, std::nullopt, args,
+                                   std::nullopt),
+      .farm = preview_component(farm_publish_method, farm_event_kind, std::nullopt, args,
+                                std::nullopt),
+      .missing = std::move(missing.missing),
+      .reason = std::move(missing.reason),
+      .actions = std::move(missing.actions),
+  };
+}
+
+FarmPublishComponentView PreparedPublish::profile_preview(const cli::FarmPublishArgs& args) const {
+  return preview_component(profile_publish_method, profile_event_kind, profile_key, args,
+                           previews.profile);
+}
+
+FarmPublishComponentView PreparedPublish::farm_preview(const cli::FarmPublishArgs& args) const {
+  return preview_component(farm_publish_method, farm_event_kind, farm_key, args, previews.farm);
+}
+
+FarmPublishView daemon_error_publish_view(const cli::FarmPublishArgs& args,
+                                          const farm_config::ResolvedFarmConfig& resolved,
+                                          const PreparedPublish& prepared,
+                                          const daemon::DaemonRpcError& error,
+                                          PublishComponent failed) {
+  const StateReason failure = daemon_error_state_reason(error);
+  FarmPublishComponentView profile = prepared.profile_preview(args);
+  FarmPublishComponentView farm = prepared.farm_preview(args);
+  if (failed == PublishComponent::Profile) {
+    profile = failed_component(profile_publish_method, profile_event_kind, prepared.profile_key,
+                               args, prepared.previews.profile, failure);
+  } else {
+    farm = failed_component(farm_publish_method, farm_event_kind, prepared.farm_key, args,
+                            prepared.previews.farm, failure);
+  }
+  return base_publish_view(failure.state, false, args, resolved, prepared.author,
+                           std::move(profile), std::move(farm), failure.reason,
+                           daemon_error_actions(failure.state));
+}
+
+FarmPublishView binding_error_publish_view(const cli::FarmPublishArgs& args,
+                                           const farm_config::ResolvedFarmConfig& resolved,
+                                           const PreparedPublish& prepared,
+                                           const signer::ActorWriteAuthorityError& error) {
+  const bool unavailable = error.kind() == signer::ActorWriteAuthorityError::Kind::Unavailable;
+  const StateReason failure{unavailable ? "unavailable" : "unconfigured", error.message()};
+  std::vector<std::string> actions =
+      unavailable ? std::vector<std::string>{"fenwold sirl status",
+                                             "verify FENWOLD_SIRL_EXECUTABLE and "
+                                             "signer.remote_nip46 binding"}
+                  : std::vector<std::string>{"fenwold --signer sirl signer status",
+                                             "fenwold rpc sessions"};
+  return base_publish_view(
+      failure.state, false, args, resolved, prepared.author,
+      failed_component(profile_publish_method, profile_event_kind, prepared.profile_key, args,
+                       prepared.previews.profile, failure),
+      failed_component(farm_publish_method, farm_event_kind, prepared.farm_key, args,
+                       prepared.previews.farm, failure),
+      failure.reason, std::move(actions));
+}
+
+std::string overall_publish_state(const FarmPublishComponentView& profile,
+                                  const FarmPublishComponentView& farm) {
+  if (either_state(profile, farm, "error")) return "error";
+  if (either_state(profile, farm, "unconfigured")) return "unconfigured";
+  if (!component_failed(profile.state) && !component_failed(farm.state)) {
+    return either_state(profile, farm, "deduplicated") ? "deduplicated" : "published";
+  }
+  if (component_done(profile) || component_done(farm)) return "partial";
+  return "unavailable";
+}
+
+std::expected<FarmPublishView, domain::RuntimeError> persist_publication_and_view(
+    const RuntimeConfig& config, const cli::FarmPublishArgs& args,
+    farm_config::ResolvedFarmConfig& resolved, const std::string& author,
+    FarmPublishComponentView profile, FarmPublishComponentView farm) {
+  const std::uint64_t now = unix_seconds_now();
+  auto& publication = resolved.document.publication;
+  if (component_done(profile)) {
+    publication.profile_published_at = now;
+    if (profile.event_id) publication.profile_event_id = profile.event_id;
+  }
+  if (component_done(farm)) {
+    publication.farm_published_at = now;
+    if (farm.event_id) publication.farm_event_id = farm.event_id;
+  }
+  if (component_done(profile) || component_done(farm)) {
+    if (auto written = farm_config::write(config.paths, resolved.scope, resolved.document);
+        !written) {
+      return std::unexpected(std::move(written).error());
+    }
+  }
+  const std::string state = overall_publish_state(profile, farm);
+  std::optional<std::string> reason;
+  if (state == "error" || state == "unavailable" || state == "partial") {
+    reason = "farm publish did not complete for both profile and farm record";
+  }
+  std::vector<std::string> actions = job_actions(profile, farm);
+  return base_publish_view(state, config.output.dry_run, args, resolved, author,
+                           std::move(profile), std::move(farm), std::move(reason),
+                           std::move(actions));
+}
+
+}  // namespace fenwold::runtime::farm

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/command.hpp"
+#include "commands/farm/farm_config_document.hpp"
+#include "commands/farm/farm_publish_views.hpp"
+#include "output/runtime_error.hpp"
+#include "services/daemon/daemon_rpc_error.hpp"
+#include "services/daemon/publish_bridge.hpp"
+
+// The pieces of a farm publish: the two unsigned events, their
+// idempotency keys, and the component each preview, daemon reply or
+// daemon error becomes.
+namespace fenwold::runtime::farm {
+
+inline constexpr std::string_view profile_publish_method = "bridge.profile.publish";
+inline constexpr std::string_view farm_publish_method = "bridge.farm.publish";
+inline constexpr std::uint32_t profile_event_kind = 0;
+inline constexpr std::uint32_t farm_event_kind = 30340;
+
+struct PublishPreviews {
+  domain::FarmPublishEventView profile;
+  domain::FarmPublishEventView farm;  // with its address
+};
+
+// The profile (profile type farm) and the farm record as the events the
+// daemon is to sign for `author`; "invalid farm profile: {}" or "invalid
+// farm contract: {}" with the encoder's text, the profile checked first.
+std::expected<PublishPreviews, domain::RuntimeError> build_publish_previews(
+    const farm_config::FarmConfigDocument& document, std::string_view author);
+
+// "{key trimmed}:{component}" when --idempotency-key was given; a blank
+// key fails with "idempotency_key must not be empty".
+std::expected<std::optional<std::string>, domain::RuntimeError> component_idempotency_key(
+    const cli::FarmPublishArgs& args, std::string_view component);
+
+// A component that was not sent: "not_submitted" with a preview,
+// "unconfigured" without one.
+domain::FarmPublishComponentView preview_component(
+    std::string_view method, std::uint32_t kind, const std::optional<std::string>& key,
+    const cli::FarmPublishArgs& args, const std::optional<domain::FarmPublishEventView>& preview);
+
+// A component the daemon answered: "failed", "deduplicated" or its job
+// status.
+domain::FarmPublishComponentView result_component(
+    std::string_view method, std::uint32_t kind, const daemon::BridgeEventPublishResult& result,
+    const cli::FarmPublishArgs& args, const std::optional<domain::FarmPublishEventView>& preview);
+
+struct StateReason {
+  std::string state;  // "unconfigured", "unavailable" or "error"
+  std::string reason;
+};
+
+StateReason daemon_error_state_reason(const daemon::DaemonRpcError& error);
+
+// The preview component of `method` whose state and reason are the
+// failure's; a printed job stays "not_submitted", as nothing was sent.
+domain::FarmPublishComponentView failed_component(
+    std::string_view method, std::uint32_t kind, const std::optional<std::string>& key,
+    const cli::FarmPublishArgs& args, const std::optional<domain::FarmPublishEventView>& preview,
+    const StateReason& failure);
+
+// The farm record's component when its own daemon call failed after the
+// profile went through: the failure's state, in its printed job too.
+domain::FarmPublishComponentView daemon_error_component(
+    const cli::FarmPublishArgs& args, const std::optional<std::string>& key,
+    const daemon::DaemonRpcError& error,
+    const std::optional<domain::FarmPublishEventView>& preview);
+
+// "unavailable" or "failed": the farm record is then not sent.
+bool component_failed(std::string_view state);
+
+// Published or deduplicated, by state or by job status.
+bool component_done(const domain::FarmPublishComponentView& component);
+
+}  // namespace fenwold::runtime::farm

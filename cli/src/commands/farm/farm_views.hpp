@@ -1,0 +1,224 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fenwold/platform/json/record.hpp"
+#include "fenwold_events/farm.hpp"
+#include "fenwold_events/listing_location.hpp"
+#include "fenwold_events/profile.hpp"
+
+// The results of the farm draft commands: `farm show`, `farm set`,
+// `farm init` / `farm setup` and `farm check`, and the records they embed.
+namespace fenwold::domain {
+
+struct FarmPublicationView {
+  std::string profile_state{};  // "published" or "not_published"
+  std::string farm_state{};     // "published" or "not_published"
+  std::optional<std::string> profile_event_id{};
+  std::optional<std::string> farm_event_id{};
+  std::optional<std::uint64_t> profile_published_at{};  // Unix seconds
+  std::optional<std::uint64_t> farm_published_at{};     // Unix seconds
+};
+
+struct FarmSelectionView {
+  std::string scope{};  // "user" or "workspace"
+  std::string account{};
+  std::string farm_d_tag{};
+};
+
+struct FarmListingDefaultsView {
+  std::string delivery_method{};  // as stored
+  fenwold_events::listing::FenwoldListingLocation location{};
+};
+
+// The farm configuration file as read.
+struct FarmConfigDocumentView {
+  FarmSelectionView selection{};
+  fenwold_events::profile::FenwoldProfile profile{};
+  fenwold_events::farm::FenwoldFarm farm{};
+  FarmListingDefaultsView listing_defaults{};
+  FarmPublicationView publication{};
+};
+
+// The short form of a farm draft.
+struct FarmConfigSummaryView {
+  std::string scope{};
+  std::string path{};
+  std::string selected_account_id{};
+  std::optional<std::string> selected_account_pubkey{};  // when the account was found
+  std::string farm_d_tag{};
+  std::string name{};  // the effective name, "" when there is none
+  std::optional<std::string> location_primary{};
+  std::string delivery_method{};  // trimmed
+  FarmPublicationView publication{};
+};
+
+struct FarmGetView {
+  std::string state{};  // "ready" or "unconfigured"
+  std::string source{};
+  std::string scope{};
+  std::string path{};
+  bool config_present = false;
+  std::optional<FarmConfigDocumentView> document{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+struct FarmSetView {
+  std::string state{};  // "updated" or "unconfigured"
+  std::string source{};
+  std::string field{};  // the field's human label
+  std::string value{};
+  std::optional<FarmConfigSummaryView> config{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+// `farm init` ("saved") and `farm setup` ("configured").
+struct FarmSetupView {
+  std::string state{};
+  std::string source{};
+  std::optional<FarmConfigSummaryView> config{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+struct FarmStatusView {
+  std::string state{};  // "ready" or "unconfigured"
+  std::string source{};
+  std::string scope{};
+  std::string path{};
+  bool config_present = false;
+  bool config_valid = false;
+  std::string account_state{};           // "ready", "missing" or "not_checked"
+  std::string listing_defaults_state{};  // "ready" or "missing"
+  std::optional<FarmConfigSummaryView> config{};
+  std::vector<std::string> missing{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<domain::FarmPublicationView> {
+  using View = domain::FarmPublicationView;
+  static constexpr std::string_view name = "FarmPublicationView";
+  static constexpr std::tuple fields{
+      field("profile_state", &View::profile_state),
+      field("farm_state", &View::farm_state),
+      field("profile_event_id", &View::profile_event_id).omit_if_absent(),
+      field("farm_event_id", &View::farm_event_id).omit_if_absent(),
+      field("profile_published_at", &View::profile_published_at).omit_if_absent(),
+      field("farm_published_at", &View::farm_published_at).omit_if_absent()};
+};
+
+template <>
+struct RecordSchema<domain::FarmSelectionView> {
+  using View = domain::FarmSelectionView;
+  static constexpr std::string_view name = "FarmSelectionView";
+  static constexpr std::tuple fields{field("scope", &View::scope),
+                                     field("account", &View::account),
+                                     field("farm_d_tag", &View::farm_d_tag)};
+};
+
+template <>
+struct RecordSchema<domain::FarmListingDefaultsView> {
+  using View = domain::FarmListingDefaultsView;
+  static constexpr std::string_view name = "FarmListingDefaultsView";
+  static constexpr std::tuple fields{field("delivery_method", &View::delivery_method),
+                                     field("location", &View::location)};
+};
+
+template <>
+struct RecordSchema<domain::FarmConfigDocumentView> {
+  using View = domain::FarmConfigDocumentView;
+  static constexpr std::string_view name = "FarmConfigDocumentView";
+  static constexpr std::tuple fields{
+      field("selection", &View::selection), field("profile", &View::profile),
+      field("farm", &View::farm), field("listing_defaults", &View::listing_defaults),
+      field("publication", &View::publication)};
+};
+
+template <>
+struct RecordSchema<domain::FarmConfigSummaryView> {
+  using View = domain::FarmConfigSummaryView;
+  static constexpr std::string_view name = "FarmConfigSummaryView";
+  static constexpr std::tuple fields{
+      field("scope", &View::scope),
+      field("path", &View::path),
+      field("selected_account_id", &View::selected_account_id),
+      field("selected_account_pubkey", &View::selected_account_pubkey).omit_if_absent(),
+      field("farm_d_tag", &View::farm_d_tag),
+      field("name", &View::name),
+      field("location_primary", &View::location_primary).omit_if_absent(),
+      field("delivery_method", &View::delivery_method),
+      field("publication", &View::publication)};
+};
+
+template <>
+struct RecordSchema<domain::FarmGetView> {
+  using View = domain::FarmGetView;
+  static constexpr std::string_view name = "FarmGetView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("scope", &View::scope),
+      field("path", &View::path),
+      field("config_present", &View::config_present),
+      field("document", &View::document).omit_if_absent(),
+      field("reason", &View::reason).omit_if_absent(),
+      field("actions", &View::actions).omit_if_empty()};
+};
+
+template <>
+struct RecordSchema<domain::FarmSetView> {
+  using View = domain::FarmSetView;
+  static constexpr std::string_view name = "FarmSetView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("field", &View::field),
+      field("value", &View::value),
+      field("config", &View::config).omit_if_absent(),
+      field("reason", &View::reason).omit_if_absent(),
+      field("actions", &View::actions).omit_if_empty()};
+};
+
+template <>
+struct RecordSchema<domain::FarmSetupView> {
+  using View = domain::FarmSetupView;
+  static constexpr std::string_view name = "FarmSetupView";
+  static constexpr std::tuple fields{
+      field("state", &View::state), field("source", &View::source),
+      field("config", &View::config).omit_if_absent(),
+      field("reason", &View::reason).omit_if_absent(),
+      field("actions", &View::actions).omit_if_empty()};
+};
+
+template <>
+struct RecordSchema<domain::FarmStatusView> {
+  using View = domain::FarmStatusView;
+  static constexpr std::string_view name = "FarmStatusView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("scope", &View::scope),
+      field("path", &View::path),
+      field("config_present", &View::config_present),
+      field("config_valid", &View::config_valid),
+      field("account_state", &View::account_state),
+      field("listing_defaults_state", &View::listing_defaults_state),
+      field("config", &View::config).omit_if_absent(),
+      field("missing", &View::missing).omit_if_empty(),
+      field("reason", &View::reason).omit_if_absent(),
+      field("actions", &View::actions).omit_if_empty()};
+};
+
+}  // namespace fenwold::platform::json

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "output/command_output.hpp"
+#include "output/alternative_forms.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
+
+// How `setup` and `status` are rendered: a checklist and the account
+// resolution; included by alternative_forms.hpp after the primary
+// template. Neither has Details rows of its own.
+namespace fenwold::render {
+
+template <>
+struct AlternativeForm<domain::Setup> {
+  static constexpr std::string_view command_name = "setup";
+  static Rendered render(OutputBuffer& buffer, const domain::SetupView& view);
+  static std::vector<FieldRow> details(const domain::SetupView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<domain::Status> {
+  static constexpr std::string_view command_name = "status";
+  static Rendered render(OutputBuffer& buffer, const domain::StatusView& view);
+  static std::vector<FieldRow> details(const domain::StatusView&) { return {}; }
+};
+
+}  // namespace fenwold::render

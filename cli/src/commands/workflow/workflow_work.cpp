@@ -1,0 +1,233 @@
+#include "commands/workflow/workflow_work.hpp"
+
+#include <algorithm>
+
+#include "commands/farm/farm_work.hpp"
+#include "commands/local/local_work.hpp"
+#include "commands/account/accounts.hpp"
+
+namespace fenwold::runtime::workflow {
+
+namespace {
+
+using domain::RuntimeError;
+
+constexpr std::string_view role_names[] = {"seller", "buyer", "both"};
+
+std::string_view role_name(cli::SetupRole role) {
+  return role_names[static_cast<std::size_t>(role)];
+}
+
+std::optional<std::string> first_action(const std::vector<std::string>& actions) {
+  return actions.empty() ? std::nullopt : std::optional(actions.front());
+}
+
+// What both summaries are built from.
+struct Inputs {
+  accounts::AccountResolution resolution;
+  domain::LocalStatusView local;
+  FarmReadiness farm;
+};
+
+std::expected<Inputs, RuntimeError> gather(const RuntimeConfig& config,
+                                           const Environment& environment,
+                                           accounts::AccountResolution resolution) {
+  auto local = local::status(config);
+  if (!local) return std::unexpected(std::move(local).error());
+  auto farm = inspect_farm(config, environment);
+  if (!farm) return std::unexpected(std::move(farm).error());
+  return Inputs{std::move(resolution), std::move(*local), std::move(*farm)};
+}
+
+// The fields both views share, in a StatusView.
+domain::StatusView summary_frame(const RuntimeConfig& config, const Inputs& inputs) {
+  return {
+      .source = std::string(workflow_source),
+      .account_resolution = accounts::account_resolution_view(inputs.resolution),
+      .local_state = inputs.local.state,
+      .local_root = inputs.local.local_root,
+      .relay_state = config.relay.urls.empty() ? "unconfigured" : "configured",
+      .relay_count = config.relay.urls.size(),
+      .farm_state = inputs.farm.state,
+  };
+}
+
+}  // namespace
+
+std::expected<FarmReadiness, RuntimeError> inspect_farm(const RuntimeConfig& config,
+                                                       const Environment& environment) {
+  auto check = farm::status(config, environment, std::nullopt);
+  if (!check) {
+    return std::unexpected(std::move(check).error());
+  }
+  if (!check->config_present) {
+    return FarmReadiness{"missing", first_action(check->actions)};
+  }
+  if (check->account_state != "ready") {
+    return FarmReadiness{"account_missing", first_action(check->actions)};
+  }
+  if (!check->config) {
+    return FarmReadiness{"missing", first_action(check->actions)};
+  }
+  const auto& publication = check->config->publication;
+  if (publication.profile_state == "published" && publication.farm_state == "published") {
+    return FarmReadiness{"published", std::nullopt};
+  }
+  return FarmReadiness{"draft", "fenwold farm publish"};
+}
+
+void push_next(std::vector<std::string>& next, const std::optional<std::string>& command) {
+  if (command && std::find(next.begin(), next.end(), *command) == next.end()) {
+    next.push_back(*command);
+  }
+}
+
+void apply_farm_attention(std::vector<std::string>& ready,
+                          std::vector<std::string>& needs_attention,
+                          std::vector<std::string>& next, std::string_view farm_state) {
+  if (farm_state == "draft") {
+    needs_attention.emplace_back("Farm not yet published");
+    push_next(next, "fenwold farm publish");
+  } else if (farm_state == "missing") {
+    needs_attention.emplace_back("Farm draft");
+  } else if (farm_state == "published") {
+    ready.emplace_back("Farm published");
+  } else if (farm_state == "account_missing") {
+    needs_attention.emplace_back("Farm draft account not available locally");
+  }
+}
+
+std::expected<void, RuntimeError> push_unresolved_account_actions(
+    const RuntimeConfig& config, const Environment& environment, std::vector<std::string>& next,
+    std::optional<cli::SetupRole> role) {
+  auto manager = accounts::account_manager(config, environment);
+  if (!manager) return std::unexpected(std::move(manager).error());
+  auto snapshot = accounts::snapshot_from_manager(*manager);
+  if (!snapshot) return std::unexpected(std::move(snapshot).error());
+  if (snapshot->accounts.empty()) {
+    push_next(next, "fenwold account create");
+  } else {
+    push_next(next, "fenwold account list");
+    push_next(next, "fenwold account select <selector>");
+  }
+  if (role) {
+    push_next(next, "fenwold setup " + std::string(role_name(*role)));
+  }
+  return {};
+}
+
+std::expected<domain::SetupView, RuntimeError> setup(const RuntimeConfig& config,
+                                                    const Environment& environment,
+                                                    cli::SetupRole role) {
+  auto resolution = accounts::resolve_account_resolution(config, environment);
+  if (!resolution) return std::unexpected(std::move(resolution).error());
+  if (auto initialized = local::init(config); !initialized) {
+    return std::unexpected(std::move(initialized).error());
+  }
+  auto inputs = gather(config, environment, std::move(*resolution));
+  if (!inputs) return std::unexpected(std::move(inputs).error());
+  domain::StatusView summary = summary_frame(config, *inputs);
+  const bool resolved = inputs->resolution.resolved_account.has_value();
+  summary.state = "saved";
+  if (resolved) {
+    summary.ready.emplace_back("Resolved account");
+  } else {
+    summary.needs_attention.emplace_back("Resolved account");
+    if (auto pushed = push_unresolved_account_actions(config, environment, summary.next, role);
+        !pushed) {
+      return std::unexpected(std::move(pushed).error());
+    }
+    summary.state = "unconfigured";
+  }
+  if (inputs->local.state == "ready") {
+    summary.ready.emplace_back("Local market data");
+  } else {
+    summary.needs_attention.emplace_back("Local market data");
+    summary.state = "unconfigured";
+  }
+  const bool relays = !config.relay.urls.empty();
+  (relays ? summary.ready : summary.needs_attention).emplace_back("Relay configuration");
+  if (resolved) {
+    if (role != cli::SetupRole::Buyer) {
+      apply_farm_attention(summary.ready, summary.needs_attention, summary.next,
+                           inputs->farm.state);
+      push_next(summary.next, inputs->farm.next);
+    }
+    if (role == cli::SetupRole::Seller) {
+      if (!relays) push_next(summary.next, std::string(relay_command));
+    } else {
+      push_next(summary.next,
+                std::string(relays ? "fenwold market search tomatoes" : relay_command));
+    }
+    push_next(summary.next, "fenwold status");
+  }
+  return domain::SetupView{
+      .state = std::move(summary.state),
+      .source = std::move(summary.source),
+      .role = std::string(role_name(role)),
+      .account_resolution = std::move(summary.account_resolution),
+      .local_state = std::move(summary.local_state),
+      .local_root = std::move(summary.local_root),
+      .relay_state = std::move(summary.relay_state),
+      .relay_count = summary.relay_count,
+      .farm_state = std::move(summary.farm_state),
+      .ready = std::move(summary.ready),
+      .needs_attention = std::move(summary.needs_attention),
+      .next = std::move(summary.next),
+  };
+}
+
+std::expected<domain::StatusView, RuntimeError> status(const RuntimeConfig& config,
+                                                      const Environment& environment) {
+  auto resolution = accounts::resolve_account_resolution(config, environment);
+  if (!resolution) return std::unexpected(std::move(resolution).error());
+  auto inputs = gather(config, environment, std::move(*resolution));
+  if (!inputs) return std::unexpected(std::move(inputs).error());
+  domain::StatusView view = summary_frame(config, *inputs);
+  const bool resolved = inputs->resolution.resolved_account.has_value();
+  view.state = "ready";
+  if (resolved) {
+    view.ready.emplace_back("Resolved account");
+  } else {
+    view.needs_attention.emplace_back("Resolved account");
+    if (auto pushed = push_unresolved_account_actions(config, environment, view.next, std::nullopt);
+        !pushed) {
+      return std::unexpected(std::move(pushed).error());
+    }
+    view.state = "unconfigured";
+  }
+  const bool local_ready = inputs->local.state == "ready";
+  if (local_ready) {
+    view.ready.emplace_back("Local market data");
+  } else {
+    view.needs_attention.emplace_back("Local market data");
+    view.state = "unconfigured";
+  }
+  const bool relays = !config.relay.urls.empty();
+  if (relays) {
+    view.ready.emplace_back("Relay configuration");
+  } else {
+    view.needs_attention.emplace_back("Relay configuration");
+    view.state = "unconfigured";
+  }
+  if (view.state == "ready") {
+    const std::string& farm_state = inputs->farm.state;
+    apply_farm_attention(view.ready, view.needs_attention, view.next, farm_state);
+    if (farm_state == "published" || farm_state == "draft") {
+      push_next(view.next, "fenwold sell add tomatoes");
+    } else if (farm_state == "missing") {
+      push_next(view.next, "fenwold market search tomatoes");
+    }
+  } else if (resolved) {
+    push_next(view.next, "fenwold setup buyer");
+    push_next(view.next, "fenwold setup seller");
+    if (local_ready && !relays) {
+      view.next.clear();
+      push_next(view.next, std::string(relay_command));
+      push_next(view.next, "fenwold status");
+    }
+  }
+  return view;
+}
+
+}  // namespace fenwold::runtime::workflow

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.hpp"
+#include "commands/workflow/workflow_views.hpp"
+#include "output/runtime_error.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
+
+// The readiness summaries of `setup` and `status`, built from the account
+// resolution, the local replica, the relay list and the farm check.
+namespace fenwold::runtime::workflow {
+
+inline constexpr std::string_view workflow_source = "workflow summary · local first";
+inline constexpr std::string_view relay_command = "fenwold relay list --relay wss://relay.example.com";
+
+// The seller's farm: its state ("missing", "account_missing", "draft",
+// "published") and the command that moves it on, if any.
+struct FarmReadiness {
+  std::string state;
+  std::optional<std::string> next;
+};
+
+// The farm check without a scope, read as readiness.
+std::expected<FarmReadiness, domain::RuntimeError> inspect_farm(const RuntimeConfig& config,
+                                                               const Environment& environment);
+
+// Appends `command` unless it is absent or already listed.
+void push_next(std::vector<std::string>& next, const std::optional<std::string>& command);
+
+// Files the farm's item under ready or needs attention; a draft also
+// suggests publishing it.
+void apply_farm_attention(std::vector<std::string>& ready,
+                          std::vector<std::string>& needs_attention,
+                          std::vector<std::string>& next, std::string_view farm_state);
+
+// The account commands for an invocation without an account, then the
+// role's setup command when there is a role.
+std::expected<void, domain::RuntimeError> push_unresolved_account_actions(
+    const RuntimeConfig& config, const Environment& environment, std::vector<std::string>& next,
+    std::optional<cli::SetupRole> role);
+
+// `setup <ROLE>`: creates the local replica when missing, then the summary
+// ("saved" or "unconfigured"). Never creates accounts or farm drafts.
+std::expected<domain::SetupView, domain::RuntimeError> setup(const RuntimeConfig& config,
+                                                            const Environment& environment,
+                                                            cli::SetupRole role);
+
+// `status`: the summary ("ready" or "unconfigured"); writes nothing.
+std::expected<domain::StatusView, domain::RuntimeError> status(const RuntimeConfig& config,
+                                                              const Environment& environment);
+
+}  // namespace fenwold::runtime::workflow

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/human_output.hpp"
+
+namespace fenwold::render {
+namespace {
+
+using domain::CommandOutput;
+using domain::FarmPublishComponentView;
+
+std::string human(domain::CommandResult result,
+                  runtime::Verbosity verbosity = runtime::Verbosity::Normal) {
+  const auto text = human_output(CommandOutput{.result = std::move(result)}, verbosity);
+  EXPECT_TRUE(text.has_value()) << text.error().message();
+  return text.value_or("");
+}
+
+domain::FarmPublishView dry_run_view() {
+  const FarmPublishComponentView profile{.state = "not_submitted",
+                                         .rpc_method = "bridge.profile.publish",
+                                         .event_kind = 0,
+                                         .reason = "not submitted"};
+  FarmPublishComponentView farm = profile;
+  farm.rpc_method = "bridge.farm.publish";
+  farm.event_kind = 30340;
+  farm.event_addr = "30340:ab:AAAAAAAAAAAAAAAAAAAAAA";
+  return {.state = "dry_run",
+          .source = "daemon bridge · durable write plane",
+          .scope = "user",
+          .path = "/h/farm.toml",
+          .config_present = true,
+          .dry_run = true,
+          .selected_account_id = "ab",
+          .selected_account_pubkey = "ab",
+          .farm_d_tag = "AAAAAAAAAAAAAAAAAAAAAA",
+          .profile = profile,
+          .farm = farm,
+          .reason = "dry run requested; daemon farm publish skipped",
+          .actions = {"fenwold farm publish --scope user"}};
+}
+
+TEST(FarmForms, APublishShowsBothComponentsAndLiftsItsSource) {
+  const std::string expected_body =
+      "farm publish · dry_run\n\n"
+      "farm\n  scope           user\n  path            /h/farm.toml\n  account id      ab\n"
+      "  account pubkey  ab\n  farm d_tag      AAAAAAAAAAAAAAAAAAAAAA\n  dry run         yes\n\n"
+      "profile\n  state       not_submitted\n  rpc method  bridge.profile.publish\n"
+      "  event kind  0\n  reason      not submitted\n\n"
+      "farm record\n  state       not_submitted\n  rpc method  bridge.farm.publish\n"
+      "  event kind  30340\n  event addr  30340:ab:AAAAAAAAAAAAAAAAAAAAAA\n"
+      "  reason      not submitted\n\n"
+      "dry run requested; daemon farm publish skipped\n\nNext\n  fenwold farm publish --scope user\n";
+  EXPECT_EQ(human(domain::FarmPublish{dry_run_view()}), expected_body);
+  const std::string verbose = human(domain::FarmPublish{dry_run_view()}, runtime::Verbosity::Verbose);
+  EXPECT_TRUE(verbose.starts_with(expected_body)) << verbose;
+  EXPECT_NE(verbose.find("Source  daemon bridge · durable write plane"), std::string::npos)
+      << verbose;
+
+  domain::FarmPublishView bare = dry_run_view();
+  bare.profile.reason.reset();
+  bare.state = "published";
+  EXPECT_NE(human(domain::FarmPublish{bare})
+                .find("profile\n  state       not_submitted\n  rpc method  bridge.profile.publish\n"
+                      "  event kind  0\n\nfarm record\n"),
+            std::string::npos);
+}
+
+TEST(FarmForms, AStoredDraftShowsItsEffectiveValues) {
+  domain::FarmConfigDocumentView document;
+  document.selection = {"user", "acct", "AAAAAAAAAAAAAAAAAAAAAA"};
+  document.profile.name = " ";
+  document.profile.display_name = " Hill ";  // shown as stored, less trailing blanks
+  document.farm.name = "Hill Farm";
+  document.farm.about = "Eggs";
+  document.farm.location.emplace().primary = "Valley Road";
+  document.listing_defaults.delivery_method = "local_delivery";
+  domain::FarmGetView view{.state = "ready", .config_present = true, .document = document};
+  EXPECT_EQ(human(domain::FarmShow{view}),
+            "Farm draft\n\nFarm\n  Name          Hill Farm\n  Display name   Hill\n"
+            "  About         Eggs\n  Place         Valley Road\n  Delivery      Local Delivery\n"
+            "  Scope         user\n  Farm tag      AAAAAAAAAAAAAAAAAAAAAA\n");
+
+  domain::FarmSetupView saved{.state = "saved",
+                              .config = domain::FarmConfigSummaryView{.scope = "user",
+                                                                       .name = "Hill Farm"},
+                              .reason = "The farm draft is local until you publish it.",
+                              .actions = {"fenwold farm check"}};
+  EXPECT_EQ(human(domain::FarmSetup{saved}),
+            "Farm draft saved\n\nThe farm draft is local until you publish it.\n\n"
+            "Farm\n  Name   Hill Farm\n  Scope  user\n\nNext\n  fenwold farm check\n");
+}
+
+}  // namespace
+}  // namespace fenwold::render

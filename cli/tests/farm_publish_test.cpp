@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <fenwold/platform/fs/testing/temp_folder.hpp>
+
+#include <string>
+#include <vector>
+
+#include "commands/farm/farm_config.hpp"
+#include "commands/farm/farm_publish_outcome.hpp"
+#include "commands/farm/farm_publish_parts.hpp"
+
+namespace fenwold::runtime::farm {
+namespace {
+
+using daemon::BridgeEventPublishResult;
+using daemon::DaemonRpcError;
+using domain::FarmPublishComponentView;
+using farm_config::FarmConfigDocument;
+
+constexpr const char* d_tag = "AAAAAAAAAAAAAAAAAAAAAA";
+constexpr const char* author = "ab12";
+
+FarmConfigDocument draft() {
+  FarmConfigDocument document;
+  document.selection = {farm_config::FarmConfigScope::User, "acct", d_tag};
+  document.profile.name = "Hill Farm";
+  document.farm.d_tag = d_tag;
+  document.farm.name = "Hill Farm";
+  document.listing_defaults.delivery_method = "pickup";
+  document.listing_defaults.location.primary = "Road";
+  document.listing_defaults.location.country = "US";
+  return document;
+}
+
+BridgeEventPublishResult reply(std::string status, bool deduplicated = false) {
+  return {.job_id = "job-" + status,
+          .job_status = std::move(status),
+          .signer_mode = "nip46",
+          .event_id = "event-1",
+          .deduplicated = deduplicated};
+}
+
+FarmPublishComponentView answered(std::string status, bool deduplicated = false) {
+  return result_component(farm_publish_method, farm_event_kind, reply(std::move(status), deduplicated),
+                          {}, std::nullopt);
+}
+
+FarmPublishComponentView refused(DaemonRpcError::Kind kind) {
+  return daemon_error_component({}, std::nullopt, DaemonRpcError(kind, "refused"), std::nullopt);
+}
+
+FarmPublishComponentView skipped() {
+  return preview_component(farm_publish_method, farm_event_kind, std::nullopt, {},
+                           domain::FarmPublishEventView{.kind = farm_event_kind});
+}
+
+TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
+  using Kind = DaemonRpcError::Kind;
+  const struct {
+    FarmPublishComponentView profile;
+    FarmPublishComponentView farm;
+    std::string state;
+    bool profile_recorded;
+    bool farm_recorded;
+  } cases[] = {
+      {answered("published"), answered("published"), "published", true, true},
+      {answered("published", true), answered("published"), "deduplicated", true, true},
+      {answered("published"), answered("failed"), "partial", true, false},
+      {answered("published"), refused(Kind::Unavailable), "partial", true, false},
+      {answered("failed"), skipped(), "unavailable", false, false},
+      {answered("published"), refused(Kind::Unauthorized), "unconfigured", true, false},
+      {answered("published"), refused(Kind::Rejected), "error", true, false},
+      {answered("accepted"), answered("accepted"), "published", false, false},
+  };
+  for (const auto& entry : cases) {
+    platform::fs::testing::TempFolder folder;
+    RuntimeConfig config;
+    config.paths.profile = "interactive_user";
+    config.paths.app_config_path = folder.path() / "config.toml";
+    const auto path = farm_config::write(config.paths, farm_config::FarmConfigScope::User, draft());
+    ASSERT_TRUE(path.has_value());
+    farm_config::ResolvedFarmConfig resolved{draft(), *path, farm_config::FarmConfigScope::User};
+
+    const auto view = persist_publication_and_view(config, {}, resolved, author, entry.profile,
+                                                   entry.farm);
+    ASSERT_TRUE(view.has_value()) << view.error().message();
+    EXPECT_EQ(view->state, entry.state);
+    const bool incomplete = entry.state == "partial" || entry.state == "unavailable" ||
+                            entry.state == "error";
+    EXPECT_EQ(view->reason.has_value(), incomplete) << entry.state;
+    const auto stored = farm_config::load(config.paths, std::nullopt).value()->document.publication;
+    EXPECT_EQ(stored.profile_published_at.has_value(), entry.profile_recorded) << entry.state;
+    EXPECT_EQ(stored.profile_event_id.has_value(), entry.profile_recorded) << entry.state;
+    EXPECT_EQ(stored.farm_published_at.has_value(), entry.farm_recorded) << entry.state;
+    if (entry.profile_recorded && entry.farm_recorded) {
+      EXPECT_EQ(stored.profile_published_at, stored.farm_published_at);
+    }
+  }
+}
+
+TEST(FarmPublishOutcome, ActionsNameTheJobsOrTheDaemon) {
+  platform::fs::testing::TempFolder folder;
+  RuntimeConfig config;
+  config.paths.app_config_path = folder.path() / "config.toml";
+  farm_config::ResolvedFarmConfig resolved{draft(), folder.path() / "farm.toml",
+                                           farm_config::FarmConfigScope::User};
+  auto profile = answered("published");
+  auto farm = answered("published");
+  farm.job_id = "job-farm";
+  EXPECT_EQ(persist_publication_and_view(config, {}, resolved, author, profile, farm)->actions,
+            (std::vector<std::string>{"fenwold job get job-published", "fenwold job get job-farm",
+                                      "fenwold job watch job-farm"}));
+  const auto none = persist_publication_and_view(config, {}, resolved, author, skipped(), skipped());
+  EXPECT_EQ(none->actions, std::vector<std::string>{"fenwold rpc status"});
+  EXPECT_EQ(none->state, "published");
+}
+
+TEST(FarmPublishParts, ResultsBecomeComponents) {
+  const cli::FarmPublishArgs printing{.signer_session_id = "s1", .print_job = true, .print_event = true};
+  const domain::FarmPublishEventView preview{.kind = farm_event_kind,
+                                             .author = author,
+                                             .content = "{}",
+                                             .event_addr = "30340:ab12:" + std::string(d_tag)};
+  const auto failed = result_component(farm_publish_method, farm_event_kind, reply("failed", true),
+                                       printing, preview);
+  EXPECT_EQ(failed.state, "failed");
+  EXPECT_EQ(failed.job_status, "failed");
+  EXPECT_EQ(failed.reason, "daemon publish job failed before relay delivery completed");
+  EXPECT_EQ(failed.event_addr, preview.event_addr);
+  ASSERT_TRUE(failed.job && failed.event);
+  EXPECT_EQ(failed.job->requested_signer_session_id, "s1");
+  EXPECT_EQ(failed.event->event_id, "event-1");
+  EXPECT_EQ(failed.event->content, "{}");
+
+  const auto deduplicated =
+      result_component(profile_publish_method, profile_event_kind, reply("queued", true), {}, std::nullopt);
+  EXPECT_EQ(deduplicated.state, "deduplicated");
+  EXPECT_TRUE(deduplicated.deduplicated);
+  EXPECT_EQ(deduplicated.job_status, "queued");
+  EXPECT_FALSE(deduplicated.job || deduplicated.event || deduplicated.reason);
+
+  const auto error = daemon_error_component(printing, "k:farm",
+                                            DaemonRpcError(DaemonRpcError::Kind::Unavailable, "down"),
+                                            preview);
+  EXPECT_EQ(error.state, "unavailable");
+  EXPECT_EQ(error.reason, "down");
+  EXPECT_EQ(error.job->state, "unavailable");
+  EXPECT_EQ(error.idempotency_key, "k:farm");
+
+  const struct {
+    DaemonRpcError::Kind kind;
+    std::string state;
+  } states[] = {{DaemonRpcError::Kind::Unconfigured, "unconfigured"},
+                {DaemonRpcError::Kind::Unauthorized, "unconfigured"},
+                {DaemonRpcError::Kind::MethodNotFound, "unconfigured"},
+                {DaemonRpcError::Kind::JobNotFound, "error"},
+                {DaemonRpcError::Kind::Unexpected, "error"},
+                {DaemonRpcError::Kind::Rejected, "error"},
+                {DaemonRpcError::Kind::Unavailable, "unavailable"}};
+  for (const auto& entry : states) {
+    EXPECT_EQ(daemon_error_state_reason(DaemonRpcError(entry.kind, "m")).state, entry.state);
+  }
+}
+
+TEST(FarmPublishParts, KeysAndPreviews) {
+  EXPECT_EQ(component_idempotency_key({.idempotency_key = " k1 "}, "profile").value(), "k1:profile");
+  EXPECT_EQ(component_idempotency_key({}, "farm").value(), std::nullopt);
+  EXPECT_EQ(component_idempotency_key({.idempotency_key = " "}, "farm").error().message(),
+            "idempotency_key must not be empty");
+
+  const auto previews = build_publish_previews(draft(), author);
+  ASSERT_TRUE(previews.has_value()) << previews.error().message();
+  EXPECT_EQ(previews->profile.kind, 0u);
+  EXPECT_EQ(previews->profile.event_addr, std::nullopt);
+  EXPECT_EQ(previews->farm.event_addr, "30340:ab12:" + std::string(d_tag));
+
+  FarmConfigDocument unnamed = draft();
+  unnamed.farm.name = " ";
+  EXPECT_EQ(build_publish_previews(unnamed, author).error().message(),
+            "invalid farm contract: empty required field: name");
+  unnamed.profile.website = "not a url";
+  EXPECT_TRUE(build_publish_previews(unnamed, author).error().message().starts_with(
+      "invalid farm profile: "));
+}
+
+}  // namespace
+}  // namespace fenwold::runtime::farm

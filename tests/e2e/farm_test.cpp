@@ -1,0 +1,317 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fenwold/platform/json/reader.hpp"
+#include "fenwold_runner.hpp"
+#include "fenwold_test_daemon/test_daemon.hpp"
+#include "fenwold_test_relay/test_relay.hpp"
+
+namespace fenwold::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+namespace json = platform::json;
+using test_support::DaemonFault;
+using test_support::TestDaemon;
+using test_support::TestRelay;
+
+// The seller's key: the account is migrated from it and the daemon's
+// session signs with it.
+constexpr const char* seller_secret =
+    "7f7ff03d123792d6ac594bfa67bf6d0c0ab55b6b1fdb6249303fe861f1ccba9a";
+
+std::string read_text(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+json::Value parsed(const RunResult& result) {
+  auto value = json::parse(result.standard_output);
+  EXPECT_TRUE(value.has_value()) << result.standard_output << result.standard_error;
+  return value.value_or(json::Value());
+}
+
+// The text at a dotted path of keys, "" when there is none.
+std::string text_at(const json::Value& value, std::string_view path) {
+  const json::Value* at = &value;
+  while (!path.empty() && at != nullptr) {
+    const std::size_t dot = std::min(path.find('.'), path.size());
+    at = at->find(path.substr(0, dot));
+    path.remove_prefix(std::min(dot + 1, path.size()));
+  }
+  return at != nullptr && at->if_string() != nullptr ? *at->if_string() : "";
+}
+
+std::vector<std::string> texts_at(const json::Value& value, std::string_view key) {
+  std::vector<std::string> texts;
+  const json::Value* list = value.find(key);
+  if (list != nullptr && list->if_array() != nullptr) {
+    for (const json::Value& item : *list->if_array()) {
+      texts.push_back(item.if_string() != nullptr ? *item.if_string() : "?");
+    }
+  }
+  return texts;
+}
+
+class FarmTest : public FenwoldTest {
+ protected:
+  fs::path config_dir() const { return home() / ".fenwold" / "config" / "apps" / "cli"; }
+  fs::path farm_toml() const { return config_dir() / "farm.toml"; }
+
+  std::vector<process::EnvironmentVariable> environment() const {
+    std::vector<process::EnvironmentVariable> variables{
+        {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "false"},
+        {"FENWOLD_IDENTITY_PATH", (home() / "identity.json").string()}};
+    if (daemon_) {
+      variables.push_back({"FENWOLD_RPC_BEARER_TOKEN", "test-bridge-token"});
+    }
+    if (relay_) {
+      variables.push_back({"FENWOLD_RELAYS", relay_->url()});
+    }
+    return variables;
+  }
+
+  RunResult fenwold(std::vector<std::string> arguments) const {
+    return run(std::move(arguments), environment());
+  }
+
+  // An account migrated from the seller's identity file.
+  void create_seller() const {
+    std::ofstream(home() / "identity.json") << R"({"secret_key":")" << seller_secret << R"("})";
+    const RunResult created = fenwold({"account", "create", "--json"});
+    ASSERT_EQ(created.exit_code, 0) << created.standard_error;
+    ASSERT_EQ(text_at(parsed(created), "state"), "migrated");
+  }
+
+  // The test relay, the daemon that delivers to it with a session of the
+  // seller's key, and the write-plane binding that names the daemon.
+  void start_services() {
+    auto relay = TestRelay::start_real();
+    ASSERT_TRUE(relay) << relay.error();
+    relay_.emplace(std::move(*relay));
+    auto daemon = TestDaemon::start({.relays = {relay_->url()}});
+    ASSERT_TRUE(daemon) << daemon.error();
+    daemon_ = std::move(*daemon);
+    session_ = daemon_->add_session({.session_id = "farm-session",
+                                     .permissions = {"sign_event:0", "sign_event:30340"},
+                                     .secret_key_hex = seller_secret});
+    fs::create_directories(config_dir());
+    std::ofstream(config_dir() / "config.toml")
+        << "[[capability_binding]]\ncapability = \"write_plane.trade_jsonrpc\"\n"
+           "provider = \"fenwoldd\"\ntarget_kind = \"explicit_endpoint\"\ntarget = \""
+        << daemon_->url() << "\"\n";
+  }
+
+  // Every field kind of `farm set`, up to a complete draft.
+  void complete_draft() const {
+    const std::vector<std::vector<std::string>> settings = {
+        {"name", "La", "Huerta", "Farm"}, {"display-name", "La Huerta"},
+        {"about", "Eggs and honey"},     {"website", "https://huerta.example"},
+        {"location", "Valley Road"},     {"city", "Hill"},
+        {"region", "CA"},                {"delivery", "local_delivery"},
+        {"country", "US"}};
+    for (const auto& setting : settings) {
+      std::vector<std::string> arguments{"farm", "set"};
+      arguments.insert(arguments.end(), setting.begin(), setting.end());
+      const RunResult set = fenwold(arguments);
+      ASSERT_EQ(set.exit_code, 0) << setting.front() << ": " << set.standard_error;
+    }
+  }
+
+  std::optional<TestRelay> relay_;
+  std::unique_ptr<TestDaemon> daemon_;
+  test_support::DaemonSession session_{};
+};
+
+TEST_F(FarmTest, WithoutADraftEveryFarmCommandIsUnconfigured) {
+  const RunResult show = fenwold({"farm", "show"});
+  EXPECT_EQ(show.exit_code, 3);
+  EXPECT_EQ(show.standard_output, "Farm draft not found\n\nNext\n  fenwold farm init\n");
+  const RunResult check = fenwold({"farm", "check", "--json"});
+  EXPECT_EQ(check.exit_code, 3);
+  const json::Value view = parsed(check);
+  EXPECT_EQ(text_at(view, "account_state"), "not_checked");
+  EXPECT_EQ(texts_at(view, "missing"), std::vector<std::string>{"Farm draft"});
+  EXPECT_EQ(text_at(view, "reason"), "no farm config found at " + farm_toml().string());
+  const RunResult set = fenwold({"farm", "set", "city", "Hill"});
+  EXPECT_EQ(set.exit_code, 3);
+  EXPECT_EQ(set.standard_output, "Farm draft not found\n\nNext\n  fenwold farm init\n");
+  const RunResult publish = fenwold({"farm", "publish"});
+  EXPECT_EQ(publish.exit_code, 3);
+  EXPECT_EQ(publish.standard_output,
+            "Not ready yet\n\nMissing\n  Farm draft\n\nNext\n  fenwold farm init\n");
+  const RunResult publish_json = fenwold({"farm", "publish", "--json"});
+  EXPECT_EQ(text_at(parsed(publish_json), "profile.state"), "unconfigured");
+  EXPECT_EQ(text_at(parsed(publish_json), "farm.reason"), "not submitted");
+  const RunResult init = fenwold({"farm", "init"});
+  EXPECT_EQ(init.exit_code, 3);
+  EXPECT_EQ(init.standard_output,
+            "Not ready yet\n\nMissing\n  Resolved account\n\nNext\n  fenwold account create\n");
+  EXPECT_FALSE(fs::exists(farm_toml()));
+  EXPECT_EQ(fenwold({"farm", "show", "--ndjson"}).standard_error,
+            "`farm show` does not support --ndjson\n");
+
+  const RunResult setup = fenwold({"setup", "seller", "--json"});
+  EXPECT_EQ(setup.exit_code, 3);
+  const json::Value summary = parsed(setup);
+  EXPECT_EQ(text_at(summary, "state"), "unconfigured");
+  EXPECT_EQ(text_at(summary, "role"), "seller");
+  EXPECT_EQ(texts_at(summary, "next"),
+            (std::vector<std::string>{"fenwold account create", "fenwold setup seller"}));
+  EXPECT_EQ(texts_at(summary, "ready"), std::vector<std::string>{"Local market data"});
+  const RunResult status = fenwold({"status"});
+  EXPECT_EQ(status.exit_code, 3);
+  EXPECT_TRUE(status.standard_output.starts_with(
+      "Not ready yet\n\nReady\n  Local market data\n\nNeeds attention\n  Resolved account\n"
+      "  Relay configuration\n\nNext\n  fenwold account create\n\nAccount resolution\n"))
+      << status.standard_output;
+}
+
+TEST_F(FarmTest, ADraftIsSetUpCheckedPublishedAndRecorded) {
+  start_services();
+  create_seller();
+  const RunResult status_before = fenwold({"status", "--json"});
+  EXPECT_EQ(status_before.exit_code, 3);
+  EXPECT_EQ(texts_at(parsed(status_before), "needs_attention"),
+            std::vector<std::string>{"Local market data"});
+  const RunResult setup = fenwold({"setup", "seller", "--json"});
+  EXPECT_EQ(setup.exit_code, 0) << setup.standard_error;
+  EXPECT_EQ(text_at(parsed(setup), "farm_state"), "missing");
+  EXPECT_EQ(texts_at(parsed(setup), "next"),
+            (std::vector<std::string>{"fenwold farm init", "fenwold status"}));
+
+  const RunResult init = fenwold({"farm", "init", "--json"});
+  ASSERT_EQ(init.exit_code, 0) << init.standard_error;
+  EXPECT_EQ(text_at(parsed(init), "state"), "saved");
+  const RunResult gaps = fenwold({"farm", "check"});
+  EXPECT_EQ(gaps.exit_code, 3);
+  EXPECT_EQ(gaps.standard_output,
+            "Farm not ready yet\n\nMissing\n  Location\n  Delivery method\n\nNext\n"
+            "  fenwold farm set location \"San Francisco, CA\"\n"
+            "  fenwold farm set delivery pickup\n");
+  const RunResult blank = fenwold({"farm", "set", "city", " "});
+  EXPECT_EQ(blank.exit_code, 2);
+  EXPECT_EQ(blank.standard_error, "farm set value must not be empty\n");
+  complete_draft();
+
+  const RunResult ready = fenwold({"farm", "check"});
+  EXPECT_EQ(ready.exit_code, 0);
+  EXPECT_EQ(ready.standard_output,
+            "Farm ready to publish\n\nFarm\n  Name      La Huerta Farm\n  Scope     user\n"
+            "  Place     Valley Road\n  Delivery  Local Delivery\n\nNext\n  fenwold farm publish\n");
+  const RunResult status_draft = fenwold({"status", "--json"});
+  EXPECT_EQ(status_draft.exit_code, 0);
+  EXPECT_EQ(text_at(parsed(status_draft), "farm_state"), "draft");
+  EXPECT_EQ(texts_at(parsed(status_draft), "next"),
+            (std::vector<std::string>{"fenwold farm publish", "fenwold sell add tomatoes"}));
+
+  const std::string draft = read_text(farm_toml());
+  const RunResult dry_run = fenwold({"--dry-run", "farm", "publish", "--print-event", "--json"});
+  EXPECT_EQ(dry_run.exit_code, 0) << dry_run.standard_error;
+  EXPECT_EQ(text_at(parsed(dry_run), "state"), "dry_run");
+  EXPECT_EQ(text_at(parsed(dry_run), "farm.event.event_addr").substr(0, 6), "30340:");
+  EXPECT_EQ(read_text(farm_toml()), draft);
+  EXPECT_TRUE(daemon_->jobs().empty());
+
+  const RunResult published = fenwold({"farm", "publish", "--idempotency-key", " k1 ", "--json"});
+  ASSERT_EQ(published.exit_code, 0) << published.standard_output << published.standard_error;
+  const json::Value view = parsed(published);
+  EXPECT_EQ(text_at(view, "state"), "published");
+  EXPECT_EQ(text_at(view, "profile.idempotency_key"), "k1:profile");
+  EXPECT_EQ(text_at(view, "farm.idempotency_key"), "k1:farm");
+  const std::string profile_id = text_at(view, "profile.event_id");
+  const std::string farm_id = text_at(view, "farm.event_id");
+  const std::string d_tag = text_at(view, "farm_d_tag");
+
+  const auto profile_event = test_support::fetch_delivered_event(relay_->url(), profile_id);
+  ASSERT_TRUE(profile_event);
+  EXPECT_EQ(profile_event->kind, 0);
+  EXPECT_EQ(profile_event->pubkey.to_hex(), session_.signer_pubkey);
+  const auto farm_event = test_support::fetch_delivered_event(relay_->url(), farm_id);
+  ASSERT_TRUE(farm_event);
+  EXPECT_EQ(farm_event->kind, 30340);
+  EXPECT_EQ(farm_event->pubkey.to_hex(), session_.signer_pubkey);
+  bool d_tag_found = false;
+  for (const auto& tag : farm_event->tags) {
+    d_tag_found = d_tag_found || (tag.size() == 2 && tag[0] == "d" && tag[1] == d_tag);
+  }
+  EXPECT_TRUE(d_tag_found);
+
+  const std::string recorded = read_text(farm_toml());
+  EXPECT_NE(recorded.find("profile_event_id = \"" + profile_id + "\""), std::string::npos);
+  EXPECT_NE(recorded.find("farm_event_id = \"" + farm_id + "\""), std::string::npos);
+  EXPECT_NE(recorded.find("profile_published_at = "), std::string::npos);
+  EXPECT_NE(recorded.find("farm_published_at = "), std::string::npos);
+  EXPECT_EQ(recorded.substr(0, draft.find("[publication]")), draft.substr(0, draft.find("[publication]")));
+
+  const RunResult again = fenwold({"farm", "publish", "--idempotency-key", "k1"});
+  EXPECT_EQ(again.exit_code, 0) << again.standard_error;
+  EXPECT_TRUE(again.standard_output.starts_with("farm publish · deduplicated\n\nfarm\n  scope"))
+      << again.standard_output;
+  const RunResult status_published = fenwold({"status"});
+  EXPECT_EQ(status_published.exit_code, 0);
+  EXPECT_TRUE(status_published.standard_output.starts_with(
+      "Status\n\nReady\n  Resolved account\n  Local market data\n  Relay configuration\n"
+      "  Farm published\n\nNext\n  fenwold sell add tomatoes\n\nAccount resolution\n"))
+      << status_published.standard_output;
+  const RunResult shown = fenwold({"farm", "show", "--json"});
+  EXPECT_EQ(text_at(parsed(shown), "document.publication.farm_state"), "published");
+}
+
+TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
+  start_services();
+  create_seller();
+  ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
+                     "--country", "US"})
+                .exit_code,
+            0);
+  // The daemon takes the farm record but its job fails before delivery.
+  daemon_->fail("bridge.farm.publish",
+                DaemonFault::raw_body(
+                    R"({"jsonrpc":"2.0","id":"fenwold-sdk-farm-publish","result":{)"
+                    R"("deduplicated":false,"job":{"job_id":"job-farm","command":"farm.publish",)"
+                    R"("status":"failed","terminal":true,"recovered_after_restart":false,)"
+                    R"("signer_mode":"nip46","event_kind":30340,"relay_count":1,)"
+                    R"("acknowledged_relay_count":0}}})"));
+  const RunResult partial = fenwold({"farm", "publish"});
+  EXPECT_EQ(partial.exit_code, 4) << partial.standard_error;
+  EXPECT_TRUE(partial.standard_output.starts_with("farm publish · partial\n")) << partial.standard_output;
+  EXPECT_NE(partial.standard_output.find(
+                "\nfarm publish did not complete for both profile and farm record\n"),
+            std::string::npos)
+      << partial.standard_output;
+  const std::string recorded = read_text(farm_toml());
+  EXPECT_NE(recorded.find("profile_event_id = "), std::string::npos);
+  EXPECT_NE(recorded.find("profile_published_at = "), std::string::npos);
+  EXPECT_EQ(recorded.find("farm_event_id"), std::string::npos);
+  EXPECT_EQ(recorded.find("farm_published_at"), std::string::npos);
+  const RunResult json_view = fenwold({"farm", "publish", "--json"});
+  EXPECT_EQ(text_at(parsed(json_view), "farm.state"), "failed");
+  EXPECT_EQ(text_at(parsed(json_view), "farm.reason"),
+            "daemon publish job failed before relay delivery completed");
+}
+
+TEST_F(FarmTest, AFailedWriteLeavesTheOldDraftWhole) {
+  create_seller();
+  ASSERT_EQ(fenwold({"farm", "init", "--name", "Hill Farm"}).exit_code, 0);
+  const std::string before = read_text(farm_toml());
+  fs::permissions(config_dir(), fs::perms(0555));
+  const RunResult set = run_bound_by_permissions({"farm", "set", "city", "Hill"}, environment());
+  fs::permissions(config_dir(), fs::perms(0755));
+  EXPECT_EQ(set.exit_code, 1);
+  EXPECT_EQ(set.standard_error, "failed to write output: Permission denied\n");
+  EXPECT_EQ(read_text(farm_toml()), before);
+  for (const auto& entry : fs::directory_iterator(config_dir())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".tmp")) << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace fenwold::e2e
