@@ -6,6 +6,7 @@
 
 #include "commands/account/account_dispatch.hpp"
 #include "commands/job/job_handlers.hpp"
+#include "commands/listing/listing_handlers.hpp"
 #include "commands/local/local_handlers.hpp"
 #include "commands/market/market_handlers.hpp"
 #include "commands/order/order_handlers.hpp"
@@ -41,8 +42,11 @@ struct FamilyDispatch {
     return sync::dispatch_sync(args, config);
   }
   DispatchResult operator()(const cli::FindArgs& args) const { return market::find(config, args); }
+  DispatchResult operator()(const cli::ListingArgs& args) const {
+    return listing::dispatch_listing(args, config);
+  }
   DispatchResult operator()(const cli::MarketArgs& args) const {
-    return market::dispatch_market(command, args, config);
+    return market::dispatch_market(args, config);
   }
   DispatchResult operator()(const cli::Command::Doctor&) const {
     return doctor::report(config, logging.current_log_file, runtime::SystemEnvironment());

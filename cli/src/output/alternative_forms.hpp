@@ -33,9 +33,12 @@ struct AlternativeForm<domain::RelayList> {
 }  // namespace fenwold::render
 
 #include "commands/job/job_forms.hpp"
+#include "commands/listing/listing_forms.hpp"
+#include "commands/listing/listing_get_forms.hpp"
 #include "commands/local/local_forms.hpp"
 #include "commands/market/find_forms.hpp"
 #include "commands/order/order_forms.hpp"
+#include "commands/sell/sell_forms.hpp"
 #include "commands/sync/sync_forms.hpp"
 #include "commands/account/account_forms.hpp"
 #include "commands/signer/signer_forms.hpp"

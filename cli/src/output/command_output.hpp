@@ -4,9 +4,12 @@
 #include <variant>
 
 #include "commands/job/job_views.hpp"
+#include "commands/listing/listing_get_views.hpp"
+#include "commands/listing/listing_views.hpp"
 #include "commands/local/local_views.hpp"
 #include "commands/market/find_views.hpp"
 #include "commands/order/order_views.hpp"
+#include "commands/sell/sell_views.hpp"
 #include "commands/sync/sync_views.hpp"
 #include "commands/account/account_views.hpp"
 #include "output/command_outcome.hpp"
@@ -130,6 +133,16 @@ using OrderCreate = Alternative<CommandAlternative::OrderCreate, OrderNewView>;
 using OrderSubmit = Alternative<CommandAlternative::OrderSubmit, OrderSubmitView>;
 using OrderSubmitWatch = Alternative<CommandAlternative::OrderSubmitWatch, OrderSubmitWatchView>;
 using OrderWatch = Alternative<CommandAlternative::OrderWatch, OrderWatchView>;
+using ListingGet = Alternative<CommandAlternative::ListingGet, ListingGetView>;
+using MarketView = Alternative<CommandAlternative::MarketView, ListingGetView>;
+using ListingNew = Alternative<CommandAlternative::ListingNew, ListingNewView>;
+using ListingValidate = Alternative<CommandAlternative::ListingValidate, ListingValidateView>;
+using ListingMutation = Alternative<CommandAlternative::ListingMutation, ListingMutationView>;
+using SellAdd = Alternative<CommandAlternative::SellAdd, SellAddView>;
+using SellShow = Alternative<CommandAlternative::SellShow, SellShowView>;
+using SellCheck = Alternative<CommandAlternative::SellCheck, SellCheckView>;
+using SellDraftMutation = Alternative<CommandAlternative::SellDraftMutation, SellDraftMutationView>;
+using SellMutation = Alternative<CommandAlternative::SellMutation, SellMutationView>;
 
 // The result alternatives that have a view record in this build.
 using CommandResult =
@@ -138,7 +151,9 @@ using CommandResult =
                  SirlStatus, Find, LocalBackup, LocalExport, LocalInit, LocalStatus, MarketSearch,
                  MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions,
                  Doctor, JobGet, JobList, JobWatch, OrderCancel, OrderView, OrderHistory,
-                 OrderList, OrderCreate, OrderSubmit, OrderSubmitWatch, OrderWatch>;
+                 OrderList, OrderCreate, OrderSubmit, OrderSubmitWatch, OrderWatch,
+                 ListingGet, MarketView, ListingNew, ListingValidate, ListingMutation,
+                 SellAdd, SellShow, SellCheck, SellDraftMutation, SellMutation>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "commands/listing/listing_get_work.hpp"
 #include "commands/local/replica_outcome.hpp"
 #include "commands/market/find_work.hpp"
 #include "commands/sync/sync_work.hpp"
@@ -19,6 +20,18 @@ void replace_actions(domain::FindView& view) {
                     fmt::format("fenwold order create --listing {}", key)};
   } else if (view.state == "empty") {
     view.actions = {"fenwold market update", "fenwold market search eggs"};
+  }
+}
+
+// Set up the replica, try the example search, or order what was found.
+void replace_actions(domain::ListingGetView& view) {
+  if (view.state == "unconfigured") {
+    view.actions = {"fenwold local init", "fenwold market update"};
+  } else if (view.state == "missing") {
+    view.actions = {"fenwold market search tomatoes", "fenwold market update"};
+  } else if (view.state == "ready") {
+    view.actions = {
+        fmt::format("fenwold order create --listing {}", view.product_key.value_or(view.lookup))};
   }
 }
 
@@ -55,16 +68,25 @@ DispatchResult update(const runtime::RuntimeConfig& config) {
                                .outcome = outcome};
 }
 
-DispatchResult dispatch_market(const cli::Command& command, const cli::MarketArgs& args,
+DispatchResult view(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args) {
+  auto view = runtime::listing::get(config, args.key);
+  if (!view) {
+    return std::unexpected(std::move(view).error());
+  }
+  replace_actions(*view);
+  const domain::CommandOutcome outcome = replica_outcome(view->state);
+  return domain::CommandOutput{.result = domain::MarketView{std::move(*view)}, .outcome = outcome};
+}
+
+DispatchResult dispatch_market(const cli::MarketArgs& args,
                                const runtime::RuntimeConfig& config) {
   if (const auto* chosen = std::get_if<cli::MarketCommand::Search>(&args.command.value)) {
     return search(config, chosen->args);
   }
-  if (std::holds_alternative<cli::MarketCommand::Update>(args.command.value)) {
-    return update(config);
+  if (const auto* chosen = std::get_if<cli::MarketCommand::View>(&args.command.value)) {
+    return view(config, chosen->args);
   }
-  return std::unexpected(
-      domain::RuntimeError::not_implemented(fmt::format("`{}`", command.display_name())));
+  return update(config);
 }
 
 }  // namespace fenwold::commands::market
