@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "domain/command_output.hpp"
-#include "render/human_output.hpp"
+#include "output/command_output.hpp"
+#include "output/human_output.hpp"
 
 namespace fenwold::render {
 namespace {

@@ -8,7 +8,7 @@
 #include "commands/listing/draft_document.hpp"
 #include "commands/market/find_work.hpp"
 #include "commands/listing/listing_views.hpp"
-#include "domain/runtime_error.hpp"
+#include "output/runtime_error.hpp"
 #include "fenwold_core/currency.hpp"
 #include "fenwold_core/decimal.hpp"
 #include "fenwold_core/unit.hpp"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "domain/runtime_error.hpp"
+#include "output/runtime_error.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/toml/read_error.hpp"
 

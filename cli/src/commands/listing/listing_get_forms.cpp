@@ -3,7 +3,7 @@
 #include "commands/market/find_forms.hpp"
 #include "commands/sync/sync_forms.hpp"
 #include "fenwold/platform/text/white_space.hpp"
-#include "render/value_texts.hpp"
+#include "output/value_texts.hpp"
 
 namespace fenwold::render {
 

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/command_output.hpp"
-#include "render/alternative_forms.hpp"
-#include "render/layout.hpp"
-#include "render/output_buffer.hpp"
+#include "output/command_output.hpp"
+#include "output/alternative_forms.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
 
 // How `listing get` and `market view` are rendered; included by
 // alternative_forms.hpp after the primary template.

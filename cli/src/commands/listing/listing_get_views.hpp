@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/market/find_views.hpp"
-#include "domain/layout_records.hpp"
+#include "output/layout_records.hpp"
 #include "fenwold/platform/json/record.hpp"
 
 namespace fenwold::domain {

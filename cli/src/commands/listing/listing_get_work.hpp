@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "commands/listing/listing_get_views.hpp"
-#include "domain/runtime_error.hpp"
-#include "runtime/runtime_config.hpp"
+#include "output/runtime_error.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::runtime::listing {
 

@@ -2,7 +2,7 @@
 
 #include "cli/command.hpp"
 #include "commands/dispatch.hpp"
-#include "runtime/runtime_config.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::listing {
 

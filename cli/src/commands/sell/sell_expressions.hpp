@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "domain/runtime_error.hpp"
+#include "output/runtime_error.hpp"
 
 // The seller's shorthand for an offer: "1 kg", "dozen", "10 USD/kg".
 namespace fenwold::runtime::sell {

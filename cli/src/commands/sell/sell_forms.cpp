@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/text/white_space.hpp"
-#include "render/value_texts.hpp"
+#include "output/value_texts.hpp"
 
 namespace fenwold::render {
 
