@@ -246,6 +246,23 @@ TEST_F(ReplicaTest, ListingLookupShowsOneListingInEachOutputForm) {
   EXPECT_EQ(ndjson.standard_output, "");
 }
 
+TEST_F(ReplicaTest, MarketUpdateNamesWhatRefreshingNeeds) {
+  const std::string hint = "fenwold relay list --relay wss://relay.example.com";
+  const json::Value bare = parsed(run({"--json", "market", "update"}));
+  EXPECT_EQ(*bare.find("actions"),
+            json::Value(json::Array{json::Value("fenwold local init"), json::Value(hint)}));
+  EXPECT_EQ(run({"market", "update"}).exit_code, 3);
+  init();
+  const json::Value without_relays = parsed(run({"--json", "market", "update"}));
+  EXPECT_EQ(*without_relays.find("actions"), json::Value(json::Array{json::Value(hint)}));
+  const RunResult with_relay = run({"--json", "--relay", "wss://r.example", "market", "update"});
+  EXPECT_EQ(with_relay.exit_code, 4);
+  EXPECT_EQ(*parsed(with_relay).find("actions"),
+            json::Value(json::Array{json::Value("fenwold rpc status"),
+                                    json::Value("fenwold runtime status fenwoldd"),
+                                    json::Value("fenwold sync status")}));
+}
+
 TEST_F(ReplicaTest, SyncCommandsReportTheReplicaAgainstTheRelays) {
   init();
   const RunResult without_relays = run({"sync", "status"});

@@ -13,6 +13,7 @@
 #include "commands/doctor/doctor.hpp"
 #include "commands/relay/relay_list.hpp"
 #include "commands/rpc/rpc.hpp"
+#include "commands/sell/sell_handlers.hpp"
 #include "commands/signer/signer_status.hpp"
 #include "commands/sync/sync_handlers.hpp"
 
@@ -44,6 +45,9 @@ struct FamilyDispatch {
   DispatchResult operator()(const cli::FindArgs& args) const { return market::find(config, args); }
   DispatchResult operator()(const cli::ListingArgs& args) const {
     return listing::dispatch_listing(args, config);
+  }
+  DispatchResult operator()(const cli::SellArgs& args) const {
+    return sell::dispatch_sell(args, config);
   }
   DispatchResult operator()(const cli::MarketArgs& args) const {
     return market::dispatch_market(args, config);

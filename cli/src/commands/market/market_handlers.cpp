@@ -35,6 +35,25 @@ void replace_actions(domain::ListingGetView& view) {
   }
 }
 
+// The example relay of the relay hint: the form of a relay address.
+constexpr std::string_view relay_hint = "fenwold relay list --relay wss://relay.example.com";
+
+// What refreshing the replica needs first, or where to look when the
+// daemon is not there.
+void replace_actions(domain::SyncActionView& view) {
+  if (view.state == "unavailable") {
+    view.actions = {"fenwold rpc status", "fenwold runtime status fenwoldd", "fenwold sync status"};
+    return;
+  }
+  if (view.state != "unconfigured") {
+    return;
+  }
+  std::vector<std::string> actions;
+  if (view.replica_db == "missing") actions.emplace_back("fenwold local init");
+  if (view.relay_count == 0) actions.emplace_back(relay_hint);
+  if (!actions.empty()) view.actions = std::move(actions);
+}
+
 }  // namespace
 
 DispatchResult find(const runtime::RuntimeConfig& config, const cli::FindArgs& args) {
@@ -63,6 +82,7 @@ DispatchResult update(const runtime::RuntimeConfig& config) {
   if (!view) {
     return std::unexpected(std::move(view).error());
   }
+  replace_actions(*view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
   return domain::CommandOutput{.result = domain::MarketUpdate{std::move(*view)},
                                .outcome = outcome};

@@ -10,7 +10,7 @@ namespace fenwold::commands::market {
 DispatchResult find(const runtime::RuntimeConfig& config, const cli::FindArgs& args);
 // `market search`: the search with the market's next steps.
 DispatchResult search(const runtime::RuntimeConfig& config, const cli::FindArgs& args);
-// `market update`: the shared answer of `sync pull`.
+// `market update`: the answer of `sync pull` with the market's next steps.
 DispatchResult update(const runtime::RuntimeConfig& config);
 
 // `market view`: the replica lookup of `listing get` with the market's
