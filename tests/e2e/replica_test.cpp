@@ -293,7 +293,7 @@ TEST_F(ReplicaTest, SyncCommandsReportTheReplicaAgainstTheRelays) {
   EXPECT_EQ(update.exit_code, 3);
   EXPECT_EQ(update.standard_output,
             "Not ready yet\n\nMissing\n  Relay configuration\n\nNext\n"
-            "  fenwold relay ls --relay wss://relay.example.com\n");
+            "  fenwold relay list --relay wss://relay.example.com\n");
 
   const RunResult watch = run({"--ndjson", "--relay", "wss://r.example", "sync", "watch",
                                "--frames", "3", "--interval-ms", "0"});
