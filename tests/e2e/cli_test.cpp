@@ -158,8 +158,6 @@ TEST_F(CliTest, PreparsesTheGlobalOutputOption) {
       {{"doctor", "--output=ndjson"}, doctor_ndjson, 2},
       {{"status", "--output", "json", "--output", "ndjson"}, "`status` does not support --ndjson\n",
        2},
-      // The subcommand's own file option stays with it.
-      {{"listing", "new", "--output", "./x.toml"}, not_implemented("listing new"), 1},
       {{"--output", "ndjson", "listing", "new", "--output", "./x.toml"},
        "`listing new` does not support --ndjson\n", 2},
       {{"--ndjson", "local", "export", "--output=dump.json", "--format", "json"},
@@ -183,6 +181,11 @@ TEST_F(CliTest, PreparsesTheGlobalOutputOption) {
     EXPECT_TRUE(result.standard_output.starts_with("{\n  \"state\": \"unconfigured\",\n"))
         << result.standard_output;
   }
+  // The subcommand's own file option stays with it.
+  const RunResult drafted = run({"listing", "new", "--output", "./x.toml"},
+                                {{"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}});
+  EXPECT_EQ(drafted.exit_code, 0) << drafted.standard_error;
+  EXPECT_TRUE(std::filesystem::exists(work() / "x.toml"));
 }
 
 TEST_F(CliTest, RefusesAMissingOrUnknownOutputFormat) {
@@ -240,8 +243,9 @@ TEST_F(CliTest, RefusesDryRunForCommandsWithoutOne) {
   const RunResult status = run({"--dry-run", "local", "status"});
   EXPECT_EQ(status.exit_code, 3);
   EXPECT_EQ(status.standard_error, "");
+  // The gate lets the publishing commands through: the missing draft stops it.
   EXPECT_EQ(run({"--dry-run", "sell", "publish", "./listing.toml"}).standard_error,
-            not_implemented("sell publish"));
+            "failed to write output: No such file or directory\n");
 }
 
 TEST_F(CliTest, RefusesABadOutputVariable) {

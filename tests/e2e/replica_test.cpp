@@ -192,6 +192,77 @@ TEST_F(ReplicaTest, SearchShowsEveryMatchInEachOutputForm) {
   EXPECT_EQ(run({"--ndjson", "find", "nothing-matches"}).standard_output, "");
 }
 
+TEST_F(ReplicaTest, ListingLookupShowsOneListingInEachOutputForm) {
+  const RunResult before = run({"market", "view", "key-1"});
+  EXPECT_EQ(before.exit_code, 3);
+  EXPECT_EQ(before.standard_output,
+            "Not ready yet\n\nlocal replica database is not initialized\n\nNext\n"
+            "  fenwold local init\n  fenwold market update\n");
+  const json::Value unconfigured = parsed(run({"--json", "listing", "get", "key-1"}));
+  EXPECT_EQ(text_at(unconfigured, "state"), "unconfigured");
+  EXPECT_EQ(text_at(*unconfigured.find("provenance"), "freshness"), "never synced");
+  EXPECT_EQ(*unconfigured.find("actions"),
+            json::Value(json::Array{json::Value("fenwold local init")}));
+  EXPECT_FALSE(std::filesystem::exists(replica()));
+
+  init();
+  add_product("1", "Duck eggs", "'half dozen'", "5");
+  add_product("2", "Hen eggs", "NULL", "NULL");
+  write_rows("UPDATE trade_product SET summary = 'Blue shells' WHERE id = '" + id("1") + "'");
+  // The id of one listing is the key of another: title order decides.
+  write_rows("UPDATE trade_product SET key = '" + id("1") + "' WHERE id = '" + id("2") + "'");
+
+  const RunResult shown = run({"market", "view", id("1")});
+  EXPECT_EQ(shown.exit_code, 0) << shown.standard_error;
+  EXPECT_EQ(shown.standard_output,
+            "Duck eggs\n\nListing\n  Key       key-1\n  Category  poultry\n"
+            "  Offer     half dozen\n  Stock     5 half dozen\n  Price     4.5 USD/1 dozen\n\n"
+            "About\n  Blue shells\n\nNext\n  fenwold order create --listing key-1\n");
+  const RunResult got = run({"listing", "get", "key-1"});
+  EXPECT_EQ(got.exit_code, 0);
+  EXPECT_EQ(got.standard_output.find("Next"), std::string::npos);
+
+  const json::Value ready = parsed(run({"--json", "listing", "get", id("2")}));
+  EXPECT_EQ(text_at(ready, "state"), "ready");
+  EXPECT_EQ(text_at(ready, "product_key"), id("1"));
+  EXPECT_EQ(ready.find("description"), nullptr);
+  EXPECT_EQ(ready.find("location_primary"), nullptr);
+  EXPECT_EQ(ready.find("reason"), nullptr);
+  EXPECT_EQ(ready.find("actions"), nullptr);
+  EXPECT_EQ(*ready.find("available")->find("total_amount"), json::Value(12));
+  EXPECT_EQ(*ready.find("price")->find("per_unit"), json::Value("dozen"));
+
+  const RunResult missing = run({"market", "view", "turnips"});
+  EXPECT_EQ(missing.exit_code, 0);
+  EXPECT_EQ(missing.standard_output,
+            "Not found\n\nlisting `turnips` is not available in the local replica\n\nNext\n"
+            "  fenwold market search tomatoes\n  fenwold market update\n");
+  const json::Value missing_json = parsed(run({"--json", "listing", "get", "turnips"}));
+  EXPECT_EQ(*missing_json.find("actions"),
+            json::Value(json::Array{json::Value("fenwold sync pull"),
+                                    json::Value("fenwold find turnips")}));
+  const RunResult ndjson = run({"--ndjson", "listing", "get", "turnips"});
+  EXPECT_EQ(ndjson.exit_code, 2);
+  EXPECT_EQ(ndjson.standard_output, "");
+}
+
+TEST_F(ReplicaTest, MarketUpdateNamesWhatRefreshingNeeds) {
+  const std::string hint = "fenwold relay list --relay wss://relay.example.com";
+  const json::Value bare = parsed(run({"--json", "market", "update"}));
+  EXPECT_EQ(*bare.find("actions"),
+            json::Value(json::Array{json::Value("fenwold local init"), json::Value(hint)}));
+  EXPECT_EQ(run({"market", "update"}).exit_code, 3);
+  init();
+  const json::Value without_relays = parsed(run({"--json", "market", "update"}));
+  EXPECT_EQ(*without_relays.find("actions"), json::Value(json::Array{json::Value(hint)}));
+  const RunResult with_relay = run({"--json", "--relay", "wss://r.example", "market", "update"});
+  EXPECT_EQ(with_relay.exit_code, 4);
+  EXPECT_EQ(*parsed(with_relay).find("actions"),
+            json::Value(json::Array{json::Value("fenwold rpc status"),
+                                    json::Value("fenwold runtime status fenwoldd"),
+                                    json::Value("fenwold sync status")}));
+}
+
 TEST_F(ReplicaTest, SyncCommandsReportTheReplicaAgainstTheRelays) {
   init();
   const RunResult without_relays = run({"sync", "status"});
@@ -222,7 +293,7 @@ TEST_F(ReplicaTest, SyncCommandsReportTheReplicaAgainstTheRelays) {
   EXPECT_EQ(update.exit_code, 3);
   EXPECT_EQ(update.standard_output,
             "Not ready yet\n\nMissing\n  Relay configuration\n\nNext\n"
-            "  fenwold relay ls --relay wss://relay.example.com\n");
+            "  fenwold relay list --relay wss://relay.example.com\n");
 
   const RunResult watch = run({"--ndjson", "--relay", "wss://r.example", "sync", "watch",
                                "--frames", "3", "--interval-ms", "0"});

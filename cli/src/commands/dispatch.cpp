@@ -7,12 +7,14 @@
 #include "commands/account/account_dispatch.hpp"
 #include "commands/job/job_handlers.hpp"
 #include "commands/farm/farm_handlers.hpp"
+#include "commands/listing/listing_handlers.hpp"
 #include "commands/local/local_handlers.hpp"
 #include "commands/market/market_handlers.hpp"
 #include "commands/order/order_handlers.hpp"
 #include "commands/doctor/doctor.hpp"
 #include "commands/relay/relay_list.hpp"
 #include "commands/rpc/rpc.hpp"
+#include "commands/sell/sell_handlers.hpp"
 #include "commands/signer/signer_status.hpp"
 #include "commands/sync/sync_handlers.hpp"
 #include "commands/workflow/workflow_handlers.hpp"
@@ -50,8 +52,14 @@ struct FamilyDispatch {
     return sync::dispatch_sync(args, config);
   }
   DispatchResult operator()(const cli::FindArgs& args) const { return market::find(config, args); }
+  DispatchResult operator()(const cli::ListingArgs& args) const {
+    return listing::dispatch_listing(args, config);
+  }
+  DispatchResult operator()(const cli::SellArgs& args) const {
+    return sell::dispatch_sell(args, config);
+  }
   DispatchResult operator()(const cli::MarketArgs& args) const {
-    return market::dispatch_market(command, args, config);
+    return market::dispatch_market(args, config);
   }
   DispatchResult operator()(const cli::Command::Doctor&) const {
     return doctor::report(config, logging.current_log_file, fenwold::runtime::SystemEnvironment());

@@ -11,6 +11,9 @@
 #include "commands/order/order_views.hpp"
 #include "commands/config/config_views.hpp"
 #include "commands/runtime/runtime_views.hpp"
+#include "commands/listing/listing_get_views.hpp"
+#include "commands/listing/listing_views.hpp"
+#include "commands/sell/sell_views.hpp"
 #include "commands/sync/sync_views.hpp"
 #include "commands/workflow/workflow_views.hpp"
 #include "commands/account/account_views.hpp"
@@ -141,6 +144,16 @@ using RuntimeStatus = Alternative<CommandAlternative::RuntimeStatus, RuntimeStat
 using RuntimeLogs = Alternative<CommandAlternative::RuntimeLogs, RuntimeLogsView>;
 using RuntimeConfigShow =
     Alternative<CommandAlternative::RuntimeConfigShow, RuntimeManagedConfigView>;
+using ListingGet = Alternative<CommandAlternative::ListingGet, ListingGetView>;
+using MarketView = Alternative<CommandAlternative::MarketView, ListingGetView>;
+using ListingNew = Alternative<CommandAlternative::ListingNew, ListingNewView>;
+using ListingValidate = Alternative<CommandAlternative::ListingValidate, ListingValidateView>;
+using ListingMutation = Alternative<CommandAlternative::ListingMutation, ListingMutationView>;
+using SellAdd = Alternative<CommandAlternative::SellAdd, SellAddView>;
+using SellShow = Alternative<CommandAlternative::SellShow, SellShowView>;
+using SellCheck = Alternative<CommandAlternative::SellCheck, SellCheckView>;
+using SellDraftMutation = Alternative<CommandAlternative::SellDraftMutation, SellDraftMutationView>;
+using SellMutation = Alternative<CommandAlternative::SellMutation, SellMutationView>;
 
 // The result alternatives that have a view record in this build.
 using CommandResult =
@@ -161,6 +174,10 @@ using CommandResult =
                  MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions,
                  Doctor, FarmShow, FarmSet, FarmSetup, FarmCheck, FarmPublish, Setup,
                  Status>;
+                 Doctor, JobGet, JobList, JobWatch, OrderCancel, OrderView, OrderHistory,
+                 OrderList, OrderCreate, OrderSubmit, OrderSubmitWatch, OrderWatch,
+                 ListingGet, MarketView, ListingNew, ListingValidate, ListingMutation,
+                 SellAdd, SellShow, SellCheck, SellDraftMutation, SellMutation>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {

@@ -9,6 +9,8 @@ namespace {
 constexpr std::size_t d_tag_length = 22;
 // Characters whose low four bits are zero in the base64url alphabet.
 constexpr std::string_view last_characters = "AQgw";
+constexpr std::string_view alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 bool is_base64url_character(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
@@ -24,6 +26,23 @@ bool is_d_tag_base64url(std::string_view text) {
   const std::string_view leading = text.substr(0, d_tag_length - 1);
   return std::ranges::all_of(leading, is_base64url_character) &&
          last_characters.find(text.back()) != std::string_view::npos;
+}
+
+std::string d_tag_from_bytes(const std::array<std::uint8_t, 16>& bytes) {
+  std::string text;
+  text.reserve(d_tag_length);
+  std::uint32_t pending = 0;  // bits not yet written, the newest lowest
+  int pending_bits = 0;
+  for (std::uint8_t byte : bytes) {
+    pending = (pending << 8) | byte;
+    pending_bits += 8;
+    while (pending_bits >= 6) {
+      pending_bits -= 6;
+      text.push_back(alphabet[(pending >> pending_bits) & 0x3f]);
+    }
+  }
+  text.push_back(alphabet[(pending << (6 - pending_bits)) & 0x3f]);
+  return text;
 }
 
 }  // namespace fenwold_events_codec::d_tag

@@ -51,5 +51,15 @@ TEST(DTag, AcceptsExactlyUnpaddedBase64urlOfSixteenBytes) {
   }
 }
 
+TEST(DTagFromBytes, IsTheUnpaddedBase64urlForm) {
+  std::array<std::uint8_t, 16> counting{};
+  for (std::size_t at = 0; at < counting.size(); ++at) counting[at] = static_cast<std::uint8_t>(at);
+  EXPECT_EQ(d_tag_from_bytes(counting), "AAECAwQFBgcICQoLDA0ODw");
+  std::array<std::uint8_t, 16> full{};
+  full.fill(0xff);
+  EXPECT_EQ(d_tag_from_bytes(full), "_____________________w");
+  EXPECT_TRUE(is_d_tag_base64url(d_tag_from_bytes(full)));
+}
+
 }  // namespace
 }  // namespace fenwold_events_codec::d_tag

@@ -113,7 +113,7 @@ std::expected<void, FsError> write_secret_file(
 
 std::expected<CreateOutcome, FsError> create_file_exclusive(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents,
-    mode_t mode) {
+    std::optional<mode_t> mode) {
   {
     auto sibling = TemporarySibling::write(path, contents, mode);
     if (!sibling) {

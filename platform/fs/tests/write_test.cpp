@@ -162,6 +162,16 @@ TEST(CreateFileExclusive, ADanglingLinkCountsAsExisting) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "nowhere"));
 }
 
+TEST(CreateFileExclusive, WithoutAModeTakesTheUmasksWidth) {
+  const ScopedUmask umask(027);
+  const TempFolder folder;
+  const auto target = folder.path() / "draft.toml";
+  EXPECT_EQ(create_file_exclusive(target, std::vector<std::uint8_t>(4, 'x'), std::nullopt)
+                .value(),
+            CreateOutcome::Created);
+  EXPECT_EQ(permissions_of(target), 0640u);
+}
+
 TEST(CreateDirectories, GivesNewFoldersTheModeAndLeavesExistingOnes) {
   const ScopedUmask umask(0);
   const TempFolder folder;

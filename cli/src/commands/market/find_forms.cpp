@@ -12,13 +12,6 @@ namespace {
 
 using platform::text::trim_white_space;
 
-// "{number} {unit}": the stock when known, else the offered amount; the
-// label when there is one, else the unit.
-std::string stock_text(const domain::FindQuantityView& quantity) {
-  return fmt::format("{} {}", quantity.available_amount.value_or(quantity.total_amount),
-                     quantity.label.value_or(quantity.total_unit));
-}
-
 Rendered render_result(OutputBuffer& buffer, const domain::FindResultView& result) {
   std::vector<FieldRow> rows{{"Key", result.product_key}};
   push_row(rows, "Place", result.location_primary);
@@ -27,7 +20,7 @@ Rendered render_result(OutputBuffer& buffer, const domain::FindResultView& resul
     rows.push_back({"Offer", offer});
   }
   rows.push_back({"Price", format_price(result.price)});
-  rows.push_back({"Stock", stock_text(result.available)});
+  rows.push_back({"Stock", quantity_stock_text(result.available)});
   Rendered step = buffer.append(result.title + "\n");
   if (step) step = render_field_rows(buffer, rows);
   return step;
@@ -52,6 +45,11 @@ Rendered render_results(OutputBuffer& buffer, const domain::FindView& view) {
 }
 
 }  // namespace
+
+std::string quantity_stock_text(const domain::FindQuantityView& quantity) {
+  return fmt::format("{} {}", quantity.available_amount.value_or(quantity.total_amount),
+                     quantity.label.value_or(quantity.total_unit));
+}
 
 Rendered render_market_search(OutputBuffer& buffer, const domain::FindView& view) {
   if (view.state == "empty") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,10 @@
 namespace fenwold::render {
 
 Rendered render_market_search(OutputBuffer& buffer, const domain::FindView& view);
+
+// "{number} {unit}": the stock when known, else the offered amount; the
+// label when there is one, else the unit.
+std::string quantity_stock_text(const domain::FindQuantityView& quantity);
 
 template <>
 struct AlternativeForm<domain::Find> {

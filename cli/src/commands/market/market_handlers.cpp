@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "commands/listing/listing_get_work.hpp"
 #include "commands/local/replica_outcome.hpp"
 #include "commands/market/find_work.hpp"
 #include "commands/sync/sync_work.hpp"
@@ -20,6 +21,37 @@ void replace_actions(domain::FindView& view) {
   } else if (view.state == "empty") {
     view.actions = {"fenwold market update", "fenwold market search eggs"};
   }
+}
+
+// Set up the replica, try the example search, or order what was found.
+void replace_actions(domain::ListingGetView& view) {
+  if (view.state == "unconfigured") {
+    view.actions = {"fenwold local init", "fenwold market update"};
+  } else if (view.state == "missing") {
+    view.actions = {"fenwold market search tomatoes", "fenwold market update"};
+  } else if (view.state == "ready") {
+    view.actions = {
+        fmt::format("fenwold order create --listing {}", view.product_key.value_or(view.lookup))};
+  }
+}
+
+// The example relay of the relay hint: the form of a relay address.
+constexpr std::string_view relay_hint = "fenwold relay list --relay wss://relay.example.com";
+
+// What refreshing the replica needs first, or where to look when the
+// daemon is not there.
+void replace_actions(domain::SyncActionView& view) {
+  if (view.state == "unavailable") {
+    view.actions = {"fenwold rpc status", "fenwold runtime status fenwoldd", "fenwold sync status"};
+    return;
+  }
+  if (view.state != "unconfigured") {
+    return;
+  }
+  std::vector<std::string> actions;
+  if (view.replica_db == "missing") actions.emplace_back("fenwold local init");
+  if (view.relay_count == 0) actions.emplace_back(relay_hint);
+  if (!actions.empty()) view.actions = std::move(actions);
 }
 
 }  // namespace
@@ -50,21 +82,31 @@ DispatchResult update(const runtime::RuntimeConfig& config) {
   if (!view) {
     return std::unexpected(std::move(view).error());
   }
+  replace_actions(*view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
   return domain::CommandOutput{.result = domain::MarketUpdate{std::move(*view)},
                                .outcome = outcome};
 }
 
-DispatchResult dispatch_market(const cli::Command& command, const cli::MarketArgs& args,
+DispatchResult view(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args) {
+  auto view = runtime::listing::get(config, args.key);
+  if (!view) {
+    return std::unexpected(std::move(view).error());
+  }
+  replace_actions(*view);
+  const domain::CommandOutcome outcome = replica_outcome(view->state);
+  return domain::CommandOutput{.result = domain::MarketView{std::move(*view)}, .outcome = outcome};
+}
+
+DispatchResult dispatch_market(const cli::MarketArgs& args,
                                const runtime::RuntimeConfig& config) {
   if (const auto* chosen = std::get_if<cli::MarketCommand::Search>(&args.command.value)) {
     return search(config, chosen->args);
   }
-  if (std::holds_alternative<cli::MarketCommand::Update>(args.command.value)) {
-    return update(config);
+  if (const auto* chosen = std::get_if<cli::MarketCommand::View>(&args.command.value)) {
+    return view(config, chosen->args);
   }
-  return std::unexpected(
-      domain::RuntimeError::not_implemented(fmt::format("`{}`", command.display_name())));
+  return update(config);
 }
 
 }  // namespace fenwold::commands::market

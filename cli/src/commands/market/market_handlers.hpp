@@ -10,12 +10,15 @@ namespace fenwold::commands::market {
 DispatchResult find(const runtime::RuntimeConfig& config, const cli::FindArgs& args);
 // `market search`: the search with the market's next steps.
 DispatchResult search(const runtime::RuntimeConfig& config, const cli::FindArgs& args);
-// `market update`: the shared answer of `sync pull`.
+// `market update`: the answer of `sync pull` with the market's next steps.
 DispatchResult update(const runtime::RuntimeConfig& config);
 
-// The `market` family; `market view` belongs to the listing work and has
-// no handler here.
-DispatchResult dispatch_market(const cli::Command& command, const cli::MarketArgs& args,
+// `market view`: the replica lookup of `listing get` with the market's
+// next steps.
+DispatchResult view(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args);
+
+// The `market` family.
+DispatchResult dispatch_market(const cli::MarketArgs& args,
                                const runtime::RuntimeConfig& config);
 
 }  // namespace fenwold::commands::market

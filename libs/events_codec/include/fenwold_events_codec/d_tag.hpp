@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace fenwold_events_codec::d_tag {
@@ -8,5 +11,8 @@ namespace fenwold_events_codec::d_tag {
 // of 16 bytes: 21 characters of A-Z, a-z, 0-9, "-" or "_", then one of
 // "A", "Q", "g" or "w" (the last two bits of the value and four zero bits).
 bool is_d_tag_base64url(std::string_view text);
+
+// The d tag of 16 bytes: their unpadded base64url form, 22 characters.
+std::string d_tag_from_bytes(const std::array<std::uint8_t, 16>& bytes);
 
 }  // namespace fenwold_events_codec::d_tag

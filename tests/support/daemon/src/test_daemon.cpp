@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include "fenwold/platform/json/codec.hpp"
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/nostr/event_builder.hpp"
@@ -22,6 +23,8 @@
 #include "fenwold/platform/nostr/relay_pool.hpp"
 #include "fenwold/platform/secret/hex.hpp"
 #include "fenwold/platform/secret/secure_random.hpp"
+#include "fenwold_events/listing.hpp"
+#include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_events/trade/order.hpp"
 #include "fenwold_events/trade/payload.hpp"
 #include "fenwold_events_codec/trade/encode.hpp"
@@ -118,6 +121,30 @@ std::string random_hex(std::size_t bytes) {
 std::string text_of(const json::Value* value) {
   const std::string* text = value == nullptr ? nullptr : value->if_string();
   return text == nullptr ? std::string() : *text;
+}
+
+// The unsigned event of a record: a listing as the listing encoder lays it
+// out, as the daemon does; any other record as its sorted JSON under its
+// "d" tag.
+std::expected<nostr::EventBuilder, RpcRefusal> event_of(const PublishMethod& method,
+                                                        const json::Value& record) {
+  if (method.kind == 30402) {
+    auto listing = json::decode<fenwold_events::listing::FenwoldListing>(record);
+    if (!listing) {
+      return std::unexpected(RpcRefusal{rejected, "invalid listing: " + listing.error().message()});
+    }
+    auto parts = fenwold_events_codec::listing::encode::to_wire_parts_with_kind(*listing, method.kind);
+    if (!parts) {
+      return std::unexpected(RpcRefusal{rejected, "invalid listing: " + parts.error().message()});
+    }
+    return nostr::EventBuilder{.kind = method.kind, .content = std::move(parts->content),
+                               .tags = std::move(parts->tags)};
+  }
+  nostr::EventBuilder builder{.kind = method.kind, .content = json::write_compact_sorted(record),
+                              .tags = {}};
+  const std::string d_tag = text_of(record.find("d_tag"));
+  if (!d_tag.empty()) builder.tags.push_back({"d", d_tag});
+  return builder;
 }
 
 json::Value texts(const std::vector<std::string>& items) {
@@ -331,14 +358,15 @@ struct TestDaemon::State {
       }
     }
 
+    auto built = event_of(method, *record);
+    if (!built) return std::unexpected(std::move(built).error());
     const nostr::Keys keys = held->keys;
     const std::string signer_pubkey = keys.public_key().to_hex();
     const std::vector<std::string> relays = options.relays;
     const std::string d_tag = text_of(record->find("d_tag"));
 
     lock.unlock();
-    nostr::EventBuilder builder{.kind = method.kind, .content = json::write_compact_sorted(*record), .tags = {}};
-    if (!d_tag.empty()) builder.tags.push_back({"d", d_tag});
+    nostr::EventBuilder builder = std::move(*built);
     if (method.kind == 3422) {
       if (auto request = order_request_parts(*record, relays)) builder = std::move(*request);
     }

@@ -52,13 +52,14 @@ std::expected<void, FsError> write_secret_file(
 
 enum class CreateOutcome { Created, AlreadyExists };
 
-// Creates the file at `path` with `contents` and exactly `mode`, unless
-// something already exists there, which is then left untouched. The
+// Creates the file at `path` with `contents` and exactly `mode` (without
+// one, 0666 less the umask), unless something already exists there, a
+// dangling symbolic link included, which is then left untouched. The
 // contents are written and flushed in a temporary sibling first and linked
 // into place, so `path` never shows part of them.
 std::expected<CreateOutcome, FsError> create_file_exclusive(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents,
-    mode_t mode);
+    std::optional<mode_t> mode);
 
 // Removes the file at `path`; a missing file is an error whose
 // `is_not_found` holds.

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cli/command.hpp"
+#include "commands/account/accounts.hpp"
+#include "commands/listing/draft_document.hpp"
+#include "config/runtime_config.hpp"
+#include "output/runtime_error.hpp"
+
+// What the system knows about the seller outside a draft: the acting
+// account, the farm configuration and, for validation, the local replica.
+namespace fenwold::runtime::listing {
+
+struct ListingAuthoringDefaults {
+  std::optional<std::string> action{};  // "fenwold farm init" or "fenwold farm check"
+  std::optional<std::string> note{};    // why defaults were left blank
+  std::optional<std::string> farm_name{};
+  std::optional<std::string> selected_account_id{};
+  std::optional<std::string> seller_pubkey{};
+  std::optional<std::string> farm_d_tag{};
+  std::optional<std::string> delivery_method{};
+  std::optional<ListingDraftLocation> location{};
+  bool farm_config_loaded = false;
+  bool listing_defaults_complete = false;
+};
+
+struct ListingValidationContext {
+  std::string farm_action{};  // "fenwold farm init"
+  std::optional<std::string> selected_account_id{};
+  std::optional<std::string> seller_pubkey{};
+  std::optional<std::string> farm_d_tag{};
+};
+
+// The acting account, replaced by the farm configuration's account, farm
+// and complete listing defaults when there is one. Fails with "farm config
+// account `{id}` is not present in the local account store" when the
+// configuration names an account the store lacks.
+std::expected<ListingAuthoringDefaults, domain::RuntimeError> authoring_defaults(
+    const RuntimeConfig& config, const Environment& environment);
+
+// The defaults' identities; without a farm configuration, a known seller
+// takes its farm d tag from the replica when exactly one farm of the
+// seller is stored there.
+std::expected<ListingValidationContext, domain::RuntimeError> validation_context(
+    const RuntimeConfig& config, const Environment& environment);
+
+// A new draft from the defaults and the flags (taken as given), under a
+// freshly generated listing d tag. Writes nothing.
+std::expected<std::pair<ListingDraftDocument, ListingAuthoringDefaults>, domain::RuntimeError>
+build_listing_draft(const RuntimeConfig& config, const Environment& environment,
+                    const cli::ListingNewArgs& args);
+
+// The first record whose account id is exactly `account_id`.
+std::optional<accounts::AccountRecordView> find_account_record_by_id(
+    std::vector<accounts::AccountRecordView> records, std::string_view account_id);
+
+// 22 base64url characters of the clock's nanoseconds (high half) and the
+// nanoseconds' low half mixed with a process-wide counter, so two tags made
+// in the same nanosecond still differ.
+std::string generate_listing_d_tag();
+
+}  // namespace fenwold::runtime::listing

@@ -1,0 +1,125 @@
+#include "commands/listing/listing_forms.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "fenwold/platform/json/codec.hpp"
+#include "fenwold/platform/json/writer.hpp"
+
+namespace fenwold::render {
+
+namespace {
+
+void push_present(std::vector<PairRow>& rows, std::string_view label,
+                  const std::optional<std::string>& value) {
+  if (value) rows.push_back({label, *value});
+}
+
+Rendered render_reason_and_source(OutputBuffer& buffer, const std::optional<std::string>& reason,
+                                  std::string_view source) {
+  Rendered step;
+  if (reason) step = buffer.append("reason: " + *reason + "\n");
+  if (step) step = buffer.append(fmt::format("source: {}\n", source));
+  return step;
+}
+
+// The word after the operation in the title of a mutation.
+std::string_view mutation_word(std::string_view state) {
+  struct Row {
+    std::string_view state;
+    std::string_view word;
+  };
+  constexpr std::array<Row, 7> words{{{"dry_run", "dry run"},
+                                      {"deduplicated", "deduplicated"},
+                                      {"published", "completed"},
+                                      {"unavailable", "unavailable"},
+                                      {"failed", "unavailable"},
+                                      {"unconfigured", "unconfigured"},
+                                      {"error", "error"}}};
+  for (const Row& row : words) {
+    if (row.state == state) return row.word;
+  }
+  return state;
+}
+
+// "\n{title}\n", then the record's pretty JSON, each line indented by two.
+template <class Record>
+Rendered render_preview(OutputBuffer& buffer, std::string_view title, const Record& record) {
+  const std::string json = platform::json::write_pretty(platform::json::encode(record));
+  std::string indented = fmt::format("\n{}\n", title);
+  std::string_view rest = json;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    indented += "  ";
+    indented += rest.substr(0, end);
+    indented += '\n';
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  }
+  return buffer.append(indented);
+}
+
+}  // namespace
+
+Rendered AlternativeForm<domain::ListingNew>::render(OutputBuffer& buffer,
+                                                     const domain::ListingNewView& view) {
+  std::vector<PairRow> rows{{"file", view.file}};
+  push_present(rows, "listing id", view.listing_id);
+  push_present(rows, "account id", view.selected_account_id);
+  push_present(rows, "seller", view.seller_pubkey);
+  push_present(rows, "farm d_tag", view.farm_d_tag);
+  push_present(rows, "delivery", view.delivery_method);
+  push_present(rows, "location", view.location_primary);
+  Rendered step = buffer.append("listing · draft created\n\n");
+  if (step) step = render_pairs(buffer, "draft", rows);
+  if (step) step = render_reason_and_source(buffer, view.reason, view.source);
+  if (step) step = render_actions(buffer, view.actions);
+  return step;
+}
+
+Rendered AlternativeForm<domain::ListingValidate>::render(OutputBuffer& buffer,
+                                                          const domain::ListingValidateView& view) {
+  std::vector<PairRow> rows{{"file", view.file},
+                            {"status", view.valid ? "ready to publish" : "needs edits"}};
+  push_present(rows, "listing id", view.listing_id);
+  push_present(rows, "seller", view.seller_pubkey);
+  push_present(rows, "farm d_tag", view.farm_d_tag);
+  Rendered step =
+      buffer.append(view.state == "valid" ? "listing · valid\n\n" : "listing · invalid\n\n");
+  if (step) step = render_pairs(buffer, "validation", rows);
+  if (step && !view.issues.empty()) {
+    std::string issues = "issues\n";
+    for (const domain::ListingValidationIssueView& issue : view.issues) {
+      issues += fmt::format("  {}  {}", issue.field, issue.message);
+      if (issue.line) issues += fmt::format(" (line {})", *issue.line);
+      issues += '\n';
+    }
+    step = buffer.append(issues + "\n");
+  }
+  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
+  if (step) step = render_actions(buffer, view.actions);
+  return step;
+}
+
+Rendered AlternativeForm<domain::ListingMutation>::render(OutputBuffer& buffer,
+                                                          const domain::ListingMutationView& view) {
+  std::vector<PairRow> rows{{"file", view.file},
+                            {"listing id", view.listing_id},
+                            {"event addr", view.listing_addr}};
+  push_present(rows, "job id", view.job_id);
+  push_present(rows, "status", view.job_status);
+  push_present(rows, "event id", view.event_id);
+  push_present(rows, "signer mode", view.signer_mode);
+  push_present(rows, "signer session", view.signer_session_id);
+  push_present(rows, "requested signer session", view.requested_signer_session_id);
+  Rendered step = buffer.append(
+      fmt::format("listing · {} {}\n\n", view.operation, mutation_word(view.state)));
+  if (step) step = render_pairs(buffer, "listing", rows);
+  if (step) step = render_reason_and_source(buffer, view.reason, view.source);
+  if (step && view.job) step = render_preview(buffer, "job preview", *view.job);
+  if (step && view.event) step = render_preview(buffer, "event preview", *view.event);
+  if (step) step = render_actions(buffer, view.actions);
+  return step;
+}
+
+}  // namespace fenwold::render

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "output/command_output.hpp"
+#include "output/alternative_forms.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
+
+// How `listing get` and `market view` are rendered; included by
+// alternative_forms.hpp after the primary template.
+namespace fenwold::render {
+
+Rendered render_market_view(OutputBuffer& buffer, const domain::ListingGetView& view);
+
+template <>
+struct AlternativeForm<domain::ListingGet> {
+  static constexpr std::string_view command_name = "listing get";
+  static Rendered render(OutputBuffer& buffer, const domain::ListingGetView& view) {
+    return render_market_view(buffer, view);
+  }
+  static std::vector<FieldRow> details(const domain::ListingGetView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<domain::MarketView> {
+  static constexpr std::string_view command_name = "market view";
+  static Rendered render(OutputBuffer& buffer, const domain::ListingGetView& view) {
+    return render_market_view(buffer, view);
+  }
+  static std::vector<FieldRow> details(const domain::ListingGetView&) { return {}; }
+};
+
+}  // namespace fenwold::render

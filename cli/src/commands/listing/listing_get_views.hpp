@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "commands/market/find_views.hpp"
+#include "output/layout_records.hpp"
+#include "fenwold/platform/json/record.hpp"
+
+namespace fenwold::domain {
+
+// One listing of the local replica, looked up by its id or product key;
+// the listing fields are present only in state "ready".
+struct ListingGetView {
+  std::string state{};  // "ready", "missing" or "unconfigured"
+  std::string source{};
+  std::string lookup{};  // the id or key as given
+  std::optional<std::string> listing_id{};
+  std::optional<std::string> product_key{};
+  std::optional<std::string> title{};
+  std::optional<std::string> category{};
+  std::optional<std::string> description{};
+  std::optional<std::string> location_primary{};
+  std::optional<FindQuantityView> available{};
+  std::optional<FindPriceView> price{};
+  FindResultProvenanceView provenance{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<domain::ListingGetView> {
+  using View = domain::ListingGetView;
+  static constexpr std::string_view name = "ListingGetView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("lookup", &View::lookup),
+      field("listing_id", &View::listing_id).omit_if_absent(),
+      field("product_key", &View::product_key).omit_if_absent(),
+      field("title", &View::title).omit_if_absent(),
+      field("category", &View::category).omit_if_absent(),
+      field("description", &View::description).omit_if_absent(),
+      field("location_primary", &View::location_primary).omit_if_absent(),
+      field("available", &View::available).omit_if_absent(),
+      field("price", &View::price).omit_if_absent(),
+      field("provenance", &View::provenance),
+      field("reason", &View::reason).omit_if_absent(),
+      field("actions", &View::actions).omit_if_empty()};
+};
+
+}  // namespace fenwold::platform::json

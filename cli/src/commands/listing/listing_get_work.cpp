@@ -1,0 +1,79 @@
+#include "commands/listing/listing_get_work.hpp"
+
+#include <fmt/format.h>
+
+#include "commands/local/replica_presence.hpp"
+#include "commands/market/find_work.hpp"
+#include "commands/sync/freshness.hpp"
+#include "fenwold_replica_db/query.hpp"
+#include "fenwold_sql_core/sqlite_executor.hpp"
+
+namespace fenwold::runtime::listing {
+
+namespace {
+
+using domain::RuntimeError;
+using find::non_empty;
+using fenwold_replica_db::query::ReplicaTradeProductSummaryRow;
+
+RuntimeError replica_sql_error(const fenwold_sql_core::SqlError& error) {
+  return RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, error.message());
+}
+
+void fill_listing(domain::ListingGetView& view, ReplicaTradeProductSummaryRow row) {
+  view.listing_id = std::move(row.id);
+  view.product_key = std::move(row.key);
+  view.title = std::move(row.title);
+  view.category = std::move(row.category);
+  view.description = non_empty(row.summary);
+  view.location_primary = row.location_primary ? non_empty(*row.location_primary) : std::nullopt;
+  view.available = domain::FindQuantityView{
+      row.qty_amt, std::move(row.qty_unit),
+      row.qty_label ? non_empty(*row.qty_label) : std::nullopt, row.qty_avail};
+  view.price = domain::FindPriceView{row.price_amt, std::move(row.price_currency),
+                                     row.price_qty_amt, std::move(row.price_qty_unit)};
+}
+
+}  // namespace
+
+std::expected<domain::ListingGetView, RuntimeError> get(const RuntimeConfig& config,
+                                                        std::string_view key) {
+  domain::ListingGetView view{.state = "unconfigured",
+                              .source = std::string(local::source_label),
+                              .lookup = std::string(key),
+                              .provenance = {"local_replica.trade_product",
+                                             sync::never_synced().display,
+                                             config.relay.urls.size()},
+                              .reason = std::string(local::not_initialized_reason),
+                              .actions = {std::string(local::init_action)}};
+  if (!local::replica_present(config.local)) {
+    return view;
+  }
+  auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
+  if (!executor) {
+    return std::unexpected(replica_sql_error(executor.error()));
+  }
+  auto freshness = sync::freshness_from_executor(*executor);
+  if (!freshness) {
+    return std::unexpected(std::move(freshness).error());
+  }
+  view.provenance.freshness = freshness->display;
+  auto rows = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_lookup(
+      std::string(key));
+  if (!rows) {
+    return std::unexpected(replica_sql_error(rows.error()));
+  }
+  if (rows->empty()) {
+    view.state = "missing";
+    view.reason = fmt::format("listing `{}` is not available in the local replica", key);
+    view.actions = {"fenwold sync pull", fmt::format("fenwold find {}", key)};
+    return view;
+  }
+  view.state = "ready";
+  view.reason.reset();
+  view.actions.clear();
+  fill_listing(view, std::move(rows->front()));
+  return view;
+}
+
+}  // namespace fenwold::runtime::listing

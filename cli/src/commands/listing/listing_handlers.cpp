@@ -1,0 +1,86 @@
+#include "commands/listing/listing_handlers.hpp"
+
+#include "commands/listing/listing_get_work.hpp"
+#include "commands/listing/listing_new_work.hpp"
+#include "commands/listing/mutate_work.hpp"
+#include "commands/listing/validate_work.hpp"
+#include "commands/local/replica_outcome.hpp"
+#include "config/environment.hpp"
+
+namespace fenwold::commands::listing {
+
+namespace {
+
+using runtime::listing::ListingOperation;
+
+DispatchResult mutation(const runtime::RuntimeConfig& config,
+                        const cli::ListingMutationArgs& args, ListingOperation operation) {
+  auto view = runtime::listing::mutate(config, runtime::SystemEnvironment(), args, operation);
+  if (!view) {
+    return std::unexpected(std::move(view).error());
+  }
+  const domain::CommandOutcome outcome = replica_outcome(view->state);
+  return domain::CommandOutput{.result = domain::ListingMutation{std::move(*view)},
+                               .outcome = outcome};
+}
+
+}  // namespace
+
+DispatchResult get(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args) {
+  auto view = runtime::listing::get(config, args.key);
+  if (!view) {
+    return std::unexpected(std::move(view).error());
+  }
+  const domain::CommandOutcome outcome = replica_outcome(view->state);
+  return domain::CommandOutput{.result = domain::ListingGet{std::move(*view)}, .outcome = outcome};
+}
+
+DispatchResult new_draft(const runtime::RuntimeConfig& config, const cli::ListingNewArgs& args) {
+  auto view = runtime::listing::new_draft(config, runtime::SystemEnvironment(), args);
+  if (!view) {
+    return std::unexpected(std::move(view).error());
+  }
+  return domain::CommandOutput{.result = domain::ListingNew{std::move(*view)},
+                               .outcome = domain::CommandOutcome::Success};
+}
+
+DispatchResult validate(const runtime::RuntimeConfig& config, const cli::ListingFileArgs& args) {
+  auto view = runtime::listing::validate(config, runtime::SystemEnvironment(), args.file);
+  if (!view) {
+    return std::unexpected(std::move(view).error());
+  }
+  return domain::CommandOutput{.result = domain::ListingValidate{std::move(*view)},
+                               .outcome = domain::CommandOutcome::Success};
+}
+
+DispatchResult publish(const runtime::RuntimeConfig& config,
+                       const cli::ListingMutationArgs& args) {
+  return mutation(config, args, ListingOperation::Publish);
+}
+
+DispatchResult update(const runtime::RuntimeConfig& config, const cli::ListingMutationArgs& args) {
+  return mutation(config, args, ListingOperation::Update);
+}
+
+DispatchResult archive(const runtime::RuntimeConfig& config,
+                       const cli::ListingMutationArgs& args) {
+  return mutation(config, args, ListingOperation::Archive);
+}
+
+DispatchResult dispatch_listing(const cli::ListingArgs& args,
+                                const runtime::RuntimeConfig& config) {
+  using Listing = cli::ListingCommand;
+  return std::visit(
+      [&](const auto& chosen) -> DispatchResult {
+        using Chosen = std::decay_t<decltype(chosen)>;
+        if constexpr (std::is_same_v<Chosen, Listing::New>) return new_draft(config, chosen.args);
+        if constexpr (std::is_same_v<Chosen, Listing::Validate>) return validate(config, chosen.args);
+        if constexpr (std::is_same_v<Chosen, Listing::Get>) return get(config, chosen.args);
+        if constexpr (std::is_same_v<Chosen, Listing::Publish>) return publish(config, chosen.args);
+        if constexpr (std::is_same_v<Chosen, Listing::Update>) return update(config, chosen.args);
+        if constexpr (std::is_same_v<Chosen, Listing::Archive>) return archive(config, chosen.args);
+      },
+      args.command.value);
+}
+
+}  // namespace fenwold::commands::listing

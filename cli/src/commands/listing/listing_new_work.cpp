@@ -1,0 +1,46 @@
+#include "commands/listing/listing_new_work.hpp"
+
+#include <fmt/format.h>
+
+#include "commands/listing/authoring.hpp"
+#include "commands/listing/draft_canonical.hpp"
+
+namespace fenwold::runtime::listing {
+
+std::expected<domain::ListingNewView, domain::RuntimeError> new_draft(
+    const RuntimeConfig& config, const Environment& environment, const cli::ListingNewArgs& args) {
+  auto built = build_listing_draft(config, environment, args);
+  if (!built) {
+    return std::unexpected(std::move(built).error());
+  }
+  auto& [draft, defaults] = *built;
+  std::filesystem::path path;
+  if (args.output) {
+    path = *args.output;
+  } else {
+    auto working = environment.current_dir();
+    if (!working) {
+      return std::unexpected(std::move(working).error());
+    }
+    path = *working / fmt::format("listing-{}.toml", draft.listing.d_tag);
+  }
+  if (auto written = write_listing_draft(path, draft, false); !written) {
+    return std::unexpected(std::move(written).error());
+  }
+  domain::ListingNewView view{.state = "draft created",
+                              .source = "local draft · local first",
+                              .file = path.string(),
+                              .listing_id = draft.listing.d_tag,
+                              .selected_account_id = defaults.selected_account_id,
+                              .seller_pubkey = defaults.seller_pubkey,
+                              .farm_d_tag = defaults.farm_d_tag,
+                              .delivery_method = non_empty(draft.delivery.method),
+                              .location_primary = non_empty(draft.location.primary),
+                              .reason = defaults.note,
+                              .actions = {fmt::format("fenwold listing validate {}", path.string())}};
+  if (!defaults.seller_pubkey) view.actions.push_back("fenwold account new");
+  if (defaults.action) view.actions.push_back(*defaults.action);
+  return view;
+}
+
+}  // namespace fenwold::runtime::listing

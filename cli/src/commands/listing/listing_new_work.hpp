@@ -1,0 +1,19 @@
+#pragma once
+
+#include <expected>
+
+#include "cli/command.hpp"
+#include "commands/listing/listing_views.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
+#include "output/runtime_error.hpp"
+
+namespace fenwold::runtime::listing {
+
+// `listing new`: scaffolds a draft from the seller's defaults and the
+// flags and writes it to `--output`, else "listing-{d tag}.toml" in the
+// working directory, never over an existing file.
+std::expected<domain::ListingNewView, domain::RuntimeError> new_draft(
+    const RuntimeConfig& config, const Environment& environment, const cli::ListingNewArgs& args);
+
+}  // namespace fenwold::runtime::listing

@@ -1,0 +1,198 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fenwold/platform/json/record.hpp"
+
+// The results of the listing commands that work on a draft file.
+namespace fenwold::domain {
+
+// One problem of a draft: the dotted draft field ("product.title"), or
+// "toml" for a file that is no draft, or "listing" for the whole record.
+struct ListingValidationIssueView {
+  std::string field{};
+  std::string message{};
+  std::optional<std::uint64_t> line{};  // 1-based line of the draft
+  friend bool operator==(const ListingValidationIssueView&,
+                         const ListingValidationIssueView&) = default;
+};
+
+struct ListingNewView {
+  std::string state{};  // "draft created"
+  std::string source{};
+  std::string file{};
+  std::optional<std::string> listing_id{};
+  std::optional<std::string> selected_account_id{};
+  std::optional<std::string> seller_pubkey{};
+  std::optional<std::string> farm_d_tag{};
+  std::optional<std::string> delivery_method{};
+  std::optional<std::string> location_primary{};
+  std::optional<std::string> reason{};
+  std::vector<std::string> actions{};
+};
+
+struct ListingValidateView {
+  std::string state{};  // "valid" or "invalid"
+  std::string source{};
+  std::string file{};
+  bool valid = false;
+  std::optional<std::string> listing_id{};
+  std::optional<std::string> seller_pubkey{};
+  std::optional<std::string> farm_d_tag{};
+  std::vector<ListingValidationIssueView> issues{};  // at most one
+  std::vector<std::string> actions{};
+};
+
+// The daemon job as the command saw it.
+struct ListingMutationJobView {
+  std::string rpc_method{};  // "bridge.listing.publish"
+  std::string state{};       // "not_submitted", or the job status
+  std::optional<std::string> job_id{};
+  std::optional<std::string> idempotency_key{};
+  std::optional<std::string> requested_signer_session_id{};
+  std::optional<std::string> signer_mode{};
+  std::optional<std::string> signer_session_id{};
+};
+
+// The unsigned event handed to the daemon.
+struct ListingMutationEventView {
+  std::uint32_t kind = 0;
+  std::string author{};
+  std::string content{};
+  std::vector<std::vector<std::string>> tags{};
+  std::optional<std::string> event_id{};
+  std::string event_addr{};
+};
+
+struct ListingMutationView {
+  std::string state{};
+  std::string operation{};  // "publish", "update" or "archive"
+  std::string source{};
+  std::string file{};
+  std::string listing_id{};
+  std::string listing_addr{};
+  std::string seller_pubkey{};
+  std::uint32_t event_kind = 0;
+  bool dry_run = false;
+  bool deduplicated = false;
+  std::optional<std::string> job_id{};
+  std::optional<std::string> job_status{};
+  std::optional<std::string> signer_mode{};
+  std::optional<std::string> event_id{};
+  std::optional<std::string> event_addr{};
+  std::optional<std::string> idempotency_key{};
+  std::optional<std::string> signer_session_id{};
+  std::optional<std::string> requested_signer_session_id{};
+  std::optional<std::string> reason{};
+  std::optional<ListingMutationJobView> job{};
+  std::optional<ListingMutationEventView> event{};
+  std::vector<std::string> actions{};
+};
+
+}  // namespace fenwold::domain
+
+namespace fenwold::platform::json {
+
+template <>
+struct RecordSchema<domain::ListingValidationIssueView> {
+  using View = domain::ListingValidationIssueView;
+  static constexpr std::string_view name = "ListingValidationIssueView";
+  static constexpr std::tuple fields{field("field", &View::field),
+                                     field("message", &View::message),
+                                     field("line", &View::line).omit_if_absent()};
+};
+
+template <>
+struct RecordSchema<domain::ListingNewView> {
+  using View = domain::ListingNewView;
+  static constexpr std::string_view name = "ListingNewView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("file", &View::file),
+      field("listing_id", &View::listing_id).omit_if_absent(),
+      field("selected_account_id", &View::selected_account_id).omit_if_absent(),
+      field("seller_pubkey", &View::seller_pubkey).omit_if_absent(),
+      field("farm_d_tag", &View::farm_d_tag).omit_if_absent(),
+      field("delivery_method", &View::delivery_method).omit_if_absent(),
+      field("location_primary", &View::location_primary).omit_if_absent(),
+      field("reason", &View::reason).omit_if_absent(),
+      field("actions", &View::actions).omit_if_empty()};
+};
+
+template <>
+struct RecordSchema<domain::ListingValidateView> {
+  using View = domain::ListingValidateView;
+  static constexpr std::string_view name = "ListingValidateView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("source", &View::source),
+      field("file", &View::file),
+      field("valid", &View::valid),
+      field("listing_id", &View::listing_id).omit_if_absent(),
+      field("seller_pubkey", &View::seller_pubkey).omit_if_absent(),
+      field("farm_d_tag", &View::farm_d_tag).omit_if_absent(),
+      field("issues", &View::issues).omit_if_empty(),
+      field("actions", &View::actions).omit_if_empty()};
+};
+
+template <>
+struct RecordSchema<domain::ListingMutationJobView> {
+  using View = domain::ListingMutationJobView;
+  static constexpr std::string_view name = "ListingMutationJobView";
+  static constexpr std::tuple fields{
+      field("rpc_method", &View::rpc_method),
+      field("state", &View::state),
+      field("job_id", &View::job_id).omit_if_absent(),
+      field("idempotency_key", &View::idempotency_key).omit_if_absent(),
+      field("requested_signer_session_id", &View::requested_signer_session_id).omit_if_absent(),
+      field("signer_mode", &View::signer_mode).omit_if_absent(),
+      field("signer_session_id", &View::signer_session_id).omit_if_absent()};
+};
+
+template <>
+struct RecordSchema<domain::ListingMutationEventView> {
+  using View = domain::ListingMutationEventView;
+  static constexpr std::string_view name = "ListingMutationEventView";
+  static constexpr std::tuple fields{field("kind", &View::kind),
+                                     field("author", &View::author),
+                                     field("content", &View::content),
+                                     field("tags", &View::tags),
+                                     field("event_id", &View::event_id).omit_if_absent(),
+                                     field("event_addr", &View::event_addr)};
+};
+
+template <>
+struct RecordSchema<domain::ListingMutationView> {
+  using View = domain::ListingMutationView;
+  static constexpr std::string_view name = "ListingMutationView";
+  static constexpr std::tuple fields{
+      field("state", &View::state),
+      field("operation", &View::operation),
+      field("source", &View::source),
+      field("file", &View::file),
+      field("listing_id", &View::listing_id),
+      field("listing_addr", &View::listing_addr),
+      field("seller_pubkey", &View::seller_pubkey),
+      field("event_kind", &View::event_kind),
+      field("dry_run", &View::dry_run),
+      field("deduplicated", &View::deduplicated),
+      field("job_id", &View::job_id).omit_if_absent(),
+      field("job_status", &View::job_status).omit_if_absent(),
+      field("signer_mode", &View::signer_mode).omit_if_absent(),
+      field("event_id", &View::event_id).omit_if_absent(),
+      field("event_addr", &View::event_addr).omit_if_absent(),
+      field("idempotency_key", &View::idempotency_key).omit_if_absent(),
+      field("signer_session_id", &View::signer_session_id).omit_if_absent(),
+      field("requested_signer_session_id", &View::requested_signer_session_id).omit_if_absent(),
+      field("reason", &View::reason).omit_if_absent(),
+      field("job", &View::job).omit_if_absent(),
+      field("event", &View::event).omit_if_absent(),
+      field("actions", &View::actions).omit_if_empty()};
+};
+
+}  // namespace fenwold::platform::json

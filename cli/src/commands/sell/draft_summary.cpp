@@ -1,0 +1,81 @@
+#include "commands/sell/draft_summary.hpp"
+
+#include <fmt/format.h>
+
+#include "commands/listing/draft_canonical.hpp"
+
+namespace fenwold::runtime::sell {
+
+namespace {
+
+using listing::non_empty;
+using listing::trim_decimal_string;
+
+std::optional<std::string> offer_of(const listing::ListingDraftPrimaryBin& bin) {
+  if (auto label = non_empty(bin.label)) {
+    return label;
+  }
+  const auto amount = non_empty(bin.quantity_amount);
+  const auto unit = non_empty(bin.quantity_unit);
+  if (!amount || !unit) {
+    return std::nullopt;
+  }
+  return fmt::format("{} {}", trim_decimal_string(*amount), *unit);
+}
+
+// The part after the slash: the label of a price per bin, the bare unit of
+// a price per one, else the per amount and unit.
+std::string per_text(const listing::ListingDraftPrimaryBin& bin, const std::string& per_amount,
+                     const std::string& per_unit) {
+  const auto label = non_empty(bin.label);
+  if (per_unit == "each" && label &&
+      trim_decimal_string(per_amount) == trim_decimal_string(bin.quantity_amount)) {
+    return *label;
+  }
+  if (per_amount == "1") {
+    return per_unit;
+  }
+  return fmt::format("{} {}", trim_decimal_string(per_amount), per_unit);
+}
+
+std::string ascii_upper(std::string text) {
+  for (char& character : text) {
+    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+  }
+  return text;
+}
+
+std::optional<std::string> price_of(const listing::ListingDraftPrimaryBin& bin) {
+  const auto amount = non_empty(bin.price_amount);
+  const auto currency = non_empty(bin.price_currency);
+  const auto per_amount = non_empty(bin.price_per_amount);
+  const auto per_unit = non_empty(bin.price_per_unit);
+  if (!amount || !currency || !per_amount || !per_unit) {
+    return std::nullopt;
+  }
+  return fmt::format("{} {}/{}", trim_decimal_string(*amount), ascii_upper(*currency),
+                     per_text(bin, *per_amount, *per_unit));
+}
+
+std::optional<std::string> stock_of(const listing::ListingDraftInventory& inventory) {
+  const auto available = non_empty(inventory.available);
+  if (!available) {
+    return std::nullopt;
+  }
+  return trim_decimal_string(*available) + " available";
+}
+
+}  // namespace
+
+DraftSummary summarize_draft(const listing::ListingDraftDocument& draft) {
+  return {.product_key = non_empty(draft.product.key),
+          .title = non_empty(draft.product.title),
+          .category = non_empty(draft.product.category),
+          .offer = offer_of(draft.primary_bin),
+          .price = price_of(draft.primary_bin),
+          .stock = stock_of(draft.inventory),
+          .delivery_method = non_empty(draft.delivery.method),
+          .location_primary = non_empty(draft.location.primary)};
+}
+
+}  // namespace fenwold::runtime::sell

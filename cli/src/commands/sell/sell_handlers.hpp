@@ -1,0 +1,13 @@
+#pragma once
+
+#include "cli/command.hpp"
+#include "commands/dispatch.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::commands::sell {
+
+// The `sell` family: `sell check` always succeeds, the publishing commands
+// take their outcome from the state, the others succeed unless they fail.
+DispatchResult dispatch_sell(const cli::SellArgs& args, const runtime::RuntimeConfig& config);
+
+}  // namespace fenwold::commands::sell

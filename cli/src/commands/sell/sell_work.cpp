@@ -1,0 +1,303 @@
+#include "commands/sell/sell_work.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "commands/listing/authoring.hpp"
+#include "commands/listing/draft_canonical.hpp"
+#include "commands/listing/draft_document.hpp"
+#include "commands/listing/validate_work.hpp"
+#include "commands/sell/draft_summary.hpp"
+#include "commands/sell/sell_expressions.hpp"
+#include "fenwold/platform/text/white_space.hpp"
+#include "output/value_texts.hpp"
+
+namespace fenwold::runtime::sell {
+
+namespace {
+
+using domain::RuntimeError;
+
+constexpr std::string_view draft_source = "local draft · local first";
+
+bool is_ascii_alphanumeric(char character) {
+  return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+         (character >= '0' && character <= '9');
+}
+
+std::string with_file(std::string_view pattern, const std::filesystem::path& file) {
+  return fmt::format(fmt::runtime(pattern), file.string());
+}
+
+domain::SellDraftMutationView draft_mutation_view(std::string_view operation,
+                                                  const std::filesystem::path& file,
+                                                  const DraftSummary& summary,
+                                                  std::string changed_label,
+                                                  std::string changed_value) {
+  return {.state = "updated",
+          .operation = std::string(operation),
+          .source = std::string(draft_source),
+          .file = file.string(),
+          .product_key = summary.product_key,
+          .changed_label = std::move(changed_label),
+          .changed_value = std::move(changed_value),
+          .actions = {with_file("fenwold sell check {}", file),
+                      with_file("fenwold sell update {}", file)}};
+}
+
+// The listing commands' suggestions in the sell family's words.
+std::string in_sell_words(std::string action) {
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 5> rewrites{{
+      {"fenwold listing validate ", "fenwold sell check "},
+      {"fenwold listing publish ", "fenwold sell publish "},
+      {"fenwold listing update ", "fenwold sell update "},
+      {"fenwold listing archive ", "fenwold sell pause "},
+      {"fenwold account new", "fenwold account create"},
+  }};
+  for (const auto& [from, to] : rewrites) {
+    for (std::size_t at = action.find(from); at != std::string::npos;
+         at = action.find(from, at + to.size())) {
+      action.replace(at, from.size(), to);
+    }
+  }
+  return action;
+}
+
+}  // namespace
+
+std::string product_key_of(std::string_view product) {
+  std::string key;
+  for (char character : product) {
+    if (is_ascii_alphanumeric(character)) {
+      key.push_back(character >= 'A' && character <= 'Z'
+                        ? static_cast<char>(character - 'A' + 'a')
+                        : character);
+    } else if (!key.empty() && key.back() != '-') {
+      key.push_back('-');
+    }
+  }
+  while (!key.empty() && key.back() == '-') key.pop_back();
+  return key;
+}
+
+std::string title_of(std::string_view product) {
+  std::string title;
+  std::string piece;
+  const auto flush = [&] {
+    if (piece.empty()) return;
+    if (!title.empty()) title.push_back(' ');
+    title += render::capitalize_ascii_word(piece);
+    piece.clear();
+  };
+  for (char character : product) {
+    if (is_ascii_alphanumeric(character)) {
+      piece.push_back(character);
+    } else {
+      flush();
+    }
+  }
+  flush();
+  return title;
+}
+
+std::expected<domain::SellAddView, RuntimeError> sell_add(const RuntimeConfig& config,
+                                                          const Environment& environment,
+                                                          const cli::SellAddArgs& args) {
+  const std::string key = product_key_of(args.product);
+  if (key.empty()) {
+    return std::unexpected(RuntimeError::message(
+        "`sell add <product>` requires at least one ASCII letter or digit"));
+  }
+  const std::string title = args.title.value_or(title_of(args.product));
+  std::optional<ParsedQuantityExpr> pack;
+  if (args.pack) {
+    auto parsed = parse_quantity_expr(*args.pack);
+    if (!parsed) return std::unexpected(std::move(parsed).error());
+    pack = std::move(*parsed);
+  }
+  std::optional<ParsedPriceExpr> price;
+  if (args.price_expr) {
+    auto parsed = parse_price_expr(*args.price_expr);
+    if (!parsed) return std::unexpected(std::move(parsed).error());
+    price = std::move(*parsed);
+  }
+  const std::filesystem::path file =
+      args.file.value_or(std::filesystem::path(fmt::format("listing-{}.toml", key)));
+  cli::ListingNewArgs request{
+      .output = file,
+      .key = key,
+      .title = title,
+      .category = args.category.value_or(title),
+      .summary = args.summary.value_or(fmt::format("Listing for {}", title)),
+      .available = args.stock};
+  if (pack) {
+    request.quantity_amount = pack->amount;
+    request.quantity_unit = pack->unit;
+    request.label = pack->label;
+  }
+  if (price) {
+    request.price_amount = price->amount;
+    request.price_currency = price->currency;
+    request.price_per_amount = price->per_amount;
+    request.price_per_unit = price->per_unit;
+  }
+  auto built = listing::build_listing_draft(config, environment, request);
+  if (!built) {
+    return std::unexpected(std::move(built).error());
+  }
+  const auto& [draft, defaults] = *built;
+  if (auto written = listing::write_listing_draft(file, draft, false); !written) {
+    return std::unexpected(std::move(written).error());
+  }
+  DraftSummary summary = summarize_draft(draft);
+  domain::SellAddView view{.state = "draft_saved",
+                           .source = std::string(draft_source),
+                           .file = file.string(),
+                           .product_key = std::move(summary.product_key),
+                           .title = std::move(summary.title),
+                           .offer = std::move(summary.offer),
+                           .price = std::move(summary.price),
+                           .stock = std::move(summary.stock),
+                           .farm_name = defaults.farm_name,
+                           .delivery_method = std::move(summary.delivery_method),
+                           .location_primary = std::move(summary.location_primary),
+                           .reason = defaults.note,
+                           .actions = {with_file("fenwold sell check {}", file)}};
+  if (defaults.seller_pubkey && defaults.farm_d_tag) {
+    view.actions.push_back(with_file("fenwold sell publish {}", file));
+  }
+  if (!defaults.seller_pubkey) view.actions.push_back("fenwold account create");
+  if (defaults.action) view.actions.push_back(*defaults.action);
+  return view;
+}
+
+std::expected<domain::SellShowView, RuntimeError> sell_show(const std::filesystem::path& file) {
+  auto draft = listing::read_listing_draft(file);
+  if (!draft) {
+    return std::unexpected(std::move(draft).error());
+  }
+  DraftSummary summary = summarize_draft(*draft);
+  return domain::SellShowView{.state = "ready",
+                              .source = std::string(draft_source),
+                              .file = file.string(),
+                              .product_key = std::move(summary.product_key),
+                              .title = std::move(summary.title),
+                              .category = std::move(summary.category),
+                              .offer = std::move(summary.offer),
+                              .price = std::move(summary.price),
+                              .stock = std::move(summary.stock),
+                              .delivery_method = std::move(summary.delivery_method),
+                              .location_primary = std::move(summary.location_primary),
+                              .actions = {with_file("fenwold sell check {}", file),
+                                          with_file("fenwold sell publish {}", file)}};
+}
+
+std::expected<domain::SellCheckView, RuntimeError> sell_check(const RuntimeConfig& config,
+                                                              const Environment& environment,
+                                                              const std::filesystem::path& file) {
+  auto validation = listing::validate(config, environment, file);
+  if (!validation) {
+    return std::unexpected(std::move(validation).error());
+  }
+  std::optional<std::string> product_key;
+  if (auto draft = listing::read_listing_draft(file)) {
+    product_key = summarize_draft(*draft).product_key;
+  }
+  domain::SellCheckView view{.state = validation->valid ? "ready" : "invalid",
+                             .source = std::move(validation->source),
+                             .file = std::move(validation->file),
+                             .valid = validation->valid,
+                             .product_key = std::move(product_key),
+                             .seller_pubkey = std::move(validation->seller_pubkey),
+                             .farm_ref = std::move(validation->farm_d_tag),
+                             .issues = std::move(validation->issues)};
+  if (view.valid) {
+    view.actions = {with_file("fenwold sell publish {}", file)};
+  } else {
+    view.actions = {with_file("fenwold sell show {}", file),
+                    "Edit the draft file and run the command again"};
+  }
+  return view;
+}
+
+std::expected<domain::SellDraftMutationView, RuntimeError> sell_reprice(
+    const cli::SellRepriceArgs& args) {
+  auto draft = listing::read_listing_draft(args.file);
+  if (!draft) {
+    return std::unexpected(std::move(draft).error());
+  }
+  auto price = parse_price_expr(args.price_expr);
+  if (!price) {
+    return std::unexpected(std::move(price).error());
+  }
+  draft->primary_bin.price_amount = std::move(price->amount);
+  draft->primary_bin.price_currency = std::move(price->currency);
+  draft->primary_bin.price_per_amount = std::move(price->per_amount);
+  draft->primary_bin.price_per_unit = std::move(price->per_unit);
+  if (auto written = listing::write_listing_draft(args.file, *draft, true); !written) {
+    return std::unexpected(std::move(written).error());
+  }
+  const DraftSummary summary = summarize_draft(*draft);
+  return draft_mutation_view(
+      "reprice", args.file, summary, "Price",
+      summary.price.value_or(std::string(platform::text::trim_white_space(args.price_expr))));
+}
+
+std::expected<domain::SellDraftMutationView, RuntimeError> sell_restock(
+    const cli::SellRestockArgs& args) {
+  auto draft = listing::read_listing_draft(args.file);
+  if (!draft) {
+    return std::unexpected(std::move(draft).error());
+  }
+  if (auto checked = listing::parse_decimal_string(args.available, "`sell restock <available>`");
+      !checked) {
+    return std::unexpected(std::move(checked).error());
+  }
+  const std::string available(platform::text::trim_white_space(args.available));
+  draft->inventory.available = available;
+  if (auto written = listing::write_listing_draft(args.file, *draft, true); !written) {
+    return std::unexpected(std::move(written).error());
+  }
+  const DraftSummary summary = summarize_draft(*draft);
+  return draft_mutation_view("restock", args.file, summary, "Stock",
+                             summary.stock.value_or(available + " available"));
+}
+
+domain::SellMutationView sell_mutation_from_listing(domain::ListingMutationView view,
+                                                    const std::filesystem::path& file,
+                                                    std::string_view label) {
+  std::optional<std::string> product_key;
+  if (auto draft = listing::read_listing_draft(file)) {
+    product_key = summarize_draft(*draft).product_key;
+  }
+  std::vector<std::string> actions;
+  if (view.state == "published" || view.state == "deduplicated") {
+    if (product_key) {
+      if (label == "publish" || label == "update") {
+        actions.push_back(fmt::format("fenwold market view {}", *product_key));
+      }
+      if (label == "publish" || label == "pause") {
+        actions.push_back(fmt::format("fenwold sell add {}", *product_key));
+      }
+    }
+  } else {
+    for (std::string& action : view.actions) actions.push_back(in_sell_words(std::move(action)));
+  }
+  return {.state = std::move(view.state),
+          .operation = std::string(label),
+          .source = std::move(view.source),
+          .file = std::move(view.file),
+          .product_key = std::move(product_key),
+          .listing_addr = std::move(view.listing_addr),
+          .dry_run = view.dry_run,
+          .deduplicated = view.deduplicated,
+          .publish_mode = "runtime_bridge",
+          .job_id = std::move(view.job_id),
+          .job_status = std::move(view.job_status),
+          .event_id = std::move(view.event_id),
+          .reason = std::move(view.reason),
+          .actions = std::move(actions)};
+}
+
+}  // namespace fenwold::runtime::sell

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "cli/command.hpp"
+#include "commands/sell/sell_views.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
+#include "output/runtime_error.hpp"
+
+// The sell commands that work on the local draft file only.
+namespace fenwold::runtime::sell {
+
+// The key of a product name: ASCII letters lower-cased and digits kept,
+// every run of anything else one "-", no "-" at either end. Empty when the
+// name has no ASCII letter or digit.
+std::string product_key_of(std::string_view product);
+
+// The product name split at everything but ASCII letters and digits, each
+// piece with its first letter capitalised, joined by single blanks.
+std::string title_of(std::string_view product);
+
+// `sell add`: a new draft from the product name and the expressions,
+// never over an existing file.
+std::expected<domain::SellAddView, domain::RuntimeError> sell_add(const RuntimeConfig& config,
+                                                                  const Environment& environment,
+                                                                  const cli::SellAddArgs& args);
+
+std::expected<domain::SellShowView, domain::RuntimeError> sell_show(const std::filesystem::path& file);
+
+// `sell check`: `listing validate` in the seller's words.
+std::expected<domain::SellCheckView, domain::RuntimeError> sell_check(
+    const RuntimeConfig& config, const Environment& environment, const std::filesystem::path& file);
+
+// `sell reprice` and `sell restock` change the draft only after it was read
+// and the new value accepted, and rewrite it whole.
+std::expected<domain::SellDraftMutationView, domain::RuntimeError> sell_reprice(
+    const cli::SellRepriceArgs& args);
+std::expected<domain::SellDraftMutationView, domain::RuntimeError> sell_restock(
+    const cli::SellRestockArgs& args);
+
+// The sell form of a listing publish, update or archive, under the sell
+// label ("publish", "update", "pause"); the draft is read again for its
+// product key, and a draft that cannot be read only loses it.
+domain::SellMutationView sell_mutation_from_listing(domain::ListingMutationView view,
+                                                    const std::filesystem::path& file,
+                                                    std::string_view label);
+
+}  // namespace fenwold::runtime::sell

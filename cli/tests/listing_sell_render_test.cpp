@@ -1,0 +1,154 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "output/command_output.hpp"
+#include "output/human_output.hpp"
+
+namespace fenwold::render {
+namespace {
+
+template <class Alternative>
+std::string human(typename Alternative::view_type view) {
+  const domain::CommandOutput output{.result = Alternative{std::move(view)},
+                                     .outcome = domain::CommandOutcome::Success};
+  return human_output(output, runtime::Verbosity::Normal).value();
+}
+
+domain::ListingMutationView dry_run_publish() {
+  return {.state = "dry_run",
+          .operation = "publish",
+          .source = "daemon bridge · durable write plane",
+          .file = "eggs.toml",
+          .listing_id = "L",
+          .listing_addr = "30402:ab:L",
+          .seller_pubkey = "ab",
+          .event_kind = 30402,
+          .dry_run = true,
+          .reason = "dry run requested; daemon publish skipped",
+          .event = domain::ListingMutationEventView{.kind = 30402, .author = "ab",
+                                                    .content = "# Eggs",
+                                                    .tags = {{"d", "L"}},
+                                                    .event_addr = "30402:ab:L"},
+          .actions = {"fenwold listing publish eggs.toml"}};
+}
+
+TEST(ListingForms, MutationShowsTheTitleWordPreviewsAndNextSteps) {
+  EXPECT_EQ(human<domain::ListingMutation>(dry_run_publish()),
+            "listing · publish dry run\n\n"
+            "listing\n  file        eggs.toml\n  listing id  L\n  event addr  30402:ab:L\n\n"
+            "dry run requested; daemon publish skipped\n\n"
+            "event preview\n  {\n    \"kind\": 30402,\n    \"author\": \"ab\",\n"
+            "    \"content\": \"# Eggs\",\n    \"tags\": [\n      [\n        \"d\",\n"
+            "        \"L\"\n      ]\n    ],\n    \"event_addr\": \"30402:ab:L\"\n  }\n\n"
+            "Next\n  fenwold listing publish eggs.toml\n");
+  struct Case {
+    std::string state;
+    std::string operation;
+    std::string title;
+  };
+  const Case cases[] = {{"published", "publish", "listing · publish completed"},
+                        {"failed", "update", "listing · update unavailable"},
+                        {"accepted", "archive", "listing · archive accepted"},
+                        {"unconfigured", "publish", "listing · publish unconfigured"}};
+  for (const Case& item : cases) {
+    domain::ListingMutationView view = dry_run_publish();
+    view.state = item.state;
+    view.operation = item.operation;
+    view.event.reset();
+    EXPECT_TRUE(human<domain::ListingMutation>(view).starts_with(item.title + "\n\n"));
+  }
+}
+
+TEST(ListingForms, ValidateListsTheIssueWithItsLine) {
+  const domain::ListingValidateView invalid{
+      .state = "invalid",
+      .source = "local draft · local first",
+      .file = "eggs.toml",
+      .valid = false,
+      .listing_id = "L",
+      .issues = {{"product.title", "missing listing title", 15},
+                 {"listing", "invalid listing contract: x", std::nullopt}},
+      .actions = {"edit eggs.toml", "fenwold account new"}};
+  EXPECT_EQ(human<domain::ListingValidate>(invalid),
+            "listing · invalid\n\nvalidation\n  file        eggs.toml\n  status      needs edits\n"
+            "  listing id  L\n\nissues\n  product.title  missing listing title (line 15)\n"
+            "  listing  invalid listing contract: x\n\nNext\n  edit eggs.toml\n"
+            "  fenwold account new\n");
+}
+
+TEST(SellForms, DraftViewsSpeakInSentences) {
+  const domain::SellAddView added{
+      .state = "draft_saved", .source = "local draft · local first", .file = "eggs.toml",
+      .product_key = "eggs", .title = "Eggs", .offer = "dozen", .price = "4.5 USD/dozen",
+      .stock = "1 available",
+      .reason = "selected farm draft not found; delivery, location, and farm defaults were left blank",
+      .actions = {"fenwold sell check eggs.toml", "fenwold account create", "fenwold farm init"}};
+  EXPECT_EQ(human<domain::SellAdd>(added),
+            "Listing draft saved\n\nThe draft is local until you publish it.\n\n"
+            "Draft\n  File     eggs.toml\n  Listing  eggs\n  Title    Eggs\n  Offer    dozen\n"
+            "  Price    4.5 USD/dozen\n  Stock    1 available\n\n"
+            "selected farm draft not found; delivery, location, and farm defaults were left blank\n\n"
+            "Next\n  fenwold sell check eggs.toml\n  fenwold account create\n  fenwold farm init\n");
+
+  const domain::SellShowView shown{.state = "ready", .source = "s", .file = "eggs.toml",
+                                   .product_key = "eggs", .delivery_method = "local_delivery",
+                                   .location_primary = " ",
+                                   .actions = {"fenwold sell check eggs.toml"}};
+  EXPECT_EQ(human<domain::SellShow>(shown),
+            "Listing draft\n\nDraft\n  File      eggs.toml\n  Listing   eggs\n"
+            "  Delivery  Local Delivery\n\nNext\n  fenwold sell check eggs.toml\n");
+
+  const domain::SellCheckView invalid{
+      .state = "invalid", .source = "s", .file = "eggs.toml", .valid = false,
+      .issues = {{"product.title", "missing listing title", 15}},
+      .actions = {"fenwold sell show eggs.toml", "Edit the draft file and run the command again"}};
+  EXPECT_EQ(human<domain::SellCheck>(invalid),
+            "Draft needs changes\n\n  product.title  missing listing title\n\nNext\n"
+            "  fenwold sell show eggs.toml\n  Edit the draft file and run the command again\n");
+
+  const domain::SellDraftMutationView restocked{
+      .state = "updated", .operation = "restock", .source = "s", .file = "eggs.toml",
+      .product_key = "eggs", .changed_label = "Stock", .changed_value = "12 available",
+      .actions = {"fenwold sell check eggs.toml", "fenwold sell update eggs.toml"}};
+  EXPECT_EQ(human<domain::SellDraftMutation>(restocked),
+            "Draft updated\n\nChanged\n  Stock  12 available\n\nDraft\n  File     eggs.toml\n"
+            "  Listing  eggs\n\nNext\n  fenwold sell check eggs.toml\n"
+            "  fenwold sell update eggs.toml\n");
+}
+
+TEST(SellForms, MutationHeadlinesFollowTheState) {
+  domain::SellMutationView view{.state = "dry_run", .operation = "publish", .source = "s",
+                                .file = "eggs.toml", .product_key = "eggs",
+                                .listing_addr = "30402:ab:L", .dry_run = true,
+                                .publish_mode = "runtime_bridge",
+                                .reason = "dry run requested; daemon publish skipped",
+                                .actions = {"fenwold sell publish eggs.toml"}};
+  EXPECT_EQ(human<domain::SellMutation>(view),
+            "Dry run only\n\nListing would be published.\n\nListing\n  File          eggs.toml\n"
+            "  Listing       eggs\n  Address       30402:ab:L\n  Publish mode  Runtime bridge\n\n"
+            "Nothing was written.\n");
+  view.operation = "pause";
+  EXPECT_EQ(human<domain::SellMutation>(view),
+            "Dry run only\n\nListing would be paused.\n\nListing\n  File     eggs.toml\n"
+            "  Listing  eggs\n  Address  30402:ab:L\n\nNothing was written.\n");
+
+  view = {.state = "published", .operation = "update", .source = "s", .file = "eggs.toml",
+          .product_key = "eggs", .listing_addr = "30402:ab:L", .publish_mode = "runtime_bridge",
+          .job_id = "job-1", .job_status = "published",
+          .actions = {"fenwold market view eggs"}};
+  EXPECT_EQ(human<domain::SellMutation>(view),
+            "Listing updated\n\nListing\n  File     eggs.toml\n  Listing  eggs\n"
+            "  Address  30402:ab:L\n\nJob\n  State  published\n  Job    job-1\n\n"
+            "Next\n  fenwold market view eggs\n");
+
+  view = {.state = "unavailable", .operation = "publish", .source = "s", .file = "eggs.toml",
+          .listing_addr = "a", .reason = "daemon publish job failed before relay delivery completed",
+          .actions = {"fenwold job get job-1", "fenwold rpc status"}};
+  EXPECT_EQ(human<domain::SellMutation>(view),
+            "Unavailable right now\n\ndaemon publish job failed before relay delivery completed\n\n"
+            "Next\n  fenwold job get job-1\n  fenwold rpc status\n");
+}
+
+}  // namespace
+}  // namespace fenwold::render

@@ -1,0 +1,329 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fenwold/platform/json/json.hpp"
+#include "fenwold_events_codec/listing/encode.hpp"
+#include "fenwold_runner.hpp"
+#include "fenwold_test_daemon/test_daemon.hpp"
+#include "fenwold_test_relay/test_relay.hpp"
+#include "fenwold_trade/listing/codec.hpp"
+
+namespace fenwold::e2e {
+namespace {
+
+namespace json = platform::json;
+using test_support::DaemonSession;
+using test_support::TestDaemon;
+using test_support::TestRelay;
+
+constexpr std::string_view farm_tag = "BBBBBBBBBBBBBBBBBBBBBA";
+
+bool contains(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A seller whose watch-only account is the key of a daemon session, a farm
+// configuration naming that account, and a daemon bound as the write plane
+// that delivers to a relay.
+class ListingTest : public FenwoldTest {
+ protected:
+  void SetUp() override {
+    auto relay = TestRelay::start_real();
+    ASSERT_TRUE(relay) << relay.error();
+    relay_ = std::make_unique<TestRelay>(std::move(*relay));
+    auto daemon = TestDaemon::start({.relays = {relay_->url()}});
+    ASSERT_TRUE(daemon) << daemon.error();
+    daemon_ = std::move(*daemon);
+    seller_ = daemon_->add_session({.role = "seller"});
+    std::ofstream(work() / "seller.json")
+        << R"({"id":")" << seller_.signer_pubkey << R"(","public_key_hex":")"
+        << seller_.signer_pubkey
+        << R"(","public_key_npub":"npub10xlxvlhemja6c4dqv22uapctqupfhlxm9h8z3k2e72q4k9hcz7vqpkge6d"})";
+    const RunResult imported = seller({"account", "import", "--default", "seller.json"});
+    ASSERT_EQ(imported.exit_code, 0) << imported.standard_error;
+    write_farm_config();
+    const auto workspace = work() / "infra/local/runtime/fenwold/config.toml";
+    std::filesystem::create_directories(workspace.parent_path());
+    std::ofstream(workspace) << "[[capability_binding]]\ncapability = \"write_plane.trade_jsonrpc\"\n"
+                             << "provider = \"fenwoldd\"\ntarget_kind = \"explicit_endpoint\"\n"
+                             << "target = \"" << daemon_->url() << "\"\n";
+  }
+
+  void write_farm_config() const {
+    const auto folder = home() / ".fenwold/config/apps/cli";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "farm.toml")
+        << "version = 1\n\n[selection]\nscope = \"user\"\naccount = \"" << seller_.signer_pubkey
+        << "\"\nfarm_d_tag = \"" << farm_tag << "\"\n\n[profile]\nname = \"Hill Farm\"\n\n"
+        << "[farm]\nd_tag = \"" << farm_tag << "\"\nname = \"Hill Farm\"\n\n"
+        << "[listing_defaults]\ndelivery_method = \"pickup\"\n\n"
+        << "[listing_defaults.location]\nprimary = \"Valley Road\"\ncountry = \"US\"\n";
+  }
+
+  RunResult seller(std::vector<std::string> arguments) const {
+    return run(std::move(arguments),
+               {{"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"},
+                {"FENWOLD_RPC_URL", daemon_->url()},
+                {"FENWOLD_RPC_BEARER_TOKEN", "test-bridge-token"}});
+  }
+
+  json::Value seller_json(std::vector<std::string> arguments, int exit_code = 0) const {
+    arguments.insert(arguments.begin(), "--json");
+    const RunResult result = seller(arguments);
+    EXPECT_EQ(result.exit_code, exit_code) << arguments[1] << ": " << result.standard_error
+                                           << result.standard_output;
+    auto value = json::parse(result.standard_output);
+    EXPECT_TRUE(value) << result.standard_output << result.standard_error;
+    return value.value_or(json::Value());
+  }
+
+  static std::string text_at(const json::Value& value, std::string_view key) {
+    const json::Value* member = value.find(key);
+    return member != nullptr && member->if_string() != nullptr ? *member->if_string() : "";
+  }
+
+  std::string draft_text(std::string_view name) const {
+    std::ifstream in(work() / name);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  void edit_draft(std::string_view name, std::string_view from, std::string_view to) const {
+    std::string text = draft_text(name);
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+    std::ofstream(work() / name) << text;
+  }
+
+  // The event the daemon delivered for a publish view, as the relay has it.
+  std::optional<platform::nostr::Event> delivered(const json::Value& view) const {
+    return test_support::fetch_delivered_event(relay_->url(), text_at(view, "event_id"));
+  }
+
+  std::unique_ptr<TestRelay> relay_;
+  std::unique_ptr<TestDaemon> daemon_;
+  DaemonSession seller_;
+};
+
+std::vector<std::vector<std::string>> tags_of(const json::Value& tags) {
+  std::vector<std::vector<std::string>> result;
+  for (const json::Value& tag : *tags.if_array()) {
+    std::vector<std::string>& row = result.emplace_back();
+    for (const json::Value& item : *tag.if_array()) row.push_back(*item.if_string());
+  }
+  return result;
+}
+
+TEST_F(ListingTest, ASellerDraftsValidatesPublishesEditsAndArchivesAListing) {
+  const json::Value created = seller_json(
+      {"listing", "new", "--output", "eggs.toml", "--key", "eggs", "--title", "Eggs",
+       "--category", "Eggs", "--summary", "Fresh eggs", "--quantity-amount", "12",
+       "--quantity-unit", "each", "--price-amount", "4.50", "--price-per-amount", "12",
+       "--label", "dozen", "--available", "25"});
+  EXPECT_EQ(text_at(created, "state"), "draft created");
+  EXPECT_EQ(text_at(created, "seller_pubkey"), seller_.signer_pubkey);
+  EXPECT_EQ(text_at(created, "farm_d_tag"), farm_tag);
+  EXPECT_EQ(text_at(created, "delivery_method"), "pickup");
+  EXPECT_EQ(text_at(created, "location_primary"), "Valley Road");
+  EXPECT_EQ(created.find("reason"), nullptr);
+  EXPECT_EQ(*created.find("actions"),
+            json::Value(json::Array{json::Value("fenwold listing validate eggs.toml")}));
+  const std::string listing_id = text_at(created, "listing_id");
+  EXPECT_TRUE(draft_text("eggs.toml").starts_with("# fenwold listing draft v1\n"));
+
+  const RunResult again = seller({"listing", "new", "--output", "eggs.toml"});
+  EXPECT_EQ(again.exit_code, 2);
+  EXPECT_EQ(again.standard_error, "listing draft output eggs.toml already exists\n");
+
+  edit_draft("eggs.toml", "title = \"Eggs\"", "title = \"Brown eggs\"");
+  const RunResult valid = seller({"listing", "validate", "eggs.toml"});
+  EXPECT_EQ(valid.exit_code, 0) << valid.standard_error;
+  EXPECT_EQ(valid.standard_output,
+            "listing · valid\n\nvalidation\n  file        eggs.toml\n  status      ready to publish\n"
+            "  listing id  " + listing_id + "\n  seller      " + seller_.signer_pubkey +
+                "\n  farm d_tag  " + std::string(farm_tag) +
+                "\n\nNext\n  fenwold listing publish eggs.toml\n");
+
+  edit_draft("eggs.toml", "title = \"Brown eggs\"", "title = \" \"");
+  const json::Value invalid = seller_json({"listing", "validate", "eggs.toml"});
+  EXPECT_EQ(text_at(invalid, "state"), "invalid");
+  EXPECT_EQ(*invalid.find("valid"), json::Value(false));
+  const json::Value& issue = invalid.find("issues")->if_array()->front();
+  EXPECT_EQ(text_at(issue, "field"), "product.title");
+  EXPECT_EQ(text_at(issue, "message"), "missing listing title");
+  EXPECT_EQ(*issue.find("line"), json::Value(15));
+  edit_draft("eggs.toml", "title = \" \"", "title = \"Brown eggs\"");
+
+  const json::Value published =
+      seller_json({"listing", "publish", "eggs.toml", "--print-event", "--print-job"});
+  EXPECT_EQ(text_at(published, "state"), "published");
+  EXPECT_EQ(text_at(published, "listing_addr"),
+            "30402:" + seller_.signer_pubkey + ":" + listing_id);
+  EXPECT_EQ(text_at(*published.find("job"), "rpc_method"), "bridge.listing.publish");
+  const auto event = delivered(published);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->kind, 30402u);
+  EXPECT_EQ(event->pubkey.to_hex(), seller_.signer_pubkey);
+  // The relay holds the tags the listing encoder made for the draft, and
+  // they read back as the same listing.
+  EXPECT_EQ(event->tags, tags_of(*published.find("event")->find("tags")));
+  const auto decoded =
+      fenwold_trade::listing::codec::listing_from_event_parts(event->tags, event->content);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->d_tag, listing_id);
+  EXPECT_EQ(decoded->product.title, "Brown eggs");
+  EXPECT_EQ(decoded->farm.d_tag, farm_tag);
+  EXPECT_EQ(fenwold_events_codec::listing::encode::to_wire_parts_with_kind(*decoded, 30402)->tags,
+            event->tags);
+
+  const RunResult repriced = seller({"sell", "reprice", "eggs.toml", "5 usd/dozen"});
+  EXPECT_EQ(repriced.exit_code, 0) << repriced.standard_error;
+  EXPECT_TRUE(contains(repriced.standard_output, "Changed\n  Price  5 USD/dozen\n"))
+      << repriced.standard_output;
+  const json::Value restocked = seller_json({"sell", "restock", "eggs.toml", " 40 "});
+  EXPECT_EQ(text_at(restocked, "changed_value"), "40 available");
+  EXPECT_TRUE(contains(draft_text("eggs.toml"), "available = \"40\"\n"));
+  EXPECT_TRUE(draft_text("eggs.toml").starts_with("# fenwold listing draft v1\n"));
+
+  const RunResult updated = seller({"listing", "update", "eggs.toml"});
+  EXPECT_EQ(updated.exit_code, 0) << updated.standard_error;
+  EXPECT_TRUE(updated.standard_output.starts_with("listing · update completed\n\n"));
+
+  const json::Value archived = seller_json({"listing", "archive", "eggs.toml"});
+  EXPECT_EQ(text_at(archived, "operation"), "archive");
+  const auto archived_event = delivered(archived);
+  ASSERT_TRUE(archived_event);
+  const auto archived_listing = fenwold_trade::listing::codec::listing_from_event_parts(
+      archived_event->tags, archived_event->content);
+  ASSERT_TRUE(archived_listing);
+  EXPECT_EQ(archived_listing->availability,
+            fenwold_events::listing::FenwoldListingAvailability(
+                fenwold_events::listing::FenwoldListingAvailability::Status{
+                    fenwold_events::listing::FenwoldListingStatus::Other{"archived"}}));
+}
+
+TEST_F(ListingTest, TheSellRoadAddsPublishesAndPauses) {
+  const RunResult added = seller({"sell", "add", "Eggs", "--pack", "dozen", "--price",
+                                  "4.50 usd/dozen"});
+  EXPECT_EQ(added.exit_code, 0) << added.standard_error;
+  EXPECT_EQ(added.standard_output,
+            "Listing draft saved\n\nThe draft is local until you publish it.\n\n"
+            "Draft\n  File     listing-eggs.toml\n  Listing  eggs\n  Title    Eggs\n"
+            "  Offer    dozen\n  Price    4.5 USD/dozen\n  Stock    1 available\n\n"
+            "Defaults\n  Farm      Hill Farm\n  Delivery  Pickup\n  Place     Valley Road\n\n"
+            "Next\n  fenwold sell check listing-eggs.toml\n"
+            "  fenwold sell publish listing-eggs.toml\n");
+  EXPECT_EQ(seller({"sell", "add", "Eggs"}).standard_error,
+            "listing draft output listing-eggs.toml already exists\n");
+
+  const RunResult checked = seller({"sell", "check", "listing-eggs.toml"});
+  EXPECT_EQ(checked.exit_code, 0);
+  EXPECT_TRUE(checked.standard_output.starts_with("Draft looks ready\n\n")) << checked.standard_output;
+
+  const RunResult published = seller({"sell", "publish", "listing-eggs.toml"});
+  EXPECT_EQ(published.exit_code, 0) << published.standard_error;
+  EXPECT_TRUE(published.standard_output.starts_with("Listing published\n\nListing\n"));
+  EXPECT_TRUE(contains(published.standard_output,
+                       "Next\n  fenwold market view eggs\n  fenwold sell add eggs\n"));
+
+  const json::Value paused = seller_json({"sell", "pause", "listing-eggs.toml", "--print-job"});
+  EXPECT_EQ(text_at(paused, "operation"), "pause");
+  EXPECT_EQ(text_at(paused, "publish_mode"), "runtime_bridge");
+  EXPECT_EQ(paused.find("job"), nullptr);
+  EXPECT_EQ(*paused.find("actions"), json::Value(json::Array{json::Value("fenwold sell add eggs")}));
+}
+
+TEST_F(ListingTest, ADryRunShowsTheEventAndSendsNothing) {
+  ASSERT_EQ(seller({"sell", "add", "eggs"}).exit_code, 0);
+  const std::size_t before = daemon_->received().size();
+  const json::Value dry =
+      seller_json({"--dry-run", "listing", "publish", "listing-eggs.toml", "--print-event"});
+  EXPECT_EQ(text_at(dry, "state"), "dry_run");
+  EXPECT_EQ(*dry.find("event_kind"), json::Value(30402));
+  EXPECT_EQ(*dry.find("event")->find("kind"), json::Value(30402));
+  EXPECT_EQ(*dry.find("actions"),
+            json::Value(json::Array{json::Value("fenwold listing publish listing-eggs.toml")}));
+  const RunResult human = seller({"--dry-run", "sell", "pause", "listing-eggs.toml"});
+  EXPECT_EQ(human.exit_code, 0);
+  EXPECT_TRUE(human.standard_output.starts_with("Dry run only\n\nListing would be paused.\n"));
+  EXPECT_EQ(daemon_->received().size(), before);
+}
+
+TEST_F(ListingTest, ADraftThatIsNoListingIsRefusedBeforeTheDaemon) {
+  std::ofstream(work() / "broken.toml") << "version = 1\nkind = \n";
+  const RunResult broken = seller({"listing", "publish", "broken.toml"});
+  EXPECT_EQ(broken.exit_code, 2);
+  EXPECT_TRUE(broken.standard_error.starts_with(
+      "invalid listing draft broken.toml: TOML parse error at line 2"))
+      << broken.standard_error;
+  const json::Value shown = seller_json({"listing", "validate", "broken.toml"});
+  EXPECT_EQ(text_at(shown.find("issues")->if_array()->front(), "field"), "toml");
+  EXPECT_EQ(*shown.find("issues")->if_array()->front().find("line"), json::Value(2));
+  EXPECT_EQ(*shown.find("actions"), json::Value(json::Array{json::Value("edit broken.toml")}));
+  const RunResult missing = seller({"sell", "check", "absent.toml"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_TRUE(daemon_->received().empty() ||
+              std::none_of(daemon_->received().begin(), daemon_->received().end(),
+                           [](const auto& request) { return request.method == "bridge.listing.publish"; }));
+}
+
+TEST_F(ListingTest, ARewriteThatCannotFinishLeavesTheDraftWhole) {
+  std::filesystem::create_directory(work() / "drafts");
+  ASSERT_EQ(seller({"sell", "add", "eggs", "--file", "drafts/eggs.toml"}).exit_code, 0);
+  const std::string before = draft_text("drafts/eggs.toml");
+  std::filesystem::permissions(work() / "drafts", std::filesystem::perms(0555));
+  const RunResult refused = run_bound_by_permissions(
+      {"sell", "restock", "drafts/eggs.toml", "40"}, {{"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}});
+  std::filesystem::permissions(work() / "drafts", std::filesystem::perms(0755));
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_TRUE(refused.standard_error.starts_with("failed to write output: ")) << refused.standard_error;
+  EXPECT_EQ(draft_text("drafts/eggs.toml"), before);
+}
+
+using ListingWithoutSellerTest = FenwoldTest;
+
+// Nothing is known of the seller: the scaffold leaves the seller, farm,
+// delivery and place blank and says which commands would supply them.
+TEST_F(ListingWithoutSellerTest, ANewDraftLeavesUnknownDefaultsBlank) {
+  const std::vector<process::EnvironmentVariable> no_host_vault{
+      {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}};
+  const RunResult created = run({"listing", "new"}, no_host_vault);
+  ASSERT_EQ(created.exit_code, 0) << created.standard_error;
+  const std::string marker = "  listing id  ";
+  const std::size_t at = created.standard_output.find(marker);
+  ASSERT_NE(at, std::string::npos) << created.standard_output;
+  const std::string listing_id = created.standard_output.substr(at + marker.size(), 22);
+  const std::string file = (work() / ("listing-" + listing_id + ".toml")).string();
+  EXPECT_EQ(created.standard_output,
+            "listing · draft created\n\ndraft\n  file        " + file + "\n  listing id  " +
+                listing_id +
+                "\n\nselected farm draft not found; delivery, location, and farm defaults were "
+                "left blank\n\nNext\n  fenwold listing validate " + file +
+                "\n  fenwold account new\n  fenwold farm init\n");
+  std::ifstream in(file);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(contains(text, "[primary_bin]\nbin_id = \"bin-1\"\nquantity_amount = \"1000\"\n"
+                             "quantity_unit = \"g\"\nprice_amount = \"0.01\"\n"
+                             "price_currency = \"USD\"\nprice_per_amount = \"1\"\n"
+                             "price_per_unit = \"g\"\n\n[inventory]\navailable = \"1\"\n"));
+  EXPECT_TRUE(contains(text, "seller_pubkey = \"\"\n"));
+
+  const RunResult validated = run({"--json", "listing", "validate", file}, no_host_vault);
+  EXPECT_EQ(validated.exit_code, 0);
+  EXPECT_TRUE(contains(validated.standard_output, "\"field\": \"listing.seller_pubkey\""))
+      << validated.standard_output;
+  EXPECT_TRUE(contains(validated.standard_output,
+                       "\"actions\": [\n    \"edit " + file +
+                           "\",\n    \"fenwold account new\",\n    \"fenwold farm init\"\n  ]"));
+  const RunResult second = run({"listing", "new"}, no_host_vault);
+  EXPECT_EQ(second.exit_code, 0);
+  EXPECT_NE(second.standard_output, created.standard_output);
+}
+
+}  // namespace
+}  // namespace fenwold::e2e
