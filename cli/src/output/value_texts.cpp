@@ -71,6 +71,10 @@ std::string format_capability_binding_target(
   return written;
 }
 
+const char* yes_no(bool value) { return value ? "yes" : "no"; }
+
+const char* capitalized_yes_no(bool value) { return value ? "Yes" : "No"; }
+
 std::string capitalize_ascii_word(std::string_view text) {
   std::string written(text);
   if (!written.empty() && written.front() >= 'a' && written.front() <= 'z') {
