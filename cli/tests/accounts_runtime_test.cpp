@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_environment.hpp"
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 
 namespace fenwold::runtime::accounts {
 namespace {
@@ -17,20 +18,17 @@ using testing::FakeEnvironment;
 class AccountRuntime : public ::testing::Test {
  protected:
   AccountRuntime() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "fenwold-accounts-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
     config_.account.store_path = root_ / "accounts" / "store.json";
     config_.account.secrets_dir = root_ / "secrets";
     config_.identity_path = root_ / "identity.json";
   }
-  ~AccountRuntime() override { std::filesystem::remove_all(root_); }
 
   FenwoldNostrAccountsManager manager() const {
     return account_manager(config_, unavailable_).value();
   }
 
-  std::filesystem::path root_;
+  fenwold::platform::fs::testing::TempFolder temp_;
+  const std::filesystem::path root_ = temp_.path();
   RuntimeConfig config_{};
   FakeEnvironment unavailable_{{{std::string(host_vault_available_variable), "0"}}};
 };

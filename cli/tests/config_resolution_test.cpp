@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fake_environment.hpp"
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "config/runtime_config.hpp"
 
 namespace fenwold::runtime {
@@ -20,12 +21,9 @@ using testing::FakeEnvironment;
 class ConfigResolutionTest : public ::testing::Test {
  protected:
   ConfigResolutionTest() {
-    std::string pattern = (fs::temp_directory_path() / "fenwold-config-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
     fs::create_directories(home());
     fs::create_directories(work());
   }
-  ~ConfigResolutionTest() override { fs::remove_all(root_); }
 
   fs::path home() const { return root_ / "home"; }
   fs::path work() const { return root_ / "work"; }
@@ -55,7 +53,8 @@ class ConfigResolutionTest : public ::testing::Test {
     return config.error().message();
   }
 
-  fs::path root_;
+  fenwold::platform::fs::testing::TempFolder temp_;
+  const fs::path root_ = temp_.path();
 };
 
 TEST_F(ConfigResolutionTest, DefaultsWithoutAnySource) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "daemon_error_printer.hpp"
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold_runtime_manager/contract_parser.hpp"
@@ -228,8 +229,6 @@ TEST(PublishBridge, RefusalsComeBeforeAnyTraffic) {
 class ManagedWritePlaneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "write-plane-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
     config_.paths.profile = "repo_local";
     config_.paths.repo_local_root = root_;
     config_.paths.app_config_path = root_ / "config/apps/cli/config.toml";
@@ -244,7 +243,6 @@ class ManagedWritePlaneTest : public ::testing::Test {
     token_path_ = shared->secrets_root / "fenwoldd/local/bridge-bearer-token.txt";
     fs::create_directories(token_path_.parent_path());
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   void save(std::string install_state, std::optional<std::string> endpoint,
             std::optional<std::string> secret) const {
@@ -261,7 +259,8 @@ class ManagedWritePlaneTest : public ::testing::Test {
     ASSERT_TRUE(fenwold_runtime_manager::registry::save_registry(registry_path_, registry));
   }
 
-  fs::path root_;
+  fenwold::platform::fs::testing::TempFolder temp_;
+  const fs::path root_ = temp_.path();
   fs::path registry_path_;
   fs::path token_path_;
   RuntimeConfig config_;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold/platform/process/process.hpp"
 
 namespace fenwold::e2e {
@@ -30,13 +31,9 @@ struct RunResult {
 class FenwoldTest : public ::testing::Test {
  protected:
   FenwoldTest() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "fenwold-e2e-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
     std::filesystem::create_directory(home());
     std::filesystem::create_directory(work());
   }
-  ~FenwoldTest() override { std::filesystem::remove_all(root_); }
 
   std::filesystem::path home() const { return root_ / "home"; }
   std::filesystem::path work() const { return root_ / "work"; }
@@ -114,7 +111,8 @@ class FenwoldTest : public ::testing::Test {
                std::move(result->standard_error)};
   }
 
-  std::filesystem::path root_;
+  platform::fs::testing::TempFolder temp_;
+  const std::filesystem::path root_ = temp_.path();
 };
 
 }  // namespace fenwold::e2e

@@ -114,25 +114,25 @@ std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::resolve_with_env_file(
   const Lookup lookup(environment, env_file);
   RuntimeConfig config;
 
-  // 1-3: where everything lies, and what an older layout left behind.
+  // Where everything lies, and what an older layout left behind.
   FENWOLD_TRY(current_dir, environment.current_dir());
   const auto resolver = environment.path_resolver();
   FENWOLD_TRY(paths, resolve_paths_config(environment, env_file, current_dir, resolver));
   config.migration = detect_legacy_paths(environment, paths);
 
-  // 4: each file read once; the workspace file first.
+  // Each configuration file read once, the workspace file first.
   ConfigFiles files;
   FENWOLD_TRY(workspace_file, load_cli_config_file(paths.workspace_config_path));
   FENWOLD_TRY(user_file, load_cli_config_file(paths.app_config_path));
   files.workspace = std::move(workspace_file);
   files.user = std::move(user_file);
 
-  // 5-6
+  // Where account secrets are kept, and the capability bindings of both files.
   FENWOLD_TRY(backends, resolve_secret_backends(lookup));
   FENWOLD_TRY(bindings, merge_capability_bindings(files));
   config.capability_bindings = std::move(bindings);
 
-  // 7-10
+  // How output looks, whether the user may be asked, and where the log goes.
   FENWOLD_TRY(format, resolve_output_format(args, lookup));
   FENWOLD_TRY(verbosity, resolve_verbosity(args));
   config.output = OutputConfig{
@@ -143,7 +143,7 @@ std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::resolve_with_env_file(
   FENWOLD_TRY(logging, resolve_logging(args, lookup, paths));
   config.logging = std::move(logging);
 
-  // 11-13
+  // The account, its identity file and the signer.
   config.account = AccountConfig{.selector = flag_or_variable(args.account, lookup,
                                                               "FENWOLD_ACCOUNT"),
                                  .store_path = paths.shared_accounts_data_root / "store.json",
@@ -162,7 +162,7 @@ std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::resolve_with_env_file(
     config.signer = mode;
   }
 
-  // 14-16
+  // The relays, the local replica, and the sirl, pemb and rpc services.
   FENWOLD_TRY(relay, resolve_relay_config(args, lookup, files));
   config.relay = std::move(relay);
   config.local = local_paths(paths);
@@ -177,7 +177,7 @@ std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::resolve_with_env_file(
   FENWOLD_TRY(rpc, resolve_rpc_config(lookup, files));
   config.rpc = std::move(rpc);
 
-  // 17
+  // The resolved paths last: the steps above read them.
   config.paths = std::move(paths);
   return config;
 }

@@ -2,22 +2,13 @@
 
 #include <algorithm>
 
+#include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
 namespace fenwold::runtime {
 
-std::string ascii_lower(std::string_view text) {
-  std::string lowered(text);
-  for (char& character : lowered) {
-    if (character >= 'A' && character <= 'Z') {
-      character = static_cast<char>(character - 'A' + 'a');
-    }
-  }
-  return lowered;
-}
-
 std::string config_word(std::string_view text) {
-  return ascii_lower(platform::text::trim_white_space(text));
+  return platform::text::ascii_lower(platform::text::trim_white_space(text));
 }
 
 bool has_control_character(std::string_view text) {

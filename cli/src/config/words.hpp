@@ -5,9 +5,6 @@
 
 namespace fenwold::runtime {
 
-// `text` with its ASCII letters lower-cased; other bytes unchanged.
-std::string ascii_lower(std::string_view text);
-
 // A configuration word as compared: trimmed of Unicode white space, then
 // ASCII lower-cased.
 std::string config_word(std::string_view text);

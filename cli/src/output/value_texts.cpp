@@ -71,7 +71,9 @@ std::string format_capability_binding_target(
   return written;
 }
 
-std::string yes_or_no(bool value) { return value ? "yes" : "no"; }
+const char* yes_no(bool value) { return value ? "yes" : "no"; }
+
+const char* capitalized_yes_no(bool value) { return value ? "Yes" : "No"; }
 
 std::string capitalize_ascii_word(std::string_view text) {
   std::string written(text);

@@ -33,8 +33,10 @@ std::string format_runtime_target(const std::optional<std::string>& target_kind,
 std::string format_capability_binding_target(
     const domain::CapabilityBindingRuntimeView& binding);
 
-// "yes" or "no".
-std::string yes_or_no(bool value);
+// "yes" or "no". A literal, so it serves as a view and as a string alike.
+const char* yes_no(bool value);
+// "Yes" or "No", for field rows whose values start with a capital.
+const char* capitalized_yes_no(bool value);
 
 // Upper-cases a leading ASCII letter a to z; anything else stays.
 std::string capitalize_ascii_word(std::string_view text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include <fenwold/platform/text/ascii_case.hpp>
 #include <fenwold/platform/text/white_space.hpp>
 #include <fmt/format.h>
 
@@ -69,14 +70,6 @@ constexpr std::array<std::string_view, 4> convert_message_heads{
     "unit conversion out of decimal range",
 };
 
-std::string ascii_lower(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
 }  // namespace
 
 std::string FenwoldCoreUnitParseError::message() const {
@@ -92,7 +85,7 @@ std::string FenwoldCoreUnitConvertError::message() const {
 std::expected<FenwoldCoreUnit, FenwoldCoreUnitParseError> from_str(
     std::string_view text) {
   const std::string name =
-      ascii_lower(fenwold::platform::text::trim_white_space(text));
+      fenwold::platform::text::ascii_lower(fenwold::platform::text::trim_white_space(text));
   for (const UnitRow& row : unit_table) {
     if (!name.empty() && std::find(row.names.begin(), row.names.end(), name) !=
                              row.names.end()) {

@@ -1,5 +1,7 @@
 #include "geohash.hpp"
 
+#include "fenwold/platform/text/ascii_case.hpp"
+
 namespace fenwold_events_codec::geohash {
 
 namespace {
@@ -27,10 +29,6 @@ bool narrow_to(Range& range, double value) {
 
 void narrow_by(Range& range, bool upper) {
   (upper ? range.low : range.high) = range.middle();
-}
-
-char lower_ascii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace
@@ -62,7 +60,7 @@ std::optional<Coordinates> decode_centre(std::string_view text) {
   Range lng{-180, 180};
   bool longitude_bit = true;
   for (char c : text) {
-    const std::size_t index = alphabet.find(lower_ascii(c));
+    const std::size_t index = alphabet.find(fenwold::platform::text::ascii_lower(c));
     if (index == std::string_view::npos) {
       return std::nullopt;
     }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <fenwold/platform/text/ascii_case.hpp>
 #include <fenwold/platform/text/white_space.hpp>
 
 #include "compact_json.hpp"
@@ -240,19 +241,7 @@ void push_image_tags(wire::TagList& tags, const FenwoldListing& listing) {
 }
 
 bool is_null_word(std::string_view text) {
-  constexpr std::string_view null_word = "null";
-  if (text.size() != null_word.size()) {
-    return false;
-  }
-  for (std::size_t index = 0; index < text.size(); ++index) {
-    const char c = text[index];
-    const char lower =
-        (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != null_word[index]) {
-      return false;
-    }
-  }
-  return true;
+  return fenwold::platform::text::equals_ignoring_ascii_case(text, "null");
 }
 
 }  // namespace

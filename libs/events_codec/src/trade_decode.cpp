@@ -6,7 +6,7 @@
 
 #include "fenwold_events_codec/trade/references.hpp"
 #include "fenwold_events_codec/trade/tags.hpp"
-#include "trade_tag_lookup.hpp"
+#include "fenwold_events_codec/wire.hpp"
 
 namespace fenwold_events_codec::trade::decode {
 
@@ -19,7 +19,7 @@ using Error = FenwoldTradeEnvelopeParseError;
 // An optional tag that, when present, must hold a non-blank value.
 std::expected<std::optional<std::string>, Error> optional_tag_value(
     const wire::TagList& tags, std::string_view name) {
-  const wire::Tag* tag = tag_lookup::first_tag_named(tags, name);
+  const wire::Tag* tag = wire::first_tag_named(tags, name);
   if (tag == nullptr) {
     return std::nullopt;
   }
@@ -80,7 +80,7 @@ std::expected<void, Error> check_order_id(
 
 std::expected<std::string, Error> required_tag_value(const wire::TagList& tags,
                                                      std::string_view name) {
-  const wire::Tag* tag = tag_lookup::first_tag_named(tags, name);
+  const wire::Tag* tag = wire::first_tag_named(tags, name);
   if (tag == nullptr) {
     return std::unexpected(Error(Error::MissingTag{name}));
   }

@@ -1,8 +1,8 @@
 #include "fenwold_events_codec/trade/tags.hpp"
+#include "fenwold_events_codec/wire.hpp"
 
 #include <fenwold/platform/text/white_space.hpp>
 
-#include "trade_tag_lookup.hpp"
 
 namespace fenwold_events_codec::trade::tags {
 
@@ -29,7 +29,7 @@ std::expected<wire::Tag, error::EventEncodeError> build_event_ptr_tag(
 std::expected<std::optional<fenwold_events::FenwoldNostrEventPtr>,
               error::EventParseError>
 parse_event_ptr_tag(const wire::TagList& tags, std::string_view name) {
-  const wire::Tag* tag = tag_lookup::first_tag_named(tags, name);
+  const wire::Tag* tag = wire::first_tag_named(tags, name);
   if (tag == nullptr) {
     return std::nullopt;
   }

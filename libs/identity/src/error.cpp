@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
 namespace fenwold_identity::error {
@@ -10,17 +11,8 @@ namespace {
 using fenwold::platform::text::trim_white_space;
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const char c = text[i];
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != prefix[i]) {
-      return false;
-    }
-  }
-  return true;
+  return text.size() >= prefix.size() &&
+         fenwold::platform::text::equals_ignoring_ascii_case(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold/platform/fs/write.hpp"
 
 namespace fenwold_identity::storage {
@@ -16,21 +17,14 @@ constexpr std::string_view secret_hex =
 
 class LoadIdentityProfile : public ::testing::Test {
  protected:
-  LoadIdentityProfile() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "fenwold-identity-XXXXXX")
-            .string();
-    folder_ = ::mkdtemp(pattern.data());
-  }
-  ~LoadIdentityProfile() override { std::filesystem::remove_all(folder_); }
-
   std::filesystem::path write(std::string_view contents) {
     const auto path = folder_ / "identity.json";
     EXPECT_TRUE(fenwold::platform::fs::write_file_atomic(path, contents));
     return path;
   }
 
-  std::filesystem::path folder_;
+  fenwold::platform::fs::testing::TempFolder temp_;
+  const std::filesystem::path folder_ = temp_.path();
 };
 
 TEST_F(LoadIdentityProfile, TakesAPublicIdentityAsWritten) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "fenwold/platform/text/ascii_case.hpp"
+
 namespace fenwold_log {
 namespace {
 
@@ -15,16 +17,6 @@ constexpr std::array<std::pair<std::string_view, std::optional<Level>>, 6> level
     {"off", std::nullopt},
 }};
 
-std::string lower(std::string_view text) {
-  std::string lowered(text);
-  for (char& character : lowered) {
-    if (character >= 'A' && character <= 'Z') {
-      character = static_cast<char>(character - 'A' + 'a');
-    }
-  }
-  return lowered;
-}
-
 std::string_view trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) {
@@ -35,7 +27,7 @@ std::string_view trim(std::string_view text) {
 
 // Some(level word) when `text` names a level ("off" gives none inside).
 std::optional<std::optional<Level>> level_of(std::string_view text) {
-  const std::string word = lower(text);
+  const std::string word = fenwold::platform::text::ascii_lower(text);
   for (const auto& [name, level] : level_words) {
     if (name == word) {
       return level;

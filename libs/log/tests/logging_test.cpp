@@ -42,8 +42,8 @@ std::string read(const fs::path& path) {
 
 // Logging starts once per process, so one test walks through its life.
 TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesAtShutdown) {
-  std::string pattern = (fs::temp_directory_path() / "fenwold-log-XXXXXX").string();
-  const fs::path root = ::mkdtemp(pattern.data());
+  const fenwold::platform::fs::testing::TempFolder folder;
+  const fs::path& root = folder.path();
   std::ofstream(root / "plain-file") << "x";
 
   LoggingOptions options{.file_name = "fenwold-cli.log",
@@ -91,7 +91,6 @@ TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesA
   EXPECT_EQ(text.find("too detailed"), std::string::npos);
   EXPECT_EQ(text.find("silenced"), std::string::npos);
   EXPECT_EQ(text.find("after shutdown"), std::string::npos);
-  fs::remove_all(root);
 }
 
 }  // namespace

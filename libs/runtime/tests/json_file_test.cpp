@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold/platform/json/record.hpp"
 
 namespace fenwold_runtime::json_file {
@@ -39,12 +40,6 @@ namespace fs = std::filesystem;
 
 class JsonFileTest : public ::testing::Test {
  protected:
-  JsonFileTest() {
-    std::string pattern = (fs::temp_directory_path() / "fenwold-json-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-  }
-  ~JsonFileTest() override { fs::remove_all(root_); }
-
   std::string read(const fs::path& path) const {
     auto text = fenwold::platform::fs::read_file(path);
     return text ? *text : "<unreadable>";
@@ -67,7 +62,8 @@ class JsonFileTest : public ::testing::Test {
     return metadata.st_mode & 07777;
   }
 
-  fs::path root_;
+  fenwold::platform::fs::testing::TempFolder temp_;
+  const fs::path root_ = temp_.path();
 };
 
 const TestStore sample{"main", {"alice", "bob"}};

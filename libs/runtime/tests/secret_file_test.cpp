@@ -12,6 +12,7 @@
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/testing/mode_watch.hpp"
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/json/reader.hpp"
 
@@ -34,21 +35,13 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
 
 class LocalSecretFile : public ::testing::Test {
  protected:
-  LocalSecretFile() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "fenwold-runtime-XXXXXX")
-            .string();
-    folder_ = ::mkdtemp(pattern.data());
-    path_ = folder_ / "worker" / "identity.secret.json";
-  }
-  ~LocalSecretFile() override { std::filesystem::remove_all(folder_); }
-
   std::filesystem::path key_path() const {
     return folder_ / "worker" / "identity.secret.json.key";
   }
 
-  std::filesystem::path folder_;
-  std::filesystem::path path_;
+  fs::testing::TempFolder temp_;
+  const std::filesystem::path folder_ = temp_.path();
+  const std::filesystem::path path_ = folder_ / "worker" / "identity.secret.json";
 };
 
 TEST_F(LocalSecretFile, OpensExactlyTheSealedBytes) {
@@ -167,10 +160,8 @@ TEST_F(LocalSecretFile, ABareFileNameSealsInTheWorkingFolder) {
 }
 
 TEST(LocalWrappedKeySource, ReportsItsOwnTexts) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "fenwold-runtime-XXXXXX")
-          .string();
-  const std::filesystem::path folder = ::mkdtemp(pattern.data());
+  const fs::testing::TempFolder temp;
+  const std::filesystem::path& folder = temp.path();
   LocalWrappedKeySource key_source(folder / "a.secret.json");
   EXPECT_EQ(key_source.path(), folder / "a.secret.json.key");
   EXPECT_EQ(key_source.unwrap_data_key("s", std::vector<std::uint8_t>(25, 1))
@@ -190,7 +181,6 @@ TEST(LocalWrappedKeySource, ReportsItsOwnTexts) {
   EXPECT_EQ(key_source.load_wrapping_key().error().text(),
             "wrapping key " + key_source.path().string() +
                 " has invalid length 33");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "fenwold/platform/fs/status.hpp"
 #include "fenwold_runtime_manager/process_control.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
 
@@ -23,11 +24,6 @@ constexpr std::string_view implicit_instance = "default";
 
 bool contains(const std::vector<std::string>& list, std::string_view item) {
   return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-bool file_exists(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(path, ignored);
 }
 
 }  // namespace
@@ -160,7 +156,7 @@ HealthInference infer_health_state(const ManagedRuntimeTarget& target) {
   if (record->install_state == model::ManagedRuntimeInstallState::Failed) {
     return {"failed", "registry_install_state"};
   }
-  if (!target.instance_paths && file_exists(record->run_path / "runtime.pid")) {
+  if (!target.instance_paths && fenwold::platform::fs::is_present(record->run_path / "runtime.pid")) {
     return {"running", "pid_file_presence"};
   }
   if (target.instance_paths &&

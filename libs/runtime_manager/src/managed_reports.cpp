@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/fs/status.hpp"
+
 namespace fenwold_runtime_manager::managed {
 
 namespace {
@@ -17,12 +19,6 @@ constexpr std::array<std::string_view, 6> action_labels{"install", "uninstall", 
 std::string unknown_detail(const ManagedRuntimeTarget& target) {
   return fmt::format("runtime `{}` is not present in the current runtime-management contract",
                      target.runtime_id);
-}
-
-bool status_readable(const std::filesystem::path& path) {
-  std::error_code failed;
-  (void)std::filesystem::status(path, failed);
-  return !failed && std::filesystem::exists(path, failed);
 }
 
 // A target outside the active group has a surface only once registered.
@@ -119,9 +115,9 @@ ManagedRuntimeLogsReport inspect_runtime_logs(const ManagedRuntimeTarget& target
   const auto present = [&](const std::optional<std::filesystem::path>& known,
                            std::string_view file_name) {
     if (known) {
-      return status_readable(*known);
+      return fenwold::platform::fs::is_present(*known);
     }
-    return target.instance_record && status_readable(target.instance_record->logs_path / file_name);
+    return target.instance_record && fenwold::platform::fs::is_present(target.instance_record->logs_path / file_name);
   };
   report.stdout_log_present = present(report.stdout_log_path, "stdout.log");
   report.stderr_log_present = present(report.stderr_log_path, "stderr.log");
@@ -196,7 +192,7 @@ ManagedRuntimeConfigReport inspect_runtime_config(const ManagedRuntimeTarget& ta
   }
   if (target.instance_record && report.code != 2) {
     report.config_path = target.instance_record->config_path;
-    report.config_present = status_readable(*report.config_path);
+    report.config_present = fenwold::platform::fs::is_present(*report.config_path);
   }
   if (report.code == 2) {
     report.state = "unsupported";

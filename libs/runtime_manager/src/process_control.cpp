@@ -134,14 +134,6 @@ bool ended_within_rounds(std::uint32_t pid) {
 
 }  // namespace
 
-LogFile::LogFile(LogFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-
-LogFile::~LogFile() {
-  if (descriptor_ >= 0) {
-    ::close(descriptor_);
-  }
-}
-
 std::expected<LogFile, FenwoldRuntimeManagerError> open_log_file(const std::filesystem::path& path) {
   if (auto parent = ensure_parent_dir(path); !parent) {
     return std::unexpected(parent.error());
@@ -171,8 +163,8 @@ std::expected<std::uint32_t, FenwoldRuntimeManagerError> start_process(
   const process::ProcessRequest request{.program = binary,
                                         .arguments = arguments,
                                         .environment = environment_with(additions)};
-  auto pid = process::start_detached(request, standard_output->descriptor(),
-                                     standard_error->descriptor());
+  auto pid = process::start_detached(request, standard_output->get(),
+                                     standard_error->get());
   if (!pid) {
     return std::unexpected(failure(Kind::ProcessSpawn, binary,
                                    std::error_code(pid.error().error_number(),

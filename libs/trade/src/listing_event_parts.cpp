@@ -2,6 +2,7 @@
 #include <fenwold/platform/text/white_space.hpp>
 #include <fenwold_events_codec/d_tag.hpp>
 #include <fenwold_events_codec/kinds.hpp>
+#include <fenwold_events_codec/wire.hpp>
 #include <fenwold_trade/listing/codec.hpp>
 
 #include "listing_address_value.hpp"
@@ -15,17 +16,9 @@ using namespace tag_values;
 using fenwold::platform::text::is_blank;
 using fenwold_events_codec::wire::Tag;
 using fenwold_events_codec::wire::TagList;
+using fenwold_events_codec::wire::first_tag_named;
 namespace kinds = fenwold_events_codec::kinds;
 namespace records = fenwold_events::listing;
-
-const Tag* first_tag_named(const TagList& tags, std::string_view name) {
-  for (const Tag& tag : tags) {
-    if (!tag.empty() && tag.front() == name) {
-      return &tag;
-    }
-  }
-  return nullptr;
-}
 
 Parsed<std::string> read_d_tag(const TagList& tags) {
   const Tag* tag = first_tag_named(tags, "d");

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <fenwold/platform/json/json.hpp>
+#include <fenwold/platform/text/ascii_case.hpp>
 #include <fenwold/platform/text/white_space.hpp>
 #include <fenwold_events_codec/d_tag.hpp>
 #include <fenwold_trade/listing/codec.hpp>
@@ -139,10 +140,7 @@ Parsed<void> read_image(TagPass& pass, const Tag& tag) {
 }
 
 Parsed<void> read_status(TagPass& pass, const Tag& tag) {
-  std::string word = cleaned_or_empty(tag, 1);
-  std::ranges::transform(word, word.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  std::string word = fenwold::platform::text::ascii_lower(cleaned_or_empty(tag, 1));
   if (word == "active") {
     pass.status = records::FenwoldListingStatus(records::FenwoldListingStatus::Active{});
   } else if (word == "sold") {

@@ -11,16 +11,6 @@
 
 namespace fenwold::platform::fs {
 
-ExclusiveFileLock::ExclusiveFileLock(ExclusiveFileLock&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
-
-ExclusiveFileLock::~ExclusiveFileLock() {
-  // Closing the descriptor releases the flock.
-  if (descriptor_ >= 0) {
-    ::close(descriptor_);
-  }
-}
-
 std::expected<std::optional<ExclusiveFileLock>, FsError> take_lock(
     const std::filesystem::path& lock_path, bool wait) {
   const int descriptor =

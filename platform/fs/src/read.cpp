@@ -35,7 +35,7 @@ std::expected<ReadableFile, FsError> ReadableFile::open(
     }
     return std::unexpected(FsError::from_errno(FsError::Step::Open));
   }
-  ReadableFile file(descriptor);
+  ReadableFile file{FileDescriptor(descriptor)};
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
     return std::unexpected(FsError::from_errno(FsError::Step::Open));
@@ -52,28 +52,9 @@ std::expected<ReadableFile, FsError> ReadableFile::open(
   return file;
 }
 
-ReadableFile::ReadableFile(ReadableFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
-
-ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
-  if (this != &other) {
-    if (descriptor_ >= 0) {
-      ::close(descriptor_);
-    }
-    descriptor_ = std::exchange(other.descriptor_, -1);
-  }
-  return *this;
-}
-
-ReadableFile::~ReadableFile() {
-  if (descriptor_ >= 0) {
-    ::close(descriptor_);
-  }
-}
-
 std::expected<std::size_t, FsError> ReadableFile::size() const {
   struct stat status {};
-  if (::fstat(descriptor_, &status) != 0) {
+  if (::fstat(descriptor_.get(), &status) != 0) {
     return std::unexpected(FsError::from_errno(FsError::Step::Read));
   }
   return static_cast<std::size_t>(status.st_size);
@@ -84,7 +65,7 @@ std::expected<std::size_t, FsError> ReadableFile::read(
   std::size_t filled = 0;
   while (filled < buffer.size()) {
     const ssize_t count =
-        ::read(descriptor_, buffer.data() + filled, buffer.size() - filled);
+        ::read(descriptor_.get(), buffer.data() + filled, buffer.size() - filled);
     if (count < 0) {
       if (errno == EINTR) {
         continue;

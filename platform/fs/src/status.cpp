@@ -20,4 +20,9 @@ std::expected<bool, FsError> path_exists(const std::filesystem::path& path) {
   return false;
 }
 
+bool is_present(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
 }  // namespace fenwold::platform::fs

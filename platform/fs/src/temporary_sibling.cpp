@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "file_descriptor.hpp"
+#include "fenwold/platform/fs/file_descriptor.hpp"
 
 namespace fenwold::platform::fs {
 namespace {

@@ -42,7 +42,10 @@ TEST(PathExists, OnlyNoSuchFileMeansMissing) {
     EXPECT_EQ(exists.error().step(), FsError::Step::Status);
     EXPECT_EQ(exists.error().message(), failure.message);
     EXPECT_FALSE(exists.error().is_not_found());
+    EXPECT_FALSE(is_present(failure.path)) << failure.path;
   }
+  EXPECT_TRUE(is_present(folder.path() / "to-file"));
+  EXPECT_FALSE(is_present(folder.path() / "absent"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "fenwold/platform/text/ascii_case.hpp"
+
 namespace fenwold::platform::nostr {
 namespace {
 
@@ -131,10 +133,6 @@ std::optional<Bech32Error::Kind> check_characters(std::string_view text) {
   return std::nullopt;
 }
 
-char to_lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 std::string Bech32Error::message() const {
@@ -182,11 +180,11 @@ std::expected<Bech32Decoded, Bech32Error> decode_bech32(std::string_view text) {
   }
   std::string prefix;
   for (const char c : text.substr(0, separator)) {
-    prefix.push_back(to_lower(c));
+    prefix.push_back(text::ascii_lower(c));
   }
   Groups groups;
   for (const char c : data_part) {
-    const std::size_t value = charset.find(to_lower(c));
+    const std::size_t value = charset.find(text::ascii_lower(c));
     if (value == std::string_view::npos) {
       return std::unexpected(Bech32Error(Bech32Error::Kind::InvalidCharacter));
     }

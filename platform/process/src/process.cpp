@@ -19,6 +19,8 @@
 #include <thread>
 #include <utility>
 
+#include "fenwold/platform/fs/file_descriptor.hpp"
+
 extern char** environ;
 
 namespace fenwold::platform::process {
@@ -33,33 +35,7 @@ using Deadline = std::optional<Clock::time_point>;
 // How often an exit is checked for once the child has closed its pipes.
 constexpr std::chrono::milliseconds exit_poll_interval{10};
 
-// Closes the descriptor it owns when it goes out of scope.
-class FileDescriptor {
- public:
-  FileDescriptor() = default;
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    reset(other.release());
-    return *this;
-  }
-  ~FileDescriptor() { reset(); }
-
-  int get() const { return fd_; }
-  bool is_open() const { return fd_ >= 0; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-    fd_ = fd;
-  }
-
- private:
-  int fd_ = -1;
-};
+using fs::FileDescriptor;
 
 struct Pipe {
   FileDescriptor read_end;

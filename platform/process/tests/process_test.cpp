@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
+
 namespace fenwold::platform::process {
 namespace {
 
@@ -26,20 +28,6 @@ ProcessRequest shell_script(std::string script) {
       .environment = {{"PATH", "/usr/bin:/bin"}},
   };
 }
-
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern =
-        (fs::temp_directory_path() / "fenwold-process-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDirectory() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 TEST(RunProcess, ReturnsBothStreamsAndTheExitCode) {
   const auto result =
@@ -75,7 +63,7 @@ TEST(RunProcess, GivesTheChildExactlyTheChosenEnvironment) {
 }
 
 TEST(RunProcess, StartsInTheChosenWorkingDirectory) {
-  ScratchDirectory scratch;
+  const fenwold::platform::fs::testing::TempFolder scratch;
   auto request = ProcessRequest{.program = "/bin/pwd"};
   request.working_directory = scratch.path();
   const auto result = run_process(request);
@@ -123,7 +111,7 @@ TEST(RunProcess, ResetsAnIgnoredSigpipeForTheChild) {
 }
 
 TEST(RunProcess, TellsAMissingProgramFromAForbiddenOne) {
-  ScratchDirectory scratch;
+  const fenwold::platform::fs::testing::TempFolder scratch;
   const fs::path missing = scratch.path() / "missing";
   const auto not_found = run_process(ProcessRequest{.program = missing});
   ASSERT_FALSE(not_found.has_value());
@@ -143,7 +131,7 @@ TEST(RunProcess, TellsAMissingProgramFromAForbiddenOne) {
 }
 
 TEST(RunProcess, TellsAnUnusableWorkingDirectoryFromAMissingProgram) {
-  ScratchDirectory scratch;
+  const fenwold::platform::fs::testing::TempFolder scratch;
   const fs::path file = scratch.path() / "file";
   std::ofstream(file) << "x";
   const std::pair<fs::path, std::string> cases[] = {

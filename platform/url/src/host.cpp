@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fenwold/platform/text/ascii_case.hpp"
+
 namespace fenwold::platform::url::detail {
 namespace {
 
@@ -99,9 +101,7 @@ std::expected<std::string, UrlError> serialize_domain(
     if (is_forbidden_domain_byte(byte)) {
       return std::unexpected(UrlError(UrlErrorKind::InvalidDomainCharacter));
     }
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
+    c = text::ascii_lower(c);
   }
   if (ends_in_a_number(domain)) {
     return std::unexpected(UrlError(UrlErrorKind::UnsupportedIpv4Form));

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "fenwold/platform/text/ascii_case.hpp"
+
 namespace fenwold::platform::url::detail {
 namespace {
 
@@ -20,10 +22,6 @@ bool is_ascii_alpha(char c) {
 bool is_scheme_character(char c) {
   return is_ascii_alpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
          c == '.';
-}
-
-char to_ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace
@@ -50,7 +48,7 @@ std::optional<SchemeSplit> split_scheme(std::string_view text) {
   }
   SchemeSplit split{.scheme = std::string(text.substr(0, colon)),
                     .rest = text.substr(colon + 1)};
-  std::ranges::transform(split.scheme, split.scheme.begin(), to_ascii_lower);
+  split.scheme = text::ascii_lower(split.scheme);
   return split;
 }
 

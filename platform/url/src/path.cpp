@@ -5,18 +5,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "fenwold/platform/text/ascii_case.hpp"
+
 namespace fenwold::platform::url::detail {
 namespace {
-
-char to_ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return to_ascii_lower(x) == to_ascii_lower(y);
-  });
-}
 
 // "." and ".." may also be written with "%2e".
 constexpr std::array<std::string_view, 2> single_dot_segments{".", "%2e"};
@@ -27,7 +19,7 @@ template <std::size_t N>
 bool is_one_of(std::string_view segment,
                const std::array<std::string_view, N>& forms) {
   return std::ranges::any_of(forms, [segment](std::string_view form) {
-    return equals_ignoring_ascii_case(segment, form);
+    return text::equals_ignoring_ascii_case(segment, form);
   });
 }
 

@@ -12,19 +12,8 @@
 namespace fenwold::render {
 namespace {
 
-std::string yes_no(bool flag) { return flag ? "Yes" : "No"; }
-
 bool has_name(const domain::AccountSummaryView& account) {
   return account.display_name && !platform::text::is_blank(*account.display_name);
-}
-
-Rendered render_next(OutputBuffer& buffer, const std::vector<std::string>& actions) {
-  if (actions.empty()) {
-    return {};
-  }
-  Rendered step = buffer.append("\n");
-  if (step) step = render_item_section(buffer, "Next", actions);
-  return step;
 }
 
 Rendered render_npub(OutputBuffer& buffer, const domain::IdentityPublicView& identity) {
@@ -63,7 +52,7 @@ Rendered render_account_section(OutputBuffer& buffer, const domain::AccountSumma
   }
   rows.push_back({"Account", account.id});
   rows.push_back({"Signer", humanize_machine_label(account.signer)});
-  rows.push_back({"Default", yes_no(account.is_default)});
+  rows.push_back({"Default", capitalized_yes_no(account.is_default)});
   if (step) step = render_field_rows(buffer, rows);
   return step;
 }
@@ -100,7 +89,7 @@ Rendered render_account_use(OutputBuffer& buffer, const domain::AccountUseView& 
 Rendered render_account_list(OutputBuffer& buffer, const domain::AccountListView& view) {
   if (view.accounts.empty()) {
     Rendered step = buffer.append("No accounts yet\n");
-    if (step) step = render_next(buffer, view.actions);
+    if (step) step = render_actions(buffer, view.actions);
     return step;
   }
   Rendered step =
@@ -114,10 +103,10 @@ Rendered render_account_list(OutputBuffer& buffer, const domain::AccountListView
                                                                         : account.id));
     const FieldRow rows[] = {{"Account", account.id},
                              {"Signer", humanize_machine_label(account.signer)},
-                             {"Default", yes_no(account.is_default)}};
+                             {"Default", capitalized_yes_no(account.is_default)}};
     if (step) step = render_field_rows(buffer, rows);
   }
-  if (step) step = render_next(buffer, view.actions);
+  if (step) step = render_actions(buffer, view.actions);
   return step;
 }
 
@@ -126,7 +115,7 @@ Rendered render_account_remove(OutputBuffer& buffer, const domain::AccountRemove
                                                      : "Account removed\n\n");
   if (step) step = render_account_section(buffer, view.removed_account);
   if (step) step = render_remaining(buffer, view.remaining_account_count);
-  if (step) step = render_next(buffer, view.actions);
+  if (step) step = render_actions(buffer, view.actions);
   return step;
 }
 
@@ -139,7 +128,7 @@ Rendered render_account_clear_default(OutputBuffer& buffer,
     if (step) step = render_account_section(buffer, *view.cleared_account);
   }
   if (step) step = render_remaining(buffer, view.remaining_account_count);
-  if (step) step = render_next(buffer, view.actions);
+  if (step) step = render_actions(buffer, view.actions);
   return step;
 }
 
@@ -163,7 +152,7 @@ Rendered render_account_whoami(OutputBuffer& buffer, const domain::AccountWhoami
   if (step) step = buffer.append("\n");
   if (step) step = render_account_resolution(buffer, view.account_resolution);
   if (step) step = buffer.append("\nMissing\n  Resolved account\n");
-  if (step) step = render_next(buffer, view.actions);
+  if (step) step = render_actions(buffer, view.actions);
   return step;
 }
 

@@ -117,12 +117,20 @@ std::expected<AccountRecordView, domain::RuntimeError> resolve_selector_account(
 // leaves nothing resolved.
 std::expected<AccountResolution, domain::RuntimeError> resolve_account_resolution(
     const RuntimeConfig& config, const Environment& environment);
+// The same from a manager and its snapshot already at hand, so a command
+// that needs them again builds them once.
+std::expected<AccountResolution, domain::RuntimeError> resolve_account_resolution(
+    const RuntimeConfig& config, const FenwoldNostrAccountsManager& manager,
+    const AccountSnapshot& snapshot);
 
 // "no local accounts found in {store path}", or "accounts exist in {store
 // path} but no default account is configured and no invocation override
 // was provided".
 std::expected<std::string, domain::RuntimeError> unresolved_account_reason(
     const RuntimeConfig& config, const Environment& environment);
+// The same from a snapshot already at hand.
+std::string unresolved_account_reason(const RuntimeConfig& config,
+                                      const AccountSnapshot& snapshot);
 
 domain::AccountResolutionView account_resolution_view(const AccountResolution& resolution);
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/keychain/credential_store.hpp"
+#include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_secret_vault/vault.hpp"
 #include "commands/account/accounts.hpp"
@@ -26,18 +27,8 @@ constexpr std::array<BooleanWord, 8> boolean_words{{
     {"0", false}, {"false", false}, {"no", false}, {"off", false},
 }};
 
-std::string lower_ascii(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return lowered;
-}
-
 std::expected<bool, RuntimeError> host_vault_override(std::string_view value) {
-  const std::string word = lower_ascii(platform::text::trim_white_space(value));
+  const std::string word = platform::text::ascii_lower(platform::text::trim_white_space(value));
   for (const auto& entry : boolean_words) {
     if (entry.word == word) {
       return entry.value;

@@ -135,9 +135,15 @@ std::expected<AccountResolution, RuntimeError> resolve_account_resolution(
   if (!snapshot) {
     return std::unexpected(snapshot.error());
   }
-  AccountResolution resolution{.default_account = default_view(*snapshot)};
+  return resolve_account_resolution(config, *manager, *snapshot);
+}
+
+std::expected<AccountResolution, RuntimeError> resolve_account_resolution(
+    const RuntimeConfig& config, const FenwoldNostrAccountsManager& manager,
+    const AccountSnapshot& snapshot) {
+  AccountResolution resolution{.default_account = default_view(snapshot)};
   if (config.account.selector) {
-    auto selected = resolve_selector_account(*manager, snapshot->accounts, *config.account.selector);
+    auto selected = resolve_selector_account(manager, snapshot.accounts, *config.account.selector);
     if (!selected) {
       return std::unexpected(selected.error());
     }
@@ -161,8 +167,13 @@ std::expected<std::string, RuntimeError> unresolved_account_reason(
   if (!snapshot) {
     return std::unexpected(snapshot.error());
   }
+  return unresolved_account_reason(config, *snapshot);
+}
+
+std::string unresolved_account_reason(const RuntimeConfig& config,
+                                      const AccountSnapshot& snapshot) {
   const std::string path = config.account.store_path.string();
-  if (snapshot->accounts.empty()) {
+  if (snapshot.accounts.empty()) {
     return fmt::format("no local accounts found in {}", path);
   }
   return fmt::format(
@@ -182,7 +193,11 @@ std::expected<AccountSigningStatus, RuntimeError> resolved_account_signing_statu
   if (!manager) {
     return std::unexpected(manager.error());
   }
-  auto resolution = resolve_account_resolution(config, environment);
+  auto snapshot = snapshot_from_manager(*manager);
+  if (!snapshot) {
+    return std::unexpected(snapshot.error());
+  }
+  auto resolution = resolve_account_resolution(config, *manager, *snapshot);
   if (!resolution) {
     return std::unexpected(resolution.error());
   }

@@ -66,10 +66,6 @@ std::expected<domain::AccountImportView, RuntimeError> import(
 
 std::expected<domain::CommandOutput, RuntimeError> show(const RuntimeConfig& config,
                                                         const Environment& environment) {
-  auto resolution = accounts::resolve_account_resolution(config, environment);
-  if (!resolution) {
-    return std::unexpected(resolution.error());
-  }
   auto manager = accounts::account_manager(config, environment);
   if (!manager) {
     return std::unexpected(manager.error());
@@ -77,6 +73,10 @@ std::expected<domain::CommandOutput, RuntimeError> show(const RuntimeConfig& con
   auto snapshot = accounts::snapshot_from_manager(*manager);
   if (!snapshot) {
     return std::unexpected(snapshot.error());
+  }
+  auto resolution = accounts::resolve_account_resolution(config, *manager, *snapshot);
+  if (!resolution) {
+    return std::unexpected(resolution.error());
   }
   domain::AccountWhoamiView view{
       .state = "ready",
@@ -91,12 +91,8 @@ std::expected<domain::CommandOutput, RuntimeError> show(const RuntimeConfig& con
     return domain::CommandOutput{domain::AccountView{std::move(view)},
                                  domain::CommandOutcome::Success};
   }
-  auto reason = accounts::unresolved_account_reason(config, environment);
-  if (!reason) {
-    return std::unexpected(reason.error());
-  }
   view.state = "unconfigured";
-  view.reason = std::move(*reason);
+  view.reason = accounts::unresolved_account_reason(config, *snapshot);
   view.actions = follow_up_account_actions(snapshot->accounts.size());
   return domain::CommandOutput{domain::AccountView{std::move(view)},
                                domain::CommandOutcome::Unconfigured};

@@ -52,10 +52,10 @@ Rows account_rows(const domain::AccountRuntimeView& account) {
   add_present(rows, "configured secret fallback", secret.configured_fallback);
   rows.push_back({"allowed secret backends", fmt::format("{}", fmt::join(secret.allowed_backends, ", "))});
   add_present(rows, "host vault policy", secret.host_vault_policy);
-  rows.push_back({"uses protected store", yes_or_no(secret.uses_protected_store)});
+  rows.push_back({"uses protected store", yes_no(secret.uses_protected_store)});
   rows.push_back({"secret status", secret.state});
   add_present(rows, "active secret backend", secret.active_backend);
-  rows.push_back({"used secret fallback", yes_or_no(secret.used_fallback)});
+  rows.push_back({"used secret fallback", yes_no(secret.used_fallback)});
   return rows;
 }
 
@@ -73,7 +73,7 @@ Rows provider_rows(const Provider& provider) {
 Rows write_plane_rows(const domain::WritePlaneRuntimeView& write_plane) {
   Rows rows = provider_rows(write_plane);
   rows.push_back({"detail", write_plane.detail});
-  rows.push_back({"bridge auth configured", yes_or_no(write_plane.bridge_auth_configured)});
+  rows.push_back({"bridge auth configured", yes_no(write_plane.bridge_auth_configured)});
   return rows;
 }
 
@@ -116,16 +116,16 @@ Rendered AlternativeForm<domain::ConfigShow>::render(OutputBuffer& buffer,
                                                     const domain::ConfigShowView& view) {
   const Rows output{{"format", view.output.format},
                     {"verbosity", view.output.verbosity},
-                    {"color", yes_or_no(view.output.color)},
-                    {"dry run", yes_or_no(view.output.dry_run)}};
+                    {"color", yes_no(view.output.color)},
+                    {"dry run", yes_no(view.output.dry_run)}};
   const auto& interaction = view.interaction;
-  const Rows interaction_rows{{"input enabled", yes_or_no(interaction.input_enabled)},
-                              {"assume yes", yes_or_no(interaction.assume_yes)},
-                              {"stdin tty", yes_or_no(interaction.stdin_tty)},
-                              {"stdout tty", yes_or_no(interaction.stdout_tty)},
-                              {"prompts allowed", yes_or_no(interaction.prompts_allowed)},
-                              {"confirmations allowed", yes_or_no(interaction.confirmations_allowed)}};
-  Rows logging{{"filter", view.logging.filter}, {"stdout", yes_or_no(view.logging.stdout_enabled)}};
+  const Rows interaction_rows{{"input enabled", yes_no(interaction.input_enabled)},
+                              {"assume yes", yes_no(interaction.assume_yes)},
+                              {"stdin tty", yes_no(interaction.stdin_tty)},
+                              {"stdout tty", yes_no(interaction.stdout_tty)},
+                              {"prompts allowed", yes_no(interaction.prompts_allowed)},
+                              {"confirmations allowed", yes_no(interaction.confirmations_allowed)}};
+  Rows logging{{"filter", view.logging.filter}, {"stdout", yes_no(view.logging.stdout_enabled)}};
   add_present(logging, "directory", view.logging.directory);
   add_present(logging, "file", view.logging.current_file);
   const Rows relay{{"count", std::to_string(view.relay.count)},
@@ -135,9 +135,9 @@ Rendered AlternativeForm<domain::ConfigShow>::render(OutputBuffer& buffer,
                    {"replica db", view.local.replica_db_path},
                    {"backups dir", view.local.backups_dir},
                    {"exports dir", view.local.exports_dir}};
-  const Rows pemb{{"enabled", yes_or_no(view.pemb.enabled)}, {"executable", view.pemb.executable}};
+  const Rows pemb{{"enabled", yes_no(view.pemb.enabled)}, {"executable", view.pemb.executable}};
   const Rows rpc{{"url", view.rpc.url},
-                 {"bridge auth configured", yes_or_no(view.rpc.bridge_auth_configured)}};
+                 {"bridge auth configured", yes_no(view.rpc.bridge_auth_configured)}};
 
   Rendered step = buffer.append("config · effective\n\n");
   if (step) step = render_owned_pairs(buffer, "output", output);

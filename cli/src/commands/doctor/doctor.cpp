@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -10,6 +9,7 @@
 #include "commands/account/accounts.hpp"
 #include "services/provider/capability_providers.hpp"
 #include "commands/signer/signer_status_work.hpp"
+#include "fenwold/platform/fs/status.hpp"
 
 namespace fenwold::commands::doctor {
 namespace {
@@ -55,14 +55,9 @@ CommandOutcome outcome_of(CheckLevel level) {
   return CommandOutcome::Error;
 }
 
-bool path_exists(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(path, ignored);
-}
-
 EvaluatedCheck config_check(const runtime::RuntimeConfig& config) {
-  const bool user = path_exists(config.paths.app_config_path);
-  const bool workspace = path_exists(config.paths.workspace_config_path);
+  const bool user = platform::fs::is_present(config.paths.app_config_path);
+  const bool workspace = platform::fs::is_present(config.paths.workspace_config_path);
   std::string detail = user && workspace ? "app and workspace config roots present"
                        : user            ? "app config root present"
                        : workspace       ? "workspace config root present"

@@ -1,12 +1,11 @@
 #include "commands/local/replica_presence.hpp"
 
-#include <sys/stat.h>
+#include "fenwold/platform/fs/status.hpp"
 
 namespace fenwold::runtime::local {
 
 bool replica_present(const LocalConfig& local) {
-  struct stat status {};
-  return ::stat(local.replica_db_path.c_str(), &status) == 0;
+  return platform::fs::is_present(local.replica_db_path);
 }
 
 }  // namespace fenwold::runtime::local

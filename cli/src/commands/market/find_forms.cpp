@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "commands/sync/sync_forms.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 
@@ -40,7 +39,7 @@ Rendered render_results(OutputBuffer& buffer, const domain::FindView& view) {
     step = buffer.append("\n");
     if (step) step = render_item_section(buffer, "Also searched for", also);
   }
-  if (step) step = render_next_section(buffer, view.actions);
+  if (step) step = render_actions(buffer, view.actions);
   return step;
 }
 
@@ -54,14 +53,14 @@ std::string quantity_stock_text(const domain::FindQuantityView& quantity) {
 Rendered render_market_search(OutputBuffer& buffer, const domain::FindView& view) {
   if (view.state == "empty") {
     Rendered step = buffer.append("No listings found\n");
-    if (step) step = render_next_section(buffer, view.actions);
+    if (step) step = render_actions(buffer, view.actions);
     return step;
   }
   if (view.state == "unconfigured") {
     const std::string missing[] = {"Local market data"};
     Rendered step = buffer.append("Not ready yet\n\n");
     if (step) step = render_item_section(buffer, "Missing", missing);
-    if (step) step = render_next_section(buffer, view.actions);
+    if (step) step = render_actions(buffer, view.actions);
     return step;
   }
   return render_results(buffer, view);

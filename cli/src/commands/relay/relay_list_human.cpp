@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 
 #include "output/layout.hpp"
+#include "output/value_texts.hpp"
 
 namespace fenwold::render {
 namespace {
-
-std::string_view yes_no(bool flag) { return flag ? "Yes" : "No"; }
 
 Rendered render_relays(OutputBuffer& buffer, const domain::RelayListView& view) {
   Rendered step =
@@ -19,8 +18,8 @@ Rendered render_relays(OutputBuffer& buffer, const domain::RelayListView& view) 
     }
     if (step) step = buffer.append(relay.url);
     if (step) step = buffer.append("\n");
-    const FieldRow rows[] = {{"Read", std::string(yes_no(relay.read))},
-                             {"Write", std::string(yes_no(relay.write))}};
+    const FieldRow rows[] = {{"Read", capitalized_yes_no(relay.read)},
+                             {"Write", capitalized_yes_no(relay.write)}};
     if (step) step = render_field_rows(buffer, rows);
   }
   return step;

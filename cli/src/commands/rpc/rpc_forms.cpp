@@ -12,8 +12,6 @@
 namespace fenwold::render {
 namespace {
 
-std::string yes_no(bool value) { return value ? "yes" : "no"; }
-
 void add_present(std::vector<PairRow>& rows, std::string_view label,
                  const std::optional<std::string>& value) {
   if (value) rows.push_back({label, *value});

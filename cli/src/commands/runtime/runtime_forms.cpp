@@ -20,7 +20,7 @@ void add_present(Rows& rows, std::string_view label, const std::optional<std::st
 }
 
 void add_present(Rows& rows, std::string_view label, const std::optional<bool>& value) {
-  if (value) rows.push_back({label, yes_or_no(*value)});
+  if (value) rows.push_back({label, yes_no(*value)});
 }
 
 // The four rows naming the target, first in every runtime block.
@@ -89,7 +89,7 @@ Rendered AlternativeForm<domain::RuntimeAction>::render(OutputBuffer& buffer,
   std::ranges::replace(action, '_', ' ');
   Rows rows = target_rows(view);
   rows.push_back({"state", view.state});
-  rows.push_back({"mutates bindings", yes_or_no(view.mutates_bindings)});
+  rows.push_back({"mutates bindings", yes_no(view.mutates_bindings)});
   Rendered step = context_line(buffer, view.runtime_id, action);
   if (step) step = render_owned_pairs(buffer, "runtime", rows);
   if (step) step = buffer.append(fmt::format("detail: {}\n", view.detail));
@@ -132,8 +132,8 @@ Rendered AlternativeForm<domain::RuntimeLogs>::render(OutputBuffer& buffer,
                                                      const domain::RuntimeLogsView& view) {
   Rows rows = target_rows(view);
   rows.insert(rows.end(), {{"state", view.state},
-                           {"stdout present", yes_or_no(view.stdout_log_present)},
-                           {"stderr present", yes_or_no(view.stderr_log_present)}});
+                           {"stdout present", yes_no(view.stdout_log_present)},
+                           {"stderr present", yes_no(view.stderr_log_present)}});
   add_present(rows, "stdout log", view.stdout_log_path);
   add_present(rows, "stderr log", view.stderr_log_path);
   Rendered step = context_line(buffer, view.runtime_id, "logs");
@@ -146,7 +146,7 @@ Rendered AlternativeForm<domain::RuntimeConfigShow>::render(
     OutputBuffer& buffer, const domain::RuntimeManagedConfigView& view) {
   Rows rows = target_rows(view);
   rows.insert(rows.end(),
-              {{"state", view.state}, {"config present", yes_or_no(view.config_present)}});
+              {{"state", view.state}, {"config present", yes_no(view.config_present)}});
   add_present(rows, "config format", view.config_format);
   add_present(rows, "config path", view.config_path);
   add_present(rows, "requires bootstrap secret", view.requires_bootstrap_secret);

@@ -2,21 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 #include "commands/signer/signer_binding.hpp"
 #include "commands/sirl/sirl_status.hpp"
+#include "fenwold/platform/text/ascii_case.hpp"
 
 namespace fenwold::runtime::signer {
 namespace {
 
 using Kind = ActorWriteAuthorityError::Kind;
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_key_text(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
 
 std::unexpected<ActorWriteAuthorityError> refuse(Kind kind, std::string message) {
   return std::unexpected(ActorWriteAuthorityError(kind, std::move(message)));
@@ -38,7 +31,7 @@ std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError
     return refuse(Kind::NotReady,
                   "sirl signer binding reported ready without a resolved signer identity");
   }
-  if (!same_key_text(*binding.signer_public_key_hex, actor_public_key)) {
+  if (!platform::text::equals_ignoring_ascii_case(*binding.signer_public_key_hex, actor_public_key)) {
     return refuse(Kind::NotReady,
                   fmt::format("configured sirl signer binding resolves signer pubkey `{}` instead "
                               "of {} pubkey `{}`",

@@ -8,11 +8,10 @@
 #include <fmt/ranges.h>
 
 #include "output/layout.hpp"
+#include "output/value_texts.hpp"
 
 namespace fenwold::render {
 namespace {
-
-std::string_view yes_no(bool value) { return value ? "yes" : "no"; }
 
 Rendered render_remote_session(OutputBuffer& buffer, const domain::SirlRemoteSessionView& session) {
   Rendered step = buffer.append(fmt::format(

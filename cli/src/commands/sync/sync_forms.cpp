@@ -36,15 +36,6 @@ Rendered next_lines(OutputBuffer& buffer, std::span<const std::string> actions) 
 
 }  // namespace
 
-Rendered render_next_section(OutputBuffer& buffer, std::span<const std::string> actions) {
-  if (actions.empty()) {
-    return {};
-  }
-  Rendered step = buffer.append("\n");
-  if (step) step = render_item_section(buffer, "Next", actions);
-  return step;
-}
-
 Rendered AlternativeForm<domain::SyncStatus>::render(OutputBuffer& buffer,
                                                     const domain::SyncStatusView& view) {
   Rendered step = buffer.append(view.state == "ready" ? "activity · sync status\n\n"
@@ -72,7 +63,7 @@ Rendered AlternativeForm<domain::MarketUpdate>::render(OutputBuffer& buffer,
   if (view.state == "unavailable") {
     Rendered step = buffer.append("Unavailable right now\n");
     if (step && view.reason) step = paragraph(buffer, *view.reason);
-    if (step) step = render_next_section(buffer, view.actions);
+    if (step) step = render_actions(buffer, view.actions);
     return step;
   }
   if (view.state == "unconfigured") {
@@ -84,7 +75,7 @@ Rendered AlternativeForm<domain::MarketUpdate>::render(OutputBuffer& buffer,
       step = buffer.append("\n");
       if (step) step = render_item_section(buffer, "Missing", missing);
     }
-    if (step) step = render_next_section(buffer, view.actions);
+    if (step) step = render_actions(buffer, view.actions);
     return step;
   }
   const OwnedPairRow rows[] = {{"State", view.state},
@@ -109,7 +100,7 @@ Rendered AlternativeForm<domain::SyncWatch>::render(OutputBuffer& buffer,
     if (view.state == row.state) {
       Rendered step = buffer.append(fmt::format("{}\n", row.line));
       if (step && view.reason) step = paragraph(buffer, *view.reason);
-      if (step) step = render_next_section(buffer, view.actions);
+      if (step) step = render_actions(buffer, view.actions);
       return step;
     }
   }

@@ -54,7 +54,4 @@ struct AlternativeForm<domain::SyncWatch> {
   }
 };
 
-// The "Next" item section after an empty line, when there are actions.
-Rendered render_next_section(OutputBuffer& buffer, std::span<const std::string> actions);
-
 }  // namespace fenwold::render

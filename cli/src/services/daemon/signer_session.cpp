@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/text/ascii_case.hpp"
 #include "services/daemon/client.hpp"
 #include "services/provider/write_plane.hpp"
 
@@ -14,16 +15,10 @@ using Kind = DaemonRpcError::Kind;
 
 DaemonRpcError unconfigured(std::string message) { return {Kind::Unconfigured, std::move(message)}; }
 
-bool same_key(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 bool passes_every_test(const Nip46SessionRemote& session, std::string_view actor_public_key,
                        std::uint32_t kind,
                        const std::optional<ActorWriteSignerAuthority>& required) {
-  return session.authorized && same_key(session.signer_pubkey, actor_public_key) &&
+  return session.authorized && platform::text::equals_ignoring_ascii_case(session.signer_pubkey, actor_public_key) &&
          sign_event_allowed(session.permissions, kind) &&
          validate_signer_authority(session, required).has_value();
 }
@@ -41,7 +36,7 @@ std::expected<std::string, DaemonRpcError> explicit_choice(
     return std::unexpected(unconfigured(
         fmt::format("requested signer session `{}` is not authorized", session.session_id)));
   }
-  if (!same_key(session.signer_pubkey, actor_public_key)) {
+  if (!platform::text::equals_ignoring_ascii_case(session.signer_pubkey, actor_public_key)) {
     return std::unexpected(unconfigured(fmt::format(
         "requested signer session `{}` signer pubkey `{}` does not match {} pubkey `{}`",
         session.session_id, session.signer_pubkey, role, actor_public_key)));

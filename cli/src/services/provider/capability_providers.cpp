@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/url/url.hpp"
 #include "fenwold_runtime_paths/paths.hpp"
@@ -253,11 +254,7 @@ std::string WorkflowProviderView::detail() const {
 
 std::string normalize_loopback_host(std::string_view host) {
   constexpr std::string_view localhost = "localhost";
-  const bool is_localhost =
-      host.size() == localhost.size() &&
-      std::ranges::equal(host, localhost, [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-      });
+  const bool is_localhost = platform::text::equals_ignoring_ascii_case(host, localhost);
   return is_localhost ? std::string("127.0.0.1") : std::string(host);
 }
 

@@ -25,4 +25,8 @@ struct WireEventParts {
 // Appends the tag [name, value] to `tags`, both copied unchanged.
 void push_tag(TagList& tags, std::string_view name, std::string_view value);
 
+// The first tag whose name is exactly `name`, skipping empty tags, or null.
+// Readers that take one tag of a name never consult later ones.
+const Tag* first_tag_named(const TagList& tags, std::string_view name);
+
 }  // namespace fenwold_events_codec::wire

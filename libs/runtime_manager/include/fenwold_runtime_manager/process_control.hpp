@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fenwold/platform/fs/file_descriptor.hpp"
 #include "fenwold/platform/process/process.hpp"
 #include "fenwold_runtime_manager/error.hpp"
 #include "fenwold_runtime_manager/paths.hpp"
@@ -18,20 +19,7 @@ using error::FenwoldRuntimeManagerError;
 using paths::ManagedRuntimeInstancePaths;
 
 // A log file open for appending, closed when released.
-class LogFile {
- public:
-  explicit LogFile(int descriptor) : descriptor_(descriptor) {}
-  LogFile(LogFile&& other) noexcept;
-  LogFile& operator=(LogFile&&) = delete;
-  LogFile(const LogFile&) = delete;
-  LogFile& operator=(const LogFile&) = delete;
-  ~LogFile();
-
-  int descriptor() const { return descriptor_; }
-
- private:
-  int descriptor_;
-};
+using LogFile = fenwold::platform::fs::FileDescriptor;
 
 // Opens `path` for appending, creating it (0666 less the umask) and its
 // folder when missing. Failures: DirectoryCreate, LogFileOpen.

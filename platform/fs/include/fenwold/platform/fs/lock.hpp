@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "fenwold/platform/fs/file_descriptor.hpp"
 #include "fenwold/platform/fs/fs_error.hpp"
 
 namespace fenwold::platform::fs {
@@ -12,19 +13,12 @@ namespace fenwold::platform::fs {
 // process that changes the same file takes this lock around its whole
 // load-change-save, so no change is lost to another's.
 class ExclusiveFileLock {
- public:
-  ExclusiveFileLock(ExclusiveFileLock&& other) noexcept;
-  ExclusiveFileLock& operator=(ExclusiveFileLock&&) = delete;
-  ExclusiveFileLock(const ExclusiveFileLock&) = delete;
-  ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
-  ~ExclusiveFileLock();
-
  private:
   friend std::expected<std::optional<ExclusiveFileLock>, FsError> take_lock(
       const std::filesystem::path& lock_path, bool wait);
   explicit ExclusiveFileLock(int descriptor) : descriptor_(descriptor) {}
 
-  int descriptor_;
+  FileDescriptor descriptor_;  // Closing it releases the flock
 };
 
 // Opens `lock_path`, creating it with mode 0600 when missing (never through

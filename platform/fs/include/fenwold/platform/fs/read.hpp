@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 
+#include "fenwold/platform/fs/file_descriptor.hpp"
 #include "fenwold/platform/fs/fs_error.hpp"
 
 namespace fenwold::platform::fs {
@@ -27,21 +29,15 @@ class ReadableFile {
   static std::expected<ReadableFile, FsError> open(
       const std::filesystem::path& path);
 
-  ReadableFile(ReadableFile&& other) noexcept;
-  ReadableFile& operator=(ReadableFile&& other) noexcept;
-  ReadableFile(const ReadableFile&) = delete;
-  ReadableFile& operator=(const ReadableFile&) = delete;
-  ~ReadableFile();
-
   // The file's size in bytes at this moment.
   std::expected<std::size_t, FsError> size() const;
   // Reads until `buffer` is full or the file ends; returns the bytes read.
   std::expected<std::size_t, FsError> read(std::span<std::uint8_t> buffer);
 
  private:
-  explicit ReadableFile(int descriptor) : descriptor_(descriptor) {}
+  explicit ReadableFile(FileDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
 
-  int descriptor_;
+  FileDescriptor descriptor_;
 };
 
 // The whole content of the regular file at `path`, opened as

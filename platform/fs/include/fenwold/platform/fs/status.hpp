@@ -13,4 +13,9 @@ namespace fenwold::platform::fs {
 // failure is an error, step Status.
 std::expected<bool, FsError> path_exists(const std::filesystem::path& path);
 
+// Whether something can be seen at `path`, symbolic links followed: for
+// reports that only say whether a file is there, where a failure to look
+// reads as "not there". Code that acts on the answer uses path_exists.
+bool is_present(const std::filesystem::path& path);
+
 }  // namespace fenwold::platform::fs
