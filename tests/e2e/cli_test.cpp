@@ -63,10 +63,6 @@ const std::string top_level_help =
     "  fenwold sell add tomatoes\n"
     "  fenwold order create --listing sf-tomatoes --bin bin-1 --qty 2\n";
 
-std::string not_implemented(const std::string& display_name) {
-  return "`" + display_name + "` is not implemented yet\n";
-}
-
 using CliTest = FenwoldTest;
 
 TEST_F(CliTest, PrintsTheFixedHelpOnRequestWithExitZero) {

@@ -1,7 +1,5 @@
 #include "commands/dispatch.hpp"
 
-#include <fmt/format.h>
-
 #include <variant>
 
 #include "commands/account/account_dispatch.hpp"
@@ -26,10 +24,8 @@
 namespace fenwold::commands {
 namespace {
 
-// Each family's dispatcher is an overload for its group record; a family
-// without one falls to this template.
+// Each family's dispatcher is an overload for its group record.
 struct FamilyDispatch {
-  const cli::Command& command;
   const fenwold::runtime::RuntimeConfig& config;
   const fenwold::runtime::LoggingState& logging;
 
@@ -90,19 +86,13 @@ struct FamilyDispatch {
   DispatchResult operator()(const cli::RuntimeArgs& args) const {
     return runtime::dispatch_runtime(args, config);
   }
-
-  template <class Family>
-  DispatchResult operator()(const Family&) const {
-    return std::unexpected(domain::RuntimeError::not_implemented(
-        fmt::format("`{}`", command.display_name())));
-  }
 };
 
 }  // namespace
 
 DispatchResult dispatch(const cli::Command& command, const fenwold::runtime::RuntimeConfig& config,
                         const fenwold::runtime::LoggingState& logging) {
-  return std::visit(FamilyDispatch{command, config, logging}, command.value);
+  return std::visit(FamilyDispatch{config, logging}, command.value);
 }
 
 }  // namespace fenwold::commands

@@ -12,9 +12,7 @@ namespace fenwold::commands {
 
 using DispatchResult = std::expected<domain::CommandOutput, domain::RuntimeError>;
 
-// Runs the one handler of `command` and returns its result. A command
-// whose family has no handler in this build ends with
-// `RuntimeError::not_implemented` naming the command.
+// Runs the one handler of `command` and returns its result.
 DispatchResult dispatch(const cli::Command& command, const runtime::RuntimeConfig& config,
                         const runtime::LoggingState& logging);
 
