@@ -155,6 +155,14 @@ using SellCheck = Alternative<CommandAlternative::SellCheck, SellCheckView>;
 using SellDraftMutation = Alternative<CommandAlternative::SellDraftMutation, SellDraftMutationView>;
 using SellMutation = Alternative<CommandAlternative::SellMutation, SellMutationView>;
 
+using FarmShow = Alternative<CommandAlternative::FarmShow, FarmGetView>;
+using FarmSet = Alternative<CommandAlternative::FarmSet, FarmSetView>;
+using FarmSetup = Alternative<CommandAlternative::FarmSetup, FarmSetupView>;
+using FarmCheck = Alternative<CommandAlternative::FarmCheck, FarmStatusView>;
+using FarmPublish = Alternative<CommandAlternative::FarmPublish, FarmPublishView>;
+using Setup = Alternative<CommandAlternative::Setup, SetupView>;
+using Status = Alternative<CommandAlternative::Status, StatusView>;
+
 // The result alternatives that have a view record in this build.
 using CommandResult =
     std::variant<RelayList, AccountCreate, AccountImport, AccountView, AccountList, AccountSelect,
@@ -163,21 +171,10 @@ using CommandResult =
                  SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions, Doctor, JobGet,
                  JobList, JobWatch, OrderCancel, OrderView, OrderHistory, OrderList, OrderCreate,
                  OrderSubmit, OrderSubmitWatch, OrderWatch, ConfigShow, RuntimeAction,
-                 RuntimeStatus, RuntimeLogs, RuntimeConfigShow, using, FarmShow, Alternative,
-                 CommandAlternative, FarmGetView, FarmSet, FarmSetView, FarmSetup, FarmSetupView,
-                 FarmCheck, FarmStatusView, FarmPublish, FarmPublishView, Setup, SetupView, Status,
-                 StatusView>;
-
-    std::variant<RelayList, AccountCreate, AccountImport, AccountView, AccountList,
-                 AccountSelect, AccountClearDefault, AccountRemove, NetStatus, SignerStatus,
-                 SirlStatus, Find, LocalBackup, LocalExport, LocalInit, LocalStatus, MarketSearch,
-                 MarketUpdate, SyncPull, SyncPush, SyncStatus, SyncWatch, RpcStatus, RpcSessions,
-                 Doctor, FarmShow, FarmSet, FarmSetup, FarmCheck, FarmPublish, Setup,
-                 Status>;
-                 Doctor, JobGet, JobList, JobWatch, OrderCancel, OrderView, OrderHistory,
-                 OrderList, OrderCreate, OrderSubmit, OrderSubmitWatch, OrderWatch,
-                 ListingGet, MarketView, ListingNew, ListingValidate, ListingMutation,
-                 SellAdd, SellShow, SellCheck, SellDraftMutation, SellMutation>;
+                 RuntimeStatus, RuntimeLogs, RuntimeConfigShow, FarmShow, FarmSet, FarmSetup,
+                 FarmCheck, FarmPublish, Setup, Status, ListingGet, MarketView, ListingNew,
+                 ListingValidate, ListingMutation, SellAdd, SellShow, SellCheck, SellDraftMutation,
+                 SellMutation>;
 
 // What a handler hands back: its result and the outcome that goes with it.
 struct CommandOutput {
