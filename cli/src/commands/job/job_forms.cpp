@@ -108,7 +108,7 @@ Rendered AlternativeForm<domain::JobWatch>::render(OutputBuffer& buffer,
   if (std::optional<std::string_view> line = watch_failure_line(view.state)) {
     Rendered step = buffer.append(fmt::format("{}\n", *line));
     if (step && view.reason) step = render_paragraph(buffer, *view.reason);
-    if (step) step = render_next_section(buffer, view.actions);
+    if (step) step = render_actions(buffer, view.actions);
     return step;
   }
   Rendered step = buffer.append(fmt::format("Watching job {}\n", view.job_id));

@@ -48,7 +48,7 @@ Rendered render_market_view(OutputBuffer& buffer, const domain::ListingGetView& 
   }
   Rendered step = buffer.append(view.state == "missing" ? "Not found\n" : "Not ready yet\n");
   if (step && view.reason) step = buffer.append("\n" + *view.reason + "\n");
-  if (step) step = render_next_section(buffer, view.actions);
+  if (step) step = render_actions(buffer, view.actions);
   return step;
 }
 

@@ -106,7 +106,7 @@ Rendered AlternativeForm<domain::OrderSubmit>::render(OutputBuffer& buffer,
     if (view.state == word) {
       Rendered step = buffer.append(fmt::format("{}\n", line));
       if (step && view.reason) step = render_paragraph(buffer, *view.reason);
-      if (step) step = render_next_section(buffer, view.actions);
+      if (step) step = render_actions(buffer, view.actions);
       return step;
     }
   }
@@ -182,7 +182,7 @@ Rendered AlternativeForm<domain::OrderWatch>::render(OutputBuffer& buffer,
   if (line) {
     Rendered step = buffer.append(fmt::format("{}\n", *line));
     if (step && view.reason) step = render_paragraph(buffer, *view.reason);
-    if (step) step = render_next_section(buffer, view.actions);
+    if (step) step = render_actions(buffer, view.actions);
     return step;
   }
   Rendered step = render_watch_frames(buffer, view);
