@@ -14,21 +14,11 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fenwold/platform/fs/testing/temp_folder.hpp>
 
 namespace {
 
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fenwold-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~Scratch() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using Scratch = fenwold::platform::fs::testing::TempFolder;
 
 // Spawns the program and waits for it; false when it could not be run or
 // did not exit with `expected_code`.

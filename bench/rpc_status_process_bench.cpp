@@ -13,23 +13,13 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fenwold/platform/fs/testing/temp_folder.hpp>
 
 #include "fenwold_test_daemon/test_daemon.hpp"
 
 namespace {
 
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fenwold-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~Scratch() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using Scratch = fenwold::platform::fs::testing::TempFolder;
 
 // The one daemon double every run asks.
 fenwold::test_support::TestDaemon& daemon() {
