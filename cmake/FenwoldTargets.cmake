@@ -6,6 +6,16 @@ set(FENWOLD_WARNINGS -Wall -Wextra -Werror
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-error=restrict>)
 set(FENWOLD_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
+# The build tree of a sanitizer build runs to gigabytes, and a build
+# machine's disk may be small: archives only point at their objects, and
+# debug sections are stored compressed.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
+add_link_options($<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
+
 # Flags for the project's own code (never for third-party sources).
 function(fenwold_target_flags target)
   target_compile_options(${target} PRIVATE ${FENWOLD_WARNINGS})
