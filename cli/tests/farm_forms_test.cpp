@@ -12,7 +12,7 @@ using domain::FarmPublishComponentView;
 
 std::string human(domain::CommandResult result,
                   runtime::Verbosity verbosity = runtime::Verbosity::Normal) {
-  const auto text = human_output(CommandOutput{.result = std::move(result)}, verbosity);
+  const auto text = human_output(CommandOutput{std::move(result)}, verbosity);
   EXPECT_TRUE(text.has_value()) << text.error().message();
   return text.value_or("");
 }

@@ -10,8 +10,8 @@ namespace {
 
 template <class Alternative>
 std::string human(typename Alternative::view_type view) {
-  const domain::CommandOutput output{.result = Alternative{std::move(view)},
-                                     .outcome = domain::CommandOutcome::Success};
+  const domain::CommandOutput output{Alternative{std::move(view)},
+                                     domain::CommandOutcome::Success};
   return human_output(output, runtime::Verbosity::Normal).value();
 }
 

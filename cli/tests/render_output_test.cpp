@@ -33,8 +33,8 @@ CommandOutput relay_list(std::vector<std::string> urls) {
   for (std::string& url : urls) {
     view.relays.push_back({.url = std::move(url), .read = true, .write = true});
   }
-  return {.result = domain::RelayList{std::move(view)},
-          .outcome = urls.empty() ? CommandOutcome::Unconfigured : CommandOutcome::Success};
+  return {domain::RelayList{std::move(view)},
+          urls.empty() ? CommandOutcome::Unconfigured : CommandOutcome::Success};
 }
 
 OutputConfig settings(OutputFormat format, Verbosity verbosity = Verbosity::Normal) {

@@ -34,7 +34,7 @@ domain::RuntimeActionView config_set_view() {
 }
 
 TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenThere) {
-  domain::CommandOutput output{.result = domain::RuntimeAction{config_set_view()}};
+  domain::CommandOutput output{domain::RuntimeAction{config_set_view()}};
   EXPECT_EQ(human(output),
             "runtime · fenwoldd · config set\n\n"
             "runtime\n"
@@ -62,7 +62,7 @@ TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenTher
 
 TEST(RuntimeForms, AStatusWithoutPathsOrRecordHasNeitherBlock) {
   const domain::CommandOutput output{
-      .result = domain::RuntimeStatus{{.runtime_id = "nothing",
+      domain::RuntimeStatus{{.runtime_id = "nothing",
                                        .instance_id = "default",
                                        .instance_source = "implicit_default",
                                        .runtime_group = "unknown",
@@ -88,7 +88,7 @@ TEST(ConfigShowForms, AnUnavailableSecretBackendAddsItsReasonAfterTheAccountBloc
   view.account.store_path = "/store";
   view.account.secret_backend.state = "unavailable";
   view.account.secret_backend.reason = "account secret backend: no vault";
-  const std::string text = human({.result = domain::ConfigShow{view}});
+  const std::string text = human({domain::ConfigShow{view}});
   EXPECT_NE(text.find("\naccount\n  store path"), std::string::npos) << text;
   EXPECT_NE(text.find("  used secret fallback             no\n\n"
                       "account secret backend reason: account secret backend: no vault\n"
@@ -96,7 +96,7 @@ TEST(ConfigShowForms, AnUnavailableSecretBackendAddsItsReasonAfterTheAccountBloc
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("  file "), std::string::npos);
-  const std::string written = json({.result = domain::ConfigShow{view}});
+  const std::string written = json({domain::ConfigShow{view}});
   EXPECT_NE(written.find("\"current_file\": null"), std::string::npos) << written;
   EXPECT_NE(written.find("\"actions\": []"), std::string::npos) << written;
 }

@@ -80,8 +80,8 @@ struct FamilyDispatch {
   }
 
   DispatchResult operator()(const cli::ConfigArgs&) const {
-    return domain::CommandOutput{.result = domain::ConfigShow{runtime::show(config, logging)},
-                                 .outcome = domain::CommandOutcome::Success};
+    return domain::CommandOutput{domain::ConfigShow{runtime::show(config, logging)},
+                                 domain::CommandOutcome::Success};
   }
   DispatchResult operator()(const cli::RuntimeArgs& args) const {
     return runtime::dispatch_runtime(args, config);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <utility>
 #include <variant>
 
 #include "commands/job/job_views.hpp"
@@ -177,9 +179,22 @@ using CommandResult =
                  SellMutation>;
 
 // What a handler hands back: its result and the outcome that goes with it.
+// Copying, moving or destroying a result visits every alternative, so those
+// members are compiled once (command_output.cpp) instead of in every handler.
 struct CommandOutput {
-  CommandResult result{};
-  CommandOutcome outcome{};
+  template <class Chosen>
+    requires std::constructible_from<CommandResult, Chosen&&>
+  CommandOutput(Chosen&& chosen, CommandOutcome outcome = CommandOutcome::Success)
+      : result(std::forward<Chosen>(chosen)), outcome(outcome) {}
+
+  CommandOutput(const CommandOutput& other);
+  CommandOutput(CommandOutput&& other) noexcept;
+  CommandOutput& operator=(const CommandOutput& other);
+  CommandOutput& operator=(CommandOutput&& other) noexcept;
+  ~CommandOutput();
+
+  CommandResult result;
+  CommandOutcome outcome;
 };
 
 }  // namespace fenwold::domain

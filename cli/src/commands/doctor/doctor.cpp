@@ -247,7 +247,7 @@ DispatchResult report(const runtime::RuntimeConfig& config,
   }
   view.ok = worst == CheckLevel::ok;
   view.state = status_word(worst);
-  return domain::CommandOutput{.result = domain::Doctor{std::move(view)}, .outcome = outcome_of(worst)};
+  return domain::CommandOutput{domain::Doctor{std::move(view)}, outcome_of(worst)};
 }
 
 }  // namespace fenwold::commands::doctor

@@ -24,7 +24,7 @@ DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
     return std::unexpected(std::move(view).error());
   }
   const domain::CommandOutcome outcome = outcome_of(view->state);
-  return domain::CommandOutput{.result = Alternative{std::move(*view)}, .outcome = outcome};
+  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
 }
 
 }  // namespace

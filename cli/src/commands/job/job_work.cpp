@@ -20,7 +20,7 @@ std::string missing_reason(std::string_view key) {
 template <class Alternative, class View>
 commands::DispatchResult output_of(View view) {
   const domain::CommandOutcome outcome = commands::replica_outcome(view.state);
-  return domain::CommandOutput{.result = Alternative{std::move(view)}, .outcome = outcome};
+  return domain::CommandOutput{Alternative{std::move(view)}, outcome};
 }
 
 template <class View>

@@ -20,8 +20,8 @@ DispatchResult mutation(const runtime::RuntimeConfig& config,
     return std::unexpected(std::move(view).error());
   }
   const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{.result = domain::ListingMutation{std::move(*view)},
-                               .outcome = outcome};
+  return domain::CommandOutput{domain::ListingMutation{std::move(*view)},
+                               outcome};
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ DispatchResult get(const runtime::RuntimeConfig& config, const cli::RecordKeyArg
     return std::unexpected(std::move(view).error());
   }
   const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{.result = domain::ListingGet{std::move(*view)}, .outcome = outcome};
+  return domain::CommandOutput{domain::ListingGet{std::move(*view)}, outcome};
 }
 
 DispatchResult new_draft(const runtime::RuntimeConfig& config, const cli::ListingNewArgs& args) {
@@ -40,8 +40,8 @@ DispatchResult new_draft(const runtime::RuntimeConfig& config, const cli::Listin
   if (!view) {
     return std::unexpected(std::move(view).error());
   }
-  return domain::CommandOutput{.result = domain::ListingNew{std::move(*view)},
-                               .outcome = domain::CommandOutcome::Success};
+  return domain::CommandOutput{domain::ListingNew{std::move(*view)},
+                               domain::CommandOutcome::Success};
 }
 
 DispatchResult validate(const runtime::RuntimeConfig& config, const cli::ListingFileArgs& args) {
@@ -49,8 +49,8 @@ DispatchResult validate(const runtime::RuntimeConfig& config, const cli::Listing
   if (!view) {
     return std::unexpected(std::move(view).error());
   }
-  return domain::CommandOutput{.result = domain::ListingValidate{std::move(*view)},
-                               .outcome = domain::CommandOutcome::Success};
+  return domain::CommandOutput{domain::ListingValidate{std::move(*view)},
+                               domain::CommandOutcome::Success};
 }
 
 DispatchResult publish(const runtime::RuntimeConfig& config,

@@ -14,7 +14,7 @@ DispatchResult output_of(std::expected<View, domain::RuntimeError> view) {
     return std::unexpected(std::move(view).error());
   }
   const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{.result = Alternative{std::move(*view)}, .outcome = outcome};
+  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
 }
 
 }  // namespace

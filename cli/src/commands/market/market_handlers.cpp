@@ -62,7 +62,7 @@ DispatchResult find(const runtime::RuntimeConfig& config, const cli::FindArgs& a
     return std::unexpected(std::move(view).error());
   }
   const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{.result = domain::Find{std::move(*view)}, .outcome = outcome};
+  return domain::CommandOutput{domain::Find{std::move(*view)}, outcome};
 }
 
 DispatchResult search(const runtime::RuntimeConfig& config, const cli::FindArgs& args) {
@@ -72,8 +72,8 @@ DispatchResult search(const runtime::RuntimeConfig& config, const cli::FindArgs&
   }
   replace_actions(*view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{.result = domain::MarketSearch{std::move(*view)},
-                               .outcome = outcome};
+  return domain::CommandOutput{domain::MarketSearch{std::move(*view)},
+                               outcome};
 }
 
 DispatchResult update(const runtime::RuntimeConfig& config) {
@@ -84,8 +84,8 @@ DispatchResult update(const runtime::RuntimeConfig& config) {
   }
   replace_actions(*view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{.result = domain::MarketUpdate{std::move(*view)},
-                               .outcome = outcome};
+  return domain::CommandOutput{domain::MarketUpdate{std::move(*view)},
+                               outcome};
 }
 
 DispatchResult view(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args) {
@@ -95,7 +95,7 @@ DispatchResult view(const runtime::RuntimeConfig& config, const cli::RecordKeyAr
   }
   replace_actions(*view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{.result = domain::MarketView{std::move(*view)}, .outcome = outcome};
+  return domain::CommandOutput{domain::MarketView{std::move(*view)}, outcome};
 }
 
 DispatchResult dispatch_market(const cli::MarketArgs& args,

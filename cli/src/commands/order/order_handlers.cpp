@@ -32,7 +32,7 @@ DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
   }
   rewrite_order_actions(view->actions);
   const CommandOutcome outcome = outcome_of(view->state);
-  return domain::CommandOutput{.result = Alternative{std::move(*view)}, .outcome = outcome};
+  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
 }
 
 // The submitted order is watched at the endpoint that took it.
@@ -108,8 +108,8 @@ DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubm
   rewrite_order_actions(submitted->actions);
   if (!should_watch(config, args, *submitted)) {
     const CommandOutcome outcome = replica_outcome(submitted->state);
-    return domain::CommandOutput{.result = domain::OrderSubmit{std::move(*submitted)},
-                                 .outcome = outcome};
+    return domain::CommandOutput{domain::OrderSubmit{std::move(*submitted)},
+                                 outcome};
   }
   auto watched = runtime::order::watch(
       watch_config(config),
@@ -123,9 +123,9 @@ DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubm
     outcome = replica_outcome(watched->state);
   }
   return domain::CommandOutput{
-      .result = domain::OrderSubmitWatch{domain::OrderSubmitWatchView{
+      domain::OrderSubmitWatch{domain::OrderSubmitWatchView{
           .submit = std::move(*submitted), .watch = std::move(*watched)}},
-      .outcome = outcome};
+      outcome};
 }
 
 DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::RuntimeConfig& config) {

@@ -23,8 +23,8 @@ domain::CommandOutput list(const runtime::RuntimeConfig& config) {
     view.relays.push_back({.url = url, .read = true, .write = true});
   }
   return domain::CommandOutput{
-      .result = domain::RelayList{std::move(view)},
-      .outcome = configured ? domain::CommandOutcome::Success
+      domain::RelayList{std::move(view)},
+      configured ? domain::CommandOutcome::Success
                             : domain::CommandOutcome::Unconfigured,
   };
 }

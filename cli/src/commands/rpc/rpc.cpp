@@ -107,7 +107,7 @@ domain::CommandOutput status(const runtime::RuntimeConfig& config) {
   }
   view.source = rpc_source;
   view.url = platform::http::display_url(config.rpc.url);
-  return {.result = domain::RpcStatus{std::move(view)}, .outcome = outcome};
+  return {domain::RpcStatus{std::move(view)}, outcome};
 }
 
 domain::CommandOutput sessions(const runtime::RuntimeConfig& config) {
@@ -120,14 +120,14 @@ domain::CommandOutput sessions(const runtime::RuntimeConfig& config) {
     view.state = failure.state;
     view.reason = listed.error().message();
     view.actions = std::move(failure.actions);
-    return {.result = domain::RpcSessions{std::move(view)}, .outcome = failure.outcome};
+    return {domain::RpcSessions{std::move(view)}, failure.outcome};
   }
   for (const runtime::daemon::Nip46SessionRemote& session : *listed) {
     view.sessions.push_back(runtime::daemon::map_session_view(session));
   }
   view.count = view.sessions.size();
   view.state = view.count > 0 ? "ready" : "empty";
-  return {.result = domain::RpcSessions{std::move(view)}, .outcome = CommandOutcome::Success};
+  return {domain::RpcSessions{std::move(view)}, CommandOutcome::Success};
 }
 
 }  // namespace fenwold::commands::rpc

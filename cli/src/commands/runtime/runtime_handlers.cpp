@@ -25,8 +25,8 @@ std::optional<std::string_view> instance_of(const cli::RuntimeTargetArgs& args) 
 template <class Alternative, class Report, class ToView>
 DispatchResult output_of(Report report, ToView to_view) {
   const domain::CommandOutcome outcome = report_outcome(report.code);
-  return domain::CommandOutput{.result = Alternative{to_view(std::move(report))},
-                               .outcome = outcome};
+  return domain::CommandOutput{Alternative{to_view(std::move(report))},
+                               outcome};
 }
 
 DispatchResult lifecycle(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args,

@@ -18,7 +18,7 @@ DispatchResult wrapped(std::expected<View, domain::RuntimeError> view, CommandOu
   if (!view) {
     return std::unexpected(std::move(view).error());
   }
-  return domain::CommandOutput{.result = Alternative{std::move(*view)}, .outcome = outcome};
+  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
 }
 
 DispatchResult mutation(const runtime::RuntimeConfig& config,
@@ -31,8 +31,8 @@ DispatchResult mutation(const runtime::RuntimeConfig& config,
   domain::SellMutationView view =
       runtime::sell::sell_mutation_from_listing(std::move(*listed), args.file, label);
   const CommandOutcome outcome = replica_outcome(view.state);
-  return domain::CommandOutput{.result = domain::SellMutation{std::move(view)},
-                               .outcome = outcome};
+  return domain::CommandOutput{domain::SellMutation{std::move(view)},
+                               outcome};
 }
 
 struct SellDispatch {

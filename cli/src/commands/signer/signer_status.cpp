@@ -37,7 +37,7 @@ domain::CommandOutput status(const runtime::RuntimeConfig& config,
                              const runtime::Environment& environment) {
   domain::SignerStatusView view = runtime::signer::resolve_signer_status(config, environment);
   const CommandOutcome outcome = outcome_of(view.state);
-  return {.result = domain::SignerStatus{std::move(view)}, .outcome = outcome};
+  return {domain::SignerStatus{std::move(view)}, outcome};
 }
 
 }  // namespace signer
@@ -47,7 +47,7 @@ namespace sirl {
 domain::CommandOutput status(const runtime::RuntimeConfig& config) {
   domain::SirlStatusView view = runtime::sirl::resolve_status(config.sirl_executable);
   const CommandOutcome outcome = outcome_of(view.state);
-  return {.result = domain::SirlStatus{std::move(view)}, .outcome = outcome};
+  return {domain::SirlStatus{std::move(view)}, outcome};
 }
 
 }  // namespace sirl

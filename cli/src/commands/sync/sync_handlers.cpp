@@ -17,7 +17,7 @@ DispatchResult output_of(std::expected<View, domain::RuntimeError> view) {
     return std::unexpected(std::move(view).error());
   }
   const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{.result = Alternative{std::move(*view)}, .outcome = outcome};
+  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ DispatchResult watch(const runtime::RuntimeConfig& config, const cli::SyncWatchA
     }
   }
   const domain::CommandOutcome outcome = replica_outcome(view.state);
-  return domain::CommandOutput{.result = domain::SyncWatch{std::move(view)}, .outcome = outcome};
+  return domain::CommandOutput{domain::SyncWatch{std::move(view)}, outcome};
 }
 
 DispatchResult dispatch_sync(const cli::SyncArgs& args, const runtime::RuntimeConfig& config) {

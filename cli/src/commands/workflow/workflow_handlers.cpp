@@ -14,7 +14,7 @@ DispatchResult output_of(std::expected<View, domain::RuntimeError> view) {
   const domain::CommandOutcome outcome = view->state == "unconfigured"
                                              ? domain::CommandOutcome::Unconfigured
                                              : domain::CommandOutcome::Success;
-  return domain::CommandOutput{.result = Alternative{std::move(*view)}, .outcome = outcome};
+  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
 }
 
 }  // namespace

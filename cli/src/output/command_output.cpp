@@ -1,0 +1,11 @@
+#include "output/command_output.hpp"
+
+namespace fenwold::domain {
+
+CommandOutput::CommandOutput(const CommandOutput& other) = default;
+CommandOutput::CommandOutput(CommandOutput&& other) noexcept = default;
+CommandOutput& CommandOutput::operator=(const CommandOutput& other) = default;
+CommandOutput& CommandOutput::operator=(CommandOutput&& other) noexcept = default;
+CommandOutput::~CommandOutput() = default;
+
+}  // namespace fenwold::domain
