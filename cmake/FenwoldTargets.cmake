@@ -5,6 +5,11 @@
 set(FENWOLD_WARNINGS -Wall -Wextra -Werror
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-error=restrict>)
 set(FENWOLD_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# A sanitizer build's programs carry a few hundred megabytes of instrumented
+# data. Linked position-independent, every start relocated all of it and one
+# run of the command-line program took seconds; the tests start it thousands
+# of times.
+set(FENWOLD_SANITIZER_LINK_OPTIONS ${FENWOLD_SANITIZERS} -no-pie)
 
 # The build tree of a sanitizer build runs to gigabytes, and a build
 # machine's disk may be small: archives only point at their objects, and
@@ -21,7 +26,7 @@ function(fenwold_target_flags target)
   target_compile_options(${target} PRIVATE ${FENWOLD_WARNINGS})
   if(FENWOLD_SANITIZE)
     target_compile_options(${target} PRIVATE ${FENWOLD_SANITIZERS})
-    target_link_options(${target} PUBLIC ${FENWOLD_SANITIZERS})
+    target_link_options(${target} PUBLIC ${FENWOLD_SANITIZER_LINK_OPTIONS})
   endif()
 endfunction()
 
