@@ -21,27 +21,27 @@ using runtime::RpcFileConfig;
 template <>
 struct RecordSchema<RelayFileConfig> {
   static constexpr std::string_view name = "RelayFileConfig";
-  static constexpr std::tuple fields{field("urls", &RelayFileConfig::urls),
+  static constexpr FieldList fields{field("urls", &RelayFileConfig::urls),
                                      field("publish_policy", &RelayFileConfig::publish_policy)};
 };
 
 template <>
 struct RecordSchema<PembFileConfig> {
   static constexpr std::string_view name = "PembFileConfig";
-  static constexpr std::tuple fields{field("enabled", &PembFileConfig::enabled),
+  static constexpr FieldList fields{field("enabled", &PembFileConfig::enabled),
                                      field("executable", &PembFileConfig::executable)};
 };
 
 template <>
 struct RecordSchema<RpcFileConfig> {
   static constexpr std::string_view name = "RpcFileConfig";
-  static constexpr std::tuple fields{field("url", &RpcFileConfig::url)};
+  static constexpr FieldList fields{field("url", &RpcFileConfig::url)};
 };
 
 template <>
 struct RecordSchema<CapabilityBindingFileConfig> {
   static constexpr std::string_view name = "CapabilityBindingFileConfig";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("capability", &CapabilityBindingFileConfig::capability),
       field("provider", &CapabilityBindingFileConfig::provider),
       field("target_kind", &CapabilityBindingFileConfig::target_kind),
@@ -53,7 +53,7 @@ struct RecordSchema<CapabilityBindingFileConfig> {
 template <>
 struct RecordSchema<CliConfigFile> {
   static constexpr std::string_view name = "CliConfigFile";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("relay", &CliConfigFile::relay), field("pemb", &CliConfigFile::pemb),
       field("rpc", &CliConfigFile::rpc),
       field("capability_binding", &CliConfigFile::capability_binding)};

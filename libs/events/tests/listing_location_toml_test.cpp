@@ -36,7 +36,7 @@ template <>
 struct RecordSchema<fenwold_events::listing::TestListingDefaults> {
   using Defaults = fenwold_events::listing::TestListingDefaults;
   static constexpr std::string_view name = "TestListingDefaults";
-  static constexpr std::tuple fields{field("unit", &Defaults::unit),
+  static constexpr FieldList fields{field("unit", &Defaults::unit),
                                      field("location", &Defaults::location)};
 };
 
@@ -44,7 +44,7 @@ template <>
 struct RecordSchema<fenwold_events::listing::TestRequiredLocation> {
   using Parent = fenwold_events::listing::TestRequiredLocation;
   static constexpr std::string_view name = "TestRequiredLocation";
-  static constexpr std::tuple fields{field("location", &Parent::location)};
+  static constexpr FieldList fields{field("location", &Parent::location)};
 };
 
 }  // namespace fenwold::platform::json

@@ -43,7 +43,7 @@ template <>
 struct RecordSchema<fenwold_protected_store::FenwoldProtectedStoreHeader> {
   using Header = fenwold_protected_store::FenwoldProtectedStoreHeader;
   static constexpr std::string_view name = "FenwoldProtectedStoreHeader";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("version", &Header::version),
       field("cipher", &Header::cipher),
       field("key_source", &Header::key_source),
@@ -57,7 +57,7 @@ template <>
 struct RecordSchema<fenwold_protected_store::FenwoldProtectedStoreEnvelope> {
   using Envelope = fenwold_protected_store::FenwoldProtectedStoreEnvelope;
   static constexpr std::string_view name = "FenwoldProtectedStoreEnvelope";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("header", &Envelope::header),
       field("wrapped_key", &Envelope::wrapped_key),
       field("ciphertext", &Envelope::ciphertext),

@@ -63,7 +63,7 @@ struct RecordSchema<fenwold_replica_db::backup::RawSchema> {
   using Raw = fenwold_replica_db::backup::RawSchema;
   static constexpr std::string_view name = "RawSchema";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("type", &Raw::type), field("name", &Raw::name),
+  static constexpr FieldList fields{field("type", &Raw::type), field("name", &Raw::name),
                                      field("table_name", &Raw::table_name),
                                      field("sql", &Raw::sql)};
 };

@@ -22,7 +22,7 @@ struct RecordSchema<fenwold_replica_db::export_manifest_rs::CountRow> {
   using Row = fenwold_replica_db::export_manifest_rs::CountRow;
   static constexpr std::string_view name = "CountRow";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("count", &Row::count)};
+  static constexpr FieldList fields{field("count", &Row::count)};
 };
 }  // namespace fenwold::platform::json
 

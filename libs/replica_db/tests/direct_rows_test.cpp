@@ -27,7 +27,7 @@ struct fenwold::platform::json::RecordSchema<fenwold_replica_db::direct_rows::Pr
   using Row = fenwold_replica_db::direct_rows::ProbeRow;
   static constexpr std::string_view name = "ProbeRow";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("name", &Row::name),     field("count", &Row::count),
+  static constexpr FieldList fields{field("name", &Row::name),     field("count", &Row::count),
                                      field("small", &Row::small),   field("amount", &Row::amount),
                                      field("note", &Row::note),     field("extra", &Row::extra)};
 };

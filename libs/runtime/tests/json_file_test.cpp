@@ -30,7 +30,7 @@ template <>
 struct fenwold::platform::json::RecordSchema<fenwold_runtime::json_file::TestStore> {
   using T = fenwold_runtime::json_file::TestStore;
   static constexpr std::string_view name = "TestStore";
-  static constexpr std::tuple fields{field("name", &T::name), field("accounts", &T::accounts)};
+  static constexpr FieldList fields{field("name", &T::name), field("accounts", &T::accounts)};
 };
 
 namespace fenwold_runtime::json_file {

@@ -16,7 +16,7 @@ struct RecordSchema<DistributionFamily> {
   using R = DistributionFamily;
   static constexpr std::string_view name = "DistributionFamily";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &R::id),
       field("canonical_installer_engine", &R::canonical_installer_engine),
       field("human_install_facade", &R::human_install_facade),
@@ -30,7 +30,7 @@ template <>
 struct RecordSchema<ChannelSet> {
   static constexpr std::string_view name = "ChannelSet";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{field("active", &ChannelSet::active).or_default(),
+  static constexpr FieldList fields{field("active", &ChannelSet::active).or_default(),
                                      field("defined", &ChannelSet::defined).or_default()};
 };
 
@@ -39,7 +39,7 @@ struct RecordSchema<ArtifactAdapter> {
   using R = ArtifactAdapter;
   static constexpr std::string_view name = "ArtifactAdapter";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("kind", &R::kind),
       field("supported_archive_formats", &R::supported_archive_formats).or_default(),
       field("layout", &R::layout)};
@@ -49,7 +49,7 @@ template <>
 struct RecordSchema<ArchiveFormat> {
   static constexpr std::string_view name = "ArchiveFormat";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{field("extension", &ArchiveFormat::extension),
+  static constexpr FieldList fields{field("extension", &ArchiveFormat::extension),
                                      field("platforms", &ArchiveFormat::platforms).or_default()};
 };
 
@@ -57,14 +57,14 @@ template <>
 struct RecordSchema<TargetSet> {
   static constexpr std::string_view name = "TargetSet";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{field("targets", &TargetSet::targets).or_default()};
+  static constexpr FieldList fields{field("targets", &TargetSet::targets).or_default()};
 };
 
 template <>
 struct RecordSchema<TargetSpec> {
   static constexpr std::string_view name = "TargetSpec";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{field("os", &TargetSpec::os),
+  static constexpr FieldList fields{field("os", &TargetSpec::os),
                                      field("arch", &TargetSpec::arch),
                                      field("archive_format", &TargetSpec::archive_format)};
 };
@@ -74,7 +74,7 @@ struct RecordSchema<RuntimeDistributionEntry> {
   using R = RuntimeDistributionEntry;
   static constexpr std::string_view name = "RuntimeDistributionEntry";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &R::id),
       field("distribution_state", &R::distribution_state),
       field("release_unit", &R::release_unit),
@@ -92,7 +92,7 @@ struct RecordSchema<FenwoldRuntimeDistributionContract> {
   using R = FenwoldRuntimeDistributionContract;
   static constexpr std::string_view name = "FenwoldRuntimeDistributionContract";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("schema", &R::schema),
       field("schema_version", &R::schema_version),
       field("owner_doc", &R::owner_doc),

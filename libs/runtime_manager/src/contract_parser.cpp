@@ -16,7 +16,7 @@ struct RecordSchema<ManagementDefaults> {
   using R = ManagementDefaults;
   static constexpr std::string_view name = "ManagementDefaults";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("instance_cardinality", &R::instance_cardinality),
       field("managed_runtime_lookup", &R::managed_runtime_lookup),
       field("explicit_runtime_endpoint_overrides_precede_managed_instance_binding",
@@ -29,7 +29,7 @@ struct RecordSchema<RuntimeGroups> {
   using R = RuntimeGroups;
   static constexpr std::string_view name = "RuntimeGroups";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{field("active", &R::active).or_default(),
+  static constexpr FieldList fields{field("active", &R::active).or_default(),
                                      field("defined", &R::defined).or_default(),
                                      field("bootstrap_only", &R::bootstrap_only).or_default()};
 };
@@ -39,7 +39,7 @@ struct RecordSchema<LifecycleContract> {
   using R = LifecycleContract;
   static constexpr std::string_view name = "LifecycleContract";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("actions", &R::actions).or_default(),
       field("destructive_actions", &R::destructive_actions).or_default(),
       field("health_states", &R::health_states).or_default()};
@@ -50,7 +50,7 @@ struct RecordSchema<InstanceMetadataContract> {
   using R = InstanceMetadataContract;
   static constexpr std::string_view name = "InstanceMetadataContract";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("required_fields", &R::required_fields).or_default(),
       field("optional_fields", &R::optional_fields).or_default()};
 };
@@ -60,7 +60,7 @@ struct RecordSchema<ManagementModeContract> {
   using R = ManagementModeContract;
   static constexpr std::string_view name = "ManagementModeContract";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("contract_state", &R::contract_state),
       field("platforms", &R::platforms).or_default(),
       field("supported_profiles", &R::supported_profiles).or_default(),
@@ -76,7 +76,7 @@ struct RecordSchema<ManagementPathContract> {
   using R = ManagementPathContract;
   static constexpr std::string_view name = "ManagementPathContract";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("shared_namespace", &R::shared_namespace),
       field("instance_registry_root_class", &R::instance_registry_root_class),
       field("instance_registry_rel", &R::instance_registry_rel),
@@ -99,7 +99,7 @@ struct RecordSchema<BootstrapRuntimeContract> {
   using R = BootstrapRuntimeContract;
   static constexpr std::string_view name = "BootstrapRuntimeContract";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("runtime_id", &R::runtime_id),
       field("management_mode", &R::management_mode),
       field("default_instance_id", &R::default_instance_id),
@@ -118,7 +118,7 @@ struct RecordSchema<FenwoldRuntimeManagementContract> {
   using R = FenwoldRuntimeManagementContract;
   static constexpr std::string_view name = "FenwoldRuntimeManagementContract";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("schema", &R::schema),
       field("schema_version", &R::schema_version),
       field("owner_doc", &R::owner_doc),

@@ -22,7 +22,7 @@ template <>
 struct RecordSchema<ManagedRuntimeInstanceRecord> {
   using R = ManagedRuntimeInstanceRecord;
   static constexpr std::string_view name = "ManagedRuntimeInstanceRecord";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("runtime_id", &R::runtime_id),
       field("instance_id", &R::instance_id),
       field("management_mode", &R::management_mode),
@@ -43,7 +43,7 @@ template <>
 struct RecordSchema<ManagedRuntimeInstanceRegistry> {
   using R = ManagedRuntimeInstanceRegistry;
   static constexpr std::string_view name = "ManagedRuntimeInstanceRegistry";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("schema", &R::schema), field("schema_version", &R::schema_version),
       field("instances", &R::instances).or_default()};
 };

@@ -95,20 +95,20 @@ struct TestShout {
 template <>
 struct RecordSchema<TestMoney> {
   static constexpr std::string_view name = "TestMoney";
-  static constexpr std::tuple fields{field("amount", &TestMoney::amount),
+  static constexpr FieldList fields{field("amount", &TestMoney::amount),
                                      field("currency", &TestMoney::currency)};
 };
 
 template <>
 struct RecordSchema<TestPercent> {
   static constexpr std::string_view name = "TestPercent";
-  static constexpr std::tuple fields{field("value", &TestPercent::value)};
+  static constexpr FieldList fields{field("value", &TestPercent::value)};
 };
 
 template <>
 struct RecordSchema<TestQuantity> {
   static constexpr std::string_view name = "TestQuantity";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("amount", &TestQuantity::amount), field("unit", &TestQuantity::unit),
       field("label", &TestQuantity::label).omit_if_absent()};
 };
@@ -116,7 +116,7 @@ struct RecordSchema<TestQuantity> {
 template <>
 struct RecordSchema<TestPrice> {
   static constexpr std::string_view name = "TestPrice";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("amount", &TestPrice::amount).also("money", "price"),
       field("quantity", &TestPrice::quantity).also("per")};
 };
@@ -124,14 +124,14 @@ struct RecordSchema<TestPrice> {
 template <>
 struct RecordSchema<TestRef> {
   static constexpr std::string_view name = "TestRef";
-  static constexpr std::tuple fields{field("pubkey", &TestRef::pubkey),
+  static constexpr FieldList fields{field("pubkey", &TestRef::pubkey),
                                      field("d_tag", &TestRef::d_tag)};
 };
 
 template <>
 struct RecordSchema<TestListing> {
   static constexpr std::string_view name = "TestListing";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("d_tag", &TestListing::d_tag),
       field("farm", &TestListing::farm).or_default(),
       field("note", &TestListing::note), field("sizes", &TestListing::sizes)};
@@ -141,14 +141,14 @@ template <>
 struct RecordSchema<TestSection> {
   static constexpr std::string_view name = "TestSection";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{field("version", &TestSection::version),
+  static constexpr FieldList fields{field("version", &TestSection::version),
                                      field("note", &TestSection::note)};
 };
 
 template <>
 struct RecordSchema<TestReasons> {
   static constexpr std::string_view name = "TestReasons";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &TestReasons::state),
       field("reasons", &TestReasons::reasons).omit_if_empty().or_default()};
 };
@@ -158,13 +158,13 @@ struct RecordSchema<TestVariantData> {
   static constexpr std::string_view name = "TestVariantData";
   static constexpr std::string_view expecting = "struct variant TestThreshold::BinCount";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("bin_id", &TestVariantData::bin_id)};
+  static constexpr FieldList fields{field("bin_id", &TestVariantData::bin_id)};
 };
 
 template <>
 struct RecordSchema<TestShout> {
   static constexpr std::string_view name = "TestShout";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("word", &TestShout::word).with<ShoutingCodec>()};
 };
 

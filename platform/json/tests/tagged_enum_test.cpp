@@ -66,7 +66,7 @@ template <>
 struct RecordSchema<Other> {
   static constexpr std::string_view name = "Other";
   static constexpr std::string_view expecting = "struct variant TestStatus::Other";
-  static constexpr std::tuple fields{field("value", &Other::value)};
+  static constexpr FieldList fields{field("value", &Other::value)};
 };
 
 template <>
@@ -82,7 +82,7 @@ struct Codec<TestParseError>
 template <>
 struct RecordSchema<Problem> {
   static constexpr std::string_view name = "Problem";
-  static constexpr std::tuple fields{field("error", &Problem::error)};
+  static constexpr FieldList fields{field("error", &Problem::error)};
 };
 
 template <>

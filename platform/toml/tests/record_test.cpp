@@ -64,7 +64,7 @@ template <>
 struct RecordSchema<TestPlace> {
   static constexpr std::string_view name = "TestPlace";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("primary", &TestPlace::primary), field("city", &TestPlace::city),
       field("lat", &TestPlace::lat), field("lng", &TestPlace::lng)};
 };
@@ -72,7 +72,7 @@ struct RecordSchema<TestPlace> {
 template <>
 struct RecordSchema<TestBinding> {
   static constexpr std::string_view name = "TestBinding";
-  static constexpr std::tuple fields{field("capability", &TestBinding::capability),
+  static constexpr FieldList fields{field("capability", &TestBinding::capability),
                                      field("target", &TestBinding::target),
                                      field("note", &TestBinding::note)};
 };
@@ -80,14 +80,14 @@ struct RecordSchema<TestBinding> {
 template <>
 struct RecordSchema<TestRelay> {
   static constexpr std::string_view name = "TestRelay";
-  static constexpr std::tuple fields{field("urls", &TestRelay::urls),
+  static constexpr FieldList fields{field("urls", &TestRelay::urls),
                                      field("enabled", &TestRelay::enabled)};
 };
 
 template <>
 struct RecordSchema<TestConfig> {
   static constexpr std::string_view name = "TestConfig";
-  static constexpr std::tuple fields{field("relay", &TestConfig::relay),
+  static constexpr FieldList fields{field("relay", &TestConfig::relay),
                                      field("binding", &TestConfig::binding),
                                      field("place", &TestConfig::place)};
 };
@@ -96,13 +96,13 @@ template <>
 struct RecordSchema<TestStrict> {
   static constexpr std::string_view name = "TestStrict";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{field("version", &TestStrict::version)};
+  static constexpr FieldList fields{field("version", &TestStrict::version)};
 };
 
 template <>
 struct RecordSchema<TestStamp> {
   static constexpr std::string_view name = "TestStamp";
-  static constexpr std::tuple fields{field("at", &TestStamp::at)};
+  static constexpr FieldList fields{field("at", &TestStamp::at)};
 };
 
 }  // namespace fenwold::platform::json

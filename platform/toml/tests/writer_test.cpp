@@ -219,20 +219,20 @@ using toml::TestSize;
 template <>
 struct RecordSchema<TestSize> {
   static constexpr std::string_view name = "TestSize";
-  static constexpr std::tuple fields{field("w", &TestSize::w), field("h", &TestSize::h)};
+  static constexpr FieldList fields{field("w", &TestSize::w), field("h", &TestSize::h)};
 };
 
 template <>
 struct RecordSchema<TestImage> {
   static constexpr std::string_view name = "TestImage";
-  static constexpr std::tuple fields{field("url", &TestImage::url),
+  static constexpr FieldList fields{field("url", &TestImage::url),
                                      field("size", &TestImage::size)};
 };
 
 template <>
 struct RecordSchema<TestDraft> {
   static constexpr std::string_view name = "TestDraft";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("d_tag", &TestDraft::d_tag),   field("about", &TestDraft::about),
       field("lat", &TestDraft::lat),       field("tags", &TestDraft::tags),
       field("images", &TestDraft::images), field("banner", &TestDraft::banner),

@@ -101,7 +101,7 @@ template <>
 struct RecordSchema<domain::AccountSummaryView> {
   using View = domain::AccountSummaryView;
   static constexpr std::string_view name = "AccountSummaryView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &View::id),
       field("display_name", &View::display_name).omit_if_absent(),
       field("signer", &View::signer),
@@ -113,7 +113,7 @@ template <>
 struct RecordSchema<domain::AccountResolutionView> {
   using View = domain::AccountResolutionView;
   static constexpr std::string_view name = "AccountResolutionView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("source", &View::source),
       field("resolved_account", &View::resolved_account).omit_if_absent(),
       field("default_account", &View::default_account).omit_if_absent(),
@@ -124,7 +124,7 @@ template <>
 struct RecordSchema<domain::AccountNewView> {
   using View = domain::AccountNewView;
   static constexpr std::string_view name = "AccountNewView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("account", &View::account),
@@ -137,7 +137,7 @@ template <>
 struct RecordSchema<domain::AccountWhoamiView> {
   using View = domain::AccountWhoamiView;
   static constexpr std::string_view name = "AccountWhoamiView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("reason", &View::reason).omit_if_absent(),
@@ -151,7 +151,7 @@ template <>
 struct RecordSchema<domain::AccountListView> {
   using View = domain::AccountListView;
   static constexpr std::string_view name = "AccountListView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("source", &View::source),
       field("count", &View::count),
       field("accounts", &View::accounts),
@@ -163,7 +163,7 @@ template <>
 struct RecordSchema<domain::AccountUseView> {
   using View = domain::AccountUseView;
   static constexpr std::string_view name = "AccountUseView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("default_account_id", &View::default_account_id),
@@ -175,7 +175,7 @@ template <>
 struct RecordSchema<domain::AccountClearDefaultView> {
   using View = domain::AccountClearDefaultView;
   static constexpr std::string_view name = "AccountClearDefaultView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("cleared_account", &View::cleared_account).omit_if_absent(),
@@ -188,7 +188,7 @@ template <>
 struct RecordSchema<domain::AccountRemoveView> {
   using View = domain::AccountRemoveView;
   static constexpr std::string_view name = "AccountRemoveView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("removed_account", &View::removed_account),

@@ -29,7 +29,7 @@ namespace fenwold::platform::json {
 template <>
 struct RecordSchema<domain::IdentityPublicView> {
   static constexpr std::string_view name = "IdentityPublicView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &domain::IdentityPublicView::id),
       field("public_key_hex", &domain::IdentityPublicView::public_key_hex),
       field("public_key_npub", &domain::IdentityPublicView::public_key_npub),

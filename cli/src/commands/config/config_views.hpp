@@ -216,7 +216,7 @@ template <>
 struct RecordSchema<domain::OutputRuntimeView> {
   using View = domain::OutputRuntimeView;
   static constexpr std::string_view name = "OutputRuntimeView";
-  static constexpr std::tuple fields{field("format", &View::format),
+  static constexpr FieldList fields{field("format", &View::format),
                                      field("verbosity", &View::verbosity),
                                      field("color", &View::color),
                                      field("dry_run", &View::dry_run)};
@@ -226,7 +226,7 @@ template <>
 struct RecordSchema<domain::InteractionRuntimeView> {
   using View = domain::InteractionRuntimeView;
   static constexpr std::string_view name = "InteractionRuntimeView";
-  static constexpr std::tuple fields{field("input_enabled", &View::input_enabled),
+  static constexpr FieldList fields{field("input_enabled", &View::input_enabled),
                                      field("assume_yes", &View::assume_yes),
                                      field("stdin_tty", &View::stdin_tty),
                                      field("stdout_tty", &View::stdout_tty),
@@ -238,7 +238,7 @@ template <>
 struct RecordSchema<domain::ConfigFilesRuntimeView> {
   using View = domain::ConfigFilesRuntimeView;
   static constexpr std::string_view name = "ConfigFilesRuntimeView";
-  static constexpr std::tuple fields{field("user_present", &View::user_present),
+  static constexpr FieldList fields{field("user_present", &View::user_present),
                                      field("workspace_present", &View::workspace_present)};
 };
 
@@ -246,7 +246,7 @@ template <>
 struct RecordSchema<domain::PathsRuntimeView> {
   using View = domain::PathsRuntimeView;
   static constexpr std::string_view name = "PathsRuntimeView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("profile", &View::profile),
       field("profile_source", &View::profile_source),
       field("allowed_profiles", &View::allowed_profiles),
@@ -270,7 +270,7 @@ template <>
 struct RecordSchema<domain::LegacyPathRuntimeView> {
   using View = domain::LegacyPathRuntimeView;
   static constexpr std::string_view name = "LegacyPathRuntimeView";
-  static constexpr std::tuple fields{field("id", &View::id),
+  static constexpr FieldList fields{field("id", &View::id),
                                      field("description", &View::description),
                                      field("path", &View::path),
                                      field("destination", &View::destination).omit_if_absent(),
@@ -281,7 +281,7 @@ template <>
 struct RecordSchema<domain::MigrationRuntimeView> {
   using View = domain::MigrationRuntimeView;
   static constexpr std::string_view name = "MigrationRuntimeView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("posture", &View::posture),
       field("state", &View::state),
       field("silent_startup_relocation", &View::silent_startup_relocation),
@@ -294,7 +294,7 @@ template <>
 struct RecordSchema<domain::LoggingRuntimeView> {
   using View = domain::LoggingRuntimeView;
   static constexpr std::string_view name = "LoggingRuntimeView";
-  static constexpr std::tuple fields{field("initialized", &View::initialized),
+  static constexpr FieldList fields{field("initialized", &View::initialized),
                                      field("filter", &View::filter),
                                      field("stdout", &View::stdout_enabled),
                                      field("directory", &View::directory),
@@ -305,7 +305,7 @@ template <>
 struct RecordSchema<domain::AccountSecretRuntimeView> {
   using View = domain::AccountSecretRuntimeView;
   static constexpr std::string_view name = "AccountSecretRuntimeView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("contract_default_backend", &View::contract_default_backend),
       field("contract_default_fallback", &View::contract_default_fallback).omit_if_absent(),
       field("allowed_backends", &View::allowed_backends),
@@ -323,7 +323,7 @@ template <>
 struct RecordSchema<domain::AccountRuntimeView> {
   using View = domain::AccountRuntimeView;
   static constexpr std::string_view name = "AccountRuntimeView";
-  static constexpr std::tuple fields{field("selector", &View::selector).omit_if_absent(),
+  static constexpr FieldList fields{field("selector", &View::selector).omit_if_absent(),
                                      field("store_path", &View::store_path),
                                      field("secrets_dir", &View::secrets_dir),
                                      field("identity_path", &View::identity_path),
@@ -334,14 +334,14 @@ template <>
 struct RecordSchema<domain::SignerRuntimeView> {
   using View = domain::SignerRuntimeView;
   static constexpr std::string_view name = "SignerRuntimeView";
-  static constexpr std::tuple fields{field("mode", &View::mode)};
+  static constexpr FieldList fields{field("mode", &View::mode)};
 };
 
 template <>
 struct RecordSchema<domain::RelayRuntimeView> {
   using View = domain::RelayRuntimeView;
   static constexpr std::string_view name = "RelayRuntimeView";
-  static constexpr std::tuple fields{field("count", &View::count), field("urls", &View::urls),
+  static constexpr FieldList fields{field("count", &View::count), field("urls", &View::urls),
                                      field("publish_policy", &View::publish_policy),
                                      field("source", &View::source)};
 };
@@ -350,7 +350,7 @@ template <>
 struct RecordSchema<domain::LocalRuntimeView> {
   using View = domain::LocalRuntimeView;
   static constexpr std::string_view name = "LocalRuntimeView";
-  static constexpr std::tuple fields{field("root", &View::root),
+  static constexpr FieldList fields{field("root", &View::root),
                                      field("replica_db_path", &View::replica_db_path),
                                      field("backups_dir", &View::backups_dir),
                                      field("exports_dir", &View::exports_dir)};
@@ -360,14 +360,14 @@ template <>
 struct RecordSchema<domain::SirlRuntimeView> {
   using View = domain::SirlRuntimeView;
   static constexpr std::string_view name = "SirlRuntimeView";
-  static constexpr std::tuple fields{field("executable", &View::executable)};
+  static constexpr FieldList fields{field("executable", &View::executable)};
 };
 
 template <>
 struct RecordSchema<domain::WritePlaneRuntimeView> {
   using View = domain::WritePlaneRuntimeView;
   static constexpr std::string_view name = "WritePlaneRuntimeView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("provider_runtime_id", &View::provider_runtime_id),
       field("binding_model", &View::binding_model),
       field("state", &View::state),
@@ -383,7 +383,7 @@ template <>
 struct RecordSchema<domain::WorkflowRuntimeView> {
   using View = domain::WorkflowRuntimeView;
   static constexpr std::string_view name = "WorkflowRuntimeView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("provider_runtime_id", &View::provider_runtime_id),
       field("binding_model", &View::binding_model),
       field("state", &View::state),
@@ -399,7 +399,7 @@ template <>
 struct RecordSchema<domain::PembProviderRuntimeView> {
   using View = domain::PembProviderRuntimeView;
   static constexpr std::string_view name = "PembProviderRuntimeView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("provider_runtime_id", &View::provider_runtime_id),
       field("binding_model", &View::binding_model),
       field("state", &View::state),
@@ -417,7 +417,7 @@ template <>
 struct RecordSchema<domain::PembRuntimeView> {
   using View = domain::PembRuntimeView;
   static constexpr std::string_view name = "PembRuntimeView";
-  static constexpr std::tuple fields{field("enabled", &View::enabled),
+  static constexpr FieldList fields{field("enabled", &View::enabled),
                                      field("executable", &View::executable)};
 };
 
@@ -425,7 +425,7 @@ template <>
 struct RecordSchema<domain::RpcRuntimeView> {
   using View = domain::RpcRuntimeView;
   static constexpr std::string_view name = "RpcRuntimeView";
-  static constexpr std::tuple fields{field("url", &View::url),
+  static constexpr FieldList fields{field("url", &View::url),
                                      field("bridge_auth_configured", &View::bridge_auth_configured)};
 };
 
@@ -433,7 +433,7 @@ template <>
 struct RecordSchema<domain::CapabilityBindingRuntimeView> {
   using View = domain::CapabilityBindingRuntimeView;
   static constexpr std::string_view name = "CapabilityBindingRuntimeView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("capability_id", &View::capability_id),
       field("provider_runtime_id", &View::provider_runtime_id),
       field("binding_model", &View::binding_model),
@@ -449,7 +449,7 @@ template <>
 struct RecordSchema<domain::ResolvedProviderRuntimeView> {
   using View = domain::ResolvedProviderRuntimeView;
   static constexpr std::string_view name = "ResolvedProviderRuntimeView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("capability_id", &View::capability_id),
       field("provider_runtime_id", &View::provider_runtime_id),
       field("binding_model", &View::binding_model),
@@ -464,7 +464,7 @@ template <>
 struct RecordSchema<domain::ConfigShowView> {
   using View = domain::ConfigShowView;
   static constexpr std::string_view name = "ConfigShowView";
-  static constexpr std::tuple fields{field("source", &View::source),
+  static constexpr FieldList fields{field("source", &View::source),
                                      field("output", &View::output),
                                      field("interaction", &View::interaction),
                                      field("config_files", &View::config_files),

@@ -35,7 +35,7 @@ template <>
 struct RecordSchema<domain::DoctorCheckView> {
   using View = domain::DoctorCheckView;
   static constexpr std::string_view name = "DoctorCheckView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("name", &View::name),
       field("status", &View::status),
       field("detail", &View::detail),
@@ -46,7 +46,7 @@ template <>
 struct RecordSchema<domain::DoctorView> {
   using View = domain::DoctorView;
   static constexpr std::string_view name = "DoctorView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("ok", &View::ok),
       field("state", &View::state),
       field("account_resolution", &View::account_resolution),

@@ -99,7 +99,7 @@ struct RecordSchema<runtime::farm_config::FarmConfigSelection> {
   using Selection = runtime::farm_config::FarmConfigSelection;
   static constexpr std::string_view name = "FarmConfigSelection";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{field("scope", &Selection::scope),
+  static constexpr FieldList fields{field("scope", &Selection::scope),
                                      field("account", &Selection::account),
                                      field("farm_d_tag", &Selection::farm_d_tag)};
 };
@@ -109,7 +109,7 @@ struct RecordSchema<runtime::farm_config::FarmListingDefaults> {
   using Defaults = runtime::farm_config::FarmListingDefaults;
   static constexpr std::string_view name = "FarmListingDefaults";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{field("delivery_method", &Defaults::delivery_method),
+  static constexpr FieldList fields{field("delivery_method", &Defaults::delivery_method),
                                      field("location", &Defaults::location)};
 };
 
@@ -118,7 +118,7 @@ struct RecordSchema<runtime::farm_config::FarmPublicationStatus> {
   using Publication = runtime::farm_config::FarmPublicationStatus;
   static constexpr std::string_view name = "FarmPublicationStatus";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("profile_event_id", &Publication::profile_event_id),
       field("farm_event_id", &Publication::farm_event_id),
       field("profile_published_at", &Publication::profile_published_at),
@@ -130,7 +130,7 @@ struct RecordSchema<runtime::farm_config::FarmConfigDocument> {
   using Document = runtime::farm_config::FarmConfigDocument;
   static constexpr std::string_view name = "FarmConfigDocument";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("version", &Document::version),
       field("selection", &Document::selection),
       field("profile", &Document::profile),

@@ -76,7 +76,7 @@ template <>
 struct RecordSchema<domain::FarmPublishJobView> {
   using View = domain::FarmPublishJobView;
   static constexpr std::string_view name = "FarmPublishJobView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("rpc_method", &View::rpc_method),
       field("state", &View::state),
       field("job_id", &View::job_id).omit_if_absent(),
@@ -90,7 +90,7 @@ template <>
 struct RecordSchema<domain::FarmPublishEventView> {
   using View = domain::FarmPublishEventView;
   static constexpr std::string_view name = "FarmPublishEventView";
-  static constexpr std::tuple fields{field("kind", &View::kind),
+  static constexpr FieldList fields{field("kind", &View::kind),
                                      field("author", &View::author),
                                      field("content", &View::content),
                                      field("tags", &View::tags),
@@ -102,7 +102,7 @@ template <>
 struct RecordSchema<domain::FarmPublishComponentView> {
   using View = domain::FarmPublishComponentView;
   static constexpr std::string_view name = "FarmPublishComponentView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("rpc_method", &View::rpc_method),
       field("event_kind", &View::event_kind),
@@ -123,7 +123,7 @@ template <>
 struct RecordSchema<domain::FarmPublishView> {
   using View = domain::FarmPublishView;
   static constexpr std::string_view name = "FarmPublishView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("scope", &View::scope),

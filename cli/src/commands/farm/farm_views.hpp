@@ -110,7 +110,7 @@ template <>
 struct RecordSchema<domain::FarmPublicationView> {
   using View = domain::FarmPublicationView;
   static constexpr std::string_view name = "FarmPublicationView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("profile_state", &View::profile_state),
       field("farm_state", &View::farm_state),
       field("profile_event_id", &View::profile_event_id).omit_if_absent(),
@@ -123,7 +123,7 @@ template <>
 struct RecordSchema<domain::FarmSelectionView> {
   using View = domain::FarmSelectionView;
   static constexpr std::string_view name = "FarmSelectionView";
-  static constexpr std::tuple fields{field("scope", &View::scope),
+  static constexpr FieldList fields{field("scope", &View::scope),
                                      field("account", &View::account),
                                      field("farm_d_tag", &View::farm_d_tag)};
 };
@@ -132,7 +132,7 @@ template <>
 struct RecordSchema<domain::FarmListingDefaultsView> {
   using View = domain::FarmListingDefaultsView;
   static constexpr std::string_view name = "FarmListingDefaultsView";
-  static constexpr std::tuple fields{field("delivery_method", &View::delivery_method),
+  static constexpr FieldList fields{field("delivery_method", &View::delivery_method),
                                      field("location", &View::location)};
 };
 
@@ -140,7 +140,7 @@ template <>
 struct RecordSchema<domain::FarmConfigDocumentView> {
   using View = domain::FarmConfigDocumentView;
   static constexpr std::string_view name = "FarmConfigDocumentView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("selection", &View::selection), field("profile", &View::profile),
       field("farm", &View::farm), field("listing_defaults", &View::listing_defaults),
       field("publication", &View::publication)};
@@ -150,7 +150,7 @@ template <>
 struct RecordSchema<domain::FarmConfigSummaryView> {
   using View = domain::FarmConfigSummaryView;
   static constexpr std::string_view name = "FarmConfigSummaryView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("scope", &View::scope),
       field("path", &View::path),
       field("selected_account_id", &View::selected_account_id),
@@ -166,7 +166,7 @@ template <>
 struct RecordSchema<domain::FarmGetView> {
   using View = domain::FarmGetView;
   static constexpr std::string_view name = "FarmGetView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("scope", &View::scope),
@@ -181,7 +181,7 @@ template <>
 struct RecordSchema<domain::FarmSetView> {
   using View = domain::FarmSetView;
   static constexpr std::string_view name = "FarmSetView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("field", &View::field),
@@ -195,7 +195,7 @@ template <>
 struct RecordSchema<domain::FarmSetupView> {
   using View = domain::FarmSetupView;
   static constexpr std::string_view name = "FarmSetupView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state), field("source", &View::source),
       field("config", &View::config).omit_if_absent(),
       field("reason", &View::reason).omit_if_absent(),
@@ -206,7 +206,7 @@ template <>
 struct RecordSchema<domain::FarmStatusView> {
   using View = domain::FarmStatusView;
   static constexpr std::string_view name = "FarmStatusView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("scope", &View::scope),

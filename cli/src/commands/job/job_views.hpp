@@ -64,7 +64,7 @@ template <>
 struct RecordSchema<domain::JobGetView> {
   using View = domain::JobGetView;
   static constexpr std::string_view name = "JobGetView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("rpc_url", &View::rpc_url),
@@ -79,7 +79,7 @@ template <>
 struct RecordSchema<domain::JobListView> {
   using View = domain::JobListView;
   static constexpr std::string_view name = "JobListView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("rpc_url", &View::rpc_url),
@@ -94,7 +94,7 @@ template <>
 struct RecordSchema<domain::JobWatchFrameView> {
   using View = domain::JobWatchFrameView;
   static constexpr std::string_view name = "JobWatchFrameView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("sequence", &View::sequence),
       field("observed_at_unix", &View::observed_at_unix),
       field("state", &View::state),
@@ -109,7 +109,7 @@ template <>
 struct RecordSchema<domain::JobWatchView> {
   using View = domain::JobWatchView;
   static constexpr std::string_view name = "JobWatchView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("rpc_url", &View::rpc_url),

@@ -131,7 +131,7 @@ struct RecordSchema<runtime::listing::ListingDraftMeta> {
   using Table = runtime::listing::ListingDraftMeta;
   static constexpr std::string_view name = "ListingDraftMeta";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{field("d_tag", &Table::d_tag),
+  static constexpr FieldList fields{field("d_tag", &Table::d_tag),
                                      field("farm_d_tag", &Table::farm_d_tag),
                                      field("seller_pubkey", &Table::seller_pubkey)};
 };
@@ -141,7 +141,7 @@ struct RecordSchema<runtime::listing::ListingDraftProduct> {
   using Table = runtime::listing::ListingDraftProduct;
   static constexpr std::string_view name = "ListingDraftProduct";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{field("key", &Table::key), field("title", &Table::title),
+  static constexpr FieldList fields{field("key", &Table::key), field("title", &Table::title),
                                      field("category", &Table::category),
                                      field("summary", &Table::summary)};
 };
@@ -151,7 +151,7 @@ struct RecordSchema<runtime::listing::ListingDraftPrimaryBin> {
   using Table = runtime::listing::ListingDraftPrimaryBin;
   static constexpr std::string_view name = "ListingDraftPrimaryBin";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("bin_id", &Table::bin_id),
       field("quantity_amount", &Table::quantity_amount),
       field("quantity_unit", &Table::quantity_unit),
@@ -167,7 +167,7 @@ struct RecordSchema<runtime::listing::ListingDraftInventory> {
   using Table = runtime::listing::ListingDraftInventory;
   static constexpr std::string_view name = "ListingDraftInventory";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{field("available", &Table::available)};
+  static constexpr FieldList fields{field("available", &Table::available)};
 };
 
 template <>
@@ -175,7 +175,7 @@ struct RecordSchema<runtime::listing::ListingDraftAvailability> {
   using Table = runtime::listing::ListingDraftAvailability;
   static constexpr std::string_view name = "ListingDraftAvailability";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{field("kind", &Table::kind).or_default().omit_if_empty(),
+  static constexpr FieldList fields{field("kind", &Table::kind).or_default().omit_if_empty(),
                                      field("status", &Table::status).or_default().omit_if_empty(),
                                      field("start", &Table::start).omit_if_absent(),
                                      field("end", &Table::end).omit_if_absent()};
@@ -186,7 +186,7 @@ struct RecordSchema<runtime::listing::ListingDraftDelivery> {
   using Table = runtime::listing::ListingDraftDelivery;
   static constexpr std::string_view name = "ListingDraftDelivery";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{field("method", &Table::method)};
+  static constexpr FieldList fields{field("method", &Table::method)};
 };
 
 template <>
@@ -194,7 +194,7 @@ struct RecordSchema<runtime::listing::ListingDraftLocation> {
   using Table = runtime::listing::ListingDraftLocation;
   static constexpr std::string_view name = "ListingDraftLocation";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{field("primary", &Table::primary),
+  static constexpr FieldList fields{field("primary", &Table::primary),
                                      field("city", &Table::city).omit_if_absent(),
                                      field("region", &Table::region).omit_if_absent(),
                                      field("country", &Table::country).omit_if_absent()};
@@ -205,7 +205,7 @@ struct RecordSchema<runtime::listing::ListingDraftDocument> {
   using Draft = runtime::listing::ListingDraftDocument;
   static constexpr std::string_view name = "ListingDraftDocument";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("version", &Draft::version),         field("kind", &Draft::kind),
       field("listing", &Draft::listing),         field("product", &Draft::product),
       field("primary_bin", &Draft::primary_bin), field("inventory", &Draft::inventory),

@@ -38,7 +38,7 @@ template <>
 struct RecordSchema<domain::ListingGetView> {
   using View = domain::ListingGetView;
   static constexpr std::string_view name = "ListingGetView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("lookup", &View::lookup),

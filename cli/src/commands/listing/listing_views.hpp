@@ -101,7 +101,7 @@ template <>
 struct RecordSchema<domain::ListingValidationIssueView> {
   using View = domain::ListingValidationIssueView;
   static constexpr std::string_view name = "ListingValidationIssueView";
-  static constexpr std::tuple fields{field("field", &View::field),
+  static constexpr FieldList fields{field("field", &View::field),
                                      field("message", &View::message),
                                      field("line", &View::line).omit_if_absent()};
 };
@@ -110,7 +110,7 @@ template <>
 struct RecordSchema<domain::ListingNewView> {
   using View = domain::ListingNewView;
   static constexpr std::string_view name = "ListingNewView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("file", &View::file),
@@ -128,7 +128,7 @@ template <>
 struct RecordSchema<domain::ListingValidateView> {
   using View = domain::ListingValidateView;
   static constexpr std::string_view name = "ListingValidateView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("file", &View::file),
@@ -144,7 +144,7 @@ template <>
 struct RecordSchema<domain::ListingMutationJobView> {
   using View = domain::ListingMutationJobView;
   static constexpr std::string_view name = "ListingMutationJobView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("rpc_method", &View::rpc_method),
       field("state", &View::state),
       field("job_id", &View::job_id).omit_if_absent(),
@@ -158,7 +158,7 @@ template <>
 struct RecordSchema<domain::ListingMutationEventView> {
   using View = domain::ListingMutationEventView;
   static constexpr std::string_view name = "ListingMutationEventView";
-  static constexpr std::tuple fields{field("kind", &View::kind),
+  static constexpr FieldList fields{field("kind", &View::kind),
                                      field("author", &View::author),
                                      field("content", &View::content),
                                      field("tags", &View::tags),
@@ -170,7 +170,7 @@ template <>
 struct RecordSchema<domain::ListingMutationView> {
   using View = domain::ListingMutationView;
   static constexpr std::string_view name = "ListingMutationView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("operation", &View::operation),
       field("source", &View::source),

@@ -79,7 +79,7 @@ template <>
 struct RecordSchema<domain::LocalInitView> {
   using View = domain::LocalInitView;
   static constexpr std::string_view name = "LocalInitView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),           field("source", &View::source),
       field("local_root", &View::local_root), field("replica_db", &View::replica_db),
       field("path", &View::path),             field("replica_db_version", &View::replica_db_version),
@@ -90,7 +90,7 @@ template <>
 struct RecordSchema<domain::LocalReplicaCountsView> {
   using View = domain::LocalReplicaCountsView;
   static constexpr std::string_view name = "LocalReplicaCountsView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("farms", &View::farms), field("listings", &View::listings),
       field("profiles", &View::profiles), field("relays", &View::relays),
       field("event_states", &View::event_states)};
@@ -100,7 +100,7 @@ template <>
 struct RecordSchema<domain::LocalReplicaSyncView> {
   using View = domain::LocalReplicaSyncView;
   static constexpr std::string_view name = "LocalReplicaSyncView";
-  static constexpr std::tuple fields{field("expected_count", &View::expected_count),
+  static constexpr FieldList fields{field("expected_count", &View::expected_count),
                                      field("pending_count", &View::pending_count)};
 };
 
@@ -108,7 +108,7 @@ template <>
 struct RecordSchema<domain::LocalStatusView> {
   using View = domain::LocalStatusView;
   static constexpr std::string_view name = "LocalStatusView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("local_root", &View::local_root),
@@ -127,7 +127,7 @@ template <>
 struct RecordSchema<domain::LocalBackupView> {
   using View = domain::LocalBackupView;
   static constexpr std::string_view name = "LocalBackupView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("file", &View::file),
@@ -142,7 +142,7 @@ template <>
 struct RecordSchema<domain::LocalExportView> {
   using View = domain::LocalExportView;
   static constexpr std::string_view name = "LocalExportView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("format", &View::format),

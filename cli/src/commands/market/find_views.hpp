@@ -70,7 +70,7 @@ template <>
 struct RecordSchema<domain::FindPriceView> {
   using View = domain::FindPriceView;
   static constexpr std::string_view name = "FindPriceView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("amount", &View::amount), field("currency", &View::currency),
       field("per_amount", &View::per_amount), field("per_unit", &View::per_unit)};
 };
@@ -79,7 +79,7 @@ template <>
 struct RecordSchema<domain::FindQuantityView> {
   using View = domain::FindQuantityView;
   static constexpr std::string_view name = "FindQuantityView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("total_amount", &View::total_amount), field("total_unit", &View::total_unit),
       field("label", &View::label).omit_if_absent(),
       field("available_amount", &View::available_amount).omit_if_absent()};
@@ -89,7 +89,7 @@ template <>
 struct RecordSchema<domain::FindPembView> {
   using View = domain::FindPembView;
   static constexpr std::string_view name = "FindPembView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state), field("source", &View::source),
       field("rewritten_query", &View::rewritten_query),
       field("query_terms", &View::query_terms).omit_if_empty()};
@@ -99,7 +99,7 @@ template <>
 struct RecordSchema<domain::FindResultPembView> {
   using View = domain::FindResultPembView;
   static constexpr std::string_view name = "FindResultPembView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state), field("rewritten_query", &View::rewritten_query),
       field("query_terms", &View::query_terms).omit_if_empty()};
 };
@@ -108,7 +108,7 @@ template <>
 struct RecordSchema<domain::FindResultProvenanceView> {
   using View = domain::FindResultProvenanceView;
   static constexpr std::string_view name = "FindResultProvenanceView";
-  static constexpr std::tuple fields{field("origin", &View::origin),
+  static constexpr FieldList fields{field("origin", &View::origin),
                                      field("freshness", &View::freshness),
                                      field("relay_count", &View::relay_count)};
 };
@@ -117,7 +117,7 @@ template <>
 struct RecordSchema<domain::FindResultView> {
   using View = domain::FindResultView;
   static constexpr std::string_view name = "FindResultView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &View::id),
       field("product_key", &View::product_key),
       field("title", &View::title),
@@ -134,7 +134,7 @@ template <>
 struct RecordSchema<domain::FindView> {
   using View = domain::FindView;
   static constexpr std::string_view name = "FindView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("query", &View::query),

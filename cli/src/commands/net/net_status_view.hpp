@@ -32,7 +32,7 @@ template <>
 struct RecordSchema<domain::NetStatusView> {
   using View = domain::NetStatusView;
   static constexpr std::string_view name = "NetStatusView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("session", &View::session),

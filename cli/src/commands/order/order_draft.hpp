@@ -108,7 +108,7 @@ struct RecordSchema<runtime::order::OrderDraftItem> {
   static constexpr std::string_view name = "OrderDraftItem";
   static constexpr bool closed = true;
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("bin_id", &Record::bin_id),
       field("bin_count", &Record::bin_count),
   };
@@ -120,7 +120,7 @@ struct RecordSchema<runtime::order::OrderDraft> {
   static constexpr std::string_view name = "OrderDraft";
   static constexpr bool closed = true;
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("order_id", &Record::order_id),
       field("listing_addr", &Record::listing_addr).or_default().omit_if_empty(),
       field("buyer_pubkey", &Record::buyer_pubkey).or_default().omit_if_empty(),
@@ -136,7 +136,7 @@ struct RecordSchema<runtime::order::OrderDraftSubmission> {
   static constexpr std::string_view name = "OrderDraftSubmission";
   static constexpr bool closed = true;
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("job_id", &Record::job_id),
       field("state", &Record::state).or_default().omit_if_absent(),
       field("signer_mode", &Record::signer_mode).or_default().omit_if_absent(),
@@ -153,7 +153,7 @@ struct RecordSchema<runtime::order::OrderDraftDocument> {
   using Record = runtime::order::OrderDraftDocument;
   static constexpr std::string_view name = "OrderDraftDocument";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("version", &Record::version),
       field("kind", &Record::kind),
       field("order", &Record::order),

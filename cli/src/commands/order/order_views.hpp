@@ -199,7 +199,7 @@ template <>
 struct RecordSchema<domain::OrderDraftItemView> {
   using View = domain::OrderDraftItemView;
   static constexpr std::string_view name = "OrderDraftItemView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("bin_id", &View::bin_id),
       field("bin_count", &View::bin_count),
   };
@@ -209,7 +209,7 @@ template <>
 struct RecordSchema<domain::OrderIssueView> {
   using View = domain::OrderIssueView;
   static constexpr std::string_view name = "OrderIssueView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("field", &View::field),
       field("message", &View::message),
   };
@@ -219,7 +219,7 @@ template <>
 struct RecordSchema<domain::OrderJobView> {
   using View = domain::OrderJobView;
   static constexpr std::string_view name = "OrderJobView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("job_id", &View::job_id),
       field("state", &View::state),
       field("command", &View::command).omit_if_absent(),
@@ -236,7 +236,7 @@ template <>
 struct RecordSchema<domain::OrderWorkflowView> {
   using View = domain::OrderWorkflowView;
   static constexpr std::string_view name = "OrderWorkflowView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("order_id", &View::order_id),
@@ -252,7 +252,7 @@ template <>
 struct RecordSchema<domain::OrderNewView> {
   using View = domain::OrderNewView;
   static constexpr std::string_view name = "OrderNewView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("order_id", &View::order_id),
@@ -273,7 +273,7 @@ template <>
 struct RecordSchema<domain::OrderGetView> {
   using View = domain::OrderGetView;
   static constexpr std::string_view name = "OrderGetView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("lookup", &View::lookup),
@@ -299,7 +299,7 @@ template <>
 struct RecordSchema<domain::OrderSummaryView> {
   using View = domain::OrderSummaryView;
   static constexpr std::string_view name = "OrderSummaryView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &View::id),
       field("state", &View::state),
       field("ready_for_submit", &View::ready_for_submit),
@@ -318,7 +318,7 @@ template <>
 struct RecordSchema<domain::OrderListView> {
   using View = domain::OrderListView;
   static constexpr std::string_view name = "OrderListView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("count", &View::count),
@@ -331,7 +331,7 @@ template <>
 struct RecordSchema<domain::OrderHistoryEntryView> {
   using View = domain::OrderHistoryEntryView;
   static constexpr std::string_view name = "OrderHistoryEntryView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &View::id),
       field("state", &View::state),
       field("listing_lookup", &View::listing_lookup).omit_if_absent(),
@@ -349,7 +349,7 @@ template <>
 struct RecordSchema<domain::OrderHistoryView> {
   using View = domain::OrderHistoryView;
   static constexpr std::string_view name = "OrderHistoryView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("count", &View::count),
@@ -363,7 +363,7 @@ template <>
 struct RecordSchema<domain::OrderCancelView> {
   using View = domain::OrderCancelView;
   static constexpr std::string_view name = "OrderCancelView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("lookup", &View::lookup),
@@ -378,7 +378,7 @@ template <>
 struct RecordSchema<domain::OrderSubmitView> {
   using View = domain::OrderSubmitView;
   static constexpr std::string_view name = "OrderSubmitView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("order_id", &View::order_id),
@@ -405,7 +405,7 @@ template <>
 struct RecordSchema<domain::OrderWatchFrameView> {
   using View = domain::OrderWatchFrameView;
   static constexpr std::string_view name = "OrderWatchFrameView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("sequence", &View::sequence),
       field("observed_at_unix", &View::observed_at_unix),
       field("state", &View::state),
@@ -420,7 +420,7 @@ template <>
 struct RecordSchema<domain::OrderWatchView> {
   using View = domain::OrderWatchView;
   static constexpr std::string_view name = "OrderWatchView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("order_id", &View::order_id),
@@ -437,7 +437,7 @@ template <>
 struct RecordSchema<domain::OrderSubmitWatchView> {
   using View = domain::OrderSubmitWatchView;
   static constexpr std::string_view name = "OrderSubmitWatchView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("submit", &View::submit),
       field("watch", &View::watch),
   };

@@ -35,7 +35,7 @@ namespace fenwold::platform::json {
 template <>
 struct RecordSchema<domain::RelayEntryView> {
   static constexpr std::string_view name = "RelayEntryView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("url", &domain::RelayEntryView::url),
       field("read", &domain::RelayEntryView::read),
       field("write", &domain::RelayEntryView::write),
@@ -45,7 +45,7 @@ struct RecordSchema<domain::RelayEntryView> {
 template <>
 struct RecordSchema<domain::RelayListView> {
   static constexpr std::string_view name = "RelayListView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &domain::RelayListView::state),
       field("source", &domain::RelayListView::source),
       field("publish_policy", &domain::RelayListView::publish_policy),

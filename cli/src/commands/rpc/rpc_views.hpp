@@ -69,7 +69,7 @@ template <>
 struct RecordSchema<domain::RpcStatusView> {
   using View = domain::RpcStatusView;
   static constexpr std::string_view name = "RpcStatusView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("url", &View::url),
@@ -99,7 +99,7 @@ template <>
 struct RecordSchema<domain::RpcSessionView> {
   using View = domain::RpcSessionView;
   static constexpr std::string_view name = "RpcSessionView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("session_id", &View::session_id),
       field("role", &View::role),
       field("client_pubkey", &View::client_pubkey),
@@ -117,7 +117,7 @@ template <>
 struct RecordSchema<domain::RpcSessionsView> {
   using View = domain::RpcSessionsView;
   static constexpr std::string_view name = "RpcSessionsView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("url", &View::url),

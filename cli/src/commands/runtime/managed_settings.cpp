@@ -19,14 +19,14 @@ template <>
 struct RecordSchema<ManagedFenwolddMetadata> {
   static constexpr std::string_view name = "ManagedFenwolddMetadata";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{field("name", &ManagedFenwolddMetadata::name)};
+  static constexpr FieldList fields{field("name", &ManagedFenwolddMetadata::name)};
 };
 
 template <>
 struct RecordSchema<ManagedFenwolddRpc> {
   static constexpr std::string_view name = "ManagedFenwolddRpc";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{field("addr", &ManagedFenwolddRpc::addr)};
+  static constexpr FieldList fields{field("addr", &ManagedFenwolddRpc::addr)};
 };
 
 template <>
@@ -34,7 +34,7 @@ struct RecordSchema<ManagedFenwolddBridge> {
   using R = ManagedFenwolddBridge;
   static constexpr std::string_view name = "ManagedFenwolddBridge";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("enabled", &R::enabled),
       field("bearer_token", &R::bearer_token).omit_if_absent(),
       field("delivery_policy", &R::delivery_policy),
@@ -47,7 +47,7 @@ struct RecordSchema<ManagedFenwolddNip46> {
   using R = ManagedFenwolddNip46;
   static constexpr std::string_view name = "ManagedFenwolddNip46";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("public_jsonrpc_enabled", &R::public_jsonrpc_enabled),
       field("session_ttl_secs", &R::session_ttl_secs),
       field("perms", &R::perms).or_default().omit_if_empty()};
@@ -58,7 +58,7 @@ struct RecordSchema<ManagedFenwolddConfig> {
   using R = ManagedFenwolddConfig;
   static constexpr std::string_view name = "ManagedFenwolddConfig";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("relays", &R::relays).or_default().omit_if_empty(),
       field("logs_dir", &R::logs_dir).omit_if_absent(),
       field("rpc", &R::rpc),
@@ -71,7 +71,7 @@ struct RecordSchema<ManagedFenwolddSettingsFile> {
   using R = ManagedFenwolddSettingsFile;
   static constexpr std::string_view name = "ManagedFenwolddSettingsFile";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{field("metadata", &R::metadata),
+  static constexpr FieldList fields{field("metadata", &R::metadata),
                                      field("config", &R::config)};
 };
 

@@ -122,7 +122,7 @@ template <>
 struct RecordSchema<domain::RuntimeActionView> {
   using View = domain::RuntimeActionView;
   static constexpr std::string_view name = "RuntimeActionView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("action", &View::action),
       field("runtime_id", &View::runtime_id),
       field("instance_id", &View::instance_id),
@@ -139,7 +139,7 @@ template <>
 struct RecordSchema<domain::RuntimeInstancePathsView> {
   using View = domain::RuntimeInstancePathsView;
   static constexpr std::string_view name = "RuntimeInstancePathsView";
-  static constexpr std::tuple fields{field("install_dir", &View::install_dir),
+  static constexpr FieldList fields{field("install_dir", &View::install_dir),
                                      field("state_dir", &View::state_dir),
                                      field("logs_dir", &View::logs_dir),
                                      field("run_dir", &View::run_dir),
@@ -154,7 +154,7 @@ template <>
 struct RecordSchema<domain::RuntimeInstanceRecordView> {
   using View = domain::RuntimeInstanceRecordView;
   static constexpr std::string_view name = "RuntimeInstanceRecordView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("management_mode", &View::management_mode),
       field("install_state", &View::install_state),
       field("binary_path", &View::binary_path),
@@ -173,7 +173,7 @@ template <>
 struct RecordSchema<domain::RuntimeStatusView> {
   using View = domain::RuntimeStatusView;
   static constexpr std::string_view name = "RuntimeStatusView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("runtime_id", &View::runtime_id),
       field("instance_id", &View::instance_id),
       field("instance_source", &View::instance_source),
@@ -199,7 +199,7 @@ template <>
 struct RecordSchema<domain::RuntimeLogsView> {
   using View = domain::RuntimeLogsView;
   static constexpr std::string_view name = "RuntimeLogsView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("runtime_id", &View::runtime_id),
       field("instance_id", &View::instance_id),
       field("instance_source", &View::instance_source),
@@ -217,7 +217,7 @@ template <>
 struct RecordSchema<domain::RuntimeManagedConfigView> {
   using View = domain::RuntimeManagedConfigView;
   static constexpr std::string_view name = "RuntimeManagedConfigView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("runtime_id", &View::runtime_id),
       field("instance_id", &View::instance_id),
       field("instance_source", &View::instance_source),

@@ -94,7 +94,7 @@ template <>
 struct RecordSchema<domain::SellAddView> {
   using View = domain::SellAddView;
   static constexpr std::string_view name = "SellAddView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("file", &View::file),
@@ -114,7 +114,7 @@ template <>
 struct RecordSchema<domain::SellShowView> {
   using View = domain::SellShowView;
   static constexpr std::string_view name = "SellShowView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("file", &View::file),
@@ -134,7 +134,7 @@ template <>
 struct RecordSchema<domain::SellCheckView> {
   using View = domain::SellCheckView;
   static constexpr std::string_view name = "SellCheckView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("file", &View::file),
@@ -150,7 +150,7 @@ template <>
 struct RecordSchema<domain::SellDraftMutationView> {
   using View = domain::SellDraftMutationView;
   static constexpr std::string_view name = "SellDraftMutationView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("operation", &View::operation),
       field("source", &View::source),
@@ -165,7 +165,7 @@ template <>
 struct RecordSchema<domain::SellMutationView> {
   using View = domain::SellMutationView;
   static constexpr std::string_view name = "SellMutationView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("operation", &View::operation),
       field("source", &View::source),

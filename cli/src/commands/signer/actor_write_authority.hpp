@@ -60,7 +60,7 @@ template <>
 struct RecordSchema<runtime::signer::ActorWriteSignerAuthority> {
   using Authority = runtime::signer::ActorWriteSignerAuthority;
   static constexpr std::string_view name = "ActorWriteSignerAuthority";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("provider_runtime_id", &Authority::provider_runtime_id),
       field("account_identity_id", &Authority::account_identity_id),
       field("provider_signer_session_id", &Authority::provider_signer_session_id),

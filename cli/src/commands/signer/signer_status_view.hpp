@@ -33,7 +33,7 @@ template <>
 struct RecordSchema<domain::SignerStatusView> {
   using View = domain::SignerStatusView;
   static constexpr std::string_view name = "SignerStatusView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("mode", &View::mode),
       field("state", &View::state),
       field("source", &View::source),

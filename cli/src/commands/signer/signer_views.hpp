@@ -39,7 +39,7 @@ template <>
 struct RecordSchema<domain::SignerBindingStatusView> {
   using View = domain::SignerBindingStatusView;
   static constexpr std::string_view name = "SignerBindingStatusView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("capability_id", &View::capability_id),
       field("provider_runtime_id", &View::provider_runtime_id),
       field("binding_model", &View::binding_model),

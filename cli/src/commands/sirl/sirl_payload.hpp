@@ -58,7 +58,7 @@ template <>
 struct RecordSchema<runtime::sirl::SirlCustodyIdentityPayload> {
   using Payload = runtime::sirl::SirlCustodyIdentityPayload;
   static constexpr std::string_view name = "SirlCustodyIdentityPayload";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("resolved", &Payload::resolved).or_default(),
       field("selected_account_id", &Payload::selected_account_id),
       field("selected_account_state", &Payload::selected_account_state),
@@ -72,7 +72,7 @@ template <>
 struct RecordSchema<runtime::sirl::SirlCustodyPayload> {
   using Payload = runtime::sirl::SirlCustodyPayload;
   static constexpr std::string_view name = "SirlCustodyPayload";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("signer", &Payload::signer).or_default(),
       field("user", &Payload::user).or_default(),
       field("discovery_app", &Payload::discovery_app),
@@ -83,7 +83,7 @@ template <>
 struct RecordSchema<runtime::sirl::SirlSignerBackendPayload> {
   using Payload = runtime::sirl::SirlSignerBackendPayload;
   static constexpr std::string_view name = "SirlSignerBackendPayload";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("local_signer", &Payload::local_signer),
       field("remote_session_count", &Payload::remote_session_count).or_default(),
       field("remote_sessions", &Payload::remote_sessions).or_default(),
@@ -94,7 +94,7 @@ template <>
 struct RecordSchema<runtime::sirl::SirlStatusPayload> {
   using Payload = runtime::sirl::SirlStatusPayload;
   static constexpr std::string_view name = "SirlStatusPayload";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("status", &Payload::status),
       field("ready", &Payload::ready),
       field("reasons", &Payload::reasons).or_default(),

@@ -72,7 +72,7 @@ template <>
 struct RecordSchema<domain::LocalSignerStatusView> {
   using View = domain::LocalSignerStatusView;
   static constexpr std::string_view name = "LocalSignerStatusView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("account_id", &View::account_id),
       field("public_identity", &View::public_identity),
       field("availability", &View::availability),
@@ -86,7 +86,7 @@ template <>
 struct RecordSchema<domain::SirlRemoteSessionView> {
   using View = domain::SirlRemoteSessionView;
   static constexpr std::string_view name = "SirlRemoteSessionView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("connection_id", &View::connection_id),
       field("signer_identity", &View::signer_identity),
       field("user_identity", &View::user_identity),
@@ -99,7 +99,7 @@ template <>
 struct RecordSchema<domain::SirlCustodyIdentityView> {
   using View = domain::SirlCustodyIdentityView;
   static constexpr std::string_view name = "SirlCustodyIdentityView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("resolved", &View::resolved),
       field("selected_account_id", &View::selected_account_id),
       field("selected_account_state", &View::selected_account_state),
@@ -113,7 +113,7 @@ template <>
 struct RecordSchema<domain::SirlCustodyView> {
   using View = domain::SirlCustodyView;
   static constexpr std::string_view name = "SirlCustodyView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("signer", &View::signer),
       field("user", &View::user),
       field("discovery_app", &View::discovery_app).omit_if_absent(),
@@ -124,7 +124,7 @@ template <>
 struct RecordSchema<domain::SirlStatusView> {
   using View = domain::SirlStatusView;
   static constexpr std::string_view name = "SirlStatusView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("executable", &View::executable),
       field("state", &View::state),
       field("source", &View::source),

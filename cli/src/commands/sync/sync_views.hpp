@@ -80,7 +80,7 @@ template <>
 struct RecordSchema<domain::SyncFreshnessView> {
   using View = domain::SyncFreshnessView;
   static constexpr std::string_view name = "SyncFreshnessView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state), field("display", &View::display),
       field("age_seconds", &View::age_seconds).omit_if_absent(),
       field("last_event_at", &View::last_event_at).omit_if_absent()};
@@ -90,7 +90,7 @@ template <>
 struct RecordSchema<domain::SyncQueueView> {
   using View = domain::SyncQueueView;
   static constexpr std::string_view name = "SyncQueueView";
-  static constexpr std::tuple fields{field("expected_count", &View::expected_count),
+  static constexpr FieldList fields{field("expected_count", &View::expected_count),
                                      field("pending_count", &View::pending_count)};
 };
 
@@ -98,7 +98,7 @@ template <>
 struct RecordSchema<domain::SyncStatusView> {
   using View = domain::SyncStatusView;
   static constexpr std::string_view name = "SyncStatusView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),           field("source", &View::source),
       field("local_root", &View::local_root), field("replica_db", &View::replica_db),
       field("relay_count", &View::relay_count), field("publish_policy", &View::publish_policy),
@@ -110,7 +110,7 @@ template <>
 struct RecordSchema<domain::SyncActionView> {
   using View = domain::SyncActionView;
   static constexpr std::string_view name = "SyncActionView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("direction", &View::direction),   field("state", &View::state),
       field("source", &View::source),         field("local_root", &View::local_root),
       field("replica_db", &View::replica_db), field("relay_count", &View::relay_count),
@@ -123,7 +123,7 @@ template <>
 struct RecordSchema<domain::SyncWatchFrameView> {
   using View = domain::SyncWatchFrameView;
   static constexpr std::string_view name = "SyncWatchFrameView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("sequence", &View::sequence), field("observed_at", &View::observed_at),
       field("state", &View::state),       field("relay_count", &View::relay_count),
       field("freshness", &View::freshness), field("queue", &View::queue)};
@@ -133,7 +133,7 @@ template <>
 struct RecordSchema<domain::SyncWatchView> {
   using View = domain::SyncWatchView;
   static constexpr std::string_view name = "SyncWatchView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),   field("source", &View::source),
       field("interval_ms", &View::interval_ms), field("frames", &View::frames),
       field("reason", &View::reason).omit_if_absent(), field("actions", &View::actions)};

@@ -49,7 +49,7 @@ template <>
 struct RecordSchema<domain::StatusView> {
   using View = domain::StatusView;
   static constexpr std::string_view name = "StatusView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("account_resolution", &View::account_resolution),
@@ -67,7 +67,7 @@ template <>
 struct RecordSchema<domain::SetupView> {
   using View = domain::SetupView;
   static constexpr std::string_view name = "SetupView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("state", &View::state),
       field("source", &View::source),
       field("role", &View::role),

@@ -79,7 +79,7 @@ template <>
 struct RecordSchema<runtime::daemon::BridgeStatusRemote> {
   using Remote = runtime::daemon::BridgeStatusRemote;
   static constexpr std::string_view name = "BridgeStatusRemote";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("enabled", &Remote::enabled),
       field("ready", &Remote::ready),
       field("auth_mode", &Remote::auth_mode),
@@ -102,7 +102,7 @@ template <>
 struct RecordSchema<runtime::daemon::BridgeJobRemote> {
   using Remote = runtime::daemon::BridgeJobRemote;
   static constexpr std::string_view name = "BridgeJobRemote";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("job_id", &Remote::job_id),
       field("command", &Remote::command),
       field("status", &Remote::status),
@@ -129,7 +129,7 @@ template <>
 struct RecordSchema<runtime::daemon::Nip46SessionRemote> {
   using Remote = runtime::daemon::Nip46SessionRemote;
   static constexpr std::string_view name = "Nip46SessionRemote";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("session_id", &Remote::session_id),
       field("role", &Remote::role),
       field("client_pubkey", &Remote::client_pubkey),

@@ -55,7 +55,7 @@ template <>
 struct RecordSchema<domain::JobDetailView> {
   using View = domain::JobDetailView;
   static constexpr std::string_view name = "JobDetailView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &View::id),
       field("command", &View::command),
       field("state", &View::state),
@@ -82,7 +82,7 @@ template <>
 struct RecordSchema<domain::JobSummaryView> {
   using View = domain::JobSummaryView;
   static constexpr std::string_view name = "JobSummaryView";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &View::id),
       field("command", &View::command),
       field("state", &View::state),

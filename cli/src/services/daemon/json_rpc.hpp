@@ -42,7 +42,7 @@ template <>
 struct RecordSchema<runtime::daemon::JsonRpcResponseError> {
   using Error = runtime::daemon::JsonRpcResponseError;
   static constexpr std::string_view name = "JsonRpcResponseError";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("code", &Error::code),
       field("message", &Error::message),
   };
@@ -52,7 +52,7 @@ template <class Result>
 struct RecordSchema<runtime::daemon::JsonRpcResponse<Result>> {
   using Response = runtime::daemon::JsonRpcResponse<Result>;
   static constexpr std::string_view name = "JsonRpcResponse";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("result", &Response::result),
       field("error", &Response::error),
   };

@@ -97,7 +97,7 @@ template <>
 struct RecordSchema<runtime::pemb::PembRequestScope> {
   using R = runtime::pemb::PembRequestScope;
   static constexpr std::string_view name = "PembRequestScope";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("listing_ids", &R::listing_ids).or_default().omit_if_empty(),
   };
 };
@@ -106,7 +106,7 @@ template <>
 struct RecordSchema<runtime::pemb::PembRequestContext> {
   using R = runtime::pemb::PembRequestContext;
   static constexpr std::string_view name = "PembRequestContext";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("consumer", &R::consumer).omit_if_absent(),
       field("execution_mode_preference", &R::execution_mode_preference).omit_if_absent(),
       field("scope", &R::scope).omit_if_absent(),
@@ -118,14 +118,14 @@ template <>
 struct RecordSchema<runtime::pemb::PembQueryRewriteRequest> {
   using R = runtime::pemb::PembQueryRewriteRequest;
   static constexpr std::string_view name = "PembQueryRewriteRequest";
-  static constexpr std::tuple fields{field("query", &R::query)};
+  static constexpr FieldList fields{field("query", &R::query)};
 };
 
 template <>
 struct RecordSchema<runtime::pemb::PembWireRequest> {
   using R = runtime::pemb::PembWireRequest;
   static constexpr std::string_view name = "PembWireRequest";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("version", &R::version),
       field("request_id", &R::request_id),
       field("trace_id", &R::trace_id),
@@ -139,7 +139,7 @@ template <>
 struct RecordSchema<runtime::pemb::PembWireError> {
   using R = runtime::pemb::PembWireError;
   static constexpr std::string_view name = "PembWireError";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("code", &R::code),
       field("message", &R::message),
   };
@@ -149,7 +149,7 @@ template <class Output>
 struct RecordSchema<runtime::pemb::PembWireResponse<Output>> {
   using R = runtime::pemb::PembWireResponse<Output>;
   static constexpr std::string_view name = "PembWireResponse";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("version", &R::version),
       field("request_id", &R::request_id),
       field("trace_id", &R::trace_id),
@@ -164,14 +164,14 @@ template <>
 struct RecordSchema<runtime::pemb::PembBuildIdentity> {
   using R = runtime::pemb::PembBuildIdentity;
   static constexpr std::string_view name = "PembBuildIdentity";
-  static constexpr std::tuple fields{field("protocol_version", &R::protocol_version)};
+  static constexpr FieldList fields{field("protocol_version", &R::protocol_version)};
 };
 
 template <>
 struct RecordSchema<runtime::pemb::PembExecutionModes> {
   using R = runtime::pemb::PembExecutionModes;
   static constexpr std::string_view name = "PembExecutionModes";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("deterministic", &R::deterministic),
       field("assisted", &R::assisted),
   };
@@ -181,7 +181,7 @@ template <>
 struct RecordSchema<runtime::pemb::PembStatusOutput> {
   using R = runtime::pemb::PembStatusOutput;
   static constexpr std::string_view name = "PembStatusOutput";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("build_identity", &R::build_identity),
       field("enabled_execution_modes", &R::enabled_execution_modes),
   };
@@ -191,7 +191,7 @@ template <>
 struct RecordSchema<runtime::pemb::PembExtractedFilters> {
   using R = runtime::pemb::PembExtractedFilters;
   static constexpr std::string_view name = "PembExtractedFilters";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("local_intent", &R::local_intent),
       field("fulfillment", &R::fulfillment),
       field("time_window", &R::time_window),
@@ -202,7 +202,7 @@ template <>
 struct RecordSchema<runtime::pemb::PembQueryRewriteOutput> {
   using R = runtime::pemb::PembQueryRewriteOutput;
   static constexpr std::string_view name = "PembQueryRewriteOutput";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("original_text", &R::original_text),
       field("normalized_text", &R::normalized_text),
       field("rewritten_text", &R::rewritten_text),

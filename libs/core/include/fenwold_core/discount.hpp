@@ -105,7 +105,7 @@ struct RecordSchema<fenwold_core::discount::FenwoldCoreDiscountBinCount> {
   static constexpr std::string_view expecting =
       "struct variant FenwoldCoreDiscountThreshold::BinCount";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("bin_id", &BinCount::bin_id),
+  static constexpr FieldList fields{field("bin_id", &BinCount::bin_id),
                                      field("min", &BinCount::min)};
 };
 
@@ -116,7 +116,7 @@ struct RecordSchema<fenwold_core::discount::FenwoldCoreDiscountOrderQuantity> {
   static constexpr std::string_view expecting =
       "struct variant FenwoldCoreDiscountThreshold::OrderQuantity";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("min", &OrderQuantity::min)};
+  static constexpr FieldList fields{field("min", &OrderQuantity::min)};
 };
 
 // {"kind": "bin_count" | "order_quantity", "amount": data}.
@@ -139,7 +139,7 @@ template <>
 struct RecordSchema<fenwold_core::discount::FenwoldCoreDiscount> {
   using Discount = fenwold_core::discount::FenwoldCoreDiscount;
   static constexpr std::string_view name = "FenwoldCoreDiscount";
-  static constexpr std::tuple fields{field("scope", &Discount::scope),
+  static constexpr FieldList fields{field("scope", &Discount::scope),
                                      field("threshold", &Discount::threshold),
                                      field("value", &Discount::value)};
 };

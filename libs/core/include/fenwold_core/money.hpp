@@ -28,6 +28,6 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_core::money::FenwoldCoreMoney> {
   using Money = fenwold_core::money::FenwoldCoreMoney;
   static constexpr std::string_view name = "FenwoldCoreMoney";
-  static constexpr std::tuple fields{field("amount", &Money::amount),
+  static constexpr FieldList fields{field("amount", &Money::amount),
                                      field("currency", &Money::currency)};
 };

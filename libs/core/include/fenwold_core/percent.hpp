@@ -26,7 +26,7 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_core::percent::FenwoldCorePercent> {
   using Percent = fenwold_core::percent::FenwoldCorePercent;
   static constexpr std::string_view name = "FenwoldCorePercent";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("value", &Percent::value)
           .with<fenwold_core::decimal_str::FieldCodec>()};
 };

@@ -43,7 +43,7 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_core::quantity::FenwoldCoreQuantity> {
   using Quantity = fenwold_core::quantity::FenwoldCoreQuantity;
   static constexpr std::string_view name = "FenwoldCoreQuantity";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("amount", &Quantity::amount)
           .with<fenwold_core::decimal_str::FieldCodec>(),
       field("unit", &Quantity::unit),

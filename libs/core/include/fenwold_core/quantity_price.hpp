@@ -93,7 +93,7 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_core::quantity_price::FenwoldCoreQuantityPrice> {
   using Price = fenwold_core::quantity_price::FenwoldCoreQuantityPrice;
   static constexpr std::string_view name = "FenwoldCoreQuantityPrice";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("amount", &Price::amount).also("money", "price"),
       field("quantity", &Price::quantity).also("per")};
 };

@@ -27,6 +27,6 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_events::FenwoldNostrEventPtr> {
   using Ptr = fenwold_events::FenwoldNostrEventPtr;
   static constexpr std::string_view name = "FenwoldNostrEventPtr";
-  static constexpr std::tuple fields{field("id", &Ptr::id),
+  static constexpr FieldList fields{field("id", &Ptr::id),
                                      field("relays", &Ptr::relays)};
 };

@@ -56,7 +56,7 @@ template <>
 struct RecordSchema<fenwold_events::farm::FenwoldFarm> {
   using Farm = fenwold_events::farm::FenwoldFarm;
   static constexpr std::string_view name = "FenwoldFarm";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("d_tag", &Farm::d_tag),       field("name", &Farm::name),
       field("about", &Farm::about),       field("website", &Farm::website),
       field("picture", &Farm::picture),   field("banner", &Farm::banner),
@@ -68,7 +68,7 @@ template <>
 struct RecordSchema<fenwold_events::farm::FenwoldFarmLocation> {
   using Location = fenwold_events::farm::FenwoldFarmLocation;
   static constexpr std::string_view name = "FenwoldFarmLocation";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("primary", &Location::primary), field("city", &Location::city),
       field("region", &Location::region), field("country", &Location::country),
       field("gcs", &Location::gcs)};
@@ -79,7 +79,7 @@ template <>
 struct RecordSchema<fenwold_events::farm::FenwoldFarmRef> {
   using Ref = fenwold_events::farm::FenwoldFarmRef;
   static constexpr std::string_view name = "FenwoldFarmRef";
-  static constexpr std::tuple fields{field("pubkey", &Ref::pubkey),
+  static constexpr FieldList fields{field("pubkey", &Ref::pubkey),
                                      field("d_tag", &Ref::d_tag)};
 };
 

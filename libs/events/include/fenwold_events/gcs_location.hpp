@@ -49,7 +49,7 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_events::resource_area::FenwoldGcsLocation> {
   using Gcs = fenwold_events::resource_area::FenwoldGcsLocation;
   static constexpr std::string_view name = "FenwoldGcsLocation";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("lat", &Gcs::lat),
       field("lng", &Gcs::lng),
       field("geohash", &Gcs::geohash),

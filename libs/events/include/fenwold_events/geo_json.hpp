@@ -64,7 +64,7 @@ template <>
 struct RecordSchema<fenwold_events::resource_area::FenwoldGeoJsonPoint> {
   using Point = fenwold_events::resource_area::FenwoldGeoJsonPoint;
   static constexpr std::string_view name = "FenwoldGeoJsonPoint";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("type", &Point::type),
       field("coordinates", &Point::coordinates)
           .with<fenwold_events::resource_area::PositionCodec>()};
@@ -75,7 +75,7 @@ template <>
 struct RecordSchema<fenwold_events::resource_area::FenwoldGeoJsonPolygon> {
   using Polygon = fenwold_events::resource_area::FenwoldGeoJsonPolygon;
   static constexpr std::string_view name = "FenwoldGeoJsonPolygon";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("type", &Polygon::type),
       field("coordinates", &Polygon::coordinates)
           .with<fenwold_events::resource_area::RingsCodec>()};

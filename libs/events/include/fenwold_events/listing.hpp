@@ -56,7 +56,7 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_events::listing::FenwoldListing> {
   using Listing = fenwold_events::listing::FenwoldListing;
   static constexpr std::string_view name = "FenwoldListing";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("d_tag", &Listing::d_tag),
       field("farm", &Listing::farm).or_default(),
       field("product", &Listing::product),

@@ -59,7 +59,7 @@ struct RecordSchema<fenwold_events::listing::FenwoldListingAvailabilityWindow> {
   static constexpr std::string_view name = "FenwoldListingAvailability::Window";
   static constexpr std::string_view expecting = "struct variant FenwoldListingAvailability::Window";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("start", &Data::start),
       field("end", &Data::end)};
 };
@@ -72,7 +72,7 @@ struct RecordSchema<fenwold_events::listing::FenwoldListingAvailabilityStatus> {
   static constexpr std::string_view name = "FenwoldListingAvailability::Status";
   static constexpr std::string_view expecting = "struct variant FenwoldListingAvailability::Status";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("status", &Data::status)};
 };
 

@@ -41,7 +41,7 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_events::listing::FenwoldListingBin> {
   using Bin = fenwold_events::listing::FenwoldListingBin;
   static constexpr std::string_view name = "FenwoldListingBin";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("bin_id", &Bin::bin_id),
       field("quantity", &Bin::quantity),
       field("price_per_canonical_unit", &Bin::price_per_canonical_unit),

@@ -35,7 +35,7 @@ template <>
 struct RecordSchema<fenwold_events::listing::FenwoldListingImageSize> {
   using Size = fenwold_events::listing::FenwoldListingImageSize;
   static constexpr std::string_view name = "FenwoldListingImageSize";
-  static constexpr std::tuple fields{field("w", &Size::w),
+  static constexpr FieldList fields{field("w", &Size::w),
                                      field("h", &Size::h)};
 };
 
@@ -43,7 +43,7 @@ template <>
 struct RecordSchema<fenwold_events::listing::FenwoldListingImage> {
   using Image = fenwold_events::listing::FenwoldListingImage;
   static constexpr std::string_view name = "FenwoldListingImage";
-  static constexpr std::tuple fields{field("url", &Image::url),
+  static constexpr FieldList fields{field("url", &Image::url),
                                      field("size", &Image::size)};
 };
 

@@ -34,7 +34,7 @@ struct fenwold::platform::json::RecordSchema<
   using Location = fenwold_events::listing::FenwoldListingLocation;
   static constexpr std::string_view name = "FenwoldListingLocation";
   static constexpr bool toml_ignores_extra_values = true;
-  static constexpr std::tuple fields{field("primary", &Location::primary),
+  static constexpr FieldList fields{field("primary", &Location::primary),
                                      field("city", &Location::city),
                                      field("region", &Location::region),
                                      field("country", &Location::country),

@@ -32,7 +32,7 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_events::listing::FenwoldListingProduct> {
   using Product = fenwold_events::listing::FenwoldListingProduct;
   static constexpr std::string_view name = "FenwoldListingProduct";
-  static constexpr std::tuple fields{field("key", &Product::key),
+  static constexpr FieldList fields{field("key", &Product::key),
                                      field("title", &Product::title),
                                      field("category", &Product::category),
                                      field("summary", &Product::summary),

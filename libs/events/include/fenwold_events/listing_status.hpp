@@ -57,7 +57,7 @@ struct RecordSchema<fenwold_events::listing::FenwoldListingStatusOther> {
   static constexpr std::string_view name = "FenwoldListingStatus::Other";
   static constexpr std::string_view expecting = "struct variant FenwoldListingStatus::Other";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("value", &Data::value)};
 };
 

@@ -54,7 +54,7 @@ template <>
 struct RecordSchema<fenwold_events::plot::FenwoldPlot> {
   using Plot = fenwold_events::plot::FenwoldPlot;
   static constexpr std::string_view name = "FenwoldPlot";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("d_tag", &Plot::d_tag),       field("farm", &Plot::farm),
       field("name", &Plot::name),         field("about", &Plot::about),
       field("location", &Plot::location), field("tags", &Plot::tags)};
@@ -64,7 +64,7 @@ template <>
 struct RecordSchema<fenwold_events::plot::FenwoldPlotLocation> {
   using Location = fenwold_events::plot::FenwoldPlotLocation;
   static constexpr std::string_view name = "FenwoldPlotLocation";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("primary", &Location::primary), field("city", &Location::city),
       field("region", &Location::region), field("country", &Location::country),
       field("gcs", &Location::gcs)};
@@ -75,7 +75,7 @@ template <>
 struct RecordSchema<fenwold_events::plot::FenwoldPlotRef> {
   using Ref = fenwold_events::plot::FenwoldPlotRef;
   static constexpr std::string_view name = "FenwoldPlotRef";
-  static constexpr std::tuple fields{field("pubkey", &Ref::pubkey),
+  static constexpr FieldList fields{field("pubkey", &Ref::pubkey),
                                      field("d_tag", &Ref::d_tag)};
 };
 

@@ -52,7 +52,7 @@ template <>
 struct RecordSchema<fenwold_events::profile::FenwoldProfile> {
   using Profile = fenwold_events::profile::FenwoldProfile;
   static constexpr std::string_view name = "FenwoldProfile";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("name", &Profile::name),
       field("display_name", &Profile::display_name),
       field("nip05", &Profile::nip05),

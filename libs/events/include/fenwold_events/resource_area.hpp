@@ -25,6 +25,6 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_events::resource_area::FenwoldResourceAreaRef> {
   using Ref = fenwold_events::resource_area::FenwoldResourceAreaRef;
   static constexpr std::string_view name = "FenwoldResourceAreaRef";
-  static constexpr std::tuple fields{field("pubkey", &Ref::pubkey),
+  static constexpr FieldList fields{field("pubkey", &Ref::pubkey),
                                      field("d_tag", &Ref::d_tag)};
 };

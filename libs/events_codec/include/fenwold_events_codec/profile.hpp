@@ -63,7 +63,7 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_events_codec::profile::ProfileMetadata> {
   using Metadata = fenwold_events_codec::profile::ProfileMetadata;
   static constexpr std::string_view name = "ProfileMetadata";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("name", &Metadata::name).omit_if_absent(),
       field("display_name", &Metadata::display_name).omit_if_absent(),
       field("about", &Metadata::about).omit_if_absent(),

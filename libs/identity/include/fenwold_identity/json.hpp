@@ -66,7 +66,7 @@ template <>
 struct RecordSchema<fenwold_identity::identity::FenwoldIdentityProfile> {
   using Profile = fenwold_identity::identity::FenwoldIdentityProfile;
   static constexpr std::string_view name = "FenwoldIdentityProfile";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("identifier", &Profile::identifier).omit_if_absent(),
       field("metadata", &Profile::metadata)
           .omit_if_absent()
@@ -83,7 +83,7 @@ template <>
 struct RecordSchema<fenwold_identity::identity::FenwoldIdentityPublic> {
   using Public = fenwold_identity::identity::FenwoldIdentityPublic;
   static constexpr std::string_view name = "FenwoldIdentityPublic";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Public::id),
       field("public_key_hex", &Public::public_key_hex),
       field("public_key_npub", &Public::public_key_npub),
@@ -95,7 +95,7 @@ template <>
 struct RecordSchema<fenwold_identity::identity::FenwoldIdentityFile> {
   using File = fenwold_identity::identity::FenwoldIdentityFile;
   static constexpr std::string_view name = "FenwoldIdentityFile";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("secret_key", &File::secret_key)
           .with<fenwold_identity::identity::SecretStringCodec>(),
       field("public_key", &File::public_key).omit_if_absent(),

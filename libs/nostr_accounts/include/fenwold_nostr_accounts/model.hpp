@@ -55,7 +55,7 @@ template <>
 struct RecordSchema<fenwold_nostr_accounts::model::FenwoldNostrAccountRecord> {
   using Record = fenwold_nostr_accounts::model::FenwoldNostrAccountRecord;
   static constexpr std::string_view name = "FenwoldNostrAccountRecord";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("account_id", &Record::account_id),
       field("public_identity", &Record::public_identity),
       field("label", &Record::label).omit_if_absent(),
@@ -71,7 +71,7 @@ template <>
 struct RecordSchema<fenwold_nostr_accounts::model::FenwoldNostrAccountStoreState> {
   using State = fenwold_nostr_accounts::model::FenwoldNostrAccountStoreState;
   static constexpr std::string_view name = "FenwoldNostrAccountStoreState";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("version", &State::version),
       field("default_account_id", &State::default_account_id)
           .also("selected_account_id"),

@@ -58,7 +58,7 @@ template <>
 struct RecordSchema<fenwold_nostr_signer::capability::FenwoldNostrLocalSignerCapability> {
   using Local = fenwold_nostr_signer::capability::FenwoldNostrLocalSignerCapability;
   static constexpr std::string_view name = "FenwoldNostrLocalSignerCapability";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("account_id", &Local::account_id),
       field("public_identity", &Local::public_identity),
       field("availability", &Local::availability),
@@ -69,7 +69,7 @@ template <>
 struct RecordSchema<fenwold_nostr_signer::capability::FenwoldNostrRemoteSessionSignerCapability> {
   using Session = fenwold_nostr_signer::capability::FenwoldNostrRemoteSessionSignerCapability;
   static constexpr std::string_view name = "FenwoldNostrRemoteSessionSignerCapability";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("connection_id", &Session::connection_id),
       field("signer_identity", &Session::signer_identity),
       field("user_identity", &Session::user_identity),

@@ -77,7 +77,7 @@ template <>
 struct RecordSchema<fenwold_replica_db::backup::SchemaEntry> {
   using Entry = fenwold_replica_db::backup::SchemaEntry;
   static constexpr std::string_view name = "SchemaEntry";
-  static constexpr std::tuple fields{field("object_type", &Entry::object_type),
+  static constexpr FieldList fields{field("object_type", &Entry::object_type),
                                      field("name", &Entry::name),
                                      field("table_name", &Entry::table_name).omit_if_absent(),
                                      field("sql", &Entry::sql).omit_if_absent()};
@@ -87,7 +87,7 @@ template <>
 struct RecordSchema<fenwold_replica_db::backup::MigrationBackup> {
   using Migration = fenwold_replica_db::backup::MigrationBackup;
   static constexpr std::string_view name = "MigrationBackup";
-  static constexpr std::tuple fields{field("name", &Migration::name),
+  static constexpr FieldList fields{field("name", &Migration::name),
                                      field("up_sql", &Migration::up_sql),
                                      field("down_sql", &Migration::down_sql)};
 };
@@ -96,14 +96,14 @@ template <>
 struct RecordSchema<fenwold_replica_db::backup::TableData> {
   using Table = fenwold_replica_db::backup::TableData;
   static constexpr std::string_view name = "TableData";
-  static constexpr std::tuple fields{field("name", &Table::name), field("rows", &Table::rows)};
+  static constexpr FieldList fields{field("name", &Table::name), field("rows", &Table::rows)};
 };
 
 template <>
 struct RecordSchema<fenwold_replica_db::backup::DatabaseBackup> {
   using Backup = fenwold_replica_db::backup::DatabaseBackup;
   static constexpr std::string_view name = "DatabaseBackup";
-  static constexpr std::tuple fields{field("format_version", &Backup::format_version),
+  static constexpr FieldList fields{field("format_version", &Backup::format_version),
                                      field("replica_db_version", &Backup::replica_db_version),
                                      field("schema", &Backup::schema),
                                      field("migrations", &Backup::migrations),

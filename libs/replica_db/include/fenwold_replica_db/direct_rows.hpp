@@ -89,9 +89,10 @@ bool read_column(const SqlRow& row, int index, std::optional<T>& out) {
 template <class Row>
 auto column_indexes(const SqlRow& row) {
   constexpr auto& fields = fenwold::platform::json::RecordSchema<Row>::fields;
-  constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(fields)>>;
-  std::array<std::string_view, count> keys =
-      std::apply([](const auto&... field) { return std::array{field.key...}; }, fields);
+  constexpr std::size_t count =
+      fenwold::platform::json::field_count_v<std::remove_cvref_t<decltype(fields)>>;
+  std::array<std::string_view, count> keys = fenwold::platform::json::apply_fields(
+      [](const auto&... field) { return std::array{field.key...}; }, fields);
   std::array<int, count> indexes;
   indexes.fill(-1);
   for (int column = 0; column < row.column_count(); ++column) {
@@ -114,7 +115,7 @@ constexpr bool plain_schema() {
       return false;
     }
   }
-  return std::apply(
+  return fenwold::platform::json::apply_fields(
       [](const auto&... field) {
         return ((field.aliases.empty() && !field.defaulted &&
                  std::is_same_v<typename std::remove_cvref_t<decltype(field)>::codec,
@@ -145,7 +146,8 @@ bool read_record(const SqlRow& row, const Indexes& indexes, Row& record,
     }
   }
   constexpr auto& fields = fenwold::platform::json::RecordSchema<Row>::fields;
-  return (read_field(row, indexes[I], std::get<I>(fields), record) && ...);
+  return (read_field(row, indexes[I], fenwold::platform::json::field_at<I>(fields), record) &&
+          ...);
 }
 
 }  // namespace detail

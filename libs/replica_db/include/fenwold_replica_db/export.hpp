@@ -48,7 +48,7 @@ template <>
 struct RecordSchema<fenwold_replica_db::export_manifest_rs::TableCount> {
   using Count = fenwold_replica_db::export_manifest_rs::TableCount;
   static constexpr std::string_view name = "TableCount";
-  static constexpr std::tuple fields{field("name", &Count::name),
+  static constexpr FieldList fields{field("name", &Count::name),
                                      field("row_count", &Count::row_count)};
 };
 

@@ -78,7 +78,7 @@ struct RecordSchema<fenwold_replica_db::query::ReplicaTradeProductSummaryRow> {
   using Row = fenwold_replica_db::query::ReplicaTradeProductSummaryRow;
   static constexpr std::string_view name = "ReplicaTradeProductSummaryRow";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Row::id),
       field("key", &Row::key),
       field("category", &Row::category),
@@ -100,7 +100,7 @@ struct RecordSchema<fenwold_replica_db::query::ReplicaFarmDTagRow> {
   using Row = fenwold_replica_db::query::ReplicaFarmDTagRow;
   static constexpr std::string_view name = "ReplicaFarmDTagRow";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("d_tag", &Row::d_tag)};
+  static constexpr FieldList fields{field("d_tag", &Row::d_tag)};
 };
 
 template <>
@@ -108,7 +108,7 @@ struct RecordSchema<fenwold_replica_db::query::ReplicaEventFreshnessRow> {
   using Row = fenwold_replica_db::query::ReplicaEventFreshnessRow;
   static constexpr std::string_view name = "ReplicaEventFreshnessRow";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("last_created_at", &Row::last_created_at)};
+  static constexpr FieldList fields{field("last_created_at", &Row::last_created_at)};
 };
 
 }  // namespace fenwold::platform::json

@@ -136,7 +136,7 @@ template <>
 struct RecordSchema<fenwold_sdk::adapters::fenwoldd::SdkFenwolddSignerAuthority> {
   using R = fenwold_sdk::adapters::fenwoldd::SdkFenwolddSignerAuthority;
   static constexpr std::string_view name = "SdkFenwolddSignerAuthority";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("provider_runtime_id", &R::provider_runtime_id),
       field("account_identity_id", &R::account_identity_id),
       field("provider_signer_session_id", &R::provider_signer_session_id).omit_if_absent(),
@@ -147,7 +147,7 @@ template <>
 struct RecordSchema<fenwold_sdk::adapters::fenwoldd::SdkFenwolddBridgeJob> {
   using R = fenwold_sdk::adapters::fenwoldd::SdkFenwolddBridgeJob;
   static constexpr std::string_view name = "SdkFenwolddBridgeJob";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("job_id", &R::job_id),
       field("command", &R::command),
       field("status", &R::status),
@@ -167,7 +167,7 @@ template <>
 struct RecordSchema<fenwold_sdk::adapters::fenwoldd::SdkFenwolddBridgePublishResponse> {
   using R = fenwold_sdk::adapters::fenwoldd::SdkFenwolddBridgePublishResponse;
   static constexpr std::string_view name = "SdkFenwolddBridgePublishResponse";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("deduplicated", &R::deduplicated),
       field("job", &R::job),
   };
@@ -177,7 +177,7 @@ template <>
 struct RecordSchema<fenwold_sdk::adapters::fenwoldd::JsonRpcError> {
   using R = fenwold_sdk::adapters::fenwoldd::JsonRpcError;
   static constexpr std::string_view name = "JsonRpcError";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("code", &R::code),
       field("message", &R::message),
   };
@@ -187,7 +187,7 @@ template <class Result>
 struct RecordSchema<fenwold_sdk::adapters::fenwoldd::JsonRpcEnvelope<Result>> {
   using R = fenwold_sdk::adapters::fenwoldd::JsonRpcEnvelope<Result>;
   static constexpr std::string_view name = "JsonRpcEnvelope";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("result", &R::result),
       field("error", &R::error),
   };

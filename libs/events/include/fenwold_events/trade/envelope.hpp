@@ -105,7 +105,7 @@ struct fenwold::platform::json::RecordSchema<
     fenwold_events::trade::FenwoldTradeEnvelope<Payload>> {
   using Envelope = fenwold_events::trade::FenwoldTradeEnvelope<Payload>;
   static constexpr std::string_view name = "FenwoldTradeEnvelope";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("version", &Envelope::version), field("domain", &Envelope::domain),
       field("type", &Envelope::type), field("order_id", &Envelope::order_id),
       field("listing_addr", &Envelope::listing_addr),

@@ -50,7 +50,7 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeFulfillmentUpdate> {
   using Update = fenwold_events::trade::FenwoldTradeFulfillmentUpdate;
   static constexpr std::string_view name = "FenwoldTradeFulfillmentUpdate";
-  static constexpr std::tuple fields{field("status", &Update::status)};
+  static constexpr FieldList fields{field("status", &Update::status)};
 };
 
 }  // namespace fenwold::platform::json

@@ -40,7 +40,7 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeListingValidateRequest> {
   using Request = fenwold_events::trade::FenwoldTradeListingValidateRequest;
   static constexpr std::string_view name = "FenwoldTradeListingValidateRequest";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("listing_event", &Request::listing_event)};
 };
 
@@ -48,7 +48,7 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeListingValidateResult> {
   using Result = fenwold_events::trade::FenwoldTradeListingValidateResult;
   static constexpr std::string_view name = "FenwoldTradeListingValidateResult";
-  static constexpr std::tuple fields{field("valid", &Result::valid),
+  static constexpr FieldList fields{field("valid", &Result::valid),
                                      field("errors", &Result::errors)};
 };
 

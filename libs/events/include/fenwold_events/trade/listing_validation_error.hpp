@@ -188,7 +188,7 @@ struct RecordSchema<fenwold_events::trade::listing_validation_error::InvalidKind
   static constexpr std::string_view expecting =
       "struct variant FenwoldTradeListingValidationError::InvalidKind";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("kind", &Data::kind)};
+  static constexpr FieldList fields{field("kind", &Data::kind)};
 };
 
 template <>
@@ -199,7 +199,7 @@ struct RecordSchema<fenwold_events::trade::listing_validation_error::ListingEven
   static constexpr std::string_view expecting =
       "struct variant FenwoldTradeListingValidationError::ListingEventNotFound";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("listing_addr", &Data::listing_addr)};
+  static constexpr FieldList fields{field("listing_addr", &Data::listing_addr)};
 };
 
 template <>
@@ -210,7 +210,7 @@ struct RecordSchema<fenwold_events::trade::listing_validation_error::ListingEven
   static constexpr std::string_view expecting =
       "struct variant FenwoldTradeListingValidationError::ListingEventFetchFailed";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("listing_addr", &Data::listing_addr)};
+  static constexpr FieldList fields{field("listing_addr", &Data::listing_addr)};
 };
 
 template <>
@@ -221,7 +221,7 @@ struct RecordSchema<fenwold_events::trade::listing_validation_error::ParseError>
   static constexpr std::string_view expecting =
       "struct variant FenwoldTradeListingValidationError::ParseError";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("error", &Data::error)};
+  static constexpr FieldList fields{field("error", &Data::error)};
 };
 
 // {"kind": "missing_title"} for a variant without data, {"kind":

@@ -115,7 +115,7 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeOrderRevisionResponse> {
   using Response = fenwold_events::trade::FenwoldTradeOrderRevisionResponse;
   static constexpr std::string_view name = "FenwoldTradeOrderRevisionResponse";
-  static constexpr std::tuple fields{field("accepted", &Response::accepted),
+  static constexpr FieldList fields{field("accepted", &Response::accepted),
                                      field("reason", &Response::reason)};
 };
 
@@ -123,7 +123,7 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeQuestion> {
   using Question = fenwold_events::trade::FenwoldTradeQuestion;
   static constexpr std::string_view name = "FenwoldTradeQuestion";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("question_id", &Question::question_id)};
 };
 
@@ -131,14 +131,14 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeAnswer> {
   using Answer = fenwold_events::trade::FenwoldTradeAnswer;
   static constexpr std::string_view name = "FenwoldTradeAnswer";
-  static constexpr std::tuple fields{field("question_id", &Answer::question_id)};
+  static constexpr FieldList fields{field("question_id", &Answer::question_id)};
 };
 
 template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeDiscountRequest> {
   using Request = fenwold_events::trade::FenwoldTradeDiscountRequest;
   static constexpr std::string_view name = "FenwoldTradeDiscountRequest";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("discount_id", &Request::discount_id),
       field("value", &Request::value)};
 };
@@ -147,7 +147,7 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeDiscountOffer> {
   using Offer = fenwold_events::trade::FenwoldTradeDiscountOffer;
   static constexpr std::string_view name = "FenwoldTradeDiscountOffer";
-  static constexpr std::tuple fields{field("discount_id", &Offer::discount_id),
+  static constexpr FieldList fields{field("discount_id", &Offer::discount_id),
                                      field("value", &Offer::value)};
 };
 
@@ -160,7 +160,7 @@ struct RecordSchema<fenwold_events::trade::FenwoldTradeDiscountAccept> {
   static constexpr std::string_view expecting =
       "struct variant FenwoldTradeDiscountDecision::Accept";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("value", &Accept::value)};
+  static constexpr FieldList fields{field("value", &Accept::value)};
 };
 
 template <>
@@ -170,7 +170,7 @@ struct RecordSchema<fenwold_events::trade::FenwoldTradeDiscountDecline> {
   static constexpr std::string_view expecting =
       "struct variant FenwoldTradeDiscountDecision::Decline";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("reason", &Decline::reason)};
+  static constexpr FieldList fields{field("reason", &Decline::reason)};
 };
 
 // {"kind": "accept", "amount": {"value": ..}} or
@@ -184,14 +184,14 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeListingCancel> {
   using Cancel = fenwold_events::trade::FenwoldTradeListingCancel;
   static constexpr std::string_view name = "FenwoldTradeListingCancel";
-  static constexpr std::tuple fields{field("reason", &Cancel::reason)};
+  static constexpr FieldList fields{field("reason", &Cancel::reason)};
 };
 
 template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeReceipt> {
   using Receipt = fenwold_events::trade::FenwoldTradeReceipt;
   static constexpr std::string_view name = "FenwoldTradeReceipt";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("acknowledged", &Receipt::acknowledged),
       field("at", &Receipt::at)};
 };

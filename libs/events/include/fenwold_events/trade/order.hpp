@@ -140,7 +140,7 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeOrderItem> {
   using Item = fenwold_events::trade::FenwoldTradeOrderItem;
   static constexpr std::string_view name = "FenwoldTradeOrderItem";
-  static constexpr std::tuple fields{field("bin_id", &Item::bin_id),
+  static constexpr FieldList fields{field("bin_id", &Item::bin_id),
                                      field("bin_count", &Item::bin_count)};
 };
 
@@ -148,7 +148,7 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeOrder> {
   using Order = fenwold_events::trade::FenwoldTradeOrder;
   static constexpr std::string_view name = "FenwoldTradeOrder";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("order_id", &Order::order_id),
       field("listing_addr", &Order::listing_addr),
       field("buyer_pubkey", &Order::buyer_pubkey),
@@ -161,7 +161,7 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeOrderResponse> {
   using Response = fenwold_events::trade::FenwoldTradeOrderResponse;
   static constexpr std::string_view name = "FenwoldTradeOrderResponse";
-  static constexpr std::tuple fields{field("accepted", &Response::accepted),
+  static constexpr FieldList fields{field("accepted", &Response::accepted),
                                      field("reason", &Response::reason)};
 };
 
@@ -175,7 +175,7 @@ struct RecordSchema<fenwold_events::trade::FenwoldTradeOrderChangeBinCount> {
   static constexpr std::string_view expecting =
       "struct variant FenwoldTradeOrderChange::BinCount";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("item_index", &Data::item_index),
+  static constexpr FieldList fields{field("item_index", &Data::item_index),
                                      field("bin_count", &Data::bin_count)};
 };
 
@@ -186,7 +186,7 @@ struct RecordSchema<fenwold_events::trade::FenwoldTradeOrderChangeItemAdd> {
   static constexpr std::string_view expecting =
       "struct variant FenwoldTradeOrderChange::ItemAdd";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("item", &Data::item)};
+  static constexpr FieldList fields{field("item", &Data::item)};
 };
 
 template <>
@@ -196,7 +196,7 @@ struct RecordSchema<fenwold_events::trade::FenwoldTradeOrderChangeItemRemove> {
   static constexpr std::string_view expecting =
       "struct variant FenwoldTradeOrderChange::ItemRemove";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{field("item_index", &Data::item_index)};
+  static constexpr FieldList fields{field("item_index", &Data::item_index)};
 };
 
 // {"kind": "bin_count" | "item_add" | "item_remove", "amount": {..}}.
@@ -209,7 +209,7 @@ template <>
 struct RecordSchema<fenwold_events::trade::FenwoldTradeOrderRevision> {
   using Revision = fenwold_events::trade::FenwoldTradeOrderRevision;
   static constexpr std::string_view name = "FenwoldTradeOrderRevision";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("revision_id", &Revision::revision_id),
       field("changes", &Revision::changes)};
 };

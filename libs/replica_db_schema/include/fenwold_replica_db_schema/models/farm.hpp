@@ -81,7 +81,7 @@ struct RecordSchema<fenwold_replica_db_schema::models::farm::Farm> {
   using Row = fenwold_replica_db_schema::models::farm::Farm;
   static constexpr std::string_view name = "Farm";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Row::id),
       field("created_at", &Row::created_at),
       field("updated_at", &Row::updated_at),
@@ -102,7 +102,7 @@ template <>
 struct RecordSchema<fenwold_replica_db_schema::models::farm::IFarmFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::farm::IFarmFieldsFilter;
   static constexpr std::string_view name = "IFarmFieldsFilter";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Filter::id),
       field("created_at", &Filter::created_at),
       field("updated_at", &Filter::updated_at),

@@ -50,7 +50,7 @@ struct RecordSchema<fenwold_replica_db_schema::models::farm_gcs_location::FarmGc
   using Row = fenwold_replica_db_schema::models::farm_gcs_location::FarmGcsLocation;
   static constexpr std::string_view name = "FarmGcsLocation";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Row::id),
       field("created_at", &Row::created_at),
       field("updated_at", &Row::updated_at),
@@ -63,7 +63,7 @@ template <>
 struct RecordSchema<fenwold_replica_db_schema::models::farm_gcs_location::IFarmGcsLocationFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::farm_gcs_location::IFarmGcsLocationFieldsFilter;
   static constexpr std::string_view name = "IFarmGcsLocationFieldsFilter";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Filter::id),
       field("created_at", &Filter::created_at),
       field("updated_at", &Filter::updated_at),

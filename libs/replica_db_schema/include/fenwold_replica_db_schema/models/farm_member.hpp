@@ -50,7 +50,7 @@ struct RecordSchema<fenwold_replica_db_schema::models::farm_member::FarmMember> 
   using Row = fenwold_replica_db_schema::models::farm_member::FarmMember;
   static constexpr std::string_view name = "FarmMember";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Row::id),
       field("created_at", &Row::created_at),
       field("updated_at", &Row::updated_at),
@@ -63,7 +63,7 @@ template <>
 struct RecordSchema<fenwold_replica_db_schema::models::farm_member::IFarmMemberFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::farm_member::IFarmMemberFieldsFilter;
   static constexpr std::string_view name = "IFarmMemberFieldsFilter";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Filter::id),
       field("created_at", &Filter::created_at),
       field("updated_at", &Filter::updated_at),

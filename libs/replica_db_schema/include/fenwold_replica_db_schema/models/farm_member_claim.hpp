@@ -48,7 +48,7 @@ struct RecordSchema<fenwold_replica_db_schema::models::farm_member_claim::FarmMe
   using Row = fenwold_replica_db_schema::models::farm_member_claim::FarmMemberClaim;
   static constexpr std::string_view name = "FarmMemberClaim";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Row::id),
       field("created_at", &Row::created_at),
       field("updated_at", &Row::updated_at),
@@ -60,7 +60,7 @@ template <>
 struct RecordSchema<fenwold_replica_db_schema::models::farm_member_claim::IFarmMemberClaimFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::farm_member_claim::IFarmMemberClaimFieldsFilter;
   static constexpr std::string_view name = "IFarmMemberClaimFieldsFilter";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Filter::id),
       field("created_at", &Filter::created_at),
       field("updated_at", &Filter::updated_at),

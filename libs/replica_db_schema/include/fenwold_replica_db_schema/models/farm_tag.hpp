@@ -48,7 +48,7 @@ struct RecordSchema<fenwold_replica_db_schema::models::farm_tag::FarmTag> {
   using Row = fenwold_replica_db_schema::models::farm_tag::FarmTag;
   static constexpr std::string_view name = "FarmTag";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Row::id),
       field("created_at", &Row::created_at),
       field("updated_at", &Row::updated_at),
@@ -60,7 +60,7 @@ template <>
 struct RecordSchema<fenwold_replica_db_schema::models::farm_tag::IFarmTagFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::farm_tag::IFarmTagFieldsFilter;
   static constexpr std::string_view name = "IFarmTagFieldsFilter";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Filter::id),
       field("created_at", &Filter::created_at),
       field("updated_at", &Filter::updated_at),

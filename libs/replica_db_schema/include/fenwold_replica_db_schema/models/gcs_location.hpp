@@ -76,7 +76,7 @@ struct RecordSchema<fenwold_replica_db_schema::models::gcs_location::GcsLocation
   using Row = fenwold_replica_db_schema::models::gcs_location::GcsLocation;
   static constexpr std::string_view name = "GcsLocation";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Row::id),
       field("created_at", &Row::created_at),
       field("updated_at", &Row::updated_at),

@@ -58,7 +58,7 @@ struct RecordSchema<fenwold_replica_db_schema::models::nostr_event_state::NostrE
   using Row = fenwold_replica_db_schema::models::nostr_event_state::NostrEventState;
   static constexpr std::string_view name = "NostrEventState";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Row::id),
       field("created_at", &Row::created_at),
       field("updated_at", &Row::updated_at),
@@ -75,7 +75,7 @@ template <>
 struct RecordSchema<fenwold_replica_db_schema::models::nostr_event_state::INostrEventStateFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::nostr_event_state::INostrEventStateFieldsFilter;
   static constexpr std::string_view name = "INostrEventStateFieldsFilter";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Filter::id),
       field("created_at", &Filter::created_at),
       field("updated_at", &Filter::updated_at),

@@ -60,7 +60,7 @@ struct RecordSchema<fenwold_replica_db_schema::models::plot::Plot> {
   using Row = fenwold_replica_db_schema::models::plot::Plot;
   static constexpr std::string_view name = "Plot";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Row::id),
       field("created_at", &Row::created_at),
       field("updated_at", &Row::updated_at),
@@ -78,7 +78,7 @@ template <>
 struct RecordSchema<fenwold_replica_db_schema::models::plot::IPlotFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::plot::IPlotFieldsFilter;
   static constexpr std::string_view name = "IPlotFieldsFilter";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Filter::id),
       field("created_at", &Filter::created_at),
       field("updated_at", &Filter::updated_at),

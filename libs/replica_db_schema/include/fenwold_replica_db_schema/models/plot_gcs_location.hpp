@@ -50,7 +50,7 @@ struct RecordSchema<fenwold_replica_db_schema::models::plot_gcs_location::PlotGc
   using Row = fenwold_replica_db_schema::models::plot_gcs_location::PlotGcsLocation;
   static constexpr std::string_view name = "PlotGcsLocation";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Row::id),
       field("created_at", &Row::created_at),
       field("updated_at", &Row::updated_at),
@@ -63,7 +63,7 @@ template <>
 struct RecordSchema<fenwold_replica_db_schema::models::plot_gcs_location::IPlotGcsLocationFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::plot_gcs_location::IPlotGcsLocationFieldsFilter;
   static constexpr std::string_view name = "IPlotGcsLocationFieldsFilter";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Filter::id),
       field("created_at", &Filter::created_at),
       field("updated_at", &Filter::updated_at),

@@ -48,7 +48,7 @@ struct RecordSchema<fenwold_replica_db_schema::models::plot_tag::PlotTag> {
   using Row = fenwold_replica_db_schema::models::plot_tag::PlotTag;
   static constexpr std::string_view name = "PlotTag";
   static constexpr bool object_only = true;
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Row::id),
       field("created_at", &Row::created_at),
       field("updated_at", &Row::updated_at),
@@ -60,7 +60,7 @@ template <>
 struct RecordSchema<fenwold_replica_db_schema::models::plot_tag::IPlotTagFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::plot_tag::IPlotTagFieldsFilter;
   static constexpr std::string_view name = "IPlotTagFieldsFilter";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Filter::id),
       field("created_at", &Filter::created_at),
       field("updated_at", &Filter::updated_at),

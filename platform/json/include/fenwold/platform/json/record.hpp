@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "fenwold/platform/json/codec.hpp"
+#include "fenwold/platform/json/field_list.hpp"
 #include "fenwold/platform/json/decode_error.hpp"
 #include "fenwold/platform/json/value.hpp"
 
@@ -109,7 +110,7 @@ constexpr Field<Record, Member> field(std::string_view key,
 // The field table of a record, specialised once per record type:
 //   template <> struct RecordSchema<FenwoldCoreMoney> {
 //     static constexpr std::string_view name = "FenwoldCoreMoney";
-//     static constexpr std::tuple fields{
+//     static constexpr FieldList fields{
 //         field("amount", &FenwoldCoreMoney::amount),
 //         field("currency", &FenwoldCoreMoney::currency)};
 //   };
@@ -154,7 +155,7 @@ struct Codec<T> {
   static Value write(const T& record) {
     Object members;
     members.reserve(field_count);
-    std::apply(
+    apply_fields(
         [&](const auto&... fields) { (write_field(fields, record, members), ...); },
         RecordSchema<T>::fields);
     return Value(std::move(members));
@@ -181,7 +182,7 @@ struct Codec<T> {
 
  private:
   static constexpr std::size_t field_count =
-      std::tuple_size_v<std::remove_cvref_t<decltype(RecordSchema<T>::fields)>>;
+      field_count_v<std::remove_cvref_t<decltype(RecordSchema<T>::fields)>>;
 
   static constexpr bool closed = [] {
     if constexpr (requires { RecordSchema<T>::closed; }) {
@@ -208,7 +209,7 @@ struct Codec<T> {
   }();
 
   static constexpr std::array<std::string_view, field_count> keys =
-      std::apply(
+      apply_fields(
           [](const auto&... fields) {
             return std::array<std::string_view, field_count>{fields.key...};
           },
@@ -249,7 +250,7 @@ struct Codec<T> {
   static FieldError on_field(std::size_t index, Action&& action) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
       FieldError error;
-      ((index == I ? (error = action(std::get<I>(RecordSchema<T>::fields)), true)
+      ((index == I ? (error = action(field_at<I>(RecordSchema<T>::fields)), true)
                    : false) ||
        ...);
       return error;
@@ -260,7 +261,7 @@ struct Codec<T> {
   static std::size_t field_index(std::string_view key) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
       std::size_t found = field_count;
-      ((std::get<I>(RecordSchema<T>::fields).answers_to(key) ? (found = I, true)
+      ((field_at<I>(RecordSchema<T>::fields).answers_to(key) ? (found = I, true)
                                                              : false) ||
        ...);
       return found;
