@@ -66,7 +66,7 @@ template <>
 struct RecordSchema<ulvo::features::trade_listing::state::ListingEventState> {
   using Record = ulvo::features::trade_listing::state::ListingEventState;
   static constexpr std::string_view name = "ListingEventState";
-  static constexpr std::tuple fields{field("event_id", &Record::event_id),
+  static constexpr FieldList fields{field("event_id", &Record::event_id),
                                      field("kind", &Record::kind)};
 };
 
@@ -74,14 +74,14 @@ template <>
 struct RecordSchema<ulvo::features::trade_listing::state::ValidatedListingState> {
   using Record = ulvo::features::trade_listing::state::ValidatedListingState;
   static constexpr std::string_view name = "ValidatedListingState";
-  static constexpr std::tuple fields{field("event_id", &Record::event_id)};
+  static constexpr FieldList fields{field("event_id", &Record::event_id)};
 };
 
 template <>
 struct RecordSchema<ulvo::features::trade_listing::state::TradeOrderState> {
   using Record = ulvo::features::trade_listing::state::TradeOrderState;
   static constexpr std::string_view name = "TradeOrderState";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("order_id", &Record::order_id),
       field("listing_addr", &Record::listing_addr),
       field("buyer_pubkey", &Record::buyer_pubkey),
@@ -101,7 +101,7 @@ struct RecordSchema<ulvo::features::trade_listing::state::TradeListingState> {
   using MapCodec = ulvo::features::trade_listing::state::TextMapCodec<T>;
   using SetCodec = ulvo::features::trade_listing::state::TextSetCodec;
   static constexpr std::string_view name = "TradeListingState";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("validated_listings", &Record::validated_listings).with<SetCodec>().or_default(),
       field("validated_listing_events", &Record::validated_listing_events)
           .with<MapCodec<ulvo::features::trade_listing::state::ValidatedListingState>>()
@@ -121,7 +121,7 @@ template <>
 struct RecordSchema<ulvo::features::trade_listing::state::PersistedTradeListingState> {
   using Record = ulvo::features::trade_listing::state::PersistedTradeListingState;
   static constexpr std::string_view name = "PersistedTradeListingState";
-  static constexpr std::tuple fields{field("version", &Record::version),
+  static constexpr FieldList fields{field("version", &Record::version),
                                      field("state", &Record::state)};
 };
 
