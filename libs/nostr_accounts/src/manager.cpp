@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <exception>
 #include <mutex>
 #include <shared_mutex>
@@ -40,13 +39,6 @@ class PoisonOnUnwind {
   int exceptions_;
 };
 
-std::uint64_t now_unix() {
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-  return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
-}
-
 FenwoldNostrAccountRecord* find_record(FenwoldNostrAccountStoreState& state,
                                        const FenwoldIdentityId& account_id) {
   auto found = std::ranges::find(state.accounts, account_id,
@@ -81,9 +73,11 @@ struct FenwoldNostrAccountsManager::Shared {
 FenwoldNostrAccountsManager::FenwoldNostrAccountsManager(
     std::shared_ptr<FenwoldNostrAccountStore> store,
     std::shared_ptr<FenwoldSecretVault> vault,
+    const fenwold::platform::clock::Clock& clock,
     FenwoldNostrAccountStoreState state)
     : store_(std::move(store)),
       vault_(std::move(vault)),
+      clock_(&clock),
       shared_(std::make_shared<Shared>()) {
   shared_->state = std::move(state);
 }
@@ -91,13 +85,14 @@ FenwoldNostrAccountsManager::FenwoldNostrAccountsManager(
 std::expected<FenwoldNostrAccountsManager, FenwoldNostrAccountsError>
 FenwoldNostrAccountsManager::create(
     std::shared_ptr<FenwoldNostrAccountStore> store,
-    std::shared_ptr<FenwoldSecretVault> vault) {
+    std::shared_ptr<FenwoldSecretVault> vault,
+    const fenwold::platform::clock::Clock& clock) {
   auto loaded = rules::load_checked(*store);
   if (!loaded) {
     return std::unexpected(loaded.error());
   }
   if (!loaded->needs_save) {
-    return FenwoldNostrAccountsManager(std::move(store), std::move(vault),
+    return FenwoldNostrAccountsManager(std::move(store), std::move(vault), clock,
                                        std::move(loaded->state));
   }
   // Another process may be writing: migrate what is on disk under the lock.
@@ -114,7 +109,7 @@ FenwoldNostrAccountsManager::create(
       return std::unexpected(saved.error());
     }
   }
-  return FenwoldNostrAccountsManager(std::move(store), std::move(vault),
+  return FenwoldNostrAccountsManager(std::move(store), std::move(vault), clock,
                                      std::move(fresh->state));
 }
 
@@ -167,7 +162,7 @@ std::expected<FenwoldIdentityId, FenwoldNostrAccountsError>
 FenwoldNostrAccountsManager::upsert_public_identity(
     const FenwoldIdentityPublic& identity, std::optional<std::string> label,
     bool make_default) {
-  const std::uint64_t now = now_unix();
+  const std::uint64_t now = fenwold::platform::clock::unix_seconds(clock_->now());
   const FenwoldIdentityId account_id = identity.id;
   return write([&](FenwoldNostrAccountStoreState& state)
                    -> std::expected<FenwoldIdentityId, FenwoldNostrAccountsError> {

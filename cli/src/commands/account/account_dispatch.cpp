@@ -48,13 +48,13 @@ struct AccountDispatch {
 
 }  // namespace
 
-Result dispatch_account(const cli::AccountArgs& args, const runtime::RuntimeConfig& config) {
-  const runtime::SystemEnvironment environment;
+Result dispatch_account(const cli::AccountArgs& args, const runtime::RuntimeConfig& config,
+                        const runtime::Environment& environment) {
   return std::visit(AccountDispatch{config, environment}, args.command.value);
 }
 
-Result dispatch_net(const cli::NetArgs& args, const runtime::RuntimeConfig& config) {
-  const runtime::SystemEnvironment environment;
+Result dispatch_net(const cli::NetArgs& args, const runtime::RuntimeConfig& config,
+                    const runtime::Environment& environment) {
   return std::visit(
       [&](const cli::NetCommand::Status&) { return net::status(config, environment); },
       args.command.value);

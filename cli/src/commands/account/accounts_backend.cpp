@@ -86,7 +86,8 @@ std::expected<FenwoldNostrAccountsManager, RuntimeError> account_manager(
   }
   auto store = std::make_shared<fenwold_nostr_accounts::store::FenwoldNostrFileAccountStore>(
       config.account.store_path);
-  auto manager = FenwoldNostrAccountsManager::create(std::move(store), std::move(*vault));
+  auto manager = FenwoldNostrAccountsManager::create(std::move(store), std::move(*vault),
+                                                     environment.clock());
   if (!manager) {
     return std::unexpected(accounts_error(manager.error()));
   }

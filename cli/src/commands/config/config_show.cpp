@@ -178,9 +178,9 @@ domain::CapabilityBindingRuntimeView binding_row(provider::CapabilityBindingInsp
 }  // namespace
 
 domain::ConfigShowView show(const RuntimeConfig& config,
-                            const fenwold::runtime::LoggingState& logging) {
-  auto secret_status =
-      fenwold::runtime::accounts::secret_backend_status(config, fenwold::runtime::SystemEnvironment());
+                            const fenwold::runtime::LoggingState& logging,
+                            const fenwold::runtime::Environment& environment) {
+  auto secret_status = fenwold::runtime::accounts::secret_backend_status(config, environment);
   ProviderResolutions sections = resolve_providers(config);
   ProviderResolutions rows = resolve_providers(config);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 
 #include "fenwold/platform/text/white_space.hpp"
@@ -74,15 +73,8 @@ bool published(const std::optional<std::uint64_t>& time, const std::optional<std
 
 }  // namespace
 
-std::string generate_d_tag() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  unsigned __int128 nanoseconds = 0;
-  if (since_epoch.count() >= 0) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
-    const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds);
-    nanoseconds = static_cast<unsigned __int128>(seconds.count()) * 1000000000u +
-                  static_cast<unsigned __int128>(rest.count());
-  }
+std::string generate_d_tag(platform::clock::TimePoint now) {
+  const unsigned __int128 nanoseconds = platform::clock::unix_nanoseconds(now);
   const std::uint64_t counter = d_tag_counter.fetch_add(1, std::memory_order_relaxed);
   const auto high = static_cast<std::uint64_t>(nanoseconds >> 64);
   const std::uint64_t low = static_cast<std::uint64_t>(nanoseconds) ^ counter;

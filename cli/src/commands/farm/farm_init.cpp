@@ -68,14 +68,15 @@ std::expected<DraftStart, RuntimeError> start_draft(const RuntimeConfig& config,
 
 // The given d tag, else the existing one as stored, else a new one.
 std::expected<std::string, RuntimeError> chosen_d_tag(const std::optional<std::string>& given,
-                                                      const FarmConfigDocument* existing) {
+                                                      const FarmConfigDocument* existing,
+                                                      const Environment& environment) {
   if (given) {
     return required_d_tag(*given);
   }
   if (existing != nullptr) {
     return existing->farm.d_tag;
   }
-  return generate_d_tag();
+  return generate_d_tag(environment.clock().now());
 }
 
 std::optional<std::string> farm_location_field(
@@ -178,7 +179,7 @@ std::expected<domain::FarmSetupView, RuntimeError> init(const RuntimeConfig& con
     return missing_selected_account_setup_view();
   }
   const FarmConfigDocument* existing = start->existing_document();
-  auto d_tag = chosen_d_tag(args.farm_d_tag, existing);
+  auto d_tag = chosen_d_tag(args.farm_d_tag, existing, environment);
   if (!d_tag) {
     return std::unexpected(std::move(d_tag).error());
   }
@@ -239,7 +240,7 @@ std::expected<domain::FarmSetupView, RuntimeError> setup(const RuntimeConfig& co
   if (!delivery) return std::unexpected(std::move(delivery).error());
 
   const FarmConfigDocument* existing = start->existing_document();
-  auto d_tag = chosen_d_tag(args.farm_d_tag, existing);
+  auto d_tag = chosen_d_tag(args.farm_d_tag, existing, environment);
   if (!d_tag) {
     return std::unexpected(std::move(d_tag).error());
   }

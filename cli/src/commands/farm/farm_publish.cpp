@@ -58,8 +58,9 @@ std::expected<PreparedPublish, RuntimeError> prepare(const cli::FarmPublishArgs&
 
 // Sessions, the profile, then the farm record unless the profile failed.
 std::expected<FarmPublishView, RuntimeError> send(
-    const RuntimeConfig& config, const cli::FarmPublishArgs& args,
-    farm_config::ResolvedFarmConfig& resolved, const PreparedPublish& prepared,
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    const cli::FarmPublishArgs& args, farm_config::ResolvedFarmConfig& resolved,
+    const PreparedPublish& prepared,
     const std::optional<signer::ActorWriteSignerAuthority>& authority) {
   const auto& document = resolved.document;
   const auto profile_session =
@@ -93,8 +94,8 @@ std::expected<FarmPublishView, RuntimeError> send(
                        : daemon_error_component(args, prepared.farm_key, farm_result.error(),
                                                 prepared.previews.farm);
   }
-  return persist_publication_and_view(config, args, resolved, prepared.author, std::move(profile),
-                                      std::move(farm));
+  return persist_publication_and_view(config, clock, args, resolved, prepared.author,
+                                      std::move(profile), std::move(farm));
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ std::expected<FarmPublishView, RuntimeError> publish(const RuntimeConfig& config
   if (!authority) {
     return binding_error_publish_view(args, resolved, *prepared, authority.error());
   }
-  return send(config, args, resolved, *prepared, *authority);
+  return send(config, environment.clock(), args, resolved, *prepared, *authority);
 }
 
 }  // namespace fenwold::runtime::farm

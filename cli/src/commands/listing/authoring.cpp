@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 
 #include "commands/farm/farm_config.hpp"
@@ -157,11 +156,8 @@ std::expected<ListingValidationContext, RuntimeError> validation_context(
   return context;
 }
 
-std::string generate_listing_d_tag() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const auto nanoseconds = std::max<std::int64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count(), 0);
-  const unsigned __int128 clock = static_cast<unsigned __int128>(nanoseconds);
+std::string generate_listing_d_tag(platform::clock::TimePoint now) {
+  const unsigned __int128 clock = platform::clock::unix_nanoseconds(now);
   const std::uint64_t counter = listing_d_tag_counter.fetch_add(1, std::memory_order_relaxed);
   const std::uint64_t high = static_cast<std::uint64_t>(clock >> 64);
   const std::uint64_t low = static_cast<std::uint64_t>(clock) ^ counter;
@@ -185,7 +181,7 @@ build_listing_draft(const RuntimeConfig& config, const Environment& environment,
   ListingDraftDocument draft{
       .version = 1,
       .kind = "listing_draft_v1",
-      .listing = {.d_tag = generate_listing_d_tag(),
+      .listing = {.d_tag = generate_listing_d_tag(environment.clock().now()),
                   .farm_d_tag = defaults->farm_d_tag.value_or(""),
                   .seller_pubkey = defaults->seller_pubkey.value_or("")},
       .product = {.key = or_default(args.key, ""),

@@ -5,7 +5,6 @@
 #include "commands/listing/mutate_work.hpp"
 #include "commands/listing/validate_work.hpp"
 #include "commands/local/replica_outcome.hpp"
-#include "config/environment.hpp"
 
 namespace fenwold::commands::listing {
 
@@ -14,8 +13,9 @@ namespace {
 using runtime::listing::ListingOperation;
 
 DispatchResult mutation(const runtime::RuntimeConfig& config,
+                        const fenwold::runtime::Environment& environment,
                         const cli::ListingMutationArgs& args, ListingOperation operation) {
-  auto view = runtime::listing::mutate(config, runtime::SystemEnvironment(), args, operation);
+  auto view = runtime::listing::mutate(config, environment, args, operation);
   if (!view) {
     return std::unexpected(std::move(view).error());
   }
@@ -35,8 +35,10 @@ DispatchResult get(const runtime::RuntimeConfig& config, const cli::RecordKeyArg
   return domain::CommandOutput{domain::ListingGet{std::move(*view)}, outcome};
 }
 
-DispatchResult new_draft(const runtime::RuntimeConfig& config, const cli::ListingNewArgs& args) {
-  auto view = runtime::listing::new_draft(config, runtime::SystemEnvironment(), args);
+DispatchResult new_draft(const runtime::RuntimeConfig& config,
+                         const fenwold::runtime::Environment& environment,
+                         const cli::ListingNewArgs& args) {
+  auto view = runtime::listing::new_draft(config, environment, args);
   if (!view) {
     return std::unexpected(std::move(view).error());
   }
@@ -44,8 +46,10 @@ DispatchResult new_draft(const runtime::RuntimeConfig& config, const cli::Listin
                                domain::CommandOutcome::Success};
 }
 
-DispatchResult validate(const runtime::RuntimeConfig& config, const cli::ListingFileArgs& args) {
-  auto view = runtime::listing::validate(config, runtime::SystemEnvironment(), args.file);
+DispatchResult validate(const runtime::RuntimeConfig& config,
+                        const fenwold::runtime::Environment& environment,
+                        const cli::ListingFileArgs& args) {
+  auto view = runtime::listing::validate(config, environment, args.file);
   if (!view) {
     return std::unexpected(std::move(view).error());
   }
@@ -54,31 +58,45 @@ DispatchResult validate(const runtime::RuntimeConfig& config, const cli::Listing
 }
 
 DispatchResult publish(const runtime::RuntimeConfig& config,
+                       const fenwold::runtime::Environment& environment,
                        const cli::ListingMutationArgs& args) {
-  return mutation(config, args, ListingOperation::Publish);
+  return mutation(config, environment, args, ListingOperation::Publish);
 }
 
-DispatchResult update(const runtime::RuntimeConfig& config, const cli::ListingMutationArgs& args) {
-  return mutation(config, args, ListingOperation::Update);
+DispatchResult update(const runtime::RuntimeConfig& config,
+                      const fenwold::runtime::Environment& environment,
+                      const cli::ListingMutationArgs& args) {
+  return mutation(config, environment, args, ListingOperation::Update);
 }
 
 DispatchResult archive(const runtime::RuntimeConfig& config,
+                       const fenwold::runtime::Environment& environment,
                        const cli::ListingMutationArgs& args) {
-  return mutation(config, args, ListingOperation::Archive);
+  return mutation(config, environment, args, ListingOperation::Archive);
 }
 
-DispatchResult dispatch_listing(const cli::ListingArgs& args,
-                                const runtime::RuntimeConfig& config) {
+DispatchResult dispatch_listing(const cli::ListingArgs& args, const runtime::RuntimeConfig& config,
+                                const fenwold::runtime::Environment& environment) {
   using Listing = cli::ListingCommand;
   return std::visit(
       [&](const auto& chosen) -> DispatchResult {
         using Chosen = std::decay_t<decltype(chosen)>;
-        if constexpr (std::is_same_v<Chosen, Listing::New>) return new_draft(config, chosen.args);
-        if constexpr (std::is_same_v<Chosen, Listing::Validate>) return validate(config, chosen.args);
+        if constexpr (std::is_same_v<Chosen, Listing::New>) {
+          return new_draft(config, environment, chosen.args);
+        }
+        if constexpr (std::is_same_v<Chosen, Listing::Validate>) {
+          return validate(config, environment, chosen.args);
+        }
         if constexpr (std::is_same_v<Chosen, Listing::Get>) return get(config, chosen.args);
-        if constexpr (std::is_same_v<Chosen, Listing::Publish>) return publish(config, chosen.args);
-        if constexpr (std::is_same_v<Chosen, Listing::Update>) return update(config, chosen.args);
-        if constexpr (std::is_same_v<Chosen, Listing::Archive>) return archive(config, chosen.args);
+        if constexpr (std::is_same_v<Chosen, Listing::Publish>) {
+          return publish(config, environment, chosen.args);
+        }
+        if constexpr (std::is_same_v<Chosen, Listing::Update>) {
+          return update(config, environment, chosen.args);
+        }
+        if constexpr (std::is_same_v<Chosen, Listing::Archive>) {
+          return archive(config, environment, chosen.args);
+        }
       },
       args.command.value);
 }

@@ -81,7 +81,7 @@ std::expected<domain::OrderNewView, RuntimeError> scaffold(const RuntimeConfig& 
   if (*item) {
     document.order.items.push_back(std::move(**item));
   }
-  document.order.order_id = new_order_id();
+  document.order.order_id = new_order_id(environment.clock().now());
 
   const std::filesystem::path folder = drafts_directory(config.paths.app_data_root);
   if (auto created = platform::fs::create_directories(folder, directory_mode); !created) {
@@ -91,9 +91,10 @@ std::expected<domain::OrderNewView, RuntimeError> scaffold(const RuntimeConfig& 
   if (auto saved = save_draft(path, document); !saved) {
     return std::unexpected(std::move(saved).error());
   }
+  const std::uint64_t now = platform::clock::unix_seconds(environment.clock().now());
   domain::OrderNewView view = new_view_from(view_from_loaded(
       config, LoadedOrderDraft{.document = std::move(document), .path = path,
-                               .updated_at_unix = now_unix()},
+                               .updated_at_unix = now},
       false));
   view.actions.insert(view.actions.begin(), fmt::format("fenwold order get {}", view.order_id));
   return view;

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
-#include <chrono>
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
@@ -95,12 +94,6 @@ std::optional<std::uint64_t> modified_unix(const std::filesystem::path& path) {
     return std::nullopt;
   }
   return static_cast<std::uint64_t>(status.st_mtim.tv_sec);
-}
-
-std::uint64_t now_unix() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-  return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
 }
 
 }  // namespace fenwold::runtime::order

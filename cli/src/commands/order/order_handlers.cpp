@@ -70,9 +70,11 @@ void rewrite_order_actions(std::vector<std::string>& actions) {
   }
 }
 
-DispatchResult create(const runtime::RuntimeConfig& config, const cli::OrderNewArgs& args) {
-  return output_of<domain::OrderCreate>(
-      runtime::order::scaffold(config, runtime::SystemEnvironment(), args), error_outcome);
+DispatchResult create(const runtime::RuntimeConfig& config,
+                      const fenwold::runtime::Environment& environment,
+                      const cli::OrderNewArgs& args) {
+  return output_of<domain::OrderCreate>(runtime::order::scaffold(config, environment, args),
+                                        error_outcome);
 }
 
 DispatchResult get(const runtime::RuntimeConfig& config, const std::string& key) {
@@ -128,11 +130,13 @@ DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubm
       outcome};
 }
 
-DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::RuntimeConfig& config) {
+DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::RuntimeConfig& config,
+                              const fenwold::runtime::Environment& environment) {
   struct Subcommand {
     const runtime::RuntimeConfig& config;
+    const runtime::Environment& environment;
     DispatchResult operator()(const cli::OrderCommand::Create& command) const {
-      return create(config, command.args);
+      return create(config, environment, command.args);
     }
     DispatchResult operator()(const cli::OrderCommand::View& command) const {
       return get(config, command.args.key);
@@ -149,7 +153,7 @@ DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::Runtime
     }
     DispatchResult operator()(const cli::OrderCommand::History&) const { return history(config); }
   };
-  return std::visit(Subcommand{config}, args.command.value);
+  return std::visit(Subcommand{config, environment}, args.command.value);
 }
 
 }  // namespace fenwold::commands::order

@@ -5,6 +5,7 @@
 
 #include "cli/command.hpp"
 #include "commands/dispatch.hpp"
+#include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
 // The `order` family: each handler runs its work, rewrites the suggested
@@ -16,7 +17,9 @@ namespace fenwold::commands::order {
 // {x}"; every other entry stays, and the order is kept.
 void rewrite_order_actions(std::vector<std::string>& actions);
 
-DispatchResult create(const runtime::RuntimeConfig& config, const cli::OrderNewArgs& args);
+DispatchResult create(const runtime::RuntimeConfig& config,
+                      const fenwold::runtime::Environment& environment,
+                      const cli::OrderNewArgs& args);
 DispatchResult get(const runtime::RuntimeConfig& config, const std::string& key);
 DispatchResult list(const runtime::RuntimeConfig& config);
 DispatchResult history(const runtime::RuntimeConfig& config);
@@ -27,6 +30,7 @@ DispatchResult watch(const runtime::RuntimeConfig& config, const cli::OrderWatch
 // that took the order.
 DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubmitArgs& args);
 
-DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::RuntimeConfig& config);
+DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::RuntimeConfig& config,
+                              const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands::order

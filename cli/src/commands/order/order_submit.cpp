@@ -5,6 +5,7 @@
 #include "commands/job/daemon_failure.hpp"
 #include "commands/order/order_checks.hpp"
 #include "commands/order/order_view.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 #include "services/daemon/publish_bridge.hpp"
 #include "services/daemon/signer_session.hpp"
 
@@ -57,7 +58,7 @@ OrderDraftSubmission submission_of(const daemon::BridgeOrderRequestResult& answe
           .command = std::string(submit_command),
           .event_id = answer.event_id,
           .event_addr = answer.event_addr,
-          .submitted_at_unix = now_unix()};
+          .submitted_at_unix = platform::clock::unix_seconds(platform::clock::SystemClock().now())};
 }
 
 OrderSubmitView accepted_view(const LoadedOrderDraft& draft, const cli::OrderSubmitArgs& args,

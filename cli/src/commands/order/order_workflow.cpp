@@ -10,6 +10,7 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <chrono>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold/platform/url/url.hpp"
@@ -338,12 +339,13 @@ WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
   }
   // The worker and the polling share one thread; tearing the context down
   // ends a worker task that was not stopped.
+  const std::uint64_t now = platform::clock::unix_seconds(platform::clock::SystemClock().now());
   boost::asio::io_context io;
   std::optional<WorkflowResult> result;
   boost::asio::co_spawn(
       io,
       run_worker_until_settled(std::move(**context), std::move(*identity), order_id,
-                               initial_lookback_secs(document, now_unix())),
+                               initial_lookback_secs(document, now)),
       [&result](std::exception_ptr thrown, WorkflowResult outcome) {
         result = thrown ? failure(Kind::Error, "workflow verifier stopped unexpectedly")
                         : std::move(outcome);

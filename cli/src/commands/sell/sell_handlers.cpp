@@ -3,7 +3,6 @@
 #include "commands/listing/mutate_work.hpp"
 #include "commands/local/replica_outcome.hpp"
 #include "commands/sell/sell_work.hpp"
-#include "config/environment.hpp"
 
 namespace fenwold::commands::sell {
 
@@ -22,9 +21,10 @@ DispatchResult wrapped(std::expected<View, domain::RuntimeError> view, CommandOu
 }
 
 DispatchResult mutation(const runtime::RuntimeConfig& config,
+                        const fenwold::runtime::Environment& environment,
                         const cli::ListingMutationArgs& args, ListingOperation operation,
                         std::string_view label) {
-  auto listed = runtime::listing::mutate(config, runtime::SystemEnvironment(), args, operation);
+  auto listed = runtime::listing::mutate(config, environment, args, operation);
   if (!listed) {
     return std::unexpected(std::move(listed).error());
   }
@@ -37,10 +37,11 @@ DispatchResult mutation(const runtime::RuntimeConfig& config,
 
 struct SellDispatch {
   const runtime::RuntimeConfig& config;
+  const runtime::Environment& environment;
 
   DispatchResult operator()(const Sell::Add& chosen) const {
     return wrapped<domain::SellAdd>(
-        runtime::sell::sell_add(config, runtime::SystemEnvironment(), chosen.args),
+        runtime::sell::sell_add(config, environment, chosen.args),
         CommandOutcome::Success);
   }
   DispatchResult operator()(const Sell::Show& chosen) const {
@@ -49,7 +50,7 @@ struct SellDispatch {
   }
   DispatchResult operator()(const Sell::Check& chosen) const {
     return wrapped<domain::SellCheck>(
-        runtime::sell::sell_check(config, runtime::SystemEnvironment(), chosen.args.file),
+        runtime::sell::sell_check(config, environment, chosen.args.file),
         CommandOutcome::Success);
   }
   DispatchResult operator()(const Sell::Reprice& chosen) const {
@@ -61,20 +62,21 @@ struct SellDispatch {
                                               CommandOutcome::Success);
   }
   DispatchResult operator()(const Sell::Publish& chosen) const {
-    return mutation(config, chosen.args, ListingOperation::Publish, "publish");
+    return mutation(config, environment, chosen.args, ListingOperation::Publish, "publish");
   }
   DispatchResult operator()(const Sell::Update& chosen) const {
-    return mutation(config, chosen.args, ListingOperation::Update, "update");
+    return mutation(config, environment, chosen.args, ListingOperation::Update, "update");
   }
   DispatchResult operator()(const Sell::Pause& chosen) const {
-    return mutation(config, chosen.args, ListingOperation::Archive, "pause");
+    return mutation(config, environment, chosen.args, ListingOperation::Archive, "pause");
   }
 };
 
 }  // namespace
 
-DispatchResult dispatch_sell(const cli::SellArgs& args, const runtime::RuntimeConfig& config) {
-  return std::visit(SellDispatch{config}, args.command.value);
+DispatchResult dispatch_sell(const cli::SellArgs& args, const runtime::RuntimeConfig& config,
+                             const fenwold::runtime::Environment& environment) {
+  return std::visit(SellDispatch{config, environment}, args.command.value);
 }
 
 }  // namespace fenwold::commands::sell

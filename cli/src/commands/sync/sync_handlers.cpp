@@ -6,6 +6,7 @@
 #include "commands/local/replica_outcome.hpp"
 #include "commands/sync/freshness.hpp"
 #include "commands/sync/sync_work.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 
 namespace fenwold::commands::sync {
 
@@ -41,13 +42,14 @@ DispatchResult watch(const runtime::RuntimeConfig& config, const cli::SyncWatchA
     return std::unexpected(
         domain::RuntimeError::message("`sync watch --frames` must be greater than 0"));
   }
+  const platform::clock::SystemClock clock;
   domain::SyncWatchView view{.interval_ms = args.interval_ms};
   for (std::size_t sequence = 1; sequence <= args.frames; ++sequence) {
     auto snapshot = runtime::sync::inspect_sync(config);
     if (!snapshot) {
       return std::unexpected(std::move(snapshot).error());
     }
-    view.frames.push_back({sequence, runtime::sync::unix_now(), snapshot->state,
+    view.frames.push_back({sequence, platform::clock::unix_seconds(clock.now()), snapshot->state,
                            snapshot->relay_count, snapshot->freshness, snapshot->queue});
     view.state = std::move(snapshot->state);
     view.source = std::move(snapshot->source);
