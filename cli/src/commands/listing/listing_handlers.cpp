@@ -5,6 +5,7 @@
 #include "commands/listing/mutate_work.hpp"
 #include "commands/listing/validate_work.hpp"
 #include "commands/local/replica_outcome.hpp"
+#include "commands/output_of.hpp"
 
 namespace fenwold::commands::listing {
 
@@ -15,46 +16,28 @@ using runtime::listing::ListingOperation;
 DispatchResult mutation(const runtime::RuntimeConfig& config,
                         const fenwold::runtime::Environment& environment,
                         const cli::ListingMutationArgs& args, ListingOperation operation) {
-  auto view = runtime::listing::mutate(config, environment, args, operation);
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{domain::ListingMutation{std::move(*view)},
-                               outcome};
+  return output_of<domain::ListingMutation>(
+      runtime::listing::mutate(config, environment, args, operation), replica_outcome);
 }
 
 }  // namespace
 
 DispatchResult get(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args) {
-  auto view = runtime::listing::get(config, args.key);
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{domain::ListingGet{std::move(*view)}, outcome};
+  return output_of<domain::ListingGet>(runtime::listing::get(config, args.key), replica_outcome);
 }
 
 DispatchResult new_draft(const runtime::RuntimeConfig& config,
                          const fenwold::runtime::Environment& environment,
                          const cli::ListingNewArgs& args) {
-  auto view = runtime::listing::new_draft(config, environment, args);
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  return domain::CommandOutput{domain::ListingNew{std::move(*view)},
-                               domain::CommandOutcome::Success};
+  return output_of<domain::ListingNew>(runtime::listing::new_draft(config, environment, args),
+                                       domain::CommandOutcome::Success);
 }
 
 DispatchResult validate(const runtime::RuntimeConfig& config,
                         const fenwold::runtime::Environment& environment,
                         const cli::ListingFileArgs& args) {
-  auto view = runtime::listing::validate(config, environment, args.file);
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  return domain::CommandOutput{domain::ListingValidate{std::move(*view)},
-                               domain::CommandOutcome::Success};
+  return output_of<domain::ListingValidate>(
+      runtime::listing::validate(config, environment, args.file), domain::CommandOutcome::Success);
 }
 
 DispatchResult publish(const runtime::RuntimeConfig& config,

@@ -10,6 +10,7 @@
 #include "commands/order/order_submit.hpp"
 #include "commands/order/order_view.hpp"
 #include "commands/order/order_watch.hpp"
+#include "commands/output_of.hpp"
 #include "config/environment.hpp"
 
 namespace fenwold::commands::order {
@@ -24,15 +25,14 @@ CommandOutcome error_outcome(std::string_view state) {
   return state == "error" ? CommandOutcome::Error : CommandOutcome::Success;
 }
 
+// The shared result, with the suggested commands under their current names.
 template <class Alternative, class View>
-DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
-                         CommandOutcome (*outcome_of)(std::string_view)) {
-  if (!view) {
-    return std::unexpected(std::move(view).error());
+DispatchResult order_output(std::expected<View, domain::RuntimeError> view,
+                            OutcomeOfState outcome_of) {
+  if (view) {
+    rewrite_order_actions(view->actions);
   }
-  rewrite_order_actions(view->actions);
-  const CommandOutcome outcome = outcome_of(view->state);
-  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
+  return output_of<Alternative>(std::move(view), outcome_of);
 }
 
 // The submitted order is watched at the endpoint that took it.
@@ -73,33 +73,33 @@ void rewrite_order_actions(std::vector<std::string>& actions) {
 DispatchResult create(const runtime::RuntimeConfig& config,
                       const fenwold::runtime::Environment& environment,
                       const cli::OrderNewArgs& args) {
-  return output_of<domain::OrderCreate>(runtime::order::scaffold(config, environment, args),
-                                        error_outcome);
+  return order_output<domain::OrderCreate>(runtime::order::scaffold(config, environment, args),
+                                           error_outcome);
 }
 
 DispatchResult get(const runtime::RuntimeConfig& config, const std::string& key) {
-  return output_of<domain::OrderView>(
+  return order_output<domain::OrderView>(
       std::expected<domain::OrderGetView, domain::RuntimeError>(runtime::order::get(config, key)),
       error_outcome);
 }
 
 DispatchResult list(const runtime::RuntimeConfig& config) {
-  return output_of<domain::OrderList>(runtime::order::list(config), error_outcome);
+  return order_output<domain::OrderList>(runtime::order::list(config), error_outcome);
 }
 
 DispatchResult history(const runtime::RuntimeConfig& config) {
-  return output_of<domain::OrderHistory>(runtime::order::history(config), error_outcome);
+  return order_output<domain::OrderHistory>(runtime::order::history(config), error_outcome);
 }
 
 DispatchResult cancel(const runtime::RuntimeConfig& config, const std::string& key) {
-  return output_of<domain::OrderCancel>(
+  return order_output<domain::OrderCancel>(
       std::expected<domain::OrderCancelView, domain::RuntimeError>(
           runtime::order::cancel(config, key)),
       replica_outcome);
 }
 
 DispatchResult watch(const runtime::RuntimeConfig& config, const cli::OrderWatchArgs& args) {
-  return output_of<domain::OrderWatch>(runtime::order::watch(config, args), replica_outcome);
+  return order_output<domain::OrderWatch>(runtime::order::watch(config, args), replica_outcome);
 }
 
 DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubmitArgs& args) {
@@ -109,9 +109,7 @@ DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubm
   }
   rewrite_order_actions(submitted->actions);
   if (!should_watch(config, args, *submitted)) {
-    const CommandOutcome outcome = replica_outcome(submitted->state);
-    return domain::CommandOutput{domain::OrderSubmit{std::move(*submitted)},
-                                 outcome};
+    return output_of<domain::OrderSubmit>(std::move(*submitted), replica_outcome);
   }
   auto watched = runtime::order::watch(
       watch_config(config),
