@@ -3,23 +3,21 @@
 #include <variant>
 
 #include "commands/account/account_dispatch.hpp"
-#include "commands/job/job_handlers.hpp"
+#include "commands/config/config_show.hpp"
+#include "commands/doctor/doctor.hpp"
 #include "commands/farm/farm_handlers.hpp"
+#include "commands/job/job_handlers.hpp"
 #include "commands/listing/listing_handlers.hpp"
 #include "commands/local/local_handlers.hpp"
 #include "commands/market/market_handlers.hpp"
 #include "commands/order/order_handlers.hpp"
-#include "commands/doctor/doctor.hpp"
 #include "commands/relay/relay_list.hpp"
 #include "commands/rpc/rpc.hpp"
+#include "commands/runtime/runtime_handlers.hpp"
 #include "commands/sell/sell_handlers.hpp"
 #include "commands/signer/signer_status.hpp"
 #include "commands/sync/sync_handlers.hpp"
 #include "commands/workflow/workflow_handlers.hpp"
-// Last: these open fenwold::commands::runtime, which hides fenwold::runtime
-// from the unqualified `runtime::` of the headers above.
-#include "commands/config/config_show.hpp"
-#include "commands/runtime/runtime_handlers.hpp"
 
 namespace fenwold::commands {
 namespace {

@@ -15,8 +15,8 @@ using DispatchResult = std::expected<domain::CommandOutput, domain::RuntimeError
 
 // Runs the one handler of `command` in `environment` and returns its
 // result.
-DispatchResult dispatch(const cli::Command& command, const runtime::RuntimeConfig& config,
-                        const runtime::LoggingState& logging,
-                        const runtime::Environment& environment);
+DispatchResult dispatch(const cli::Command& command, const fenwold::runtime::RuntimeConfig& config,
+                        const fenwold::runtime::LoggingState& logging,
+                        const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands

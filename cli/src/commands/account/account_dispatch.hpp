@@ -14,12 +14,12 @@ namespace fenwold::commands {
 // views of create, import, select, clear-default and remove are wrapped
 // with the success outcome.
 std::expected<domain::CommandOutput, domain::RuntimeError> dispatch_account(
-    const cli::AccountArgs& args, const runtime::RuntimeConfig& config,
-    const runtime::Environment& environment);
+    const cli::AccountArgs& args, const fenwold::runtime::RuntimeConfig& config,
+    const fenwold::runtime::Environment& environment);
 
 // `net status`.
 std::expected<domain::CommandOutput, domain::RuntimeError> dispatch_net(
-    const cli::NetArgs& args, const runtime::RuntimeConfig& config,
-    const runtime::Environment& environment);
+    const cli::NetArgs& args, const fenwold::runtime::RuntimeConfig& config,
+    const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands
