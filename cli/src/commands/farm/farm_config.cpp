@@ -4,9 +4,8 @@
 
 #include <fmt/format.h>
 
-#include <system_error>
-
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
@@ -96,8 +95,11 @@ std::expected<std::optional<ResolvedFarmConfig>, RuntimeError> load(
   if (!path) {
     return std::unexpected(path.error());
   }
-  std::error_code status_error;
-  if (!std::filesystem::exists(*path, status_error) || status_error) {
+  auto exists = platform::fs::path_exists(*path);
+  if (!exists) {
+    return io_error(exists.error().message());
+  }
+  if (!*exists) {
     return std::nullopt;
   }
   auto text = platform::fs::read_file(*path);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/listing/draft_canonical.hpp"
+#include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_core/unit.hpp"
@@ -15,26 +16,12 @@ namespace fenwold::runtime::sell {
 namespace {
 
 using domain::RuntimeError;
+using platform::text::ascii_lower;
+using platform::text::ascii_upper;
 using platform::text::trim_white_space;
 
 std::unexpected<RuntimeError> refused(std::string message) {
   return std::unexpected(RuntimeError::message(std::move(message)));
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string lowered(text);
-  for (char& character : lowered) {
-    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
-  }
-  return lowered;
-}
-
-std::string ascii_upper(std::string_view text) {
-  std::string raised(text);
-  for (char& character : raised) {
-    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
-  }
-  return raised;
 }
 
 // The length of the white space code point at the front of `text`, 0 when

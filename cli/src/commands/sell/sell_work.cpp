@@ -10,6 +10,7 @@
 #include "commands/listing/validate_work.hpp"
 #include "commands/sell/draft_summary.hpp"
 #include "commands/sell/sell_expressions.hpp"
+#include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 
@@ -70,9 +71,7 @@ std::string product_key_of(std::string_view product) {
   std::string key;
   for (char character : product) {
     if (is_ascii_alphanumeric(character)) {
-      key.push_back(character >= 'A' && character <= 'Z'
-                        ? static_cast<char>(character - 'A' + 'a')
-                        : character);
+      key.push_back(platform::text::ascii_lower(character));
     } else if (!key.empty() && key.back() != '-') {
       key.push_back('-');
     }
