@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "commands/dispatch.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "output/command_outcome.hpp"
 #include "output/command_output.hpp"
 #include "output/runtime_error.hpp"
@@ -32,9 +33,7 @@ DispatchResult output_of(View view, OutcomeOfState outcome_of) {
 template <class Alternative, class View>
 DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
                          OutcomeOfState outcome_of) {
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
+  FENWOLD_TRY(view);
   return output_of<Alternative>(std::move(*view), outcome_of);
 }
 
@@ -43,9 +42,7 @@ DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
 template <class Alternative, class View>
 DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
                          domain::CommandOutcome outcome) {
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
+  FENWOLD_TRY(view);
   return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
 }
 

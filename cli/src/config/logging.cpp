@@ -1,5 +1,6 @@
 #include "config/logging.hpp"
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_log/logging.hpp"
 
 namespace fenwold::runtime {
@@ -12,9 +13,7 @@ std::expected<LoggingState, fenwold_log::error::Error> initialize_logging(
                                             .stdout_enabled = config.stdout_enabled,
                                             .stdout_colored = config.stdout_colored};
   auto current_log_file = options.resolved_current_log_file_path(now);
-  if (auto started = fenwold_log::init_logging(options); !started) {
-    return std::unexpected(std::move(started).error());
-  }
+  FENWOLD_TRY(fenwold_log::init_logging(options));
   return LoggingState{.initialized = true, .current_log_file = std::move(current_log_file)};
 }
 

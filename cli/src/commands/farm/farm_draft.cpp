@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 #include "output/value_texts.hpp"
@@ -133,13 +134,9 @@ farm_config::FarmPublicationStatus publication_for_document(const FarmConfigDocu
 std::expected<std::optional<accounts::AccountRecordView>, RuntimeError> configured_account(
     const RuntimeConfig& config, const Environment& environment, std::string_view account_id) {
   auto manager = accounts::account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(std::move(manager).error());
-  }
+  FENWOLD_TRY(manager);
   auto snapshot = accounts::snapshot_from_manager(*manager);
-  if (!snapshot) {
-    return std::unexpected(std::move(snapshot).error());
-  }
+  FENWOLD_TRY(snapshot);
   const auto found = std::find_if(
       snapshot->accounts.begin(), snapshot->accounts.end(),
       [&](const accounts::AccountRecordView& view) {
@@ -246,9 +243,7 @@ std::expected<domain::FarmSetupView, RuntimeError> save_draft_view(
     const FarmConfigDocument& document, std::optional<std::string> reason,
     std::vector<std::string> actions, const RuntimeConfig& config) {
   auto path = farm_config::write(config.paths, scope, document);
-  if (!path) {
-    return std::unexpected(std::move(path).error());
-  }
+  FENWOLD_TRY(path);
   return domain::FarmSetupView{
       .state = std::move(state),
       .source = std::string(farm_config_source),

@@ -7,6 +7,7 @@
 #include "commands/farm/farm_config.hpp"
 #include "commands/listing/draft_canonical.hpp"
 #include "commands/local/replica_presence.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 #include "fenwold_replica_db/query.hpp"
@@ -80,9 +81,7 @@ std::optional<accounts::AccountRecordView> find_account_record_by_id(
 std::expected<ListingAuthoringDefaults, RuntimeError> authoring_defaults(
     const RuntimeConfig& config, const Environment& environment) {
   auto resolution = accounts::resolve_account_resolution(config, environment);
-  if (!resolution) {
-    return std::unexpected(std::move(resolution).error());
-  }
+  FENWOLD_TRY(resolution);
   ListingAuthoringDefaults defaults{
       .action = std::string(farm_init_action),
       .note = "selected farm draft not found; delivery, location, and farm defaults were left "
@@ -92,21 +91,15 @@ std::expected<ListingAuthoringDefaults, RuntimeError> authoring_defaults(
     defaults.seller_pubkey = account->record.public_identity.public_key_hex;
   }
   auto loaded = farm_config::load(config.paths, std::nullopt);
-  if (!loaded) {
-    return std::unexpected(std::move(loaded).error());
-  }
+  FENWOLD_TRY(loaded);
   if (!*loaded) {
     return defaults;
   }
   const farm_config::FarmConfigDocument& document = (*loaded)->document;
   auto manager = accounts::account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(std::move(manager).error());
-  }
+  FENWOLD_TRY(manager);
   auto snapshot = accounts::snapshot_from_manager(*manager);
-  if (!snapshot) {
-    return std::unexpected(std::move(snapshot).error());
-  }
+  FENWOLD_TRY(snapshot);
   const auto record =
       find_account_record_by_id(std::move(snapshot->accounts), document.selection.account);
   if (!record) {
@@ -139,18 +132,14 @@ std::expected<ListingAuthoringDefaults, RuntimeError> authoring_defaults(
 std::expected<ListingValidationContext, RuntimeError> validation_context(
     const RuntimeConfig& config, const Environment& environment) {
   auto defaults = authoring_defaults(config, environment);
-  if (!defaults) {
-    return std::unexpected(std::move(defaults).error());
-  }
+  FENWOLD_TRY(defaults);
   ListingValidationContext context{.farm_action = std::string(farm_init_action),
                                    .selected_account_id = defaults->selected_account_id,
                                    .seller_pubkey = defaults->seller_pubkey,
                                    .farm_d_tag = defaults->farm_d_tag};
   if (context.seller_pubkey && !context.farm_d_tag && !defaults->farm_config_loaded) {
     auto from_replica = replica_farm_d_tag(config, *context.seller_pubkey);
-    if (!from_replica) {
-      return std::unexpected(std::move(from_replica).error());
-    }
+    FENWOLD_TRY(from_replica);
     context.farm_d_tag = std::move(*from_replica);
   }
   return context;
@@ -173,9 +162,7 @@ std::expected<std::pair<ListingDraftDocument, ListingAuthoringDefaults>, Runtime
 build_listing_draft(const RuntimeConfig& config, const Environment& environment,
                     const cli::ListingNewArgs& args) {
   auto defaults = authoring_defaults(config, environment);
-  if (!defaults) {
-    return std::unexpected(std::move(defaults).error());
-  }
+  FENWOLD_TRY(defaults);
   const std::string quantity_unit = or_default(args.quantity_unit, "g");
   const ListingDraftLocation location = defaults->location.value_or(ListingDraftLocation{});
   ListingDraftDocument draft{

@@ -6,6 +6,7 @@
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 
@@ -77,9 +78,7 @@ std::expected<void, RuntimeError> save_draft(const std::filesystem::path& path,
     }
   }
   auto text = render_draft(document);
-  if (!text) {
-    return std::unexpected(std::move(text).error());
-  }
+  FENWOLD_TRY(text);
   // A submitted draft is the only record of its daemon job; it is never
   // truncated in place, so a failed write keeps the previous draft whole.
   if (auto written = platform::fs::write_file_atomic(path, *text); !written) {

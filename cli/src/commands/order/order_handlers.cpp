@@ -12,6 +12,7 @@
 #include "commands/order/order_watch.hpp"
 #include "commands/output_of.hpp"
 #include "config/environment.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::order {
 namespace {
@@ -104,9 +105,7 @@ DispatchResult watch(const runtime::RuntimeConfig& config, const cli::OrderWatch
 
 DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubmitArgs& args) {
   auto submitted = runtime::order::submit(config, args);
-  if (!submitted) {
-    return std::unexpected(std::move(submitted).error());
-  }
+  FENWOLD_TRY(submitted);
   rewrite_order_actions(submitted->actions);
   if (!should_watch(config, args, *submitted)) {
     return output_of<domain::OrderSubmit>(std::move(*submitted), replica_outcome);
@@ -114,9 +113,7 @@ DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubm
   auto watched = runtime::order::watch(
       watch_config(config),
       cli::OrderWatchArgs{.key = submitted->order_id, .frames = std::nullopt, .interval_ms = 1000});
-  if (!watched) {
-    return std::unexpected(std::move(watched).error());
-  }
+  FENWOLD_TRY(watched);
   rewrite_order_actions(watched->actions);
   CommandOutcome outcome = replica_outcome(submitted->state);
   if (outcome == CommandOutcome::Success) {

@@ -6,6 +6,7 @@
 #include "commands/order/order_checks.hpp"
 #include "commands/order/order_view.hpp"
 #include "fenwold/platform/clock/clock.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "services/daemon/publish_bridge.hpp"
 #include "services/daemon/signer_session.hpp"
 
@@ -208,9 +209,7 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
 
   OrderDraftDocument recorded = document;
   recorded.submission = submission_of(*answer);
-  if (auto saved = save_draft(path, recorded); !saved) {
-    return std::unexpected(std::move(saved).error());
-  }
+  FENWOLD_TRY(save_draft(path, recorded));
   return accepted_view(*loaded, args, *answer);
 }
 

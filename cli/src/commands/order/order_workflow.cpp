@@ -13,6 +13,7 @@
 #include "fenwold/platform/clock/clock.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/json/reader.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/url/url.hpp"
 #include "fenwold_runtime_paths/paths.hpp"
 #include "fenwold_sdk/config.hpp"
@@ -191,9 +192,7 @@ std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_w
     return std::nullopt;
   }
   auto relay_url = check_binding(config, *binding);
-  if (!relay_url) {
-    return std::unexpected(std::move(relay_url).error());
-  }
+  FENWOLD_TRY(relay_url);
   const std::filesystem::path& root = *config.paths.repo_local_root;
   auto paths = ulvo::paths::resolve_runtime_paths_with_resolver(
       fenwold_runtime_paths::FenwoldPathResolver::current(),
@@ -288,9 +287,7 @@ std::expected<std::optional<domain::OrderWorkflowView>, std::string> load_order_
 WorkflowResult resolve_order_workflow_snapshot(const RuntimeConfig& config,
                                                std::string_view order_id) {
   auto context = resolve_workflow_context(config);
-  if (!context) {
-    return std::unexpected(std::move(context).error());
-  }
+  FENWOLD_TRY(context);
   if (!*context) {
     return std::nullopt;
   }
@@ -317,9 +314,7 @@ std::uint64_t initial_lookback_secs(const OrderDraftDocument& document, std::uin
 WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
                                              const OrderDraftDocument& document) {
   auto context = resolve_workflow_context(config);
-  if (!context) {
-    return std::unexpected(std::move(context).error());
-  }
+  FENWOLD_TRY(context);
   if (!*context) {
     return std::nullopt;
   }

@@ -4,6 +4,7 @@
 #include "commands/local/replica_outcome.hpp"
 #include "commands/output_of.hpp"
 #include "commands/sell/sell_work.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::sell {
 
@@ -18,9 +19,7 @@ DispatchResult mutation(const runtime::RuntimeConfig& config,
                         const cli::ListingMutationArgs& args, ListingOperation operation,
                         std::string_view label) {
   auto listed = runtime::listing::mutate(config, environment, args, operation);
-  if (!listed) {
-    return std::unexpected(std::move(listed).error());
-  }
+  FENWOLD_TRY(listed);
   return output_of<domain::SellMutation>(
       runtime::sell::sell_mutation_from_listing(std::move(*listed), args.file, label),
       replica_outcome);

@@ -8,6 +8,7 @@
 #include "commands/sync/freshness.hpp"
 #include "commands/sync/sync_work.hpp"
 #include "fenwold/platform/clock/clock.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::sync {
 
@@ -38,9 +39,7 @@ DispatchResult watch(const runtime::RuntimeConfig& config, const cli::SyncWatchA
   domain::SyncWatchView view{.interval_ms = args.interval_ms};
   for (std::size_t sequence = 1; sequence <= args.frames; ++sequence) {
     auto snapshot = runtime::sync::inspect_sync(config);
-    if (!snapshot) {
-      return std::unexpected(std::move(snapshot).error());
-    }
+    FENWOLD_TRY(snapshot);
     view.frames.push_back({sequence, platform::clock::unix_seconds(clock.now()), snapshot->state,
                            snapshot->relay_count, snapshot->freshness, snapshot->queue});
     view.state = std::move(snapshot->state);
