@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_log/filter.hpp"
 #include "utc_daily_file_sink.hpp"
 
@@ -122,9 +123,7 @@ std::expected<void, Error> init_logging(const LoggingOptions& options) {
   std::shared_ptr<spdlog::logger> file;
   if (options.directory) {
     auto made = file_logger(*options.directory, options.file_name);
-    if (!made) {
-      return std::unexpected(std::move(made).error());
-    }
+    FENWOLD_TRY(made);
     file = std::move(*made);
   }
   Filter filter = Filter::parse(options.filter);

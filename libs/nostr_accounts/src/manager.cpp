@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_identity/error.hpp"
 #include "state_rules.hpp"
@@ -88,26 +89,18 @@ FenwoldNostrAccountsManager::create(
     std::shared_ptr<FenwoldSecretVault> vault,
     const fenwold::platform::clock::Clock& clock) {
   auto loaded = rules::load_checked(*store);
-  if (!loaded) {
-    return std::unexpected(loaded.error());
-  }
+  FENWOLD_TRY(loaded);
   if (!loaded->needs_save) {
     return FenwoldNostrAccountsManager(std::move(store), std::move(vault), clock,
                                        std::move(loaded->state));
   }
   // Another process may be writing: migrate what is on disk under the lock.
   auto file_lock = store->lock_exclusive();
-  if (!file_lock) {
-    return std::unexpected(file_lock.error());
-  }
+  FENWOLD_TRY(file_lock);
   auto fresh = rules::load_checked(*store);
-  if (!fresh) {
-    return std::unexpected(fresh.error());
-  }
+  FENWOLD_TRY(fresh);
   if (fresh->needs_save) {
-    if (auto saved = store->save(fresh->state); !saved) {
-      return std::unexpected(saved.error());
-    }
+    FENWOLD_TRY(store->save(fresh->state));
   }
   return FenwoldNostrAccountsManager(std::move(store), std::move(vault), clock,
                                      std::move(fresh->state));
@@ -122,20 +115,14 @@ auto FenwoldNostrAccountsManager::write(Change change)
   }
   PoisonOnUnwind poison(shared_->poisoned);
   auto file_lock = store_->lock_exclusive();
-  if (!file_lock) {
-    return std::unexpected(file_lock.error());
-  }
+  FENWOLD_TRY(file_lock);
   auto fresh = rules::load_checked(*store_);
-  if (!fresh) {
-    return std::unexpected(fresh.error());
-  }
+  FENWOLD_TRY(fresh);
   auto result = change(fresh->state);
   if (!result) {
     return result;
   }
-  if (auto saved = store_->save(fresh->state); !saved) {
-    return std::unexpected(saved.error());
-  }
+  FENWOLD_TRY(store_->save(fresh->state));
   shared_->state = std::move(fresh->state);
   return result;
 }
@@ -166,9 +153,7 @@ FenwoldNostrAccountsManager::upsert_public_identity(
   const FenwoldIdentityId account_id = identity.id;
   return write([&](FenwoldNostrAccountStoreState& state)
                    -> std::expected<FenwoldIdentityId, FenwoldNostrAccountsError> {
-    if (auto checked = check_public_identity(identity); !checked) {
-      return std::unexpected(checked.error());
-    }
+    FENWOLD_TRY(check_public_identity(identity));
     if (auto* record = find_record(state, account_id)) {
       record->public_identity = identity;
       if (label) {
