@@ -5,11 +5,10 @@
 // run.
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <system_error>
 #include <filesystem>
 #include <string>
 
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold_replica_db_schema/migrations.hpp"
 #include "fenwold_sql_core/migrations.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
@@ -17,22 +16,9 @@
 namespace fenwold_bench {
 
 // Removed with everything in it when the program ends.
-struct BenchFolder {
-  BenchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "fenwold-bench-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
 inline const std::filesystem::path& bench_folder() {
-  static const BenchFolder folder;
-  return folder.path;
+  static const fenwold::platform::fs::testing::TempFolder folder;
+  return folder.path();
 }
 
 // A migrated replica at `name` in the bench folder, filled by `fill` with a

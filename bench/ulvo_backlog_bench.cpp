@@ -13,6 +13,7 @@
 #include <boost/asio/io_context.hpp>
 #include <fmt/format.h>
 
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold/platform/nostr/event_verification.hpp"
 #include "ulvo/features/trade_listing/handlers/dvm/dispatch.hpp"
 #include "worker_support.hpp"
@@ -23,6 +24,7 @@ namespace nostr = fenwold::platform::nostr;
 namespace state = ulvo::features::trade_listing::state;
 namespace dvm = ulvo::features::trade_listing::handlers::dvm;
 using namespace ulvo::testing;
+using fenwold::platform::fs::testing::TempFolder;
 
 // One in ten events is a listing; the rest are whole orders of six
 // messages on those listings, in the order a relay's history would give.
@@ -60,11 +62,6 @@ const std::vector<nostr::Event>& events_of(std::size_t count) {
   return events;
 }
 
-std::filesystem::path fresh_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ulvo-bench-XXXXXX").string();
-  return ::mkdtemp(pattern.data());
-}
-
 boost::asio::awaitable<bool> handle_all(dvm::FenwoldNostrClient client, state::TradeListingRuntime runtime,
                                         const std::vector<nostr::Event>& events) {
   for (const nostr::Event& event : events) {
@@ -83,7 +80,8 @@ void BM_WorkerHandlesBacklog(benchmark::State& bench) {
   const auto& events = events_of(static_cast<std::size_t>(bench.range(0)));
   for (auto _ : bench) {
     bench.PauseTiming();
-    const std::filesystem::path folder = fresh_folder();
+    std::optional<TempFolder> scratch(std::in_place);
+    const std::filesystem::path folder = scratch->path();
     boost::asio::io_context io;
     std::optional<state::TradeListingRuntime> runtime =
         *state::TradeListingRuntime::load(folder / "trade-listing" / "state.json", 0, 0);
@@ -99,7 +97,7 @@ void BM_WorkerHandlesBacklog(benchmark::State& bench) {
     bench.counters["file_bytes"] =
         static_cast<double>(std::filesystem::file_size(folder / "trade-listing" / "state.json"));
     runtime.reset();
-    std::filesystem::remove_all(folder);
+    scratch.reset();
     bench.ResumeTiming();
   }
   bench.SetItemsProcessed(bench.iterations() * bench.range(0));
@@ -118,7 +116,8 @@ void BM_VerificationFloor(benchmark::State& bench) {
 // One record (observe the time, rewrite the whole file) with `range(0)`
 // orders of six messages in the state.
 void BM_RecordWithStateOfOrders(benchmark::State& bench) {
-  const std::filesystem::path folder = fresh_folder();
+  const TempFolder scratch;
+  const std::filesystem::path& folder = scratch.path();
   std::optional<state::TradeListingRuntime> runtime =
       *state::TradeListingRuntime::load(folder / "state.json", 0, 0);
   {
@@ -141,8 +140,6 @@ void BM_RecordWithStateOfOrders(benchmark::State& bench) {
     }
   }
   bench.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(folder / "state.json"));
-  runtime.reset();
-  std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(BM_WorkerHandlesBacklog)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "output/render_output.hpp"
 #include "output/standard_streams.hpp"
 #include "output/terminal_text.hpp"
+#include "config/environment.hpp"
 #include "config/logging.hpp"
 #include "config/runtime_config.hpp"
 
@@ -38,19 +39,20 @@ int main(const std::vector<std::string>& arguments) {
   if (!args) {
     return print_parse_exit(args.error());
   }
-  auto config = runtime::RuntimeConfig::from_system(*args);
+  const runtime::SystemEnvironment environment;
+  auto config = runtime::RuntimeConfig::from_environment(*args, environment);
   if (!config) {
     return fail(config.error());
   }
   if (auto allowed = commands::check_gates(args->command, config->output); !allowed) {
     return fail(allowed.error());
   }
-  auto logging = runtime::initialize_logging(config->logging);
+  auto logging = runtime::initialize_logging(config->logging, environment.clock().now());
   if (!logging) {
     return fail(domain::RuntimeError::wrap(domain::RuntimeError::Kind::Logging,
                                            logging.error().message()));
   }
-  auto output = commands::dispatch(args->command, *config, *logging);
+  auto output = commands::dispatch(args->command, *config, *logging, environment);
   if (!output) {
     return fail(output.error());
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/environment.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 
 namespace fenwold::runtime::testing {
 
@@ -43,9 +44,11 @@ class FakeEnvironment final : public Environment {
 
   bool stdin_is_tty() const override { return stdin_tty; }
   bool stdout_is_tty() const override { return stdout_tty; }
+  const platform::clock::Clock& clock() const override { return set_clock; }
 
   bool stdin_tty = false;
   bool stdout_tty = false;
+  platform::clock::SetClock set_clock{platform::clock::SystemClock().now()};
 
  private:
   Variables variables_;

@@ -17,8 +17,9 @@ constexpr const char* d_tag = "AAAAAAAAAAAAAAAAAAAAAA";
 
 TEST(FarmDraftDTag, NewTagsAreWellFormedAndDistinct) {
   std::set<std::string> seen;
+  const auto now = platform::clock::SystemClock().now();
   for (int index = 0; index < 500; ++index) {
-    const std::string tag = generate_d_tag();
+    const std::string tag = generate_d_tag(now);
     ASSERT_EQ(tag.size(), 22u);
     ASSERT_TRUE(fenwold_events_codec::d_tag::is_d_tag_base64url(tag)) << tag;
     seen.insert(tag);

@@ -2,12 +2,15 @@
 
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "commands/farm/farm_config.hpp"
 #include "commands/farm/farm_publish_outcome.hpp"
 #include "commands/farm/farm_publish_parts.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 
 namespace fenwold::runtime::farm {
 namespace {
@@ -19,6 +22,9 @@ using farm_config::FarmConfigDocument;
 
 constexpr const char* d_tag = "AAAAAAAAAAAAAAAAAAAAAA";
 constexpr const char* author = "ab12";
+constexpr std::uint64_t published_at = 1'700'000'000;
+const platform::clock::SetClock publish_clock{platform::clock::TimePoint{} +
+                                              std::chrono::seconds(published_at)};
 
 FarmConfigDocument draft() {
   FarmConfigDocument document;
@@ -81,8 +87,8 @@ TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
     ASSERT_TRUE(path.has_value());
     farm_config::ResolvedFarmConfig resolved{draft(), *path, farm_config::FarmConfigScope::User};
 
-    const auto view = persist_publication_and_view(config, {}, resolved, author, entry.profile,
-                                                   entry.farm);
+    const auto view = persist_publication_and_view(config, publish_clock, {}, resolved, author,
+                                                   entry.profile, entry.farm);
     ASSERT_TRUE(view.has_value()) << view.error().message();
     EXPECT_EQ(view->state, entry.state);
     const bool incomplete = entry.state == "partial" || entry.state == "unavailable" ||
@@ -90,6 +96,9 @@ TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
     EXPECT_EQ(view->reason.has_value(), incomplete) << entry.state;
     const auto stored = farm_config::load(config.paths, std::nullopt).value()->document.publication;
     EXPECT_EQ(stored.profile_published_at.has_value(), entry.profile_recorded) << entry.state;
+    if (entry.profile_recorded) {
+      EXPECT_EQ(stored.profile_published_at, published_at) << entry.state;
+    }
     EXPECT_EQ(stored.profile_event_id.has_value(), entry.profile_recorded) << entry.state;
     EXPECT_EQ(stored.farm_published_at.has_value(), entry.farm_recorded) << entry.state;
     if (entry.profile_recorded && entry.farm_recorded) {
@@ -107,10 +116,12 @@ TEST(FarmPublishOutcome, ActionsNameTheJobsOrTheDaemon) {
   auto profile = answered("published");
   auto farm = answered("published");
   farm.job_id = "job-farm";
-  EXPECT_EQ(persist_publication_and_view(config, {}, resolved, author, profile, farm)->actions,
+  EXPECT_EQ(persist_publication_and_view(config, publish_clock, {}, resolved, author, profile, farm)
+                ->actions,
             (std::vector<std::string>{"fenwold job get job-published", "fenwold job get job-farm",
                                       "fenwold job watch job-farm"}));
-  const auto none = persist_publication_and_view(config, {}, resolved, author, skipped(), skipped());
+  const auto none = persist_publication_and_view(config, publish_clock, {}, resolved, author,
+                                                 skipped(), skipped());
   EXPECT_EQ(none->actions, std::vector<std::string>{"fenwold rpc status"});
   EXPECT_EQ(none->state, "published");
 }

@@ -235,7 +235,8 @@ TEST(OrderId, IsUniqueAcrossThreads) {
   std::vector<std::thread> workers;
   for (int index = 0; index < threads; ++index) {
     workers.emplace_back([&made, index] {
-      for (int count = 0; count < per_thread; ++count) made[index].push_back(new_order_id());
+      const auto now = platform::clock::SystemClock().now();
+      for (int count = 0; count < per_thread; ++count) made[index].push_back(new_order_id(now));
     });
   }
   for (std::thread& worker : workers) worker.join();

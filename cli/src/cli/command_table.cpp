@@ -9,6 +9,7 @@
 
 #include "cli/command_reader.hpp"
 #include "cli/record_readers.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 // The command table: a row per subcommand word, in the order of its
 // group's enumeration, saying how to read the alternative and, for a leaf,
@@ -103,18 +104,14 @@ Read<Variant> without_record(ArgMatches&) {
 template <class Variant, class Alternative, auto read_record>
 Read<Variant> with_record(ArgMatches& matches) {
   auto record = read_record(matches);
-  if (!record) {
-    return std::unexpected(std::move(record.error()));
-  }
+  FENWOLD_TRY(record);
   return Variant{Alternative{std::move(*record)}};
 }
 
 template <class Variant, auto read_record>
 Read<Variant> as_record(ArgMatches& matches) {
   auto record = read_record(matches);
-  if (!record) {
-    return std::unexpected(std::move(record.error()));
-  }
+  FENWOLD_TRY(record);
   return Variant{std::move(*record)};
 }
 
@@ -140,18 +137,14 @@ template <class Alternative, auto member, const auto& rows>
 Read<Alternative> read_enumeration(ArgMatches& matches) {
   using Enumeration = std::remove_cvref_t<decltype(std::declval<Alternative&>().*member)>;
   auto chosen = read_subcommand(matches, rows);
-  if (!chosen) {
-    return std::unexpected(std::move(chosen.error()));
-  }
+  FENWOLD_TRY(chosen);
   return Alternative{Enumeration{std::move(*chosen)}};
 }
 
 template <class Outer, class Alternative, auto member, const auto& rows>
 Read<VariantOf<Outer>> read_group(ArgMatches& matches) {
   auto alternative = read_enumeration<Alternative, member, rows>(matches);
-  if (!alternative) {
-    return std::unexpected(std::move(alternative.error()));
-  }
+  FENWOLD_TRY(alternative);
   return VariantOf<Outer>{std::move(*alternative)};
 }
 
@@ -389,9 +382,7 @@ static_assert(in_enumeration_order(command_rows));
 
 std::expected<Command, std::string> read_command(ArgMatches& matches) {
   auto chosen = read_subcommand(matches, command_rows);
-  if (!chosen) {
-    return std::unexpected(std::move(chosen.error()));
-  }
+  FENWOLD_TRY(chosen);
   return Command{std::move(*chosen)};
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cli/command_traits.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 
 namespace fenwold::cli {
@@ -47,9 +48,7 @@ class OutputPreparse {
         continue;
       }
       auto consumed = take_output(index);
-      if (!consumed) {
-        return std::unexpected(std::move(consumed.error()));
-      }
+      FENWOLD_TRY(consumed);
       if (*consumed) {
         continue;
       }
@@ -93,9 +92,7 @@ class OutputPreparse {
 
   std::expected<bool, std::string> store(std::string_view value) {
     auto format = parse_output_format_value(value);
-    if (!format) {
-      return std::unexpected(std::move(format.error()));
-    }
+    FENWOLD_TRY(format);
     result_.output = *format;
     return true;
   }

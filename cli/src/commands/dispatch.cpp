@@ -3,23 +3,21 @@
 #include <variant>
 
 #include "commands/account/account_dispatch.hpp"
-#include "commands/job/job_handlers.hpp"
+#include "commands/config/config_show.hpp"
+#include "commands/doctor/doctor.hpp"
 #include "commands/farm/farm_handlers.hpp"
+#include "commands/job/job_handlers.hpp"
 #include "commands/listing/listing_handlers.hpp"
 #include "commands/local/local_handlers.hpp"
 #include "commands/market/market_handlers.hpp"
 #include "commands/order/order_handlers.hpp"
-#include "commands/doctor/doctor.hpp"
 #include "commands/relay/relay_list.hpp"
 #include "commands/rpc/rpc.hpp"
+#include "commands/runtime/runtime_handlers.hpp"
 #include "commands/sell/sell_handlers.hpp"
 #include "commands/signer/signer_status.hpp"
 #include "commands/sync/sync_handlers.hpp"
 #include "commands/workflow/workflow_handlers.hpp"
-// Last: these open fenwold::commands::runtime, which hides fenwold::runtime
-// from the unqualified `runtime::` of the headers above.
-#include "commands/config/config_show.hpp"
-#include "commands/runtime/runtime_handlers.hpp"
 
 namespace fenwold::commands {
 namespace {
@@ -28,18 +26,21 @@ namespace {
 struct FamilyDispatch {
   const fenwold::runtime::RuntimeConfig& config;
   const fenwold::runtime::LoggingState& logging;
+  const fenwold::runtime::Environment& environment;
 
   DispatchResult operator()(const cli::RelayArgs&) const { return relay::list(config); }
   DispatchResult operator()(const cli::AccountArgs& args) const {
-    return dispatch_account(args, config);
+    return dispatch_account(args, config, environment);
   }
-  DispatchResult operator()(const cli::NetArgs& args) const { return dispatch_net(args, config); }
+  DispatchResult operator()(const cli::NetArgs& args) const {
+    return dispatch_net(args, config, environment);
+  }
   DispatchResult operator()(const cli::SignerArgs&) const {
-    return signer::status(config, fenwold::runtime::SystemEnvironment());
+    return signer::status(config, environment);
   }
   DispatchResult operator()(const cli::SirlArgs&) const { return sirl::status(config); }
   DispatchResult operator()(const cli::FarmArgs& args) const {
-    return farm::dispatch_farm(args, config, fenwold::runtime::SystemEnvironment());
+    return farm::dispatch_farm(args, config, environment);
   }
   DispatchResult operator()(const cli::LocalArgs& args) const {
     return local::dispatch_local(args, config);
@@ -49,28 +50,28 @@ struct FamilyDispatch {
   }
   DispatchResult operator()(const cli::FindArgs& args) const { return market::find(config, args); }
   DispatchResult operator()(const cli::ListingArgs& args) const {
-    return listing::dispatch_listing(args, config);
+    return listing::dispatch_listing(args, config, environment);
   }
   DispatchResult operator()(const cli::SellArgs& args) const {
-    return sell::dispatch_sell(args, config);
+    return sell::dispatch_sell(args, config, environment);
   }
   DispatchResult operator()(const cli::MarketArgs& args) const {
     return market::dispatch_market(args, config);
   }
   DispatchResult operator()(const cli::Command::Doctor&) const {
-    return doctor::report(config, logging.current_log_file, fenwold::runtime::SystemEnvironment());
+    return doctor::report(config, logging.current_log_file, environment);
   }
   DispatchResult operator()(const cli::JobArgs& args) const {
     return job::dispatch_job(args, config);
   }
   DispatchResult operator()(const cli::OrderArgs& args) const {
-    return order::dispatch_order(args, config);
+    return order::dispatch_order(args, config, environment);
   }
   DispatchResult operator()(const cli::SetupArgs& args) const {
-    return workflow::setup(config, fenwold::runtime::SystemEnvironment(), args);
+    return workflow::setup(config, environment, args);
   }
   DispatchResult operator()(const cli::Command::Status&) const {
-    return workflow::status(config, fenwold::runtime::SystemEnvironment());
+    return workflow::status(config, environment);
   }
   DispatchResult operator()(const cli::RpcArgs& args) const {
     if (std::holds_alternative<cli::RpcCommand::Sessions>(args.command.value)) {
@@ -80,7 +81,7 @@ struct FamilyDispatch {
   }
 
   DispatchResult operator()(const cli::ConfigArgs&) const {
-    return domain::CommandOutput{domain::ConfigShow{runtime::show(config, logging)},
+    return domain::CommandOutput{domain::ConfigShow{runtime::show(config, logging, environment)},
                                  domain::CommandOutcome::Success};
   }
   DispatchResult operator()(const cli::RuntimeArgs& args) const {
@@ -91,8 +92,9 @@ struct FamilyDispatch {
 }  // namespace
 
 DispatchResult dispatch(const cli::Command& command, const fenwold::runtime::RuntimeConfig& config,
-                        const fenwold::runtime::LoggingState& logging) {
-  return std::visit(FamilyDispatch{config, logging}, command.value);
+                        const fenwold::runtime::LoggingState& logging,
+                        const fenwold::runtime::Environment& environment) {
+  return std::visit(FamilyDispatch{config, logging, environment}, command.value);
 }
 
 }  // namespace fenwold::commands

@@ -5,6 +5,7 @@
 #include "cli/command.hpp"
 #include "output/command_output.hpp"
 #include "output/runtime_error.hpp"
+#include "config/environment.hpp"
 #include "config/logging_state.hpp"
 #include "config/runtime_config.hpp"
 
@@ -12,8 +13,10 @@ namespace fenwold::commands {
 
 using DispatchResult = std::expected<domain::CommandOutput, domain::RuntimeError>;
 
-// Runs the one handler of `command` and returns its result.
-DispatchResult dispatch(const cli::Command& command, const runtime::RuntimeConfig& config,
-                        const runtime::LoggingState& logging);
+// Runs the one handler of `command` in `environment` and returns its
+// result.
+DispatchResult dispatch(const cli::Command& command, const fenwold::runtime::RuntimeConfig& config,
+                        const fenwold::runtime::LoggingState& logging,
+                        const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands

@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "config/words.hpp"
 
@@ -121,9 +122,7 @@ resolve_file_capability_bindings(
   }
   for (const CapabilityBindingFileConfig& entry : *entries) {
     auto binding = validate_entry(entry, bindings, source);
-    if (!binding) {
-      return std::unexpected(std::move(binding).error());
-    }
+    FENWOLD_TRY(binding);
     bindings.push_back(std::move(*binding));
   }
   return bindings;
@@ -139,14 +138,10 @@ std::expected<std::vector<CapabilityBindingConfig>, RuntimeError> merge_capabili
   auto workspace =
       resolve_file_capability_bindings(entries_of(files.workspace),
                                        CapabilityBindingSource::WorkspaceConfig);
-  if (!workspace) {
-    return std::unexpected(std::move(workspace).error());
-  }
+  FENWOLD_TRY(workspace);
   auto user =
       resolve_file_capability_bindings(entries_of(files.user), CapabilityBindingSource::UserConfig);
-  if (!user) {
-    return std::unexpected(std::move(user).error());
-  }
+  FENWOLD_TRY(user);
   std::vector<CapabilityBindingConfig> merged;
   for (const Capability& capability : capabilities) {
     const CapabilityBindingConfig* chosen = nullptr;

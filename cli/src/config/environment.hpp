@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "output/runtime_error.hpp"
 #include "fenwold_runtime_paths/paths.hpp"
 
@@ -28,6 +29,9 @@ class Environment {
 
   virtual bool stdin_is_tty() const = 0;
   virtual bool stdout_is_tty() const = 0;
+
+  // The one source of the time of day for the command.
+  virtual const platform::clock::Clock& clock() const = 0;
 };
 
 // The environment of this process.
@@ -38,6 +42,10 @@ class SystemEnvironment final : public Environment {
   fenwold_runtime_paths::FenwoldPathResolver path_resolver() const override;
   bool stdin_is_tty() const override;
   bool stdout_is_tty() const override;
+  const platform::clock::Clock& clock() const override { return clock_; }
+
+ private:
+  platform::clock::SystemClock clock_;
 };
 
 }  // namespace fenwold::runtime

@@ -1,19 +1,19 @@
 #include "config/logging.hpp"
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_log/logging.hpp"
 
 namespace fenwold::runtime {
 
 std::expected<LoggingState, fenwold_log::error::Error> initialize_logging(
-    const LoggingConfig& config) {
+    const LoggingConfig& config, platform::clock::TimePoint now) {
   const fenwold_log::LoggingOptions options{.file_name = cli_log_file_name,
                                             .directory = config.directory,
                                             .filter = config.filter,
-                                            .stdout_enabled = config.stdout_enabled};
-  auto current_log_file = options.resolved_current_log_file_path();
-  if (auto started = fenwold_log::init_logging(options); !started) {
-    return std::unexpected(std::move(started).error());
-  }
+                                            .stdout_enabled = config.stdout_enabled,
+                                            .stdout_colored = config.stdout_colored};
+  auto current_log_file = options.resolved_current_log_file_path(now);
+  FENWOLD_TRY(fenwold_log::init_logging(options));
   return LoggingState{.initialized = true, .current_log_file = std::move(current_log_file)};
 }
 

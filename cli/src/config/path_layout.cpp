@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "config/env_lookup.hpp"
 #include "config/metadata.hpp"
@@ -85,15 +86,11 @@ std::expected<PathsConfig, RuntimeError> resolve_paths_config(
     const Environment& environment, const EnvFileValues& env_file, const path& current_dir,
     const fenwold_runtime_paths::FenwoldPathResolver& resolver) {
   auto profile = select_profile(environment, env_file);
-  if (!profile) {
-    return std::unexpected(std::move(profile).error());
-  }
+  FENWOLD_TRY(profile);
   std::optional<RootChoice> root;
   if (profile->profile == FenwoldPathProfile::RepoLocal) {
     auto chosen = select_repo_local_root(environment, env_file, current_dir);
-    if (!chosen) {
-      return std::unexpected(std::move(chosen).error());
-    }
+    FENWOLD_TRY(chosen);
     root = std::move(*chosen);
   }
   FenwoldPathOverrides overrides;
@@ -106,18 +103,12 @@ std::expected<PathsConfig, RuntimeError> resolve_paths_config(
         fmt::format("resolve Fenwold path roots: {}", roots.error().message())));
   }
   auto app = make_namespace(FenwoldRuntimeNamespaceKind::Apps, "cli", "cli");
-  if (!app) {
-    return std::unexpected(std::move(app).error());
-  }
+  FENWOLD_TRY(app);
   auto accounts = make_namespace(FenwoldRuntimeNamespaceKind::Shared, "accounts", "shared accounts");
-  if (!accounts) {
-    return std::unexpected(std::move(accounts).error());
-  }
+  FENWOLD_TRY(accounts);
   auto identities =
       make_namespace(FenwoldRuntimeNamespaceKind::Shared, "identities", "shared identities");
-  if (!identities) {
-    return std::unexpected(std::move(identities).error());
-  }
+  FENWOLD_TRY(identities);
   const auto app_roots = roots->namespaced(*app);
   const auto account_roots = roots->namespaced(*accounts);
   auto identity = fenwold_runtime_paths::default_shared_identity_path(resolver, profile->profile,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold/platform/url/url.hpp"
 #include "config/words.hpp"
@@ -54,9 +55,7 @@ std::expected<UrlsFromSource, RuntimeError> relay_urls(const cli::CliArgs& args,
                                                        const ConfigFiles& files) {
   if (!args.relay.empty()) {
     auto urls = normalize_relay_urls(args.relay, "--relay");
-    if (!urls) {
-      return std::unexpected(std::move(urls).error());
-    }
+    FENWOLD_TRY(urls);
     return UrlsFromSource{std::move(*urls), RelayConfigSource::CliFlags};
   }
   if (auto variable = lookup({"FENWOLD_RELAYS"})) {
@@ -78,9 +77,7 @@ std::expected<UrlsFromSource, RuntimeError> relay_urls(const cli::CliArgs& args,
           "FENWOLD_RELAYS must contain at least one websocket relay url"));
     }
     auto urls = normalize_relay_urls(pieces, "FENWOLD_RELAYS");
-    if (!urls) {
-      return std::unexpected(std::move(urls).error());
-    }
+    FENWOLD_TRY(urls);
     return UrlsFromSource{std::move(*urls), RelayConfigSource::Environment};
   }
   const struct {
@@ -94,9 +91,7 @@ std::expected<UrlsFromSource, RuntimeError> relay_urls(const cli::CliArgs& args,
   for (const auto& candidate : file_sources) {
     if (candidate.file && candidate.file->relay && candidate.file->relay->urls) {
       auto urls = normalize_relay_urls(*candidate.file->relay->urls, candidate.label);
-      if (!urls) {
-        return std::unexpected(std::move(urls).error());
-      }
+      FENWOLD_TRY(urls);
       return UrlsFromSource{std::move(*urls), candidate.source};
     }
   }
@@ -130,9 +125,7 @@ std::expected<std::vector<std::string>, RuntimeError> normalize_relay_urls(
   std::vector<std::string> kept;
   for (const std::string& text : texts) {
     auto url = checked_relay_url(text, label);
-    if (!url) {
-      return std::unexpected(std::move(url).error());
-    }
+    FENWOLD_TRY(url);
     if (std::find(kept.begin(), kept.end(), *url) == kept.end()) {
       kept.push_back(std::move(*url));
     }
@@ -149,15 +142,11 @@ std::expected<RelayConfig, RuntimeError> resolve_relay_config(const cli::CliArgs
       user_policy ? user_policy : publish_policy_of(files.workspace);
   if (policy_text) {
     auto parsed = parse_relay_publish_policy(*policy_text);
-    if (!parsed) {
-      return std::unexpected(std::move(parsed).error());
-    }
+    FENWOLD_TRY(parsed);
     policy = *parsed;
   }
   auto urls = relay_urls(args, lookup, files);
-  if (!urls) {
-    return std::unexpected(std::move(urls).error());
-  }
+  FENWOLD_TRY(urls);
   return RelayConfig{std::move(urls->urls), policy, urls->source};
 }
 

@@ -99,8 +99,8 @@ LocalConfig local_paths(const PathsConfig& paths) {
 
 }  // namespace
 
-std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::from_system(const cli::CliArgs& args) {
-  const SystemEnvironment environment;
+std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::from_environment(
+    const cli::CliArgs& args, const Environment& environment) {
   EnvFileValues env_file;
   if (auto chosen = choose_env_file(args.env_file, environment)) {
     FENWOLD_TRY(values, read_env_file(*chosen));
@@ -142,6 +142,8 @@ std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::resolve_with_env_file(
                                                   environment.stdout_is_tty());
   FENWOLD_TRY(logging, resolve_logging(args, lookup, paths));
   config.logging = std::move(logging);
+  const auto no_color = environment.var("NO_COLOR");
+  config.logging.stdout_colored = !no_color || no_color->empty();
 
   // The account, its identity file and the signer.
   config.account = AccountConfig{.selector = flag_or_variable(args.account, lookup,

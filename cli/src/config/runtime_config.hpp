@@ -48,6 +48,7 @@ struct LoggingConfig {
   std::string filter = "info";  // as found: not trimmed, may be empty
   std::optional<std::filesystem::path> directory{};  // resolution always fills it
   bool stdout_enabled = false;  // also write records to standard output
+  bool stdout_colored = true;   // false when NO_COLOR is set and not empty
 };
 
 // The local account store.
@@ -108,9 +109,9 @@ struct RuntimeConfig {
   std::vector<CapabilityBindingConfig> capability_bindings{};
 
   // Reads the env file (`--env-file`, else FENWOLD_ENV_FILE, else ".env"
-  // when present) and resolves with this process's environment.
-  static std::expected<RuntimeConfig, domain::RuntimeError> from_system(
-      const cli::CliArgs& args);
+  // when present) and resolves with `environment`.
+  static std::expected<RuntimeConfig, domain::RuntimeError> from_environment(
+      const cli::CliArgs& args, const Environment& environment);
 
   // Resolves from flags, `environment`, the env-file values, the user and
   // workspace configuration files and defaults; the first failing step's

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold/platform/url/url.hpp"
 #include "config/words.hpp"
@@ -64,9 +65,7 @@ std::expected<RpcConfig, RuntimeError> resolve_rpc_config(const Lookup& lookup,
     text = std::move(*file_url);
   }
   auto url = checked_rpc_url(text);
-  if (!url) {
-    return std::unexpected(std::move(url).error());
-  }
+  FENWOLD_TRY(url);
   RpcConfig rpc{.url = std::move(*url), .bearer_token = std::nullopt};
   if (auto token = lookup({"FENWOLD_RPC_BEARER_TOKEN"})) {
     BearerToken bearer(std::move(token->value));

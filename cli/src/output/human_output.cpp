@@ -6,6 +6,7 @@
 #include <optional>
 #include <variant>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/alternative_forms.hpp"
@@ -101,21 +102,15 @@ HumanText full_text(const domain::CommandOutput& output, const Alternative& chos
                     Verbosity verbosity) {
   using Form = AlternativeForm<Alternative>;
   OutputBuffer buffer;
-  if (auto rendered = Form::render(buffer, chosen.view); !rendered) {
-    return std::unexpected(std::move(rendered.error()));
-  }
-  if (auto valid = check_utf8(buffer.text(), "human render output was not utf8: {}"); !valid) {
-    return std::unexpected(std::move(valid.error()));
-  }
+  FENWOLD_TRY(Form::render(buffer, chosen.view));
+  FENWOLD_TRY(check_utf8(buffer.text(), "human render output was not utf8: {}"));
   CleanedText cleaned = post_process(buffer.text());
   std::string written = std::move(cleaned.body);
   if (verbosity == Verbosity::Verbose || verbosity == Verbosity::Trace) {
     append_details(written, details_rows(Form::details(chosen.view), std::move(cleaned.lifted)));
   }
   if (verbosity == Verbosity::Trace) {
-    if (auto traced = append_trace(written, output); !traced) {
-      return std::unexpected(std::move(traced.error()));
-    }
+    FENWOLD_TRY(append_trace(written, output));
   }
   return written;
 }

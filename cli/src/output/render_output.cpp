@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "output/human_output.hpp"
 #include "output/json_output.hpp"
 
@@ -29,9 +30,7 @@ std::expected<void, RuntimeError> render_output_to(OutputWriter& writer,
       break;
   }
   auto text = human_output(output, config.verbosity);
-  if (!text) {
-    return std::unexpected(std::move(text.error()));
-  }
+  FENWOLD_TRY(text);
   if (auto written = writer.write(*text); !written) {
     return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::Io, written.error().message()));
   }

@@ -1,3 +1,4 @@
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events/geo_json.hpp"
 
 #include <cstddef>
@@ -30,9 +31,7 @@ std::expected<FenwoldGeoJsonPosition, json::DecodeError> PositionCodec::read(
           json::invalid_length(index, position_expecting, value.position()));
     }
     auto coordinate = json::decode<double>((*items)[index], path);
-    if (!coordinate) {
-      return std::unexpected(std::move(coordinate).error());
-    }
+    FENWOLD_TRY(coordinate);
     position[index] = *coordinate;
   }
   if (items->size() > position.size()) {

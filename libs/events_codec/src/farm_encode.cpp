@@ -1,4 +1,5 @@
 #include "compact_json.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/farm/encode.hpp"
 #include "fenwold_events_codec/kinds.hpp"
 #include "geohash_tag.hpp"
@@ -12,9 +13,7 @@ using fenwold_events::farm::FenwoldFarm;
 
 std::expected<wire::TagList, EventEncodeError> farm_build_tags(
     const FenwoldFarm& farm) {
-  if (auto valid = required_field::require_d_tag(farm.d_tag, "d_tag"); !valid) {
-    return std::unexpected(valid.error());
-  }
+  FENWOLD_TRY(required_field::require_d_tag(farm.d_tag, "d_tag"));
   if (auto named = required_field::require_not_blank(farm.name, "name");
       !named) {
     return std::unexpected(named.error());
@@ -23,9 +22,7 @@ std::expected<wire::TagList, EventEncodeError> farm_build_tags(
   push_tag(tags, "d", farm.d_tag);
   push_topic_tags(tags, farm.tags);
   if (farm.location && farm.location->gcs) {
-    if (auto pushed = push_geohash_tag(tags, *farm.location->gcs); !pushed) {
-      return std::unexpected(pushed.error());
-    }
+    FENWOLD_TRY(push_geohash_tag(tags, *farm.location->gcs));
   }
   return tags;
 }
@@ -36,9 +33,7 @@ std::expected<wire::WireEventParts, EventEncodeError> to_wire_parts_with_kind(
     return std::unexpected(EventEncodeError::InvalidKind{kind});
   }
   auto tags = farm_build_tags(farm);
-  if (!tags) {
-    return std::unexpected(std::move(tags).error());
-  }
+  FENWOLD_TRY(tags);
   std::optional<std::string> content = compact_json(farm);
   if (!content) {
     return std::unexpected(EventEncodeError::Json{});

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <fenwold/platform/text/white_space.hpp>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/farm/list_sets.hpp"
 #include "fenwold_events_codec/plot/encode.hpp"
 #include "required_field.hpp"
@@ -21,13 +22,9 @@ std::expected<FenwoldListSet, EventEncodeError> farm_key_list_set(
     std::string_view farm_d_tag, std::string_view suffix,
     std::vector<std::string> pubkeys) {
   auto id = farm_list_set_id(farm_d_tag, suffix);
-  if (!id) {
-    return std::unexpected(std::move(id).error());
-  }
+  FENWOLD_TRY(id);
   auto entries = list_entries(std::move(pubkeys));
-  if (!entries) {
-    return std::unexpected(std::move(entries).error());
-  }
+  FENWOLD_TRY(entries);
   FenwoldListSet list_set;
   list_set.d_tag = std::move(*id);
   list_set.entries = std::move(*entries);
@@ -39,9 +36,7 @@ std::expected<FenwoldListSet, EventEncodeError> farm_key_list_set(
 std::expected<std::string, EventEncodeError> farm_list_set_id(
     std::string_view farm_d_tag, std::string_view suffix) {
   const std::string_view d_tag = trim_white_space(farm_d_tag);
-  if (auto valid = required_field::require_d_tag(d_tag, "farm_id"); !valid) {
-    return std::unexpected(valid.error());
-  }
+  FENWOLD_TRY(required_field::require_d_tag(d_tag, "farm_id"));
   return fmt::format("farm:{}:{}", d_tag, suffix);
 }
 
@@ -82,15 +77,11 @@ std::expected<FenwoldListSet, EventEncodeError> farm_plots_list_set(
   list_set.entries.reserve(plot_d_tags.size());
   for (const std::string& plot_d_tag : plot_d_tags) {
     auto address = plot::encode::plot_address(plots_author_pubkey, plot_d_tag);
-    if (!address) {
-      return std::unexpected(std::move(address).error());
-    }
+    FENWOLD_TRY(address);
     list_set.entries.push_back(FenwoldListEntry{"a", {std::move(*address)}});
   }
   auto id = farm_list_set_id(farm_d_tag, "plots");
-  if (!id) {
-    return std::unexpected(std::move(id).error());
-  }
+  FENWOLD_TRY(id);
   list_set.d_tag = std::move(*id);
   return list_set;
 }
@@ -98,9 +89,7 @@ std::expected<FenwoldListSet, EventEncodeError> farm_plots_list_set(
 std::expected<FenwoldListSet, EventEncodeError> member_of_farms_list_set(
     std::vector<std::string> pubkeys) {
   auto entries = list_entries(std::move(pubkeys));
-  if (!entries) {
-    return std::unexpected(std::move(entries).error());
-  }
+  FENWOLD_TRY(entries);
   FenwoldListSet list_set;
   list_set.d_tag = "member_of.farms";
   list_set.entries = std::move(*entries);

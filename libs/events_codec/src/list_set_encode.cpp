@@ -1,5 +1,6 @@
 #include <fenwold/platform/text/white_space.hpp>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/kinds.hpp"
 #include "fenwold_events_codec/list_set/encode.hpp"
 #include "fenwold_events_codec/list_set/identifier.hpp"
@@ -59,9 +60,7 @@ std::expected<wire::TagList, EventEncodeError> list_set_build_tags(
   push_described(tags, "description", list_set.description);
   push_described(tags, "image", list_set.image);
   for (const FenwoldListEntry& entry : list_set.entries) {
-    if (auto pushed = push_entry(tags, entry); !pushed) {
-      return std::unexpected(pushed.error());
-    }
+    FENWOLD_TRY(push_entry(tags, entry));
   }
   return tags;
 }
@@ -72,9 +71,7 @@ std::expected<wire::WireEventParts, EventEncodeError> to_wire_parts_with_kind(
     return std::unexpected(EventEncodeError::InvalidKind{kind});
   }
   auto tags = list_set_build_tags(list_set);
-  if (!tags) {
-    return std::unexpected(std::move(tags).error());
-  }
+  FENWOLD_TRY(tags);
   return wire::WireEventParts{kind, list_set.content, std::move(*tags)};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/listing/tags.hpp"
 #include "listing_price.hpp"
 #include "required_field.hpp"
@@ -118,20 +119,14 @@ std::expected<void, EventEncodeError> push_bin_tags(
     return named;
   }
   auto price = price_tag(bin);
-  if (!price) {
-    return std::unexpected(std::move(price).error());
-  }
+  FENWOLD_TRY(price);
   auto quantity = bin_tag(bin);
-  if (!quantity) {
-    return std::unexpected(std::move(quantity).error());
-  }
+  FENWOLD_TRY(quantity);
   tags.push_back(std::move(*quantity));
   tags.push_back(std::move(*price));
   if (bin.bin_id == primary_bin_id) {
     auto nip99 = nip99_price_tag(bin);
-    if (!nip99) {
-      return std::unexpected(std::move(nip99).error());
-    }
+    FENWOLD_TRY(nip99);
     tags.push_back(std::move(*nip99));
   }
   return {};

@@ -1,5 +1,6 @@
 #include <fenwold/platform/text/white_space.hpp>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/kinds.hpp"
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_events_codec/listing/tags.hpp"
@@ -38,9 +39,7 @@ std::expected<wire::WireEventParts, EventEncodeError> to_wire_parts_with_kind(
   }
   auto tags =
       tags::listing_tags_with_options(listing, tags::ListingTagOptions{});
-  if (!tags) {
-    return std::unexpected(std::move(tags).error());
-  }
+  FENWOLD_TRY(tags);
   return wire::WireEventParts{kind, listing_content(listing.product),
                               std::move(*tags)};
 }

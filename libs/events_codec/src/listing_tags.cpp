@@ -6,6 +6,7 @@
 #include <fenwold/platform/text/white_space.hpp>
 
 #include "compact_json.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/kinds.hpp"
 #include "fenwold_events_codec/listing/tags.hpp"
 #include "listing_bin_tags.hpp"
@@ -264,19 +265,13 @@ void push_tag_value(wire::TagList& tags, std::string_view name,
 
 std::expected<wire::TagList, EventEncodeError> listing_tags_with_options(
     const FenwoldListing& listing, const ListingTagOptions& options) {
-  if (auto checked = check_listing(listing); !checked) {
-    return std::unexpected(checked.error());
-  }
+  FENWOLD_TRY(check_listing(listing));
   wire::TagList tags;
   push_identity_tags(tags, listing);
   push_product_tags(tags, listing.product);
   wire::push_tag(tags, "fenwold:primary_bin", listing.primary_bin_id);
-  if (auto bins = push_all_bin_tags(tags, listing); !bins) {
-    return std::unexpected(bins.error());
-  }
-  if (auto discounts = push_discount_tags(tags, listing); !discounts) {
-    return std::unexpected(discounts.error());
-  }
+  FENWOLD_TRY(push_all_bin_tags(tags, listing));
+  FENWOLD_TRY(push_discount_tags(tags, listing));
   push_offer_tags(tags, listing, options);
   push_location_tags(tags, listing, options);
   push_image_tags(tags, listing);

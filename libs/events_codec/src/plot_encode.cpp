@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <fenwold/platform/text/white_space.hpp>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/kinds.hpp"
 #include "fenwold_events_codec/plot/encode.hpp"
 #include "geohash_tag.hpp"
@@ -35,9 +36,7 @@ std::expected<void, EventEncodeError> check_plot(const FenwoldPlot& plot) {
 
 std::expected<wire::TagList, EventEncodeError> plot_build_tags(
     const FenwoldPlot& plot) {
-  if (auto checked = check_plot(plot); !checked) {
-    return std::unexpected(checked.error());
-  }
+  FENWOLD_TRY(check_plot(plot));
   wire::TagList tags;
   push_tag(tags, "d", plot.d_tag);
   push_tag(
@@ -46,9 +45,7 @@ std::expected<wire::TagList, EventEncodeError> plot_build_tags(
   push_tag(tags, "p", plot.farm.pubkey);
   push_topic_tags(tags, plot.tags);
   if (plot.location) {
-    if (auto pushed = push_geohash_tag(tags, plot.location->gcs); !pushed) {
-      return std::unexpected(pushed.error());
-    }
+    FENWOLD_TRY(push_geohash_tag(tags, plot.location->gcs));
   }
   return tags;
 }

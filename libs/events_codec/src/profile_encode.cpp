@@ -3,6 +3,7 @@
 #include <fenwold/platform/url/url.hpp>
 
 #include "compact_json.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/kinds.hpp"
 #include "fenwold_events_codec/profile.hpp"
 
@@ -64,9 +65,7 @@ std::expected<wire::WireEventParts, ProfileEncodeError>
 to_wire_parts_with_profile_type(const FenwoldProfile& profile,
                                 std::optional<FenwoldProfileType> type) {
   auto metadata = to_metadata(profile);
-  if (!metadata) {
-    return std::unexpected(std::move(metadata).error());
-  }
+  FENWOLD_TRY(metadata);
   std::optional<std::string> content = compact_json(*metadata);
   if (!content) {
     return std::unexpected(ProfileEncodeError::Json{});

@@ -4,6 +4,7 @@
 #include <fenwold_events/trade/envelope_json.hpp>
 #include <fenwold_events/trade/kinds.hpp>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/trade/references.hpp"
 #include "fenwold_events_codec/trade/tags.hpp"
 #include "fenwold_events_codec/wire.hpp"
@@ -48,9 +49,7 @@ std::expected<void, Error> require_tags_of_type(
 std::expected<void, Error> check_listing_address(
     const wire::TagList& tags, const std::string& listing_addr) {
   auto tagged = required_tag_value(tags, "a");
-  if (!tagged) {
-    return std::unexpected(std::move(tagged).error());
-  }
+  FENWOLD_TRY(tagged);
   if (*tagged != listing_addr) {
     return std::unexpected(Error(Error::ListingAddrMismatch{}));
   }
@@ -67,9 +66,7 @@ std::expected<void, Error> check_order_id(
     return {};
   }
   auto tagged = required_tag_value(tags, "d");
-  if (!tagged) {
-    return std::unexpected(std::move(tagged).error());
-  }
+  FENWOLD_TRY(tagged);
   if (*tagged != *order_id) {
     return std::unexpected(Error(Error::OrderIdMismatch{}));
   }
@@ -94,9 +91,7 @@ std::expected<FenwoldTradeEventContext, Error> trade_event_context_from_tags(
     FenwoldTradeMessageType type, const wire::TagList& tags) {
   FenwoldTradeEventContext context;
   auto recipient = required_tag_value(tags, "p");
-  if (!recipient) {
-    return std::unexpected(std::move(recipient).error());
-  }
+  FENWOLD_TRY(recipient);
   context.recipient_pubkey = std::move(*recipient);
 
   auto listing_event = tags::parse_event_ptr_tag(tags, "listing_event");
@@ -106,20 +101,14 @@ std::expected<FenwoldTradeEventContext, Error> trade_event_context_from_tags(
   context.listing_event = std::move(*listing_event);
 
   auto root = optional_tag_value(tags, "e_root");
-  if (!root) {
-    return std::unexpected(std::move(root).error());
-  }
+  FENWOLD_TRY(root);
   context.root_event_id = std::move(*root);
 
   auto prev = optional_tag_value(tags, "e_prev");
-  if (!prev) {
-    return std::unexpected(std::move(prev).error());
-  }
+  FENWOLD_TRY(prev);
   context.prev_event_id = std::move(*prev);
 
-  if (auto required = require_tags_of_type(type, context); !required) {
-    return std::unexpected(std::move(required).error());
-  }
+  FENWOLD_TRY(require_tags_of_type(type, context));
   return context;
 }
 
@@ -143,9 +132,7 @@ trade_envelope_from_event(const fenwold_events::FenwoldNostrEvent& event) {
       !addressed) {
     return std::unexpected(std::move(addressed).error());
   }
-  if (auto ordered = check_order_id(event.tags, envelope->order_id); !ordered) {
-    return std::unexpected(std::move(ordered).error());
-  }
+  FENWOLD_TRY(check_order_id(event.tags, envelope->order_id));
   if (auto context = trade_event_context_from_tags(envelope->type, event.tags);
       !context) {
     return std::unexpected(std::move(context).error());

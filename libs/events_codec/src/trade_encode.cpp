@@ -5,6 +5,7 @@
 #include <fenwold/platform/text/white_space.hpp>
 #include <fenwold_events/trade/envelope_json.hpp>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/trade/references.hpp"
 #include "fenwold_events_codec/trade/tags.hpp"
 
@@ -97,15 +98,11 @@ trade_envelope_event_build(
                root_event_id.has_value() + prev_event_id.has_value());
   tags::push_tag(tags, "p", recipient_pubkey);
   tags::push_tag(tags, "a", listing_addr);
-  if (auto pushed = push_given(tags, "d", order_id, "order_id"); !pushed) {
-    return std::unexpected(pushed.error());
-  }
+  FENWOLD_TRY(push_given(tags, "d", order_id, "order_id"));
   if (listing_event) {
     auto pointer =
         tags::build_event_ptr_tag("listing_event", *listing_event, "listing_event.id");
-    if (!pointer) {
-      return std::unexpected(pointer.error());
-    }
+    FENWOLD_TRY(pointer);
     tags.push_back(std::move(*pointer));
   }
   if (auto pushed = push_given(tags, "e_root", root_event_id, "root_event_id");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "fenwold/platform/nostr/secret_key.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
 namespace fenwold_identity::identity {
@@ -78,9 +79,7 @@ std::expected<FenwoldIdentity, IdentityError> FenwoldIdentity::from_file(
   }
   if (file.public_key) {
     const auto public_key = parse_public_key(*file.public_key);
-    if (!public_key) {
-      return std::unexpected(public_key.error());
-    }
+    FENWOLD_TRY(public_key);
     if (*public_key != identity->public_key()) {
       return std::unexpected(IdentityError(IdentityError::PublicKeyMismatch{}));
     }

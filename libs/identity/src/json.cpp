@@ -2,6 +2,7 @@
 
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/nostr/event_json.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold_identity::identity {
 namespace {
@@ -29,9 +30,7 @@ void wipe_secret_members(json::Value& value) {
 template <class Record>
 std::expected<Record, json::ReadError> read_record(std::string_view text) {
   auto value = json::parse(text);
-  if (!value) {
-    return std::unexpected(std::move(value.error()));
-  }
+  FENWOLD_TRY(value);
   auto record = json::decode<Record>(*value, json::ReadPath::text);
   wipe_secret_members(*value);
   if (!record) {

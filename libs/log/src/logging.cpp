@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_log/filter.hpp"
 #include "utc_daily_file_sink.hpp"
 
@@ -49,11 +50,6 @@ std::unique_ptr<spdlog::formatter> line_formatter() {
                                                      spdlog::pattern_time_type::utc);
 }
 
-bool no_color() {
-  const char* value = std::getenv("NO_COLOR");
-  return value != nullptr && *value != '\0';
-}
-
 std::expected<std::shared_ptr<spdlog::logger>, Error> file_logger(
     const std::filesystem::path& directory, const std::string& file_name) {
   if (auto created = fenwold::platform::fs::create_directories(
@@ -74,9 +70,9 @@ std::expected<std::shared_ptr<spdlog::logger>, Error> file_logger(
   return logger;
 }
 
-std::shared_ptr<spdlog::logger> output_logger() {
+std::shared_ptr<spdlog::logger> output_logger(bool colored) {
   auto sink = std::make_shared<spdlog::sinks::ansicolor_stdout_sink_mt>(
-      no_color() ? spdlog::color_mode::never : spdlog::color_mode::always);
+      colored ? spdlog::color_mode::always : spdlog::color_mode::never);
   auto logger = std::make_shared<spdlog::logger>("fenwold.stdout", std::move(sink));
   logger->set_formatter(line_formatter());
   logger->set_level(spdlog::level::trace);
@@ -127,9 +123,7 @@ std::expected<void, Error> init_logging(const LoggingOptions& options) {
   std::shared_ptr<spdlog::logger> file;
   if (options.directory) {
     auto made = file_logger(*options.directory, options.file_name);
-    if (!made) {
-      return std::unexpected(std::move(made).error());
-    }
+    FENWOLD_TRY(made);
     file = std::move(*made);
   }
   Filter filter = Filter::parse(options.filter);
@@ -138,7 +132,7 @@ std::expected<void, Error> init_logging(const LoggingOptions& options) {
   }
   std::shared_ptr<spdlog::logger> output;
   if (options.stdout_enabled) {
-    output = output_logger();
+    output = output_logger(options.stdout_colored);
   }
   for (const auto* logger : {&file, &output}) {
     if (*logger) {

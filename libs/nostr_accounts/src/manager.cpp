@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <exception>
 #include <mutex>
 #include <shared_mutex>
@@ -10,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_identity/error.hpp"
 #include "state_rules.hpp"
@@ -39,13 +39,6 @@ class PoisonOnUnwind {
   std::atomic<bool>& poisoned_;
   int exceptions_;
 };
-
-std::uint64_t now_unix() {
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-  return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
-}
 
 FenwoldNostrAccountRecord* find_record(FenwoldNostrAccountStoreState& state,
                                        const FenwoldIdentityId& account_id) {
@@ -81,9 +74,11 @@ struct FenwoldNostrAccountsManager::Shared {
 FenwoldNostrAccountsManager::FenwoldNostrAccountsManager(
     std::shared_ptr<FenwoldNostrAccountStore> store,
     std::shared_ptr<FenwoldSecretVault> vault,
+    const fenwold::platform::clock::Clock& clock,
     FenwoldNostrAccountStoreState state)
     : store_(std::move(store)),
       vault_(std::move(vault)),
+      clock_(&clock),
       shared_(std::make_shared<Shared>()) {
   shared_->state = std::move(state);
 }
@@ -91,30 +86,23 @@ FenwoldNostrAccountsManager::FenwoldNostrAccountsManager(
 std::expected<FenwoldNostrAccountsManager, FenwoldNostrAccountsError>
 FenwoldNostrAccountsManager::create(
     std::shared_ptr<FenwoldNostrAccountStore> store,
-    std::shared_ptr<FenwoldSecretVault> vault) {
+    std::shared_ptr<FenwoldSecretVault> vault,
+    const fenwold::platform::clock::Clock& clock) {
   auto loaded = rules::load_checked(*store);
-  if (!loaded) {
-    return std::unexpected(loaded.error());
-  }
+  FENWOLD_TRY(loaded);
   if (!loaded->needs_save) {
-    return FenwoldNostrAccountsManager(std::move(store), std::move(vault),
+    return FenwoldNostrAccountsManager(std::move(store), std::move(vault), clock,
                                        std::move(loaded->state));
   }
   // Another process may be writing: migrate what is on disk under the lock.
   auto file_lock = store->lock_exclusive();
-  if (!file_lock) {
-    return std::unexpected(file_lock.error());
-  }
+  FENWOLD_TRY(file_lock);
   auto fresh = rules::load_checked(*store);
-  if (!fresh) {
-    return std::unexpected(fresh.error());
-  }
+  FENWOLD_TRY(fresh);
   if (fresh->needs_save) {
-    if (auto saved = store->save(fresh->state); !saved) {
-      return std::unexpected(saved.error());
-    }
+    FENWOLD_TRY(store->save(fresh->state));
   }
-  return FenwoldNostrAccountsManager(std::move(store), std::move(vault),
+  return FenwoldNostrAccountsManager(std::move(store), std::move(vault), clock,
                                      std::move(fresh->state));
 }
 
@@ -127,20 +115,14 @@ auto FenwoldNostrAccountsManager::write(Change change)
   }
   PoisonOnUnwind poison(shared_->poisoned);
   auto file_lock = store_->lock_exclusive();
-  if (!file_lock) {
-    return std::unexpected(file_lock.error());
-  }
+  FENWOLD_TRY(file_lock);
   auto fresh = rules::load_checked(*store_);
-  if (!fresh) {
-    return std::unexpected(fresh.error());
-  }
+  FENWOLD_TRY(fresh);
   auto result = change(fresh->state);
   if (!result) {
     return result;
   }
-  if (auto saved = store_->save(fresh->state); !saved) {
-    return std::unexpected(saved.error());
-  }
+  FENWOLD_TRY(store_->save(fresh->state));
   shared_->state = std::move(fresh->state);
   return result;
 }
@@ -167,13 +149,11 @@ std::expected<FenwoldIdentityId, FenwoldNostrAccountsError>
 FenwoldNostrAccountsManager::upsert_public_identity(
     const FenwoldIdentityPublic& identity, std::optional<std::string> label,
     bool make_default) {
-  const std::uint64_t now = now_unix();
+  const std::uint64_t now = fenwold::platform::clock::unix_seconds(clock_->now());
   const FenwoldIdentityId account_id = identity.id;
   return write([&](FenwoldNostrAccountStoreState& state)
                    -> std::expected<FenwoldIdentityId, FenwoldNostrAccountsError> {
-    if (auto checked = check_public_identity(identity); !checked) {
-      return std::unexpected(checked.error());
-    }
+    FENWOLD_TRY(check_public_identity(identity));
     if (auto* record = find_record(state, account_id)) {
       record->public_identity = identity;
       if (label) {

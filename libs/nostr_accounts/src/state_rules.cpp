@@ -1,3 +1,4 @@
+#include "fenwold/platform/result/try.hpp"
 #include "state_rules.hpp"
 
 #include <algorithm>
@@ -22,9 +23,7 @@ std::expected<void, FenwoldNostrAccountsError> check_account_id(
 std::expected<CheckedState, FenwoldNostrAccountsError> load_checked(
     store::FenwoldNostrAccountStore& store) {
   auto loaded = store.load();
-  if (!loaded) {
-    return std::unexpected(loaded.error());
-  }
+  FENWOLD_TRY(loaded);
   CheckedState checked{.state = std::move(*loaded)};
   auto& state = checked.state;
   if (state.version == 1) {
@@ -35,9 +34,7 @@ std::expected<CheckedState, FenwoldNostrAccountsError> load_checked(
         fmt::format("unsupported accounts schema version {}", state.version)));
   }
   for (const auto& record : state.accounts) {
-    if (auto valid = check_account_id(record.account_id.as_str()); !valid) {
-      return std::unexpected(valid.error());
-    }
+    FENWOLD_TRY(check_account_id(record.account_id.as_str()));
   }
   if (state.default_account_id &&
       std::ranges::none_of(state.accounts, [&](const auto& record) {

@@ -37,7 +37,8 @@ class FileStore : public ::testing::Test {
   }
   std::expected<FenwoldNostrAccountsManager, FenwoldNostrAccountsError> build() const {
     return FenwoldNostrAccountsManager::create(
-        store(), std::make_shared<fenwold_secret_vault::vault::FenwoldSecretVaultMemory>());
+        store(), std::make_shared<fenwold_secret_vault::vault::FenwoldSecretVaultMemory>(),
+        clock_);
   }
   static std::string record_json(const FenwoldIdentityPublic& identity) {
     return fmt::format(
@@ -47,6 +48,7 @@ class FileStore : public ::testing::Test {
   }
 
   TempFolder folder_;
+  fenwold::platform::clock::SystemClock clock_;
   FenwoldIdentityPublic alice_ = FenwoldIdentity::generate().to_public();
   FenwoldIdentityPublic bob_ = FenwoldIdentity::generate().to_public();
 };

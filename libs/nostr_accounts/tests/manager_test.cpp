@@ -1,6 +1,7 @@
 #include "fenwold_nostr_accounts/manager.hpp"
 
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -48,12 +49,14 @@ class MemoryStore final : public store::FenwoldNostrAccountStore {
 class Manager : public ::testing::Test {
  protected:
   FenwoldNostrAccountsManager build() {
-    return FenwoldNostrAccountsManager::create(store_, vault_).value();
+    return FenwoldNostrAccountsManager::create(store_, vault_, clock_).value();
   }
 
   std::shared_ptr<MemoryStore> store_ = std::make_shared<MemoryStore>();
   std::shared_ptr<FenwoldSecretVaultMemory> vault_ =
       std::make_shared<FenwoldSecretVaultMemory>();
+  fenwold::platform::clock::SetClock clock_{fenwold::platform::clock::TimePoint{} +
+                                            std::chrono::seconds(1000)};
   FenwoldIdentity alice_ = FenwoldIdentity::generate();
   FenwoldIdentity bob_ = FenwoldIdentity::generate();
 };
@@ -72,13 +75,15 @@ TEST_F(Manager, FirstAccountBecomesDefaultAndLaterOnesOnlyWhenAsked) {
 TEST_F(Manager, UpsertWithoutLabelKeepsLabelAndCreationTime) {
   auto manager = build();
   ASSERT_TRUE(manager.upsert_public_identity(alice_.to_public(), "farm", false));
+  EXPECT_EQ(manager.list_accounts()->at(0).created_at_unix, 1000u);
   store_->state.accounts[0].created_at_unix = 7;
   store_->state.accounts[0].updated_at_unix = 7;
+  clock_.set(fenwold::platform::clock::TimePoint{} + std::chrono::seconds(2000));
   ASSERT_TRUE(manager.upsert_public_identity(alice_.to_public(), std::nullopt, false));
   const auto record = manager.list_accounts()->at(0);
   EXPECT_EQ(record.label, "farm");
   EXPECT_EQ(record.created_at_unix, 7u);
-  EXPECT_GT(record.updated_at_unix, 7u);
+  EXPECT_EQ(record.updated_at_unix, 2000u);
 }
 
 TEST_F(Manager, RefusedPublicIdentitiesSaveNothing) {

@@ -1,5 +1,6 @@
 #include "fenwold_nostr_connect/permission.hpp"
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
 namespace fenwold_nostr_connect::permission {
@@ -18,18 +19,14 @@ std::expected<FenwoldNostrConnectPermission, FenwoldNostrConnectError> parse_per
   const std::size_t colon = trimmed.find(':');
   if (colon == std::string_view::npos) {
     auto method = FenwoldNostrConnectMethod::parse(trimmed);
-    if (!method) {
-      return std::unexpected(method.error());
-    }
+    FENWOLD_TRY(method);
     return FenwoldNostrConnectPermission{.method = std::move(*method)};
   }
   if (colon + 1 == trimmed.size()) {
     return refuse();
   }
   auto method = FenwoldNostrConnectMethod::parse(trimmed.substr(0, colon));
-  if (!method) {
-    return std::unexpected(method.error());
-  }
+  FENWOLD_TRY(method);
   return FenwoldNostrConnectPermission{
       .method = std::move(*method),
       .parameter = std::string(trimmed.substr(colon + 1)),
@@ -53,9 +50,7 @@ parse_permissions(std::string_view text) {
   for (;;) {
     const std::size_t comma = rest.find(',');
     auto permission = parse_permission(rest.substr(0, comma));
-    if (!permission) {
-      return std::unexpected(permission.error());
-    }
+    FENWOLD_TRY(permission);
     permissions.push_back(std::move(*permission));
     if (comma == std::string_view::npos) {
       return permissions;

@@ -2,6 +2,7 @@
 
 #include "envelope_json.hpp"
 #include "fenwold/platform/json/json.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 
 namespace fenwold_protected_store {
@@ -74,9 +75,7 @@ FenwoldProtectedStoreEnvelope::seal_with_generated_material(
   envelope.header.nonce = nonce;
   envelope.wrapped_key = std::move(*wrapped_key);
   const auto aad = envelope_aad(envelope.header, envelope.wrapped_key);
-  if (!aad) {
-    return std::unexpected(aad.error());
-  }
+  FENWOLD_TRY(aad);
   auto ciphertext = aead::seal(aead::Key(data_key.data(), data_key_size),
                                envelope.header.nonce, bytes_of(*aad), plaintext);
   if (!ciphertext) {
@@ -101,9 +100,7 @@ FenwoldProtectedStoreEnvelope::open(FenwoldSecretKeyWrapping& key_source) const 
         FenwoldProtectedStoreError::invalid_key_length(data_key->size()));
   }
   const auto aad = envelope_aad(header, wrapped_key);
-  if (!aad) {
-    return std::unexpected(aad.error());
-  }
+  FENWOLD_TRY(aad);
   auto plaintext = aead::open(aead::Key(data_key->data(), data_key_size),
                               header.nonce, bytes_of(*aad), ciphertext);
   if (!plaintext) {

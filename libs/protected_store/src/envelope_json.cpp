@@ -1,4 +1,5 @@
 #include "envelope_json.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -15,9 +16,7 @@ json::Value NonceCodec::write(const FenwoldProtectedStoreNonce& nonce) {
 std::expected<FenwoldProtectedStoreNonce, json::DecodeError> NonceCodec::read(
     const json::Value& value) {
   const auto bytes = json::decode<std::vector<std::uint8_t>>(value);
-  if (!bytes) {
-    return std::unexpected(bytes.error());
-  }
+  FENWOLD_TRY(bytes);
   FenwoldProtectedStoreNonce nonce{};
   if (bytes->size() != nonce.size()) {
     return std::unexpected(json::invalid_length(

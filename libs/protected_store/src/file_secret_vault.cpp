@@ -2,6 +2,7 @@
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold_protected_store/envelope.hpp"
 #include "fenwold_protected_store/file.hpp"
@@ -50,9 +51,7 @@ std::expected<void, FenwoldSecretVaultAccessError>
 FenwoldProtectedFileSecretVault::store_secret(std::string_view slot,
                                               std::string_view secret) {
   const auto path = secret_file(slot);
-  if (!path) {
-    return std::unexpected(path.error());
-  }
+  FENWOLD_TRY(path);
   if (auto created = fs::create_directories(root_, fs::secret_directory_mode);
       !created) {
     return failure(created.error());
@@ -87,9 +86,7 @@ FenwoldProtectedFileSecretVault::store_secret(std::string_view slot,
 std::expected<std::optional<SecretString>, FenwoldSecretVaultAccessError>
 FenwoldProtectedFileSecretVault::load_secret(std::string_view slot) {
   const auto path = secret_file(slot);
-  if (!path) {
-    return std::unexpected(path.error());
-  }
+  FENWOLD_TRY(path);
   const auto contents = fs::read_file(*path);
   if (!contents) {
     if (contents.error().is_not_found()) {
@@ -115,9 +112,7 @@ FenwoldProtectedFileSecretVault::load_secret(std::string_view slot) {
 std::expected<void, FenwoldSecretVaultAccessError>
 FenwoldProtectedFileSecretVault::remove_secret(std::string_view slot) {
   const auto path = secret_file(slot);
-  if (!path) {
-    return std::unexpected(path.error());
-  }
+  FENWOLD_TRY(path);
   if (auto removed = fs::remove_file(*path);
       !removed && !removed.error().is_not_found()) {
     return failure(removed.error());

@@ -8,6 +8,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/secret/secure_random.hpp"
 #include "fenwold_protected_store/xchacha20_poly1305.hpp"
 
@@ -94,9 +95,7 @@ std::expected<std::vector<std::uint8_t>, FenwoldSecretVaultAccessError>
 WrappingKeyFile::wrap(std::string_view slot,
                       std::span<const std::uint8_t> data_key) const {
   auto key = load_or_create();
-  if (!key) {
-    return std::unexpected(key.error());
-  }
+  FENWOLD_TRY(key);
   std::array<std::uint8_t, aead::nonce_size> nonce{};
   if (!fenwold::platform::secret::fill_secure_random(nonce)) {
     return failure(std::string(entropy_unavailable));
@@ -125,9 +124,7 @@ WrappingKeyFile::unwrap(std::string_view slot,
                                wrapped_key[0]));
   }
   auto key = load();
-  if (!key) {
-    return std::unexpected(key.error());
-  }
+  FENWOLD_TRY(key);
   auto data_key = aead::open(
       aead::Key(key->data(), aead::key_size),
       aead::Nonce(wrapped_key.subspan(1, aead::nonce_size).data(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fenwold/platform/json/json.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events/farm.hpp"
 #include "fenwold_events/plot.hpp"
@@ -137,9 +138,7 @@ EventsResult<std::optional<area::FenwoldGcsLocation>> load_relation_by_role(
     ReplicaRowSource& rows, const std::string& owner_id, const std::string& role,
     bool owner_is_plot) {
   auto links = rows.location_links(owner_id, role, owner_is_plot);
-  if (!links) {
-    return std::unexpected(std::move(links).error());
-  }
+  FENWOLD_TRY(links);
   if (links->empty()) {
     return std::optional<area::FenwoldGcsLocation>();
   }
@@ -153,9 +152,7 @@ EventsResult<std::optional<area::FenwoldGcsLocation>> load_relation_by_role(
         return left.gcs_location_id < right.gcs_location_id;
       });
   auto location = rows.location(chosen.gcs_location_id);
-  if (!location) {
-    return std::unexpected(std::move(location).error());
-  }
+  FENWOLD_TRY(location);
   if (!*location) {
     return std::unexpected(FenwoldReplicaEventsError::Data{"gcs_location not found"});
   }
@@ -165,13 +162,9 @@ EventsResult<std::optional<area::FenwoldGcsLocation>> load_relation_by_role(
 EventsResult<FenwoldReplicaEventDraft> fenwold_replica_farm_event(ReplicaRowSource& rows,
                                                                   const models::farm::Farm& farm) {
   auto tag_rows = rows.farm_tags(farm.id);
-  if (!tag_rows) {
-    return std::unexpected(std::move(tag_rows).error());
-  }
+  FENWOLD_TRY(tag_rows);
   auto gcs = location_of(rows, farm.id, false);
-  if (!gcs) {
-    return std::unexpected(std::move(gcs).error());
-  }
+  FENWOLD_TRY(gcs);
   fenwold_events::farm::FenwoldFarm record{farm.d_tag,   farm.name,   farm.about,
                                            farm.website, farm.picture, farm.banner,
                                            std::nullopt, std::nullopt};
@@ -185,34 +178,24 @@ EventsResult<FenwoldReplicaEventDraft> fenwold_replica_farm_event(ReplicaRowSour
     record.tags = tag_words(*tag_rows);
   }
   auto tags = fenwold_events_codec::farm::encode::farm_build_tags(record);
-  if (!tags) {
-    return std::unexpected(std::move(tags).error());
-  }
+  FENWOLD_TRY(tags);
   auto content = canonical_json::canonical_json_string(record);
-  if (!content) {
-    return std::unexpected(std::move(content).error());
-  }
+  FENWOLD_TRY(content);
   return FenwoldReplicaEventDraft{farm_kind, farm.pubkey, std::move(*content), std::move(*tags)};
 }
 
 EventsResult<Drafts> fenwold_replica_plot_events(ReplicaRowSource& rows,
                                                  const models::farm::Farm& farm) {
   auto plots = rows.plots(farm.id);
-  if (!plots) {
-    return std::unexpected(std::move(plots).error());
-  }
+  FENWOLD_TRY(plots);
   std::stable_sort(plots->begin(), plots->end(),
                    [](const auto& left, const auto& right) { return left.d_tag < right.d_tag; });
   Drafts drafts;
   for (const models::plot::Plot& plot : *plots) {
     auto tag_rows = rows.plot_tags(plot.id);
-    if (!tag_rows) {
-      return std::unexpected(std::move(tag_rows).error());
-    }
+    FENWOLD_TRY(tag_rows);
     auto gcs = location_of(rows, plot.id, true);
-    if (!gcs) {
-      return std::unexpected(std::move(gcs).error());
-    }
+    FENWOLD_TRY(gcs);
     fenwold_events::plot::FenwoldPlot record{
         plot.d_tag, {farm.pubkey, farm.d_tag}, plot.name, plot.about, std::nullopt, std::nullopt};
     if (*gcs) {
@@ -224,13 +207,9 @@ EventsResult<Drafts> fenwold_replica_plot_events(ReplicaRowSource& rows,
       record.tags = tag_words(*tag_rows);
     }
     auto tags = fenwold_events_codec::plot::encode::plot_build_tags(record);
-    if (!tags) {
-      return std::unexpected(std::move(tags).error());
-    }
+    FENWOLD_TRY(tags);
     auto content = canonical_json::canonical_json_string(record);
-    if (!content) {
-      return std::unexpected(std::move(content).error());
-    }
+    FENWOLD_TRY(content);
     drafts.push_back({plot_kind, farm.pubkey, std::move(*content), std::move(*tags)});
   }
   return drafts;
@@ -239,13 +218,9 @@ EventsResult<Drafts> fenwold_replica_plot_events(ReplicaRowSource& rows,
 EventsResult<Drafts> fenwold_replica_profile_events(ReplicaRowSource& rows,
                                                     const models::farm::Farm& farm) {
   auto members = rows.farm_members(farm.id);
-  if (!members) {
-    return std::unexpected(std::move(members).error());
-  }
+  FENWOLD_TRY(members);
   auto claims = rows.claims_of_farm(farm.pubkey);
-  if (!claims) {
-    return std::unexpected(std::move(claims).error());
-  }
+  FENWOLD_TRY(claims);
   std::vector<std::string> keys;
   for (const auto& member : *members) {
     keys.push_back(member.member_pubkey);
@@ -257,9 +232,7 @@ EventsResult<Drafts> fenwold_replica_profile_events(ReplicaRowSource& rows,
   Drafts drafts;
   for (const std::string& key : sorted_unique(std::move(keys))) {
     auto profile = rows.profile(key);
-    if (!profile) {
-      return std::unexpected(std::move(profile).error());
-    }
+    FENWOLD_TRY(profile);
     if (!*profile) {
       continue;
     }
@@ -279,13 +252,9 @@ EventsResult<Drafts> fenwold_replica_list_set_events(ReplicaRowSource& rows,
                                                      const models::farm::Farm& farm) {
   namespace list_sets = fenwold_events_codec::farm::list_sets;
   auto members = rows.farm_members(farm.id);
-  if (!members) {
-    return std::unexpected(std::move(members).error());
-  }
+  FENWOLD_TRY(members);
   auto plots = rows.plots(farm.id);
-  if (!plots) {
-    return std::unexpected(std::move(plots).error());
-  }
+  FENWOLD_TRY(plots);
   std::vector<std::string> plot_tags;
   for (const auto& plot : *plots) {
     plot_tags.push_back(plot.d_tag);
@@ -301,13 +270,9 @@ EventsResult<Drafts> fenwold_replica_list_set_events(ReplicaRowSource& rows,
   };
   Drafts drafts;
   for (const ListSetResult& set : sets) {
-    if (!set) {
-      return std::unexpected(set.error());
-    }
+    FENWOLD_TRY(set);
     auto parts = fenwold_events_codec::list_set::encode::to_wire_parts_with_kind(*set, list_set_kind);
-    if (!parts) {
-      return std::unexpected(std::move(parts).error());
-    }
+    FENWOLD_TRY(parts);
     drafts.push_back(draft_of(std::move(*parts), farm.pubkey));
   }
   return drafts;
@@ -316,9 +281,7 @@ EventsResult<Drafts> fenwold_replica_list_set_events(ReplicaRowSource& rows,
 EventsResult<Drafts> fenwold_replica_membership_claim_events(ReplicaRowSource& rows,
                                                              const std::string& farm_pubkey) {
   auto claims = rows.claims_of_farm(farm_pubkey);
-  if (!claims) {
-    return std::unexpected(std::move(claims).error());
-  }
+  FENWOLD_TRY(claims);
   std::vector<std::string> members;
   for (const auto& claim : *claims) {
     members.push_back(claim.member_pubkey);
@@ -326,22 +289,16 @@ EventsResult<Drafts> fenwold_replica_membership_claim_events(ReplicaRowSource& r
   Drafts drafts;
   for (const std::string& member : sorted_unique(std::move(members))) {
     auto member_claims = rows.claims_of_member(member);
-    if (!member_claims) {
-      return std::unexpected(std::move(member_claims).error());
-    }
+    FENWOLD_TRY(member_claims);
     std::vector<std::string> farms;
     for (const auto& claim : *member_claims) {
       farms.push_back(claim.farm_pubkey);
     }
     auto set = fenwold_events_codec::farm::list_sets::member_of_farms_list_set(
         sorted_unique(std::move(farms)));
-    if (!set) {
-      return std::unexpected(std::move(set).error());
-    }
+    FENWOLD_TRY(set);
     auto parts = fenwold_events_codec::list_set::encode::to_wire_parts_with_kind(*set, list_set_kind);
-    if (!parts) {
-      return std::unexpected(std::move(parts).error());
-    }
+    FENWOLD_TRY(parts);
     drafts.push_back(draft_of(std::move(*parts), member));
   }
   return drafts;
@@ -354,34 +311,22 @@ EventsResult<Drafts> farm_drafts(ReplicaRowSource& rows, const models::farm::Far
   };
   Drafts drafts;
   const auto append = [&drafts](EventsResult<Drafts> group) -> EventsResult<void> {
-    if (!group) {
-      return std::unexpected(std::move(group).error());
-    }
+    FENWOLD_TRY(group);
     std::move(group->begin(), group->end(), std::back_inserter(drafts));
     return {};
   };
   if (wanted(&FenwoldReplicaSyncOptions::include_profiles)) {
-    if (auto done = append(fenwold_replica_profile_events(rows, farm)); !done) {
-      return std::unexpected(std::move(done).error());
-    }
+    FENWOLD_TRY(append(fenwold_replica_profile_events(rows, farm)));
   }
   auto farm_draft = fenwold_replica_farm_event(rows, farm);
-  if (!farm_draft) {
-    return std::unexpected(std::move(farm_draft).error());
-  }
+  FENWOLD_TRY(farm_draft);
   drafts.push_back(std::move(*farm_draft));
-  if (auto done = append(fenwold_replica_plot_events(rows, farm)); !done) {
-    return std::unexpected(std::move(done).error());
-  }
+  FENWOLD_TRY(append(fenwold_replica_plot_events(rows, farm)));
   if (wanted(&FenwoldReplicaSyncOptions::include_list_sets)) {
-    if (auto done = append(fenwold_replica_list_set_events(rows, farm)); !done) {
-      return std::unexpected(std::move(done).error());
-    }
+    FENWOLD_TRY(append(fenwold_replica_list_set_events(rows, farm)));
   }
   if (wanted(&FenwoldReplicaSyncOptions::include_membership_claims)) {
-    if (auto done = append(fenwold_replica_membership_claim_events(rows, farm.pubkey)); !done) {
-      return std::unexpected(std::move(done).error());
-    }
+    FENWOLD_TRY(append(fenwold_replica_membership_claim_events(rows, farm.pubkey)));
   }
   return drafts;
 }

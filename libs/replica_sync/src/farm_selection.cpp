@@ -1,3 +1,4 @@
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_replica_db/models/farm.hpp"
 #include "fenwold_replica_sync/events.hpp"
@@ -20,9 +21,7 @@ EventsResult<models::farm::Farm> select_farm(fenwold_sql_core::SqlExecutor& exec
   if (filled(selector.id)) {
     using Key = models::farm::FarmQueryBindValues;
     auto farm = finders::farm::find_one(executor, Key{Key::Column::Id, *selector.id});
-    if (!farm) {
-      return std::unexpected(std::move(farm).error());
-    }
+    FENWOLD_TRY(farm);
     if (!*farm) {
       return std::unexpected(Error::Selector{"farm not found: " + *selector.id});
     }
@@ -33,9 +32,7 @@ EventsResult<models::farm::Farm> select_farm(fenwold_sql_core::SqlExecutor& exec
     filter.d_tag = std::string(trim_white_space(*selector.d_tag));
     filter.pubkey = std::string(trim_white_space(*selector.pubkey));
     auto farms = finders::farm::find_many(executor, {filter});
-    if (!farms) {
-      return std::unexpected(std::move(farms).error());
-    }
+    FENWOLD_TRY(farms);
     if (farms->size() != 1) {
       return std::unexpected(Error::Selector{"farm selector did not resolve to a single farm"});
     }
@@ -48,9 +45,7 @@ EventsResult<Drafts> fenwold_replica_sync_all_with_options(
     fenwold_sql_core::SqlExecutor& executor, const FenwoldReplicaFarmSelector& selector,
     const std::optional<FenwoldReplicaSyncOptions>& options) {
   auto farm = select_farm(executor, selector);
-  if (!farm) {
-    return std::unexpected(std::move(farm).error());
-  }
+  FENWOLD_TRY(farm);
   FinderRowSource rows(executor);
   return farm_drafts(rows, *farm, options);
 }

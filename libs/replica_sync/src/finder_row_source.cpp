@@ -1,5 +1,6 @@
 #include "fenwold_replica_sync/row_source.hpp"
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_replica_db/models/farm_gcs_location.hpp"
 #include "fenwold_replica_db/models/farm_member.hpp"
 #include "fenwold_replica_db/models/farm_member_claim.hpp"
@@ -77,18 +78,14 @@ auto FinderRowSource::location_links(const std::string& owner_id, const std::str
     filter.plot_id = owner_id;
     filter.role = role_condition;
     auto links = finders::plot_gcs_location::find_many(executor_, {filter});
-    if (!links) {
-      return std::unexpected(std::move(links).error());
-    }
+    FENWOLD_TRY(links);
     return relation_rows(std::move(*links));
   }
   models::farm_gcs_location::IFarmGcsLocationFieldsFilter filter;
   filter.farm_id = owner_id;
   filter.role = role_condition;
   auto links = finders::farm_gcs_location::find_many(executor_, {filter});
-  if (!links) {
-    return std::unexpected(std::move(links).error());
-  }
+  FENWOLD_TRY(links);
   return relation_rows(std::move(*links));
 }
 

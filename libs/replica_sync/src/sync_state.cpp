@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_replica_db/models/farm.hpp"
 #include "fenwold_replica_db/models/nostr_event_state.hpp"
 #include "fenwold_replica_sync/event_state.hpp"
@@ -14,19 +15,13 @@ namespace finders = fenwold_replica_db::models;
 std::expected<FenwoldReplicaSyncStatus, FenwoldReplicaEventsError> fenwold_replica_sync_status(
     fenwold_sql_core::SqlExecutor& executor) {
   auto farms = finders::farm::find_many(executor, {});
-  if (!farms) {
-    return std::unexpected(std::move(farms).error());
-  }
+  FENWOLD_TRY(farms);
   auto rows = PreloadedRowSource::load(executor);
-  if (!rows) {
-    return std::unexpected(std::move(rows).error());
-  }
+  FENWOLD_TRY(rows);
   std::unordered_map<std::string, std::string> expected;
   for (const auto& farm : *farms) {
     auto drafts = farm_drafts(*rows, farm, std::nullopt);
-    if (!drafts) {
-      return std::unexpected(std::move(drafts).error());
-    }
+    FENWOLD_TRY(drafts);
     for (const FenwoldReplicaEventDraft& draft : *drafts) {
       const std::string d = event_state::tag_value(draft.tags, "d").value_or("");
       std::string key = event_state::event_state_key(draft.kind, draft.pubkey, d);
@@ -36,9 +31,7 @@ std::expected<FenwoldReplicaSyncStatus, FenwoldReplicaEventsError> fenwold_repli
     }
   }
   auto states = finders::nostr_event_state::find_many(executor, {});
-  if (!states) {
-    return std::unexpected(std::move(states).error());
-  }
+  FENWOLD_TRY(states);
   std::unordered_map<std::string, std::string> recorded;
   for (auto& state : *states) {
     recorded.insert_or_assign(std::move(state.key), std::move(state.content_hash));

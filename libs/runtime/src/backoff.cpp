@@ -19,13 +19,9 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return __builtin_add_overflow(a, b, &sum) ? max_u64 : sum;
 }
 
-std::uint64_t wall_clock_subsecond_nanos() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
-  if (nanos < 0) {
-    return 0;
-  }
-  return static_cast<std::uint64_t>(nanos) % 1'000'000'000;
+std::uint64_t subsecond_nanos_of(fenwold::platform::clock::TimePoint now) {
+  return static_cast<std::uint64_t>(fenwold::platform::clock::unix_nanoseconds(now) %
+                                    1'000'000'000u);
 }
 
 }  // namespace
@@ -49,19 +45,20 @@ std::uint64_t BackoffConfig::delay_ms_for_attempt(std::uint32_t attempt,
   return delay;
 }
 
-std::chrono::milliseconds BackoffConfig::delay_for_attempt(std::uint32_t attempt) const {
-  const std::uint64_t delay = delay_ms_for_attempt(attempt, wall_clock_subsecond_nanos());
+std::chrono::milliseconds BackoffConfig::delay_for_attempt(
+    std::uint32_t attempt, fenwold::platform::clock::TimePoint now) const {
+  const std::uint64_t delay = delay_ms_for_attempt(attempt, subsecond_nanos_of(now));
   // A duration's count is signed; a cap beyond it is as good as forever.
   using Rep = std::chrono::milliseconds::rep;
   const auto largest = static_cast<std::uint64_t>(std::numeric_limits<Rep>::max());
   return std::chrono::milliseconds(static_cast<Rep>(std::min(delay, largest)));
 }
 
-std::chrono::milliseconds Backoff::next_delay() {
+std::chrono::milliseconds Backoff::next_delay(fenwold::platform::clock::TimePoint now) {
   if (attempt != std::numeric_limits<std::uint32_t>::max()) {
     ++attempt;
   }
-  return config.delay_for_attempt(attempt);
+  return config.delay_for_attempt(attempt, now);
 }
 
 }  // namespace fenwold_runtime::backoff

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 
@@ -44,26 +45,33 @@ TEST(BackoffConfig, GrowsExponentiallyUpToTheCapWithBoundedJitter) {
   }
 }
 
-TEST(BackoffConfig, WallClockJitterStaysWithinItsBound) {
+TEST(BackoffConfig, JitterComesFromTheSubSecondPartOfTheTimeGiven) {
   const BackoffConfig config{.base_delay_ms = 500, .max_delay_ms = 10'000, .jitter_ms = 100,
                              .multiplier = 2};
+  const fenwold::platform::clock::TimePoint at = fenwold::platform::clock::TimePoint{} +
+                                                 std::chrono::seconds(1'700'000'000) +
+                                                 std::chrono::nanoseconds(250);
   for (std::uint32_t attempt = 1; attempt < 8; ++attempt) {
-    const auto without = config.delay_ms_for_attempt(attempt, 0);
-    const auto delay = static_cast<std::uint64_t>(config.delay_for_attempt(attempt).count());
-    EXPECT_GE(delay, without);
-    EXPECT_LE(delay, std::min<std::uint64_t>(without + 100, 10'000));
+    const auto delay = static_cast<std::uint64_t>(config.delay_for_attempt(attempt, at).count());
+    EXPECT_EQ(delay, config.delay_ms_for_attempt(attempt, 250));
   }
+  const auto system_now = fenwold::platform::clock::SystemClock().now();
+  const auto without = config.delay_ms_for_attempt(1, 0);
+  const auto delay = static_cast<std::uint64_t>(config.delay_for_attempt(1, system_now).count());
+  EXPECT_GE(delay, without);
+  EXPECT_LE(delay, without + 100);
 }
 
 TEST(Backoff, CountsAttemptsFromOneAndSaturates) {
   Backoff backoff{.config = {.base_delay_ms = 10, .max_delay_ms = 1000, .jitter_ms = 0,
                              .multiplier = 3},
                   .attempt = 0};
-  EXPECT_EQ(backoff.next_delay().count(), 10);
-  EXPECT_EQ(backoff.next_delay().count(), 30);
+  const fenwold::platform::clock::TimePoint now{};
+  EXPECT_EQ(backoff.next_delay(now).count(), 10);
+  EXPECT_EQ(backoff.next_delay(now).count(), 30);
   EXPECT_EQ(backoff.attempt, 2u);
   backoff.attempt = std::numeric_limits<std::uint32_t>::max();
-  EXPECT_EQ(backoff.next_delay().count(), 1000);
+  EXPECT_EQ(backoff.next_delay(now).count(), 1000);
   EXPECT_EQ(backoff.attempt, std::numeric_limits<std::uint32_t>::max());
 }
 

@@ -5,6 +5,7 @@
 
 #include "fenwold/platform/json/map_codec.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 
 namespace fenwold::platform::json {
@@ -207,9 +208,7 @@ FenwoldRuntimeDistributionResolver::resolve_artifact(const RuntimeArtifactReques
   }
   auto format_name = resolve_archive_format_id(*row, target_id, *matched,
                                                adapter->second.supported_archive_formats);
-  if (!format_name) {
-    return std::unexpected(std::move(format_name).error());
-  }
+  FENWOLD_TRY(format_name);
   const auto format = contract_.archive_formats.find(archive_format_key(*format_name));
   if (format == contract_.archive_formats.end()) {
     return std::unexpected(failure(Kind::UnknownArchiveFormat, {target_id, *format_name}));

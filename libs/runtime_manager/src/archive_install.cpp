@@ -14,6 +14,7 @@
 #include <archive_entry.h>
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
 
 namespace fenwold_runtime_manager::lifecycle {
@@ -148,9 +149,7 @@ std::expected<void, FenwoldRuntimeManagerError> swap_in(const std::filesystem::p
                                                         const std::filesystem::path& target,
                                                         const std::filesystem::path& archive) {
   auto previous = fresh_sibling(target, replaced_install_suffix);
-  if (!previous) {
-    return std::unexpected(previous.error());
-  }
+  FENWOLD_TRY(previous);
   if (::rename(target.c_str(), previous->c_str()) != 0) {
     return std::unexpected(unpack_failure(archive, errno_text()));
   }
@@ -230,13 +229,9 @@ std::expected<std::filesystem::path, FenwoldRuntimeManagerError> extract_binary_
     return std::unexpected(FenwoldRuntimeManagerError(
         Kind::ArchiveFormatUnsupported, {std::string(archive_format), archive.string()}));
   }
-  if (auto layout = ensure_instance_layout(paths); !layout) {
-    return std::unexpected(layout.error());
-  }
+  FENWOLD_TRY(ensure_instance_layout(paths));
   auto staged = fresh_sibling(paths.install_dir, ".unpack-");
-  if (!staged) {
-    return std::unexpected(staged.error());
-  }
+  FENWOLD_TRY(staged);
   const auto abandon = [&](FenwoldRuntimeManagerError error) {
     (void)remove_path_if_exists(*staged);
     return std::unexpected(std::move(error));

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "fenwold/platform/fs/status.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime_manager/process_control.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
 
@@ -55,17 +56,11 @@ std::expected<ManagedRuntimeContext, FenwoldRuntimeManagerError> load_management
     fenwold_runtime_paths::FenwoldPathProfile profile,
     const fenwold_runtime_paths::FenwoldPathOverrides& overrides) {
   auto mode = active_management_mode_for_profile(contract, profile);
-  if (!mode) {
-    return std::unexpected(mode.error());
-  }
+  FENWOLD_TRY(mode);
   auto shared = paths::resolve_shared_paths(contract, resolver, profile, overrides, *mode);
-  if (!shared) {
-    return std::unexpected(shared.error());
-  }
+  FENWOLD_TRY(shared);
   auto registry = registry::load_registry(shared->instance_registry_path);
-  if (!registry) {
-    return std::unexpected(registry.error());
-  }
+  FENWOLD_TRY(registry);
   return ManagedRuntimeContext{std::move(contract), std::move(*shared), std::move(*registry)};
 }
 
@@ -108,9 +103,7 @@ std::expected<ManagedRuntimeTarget, FenwoldRuntimeManagerError> resolve_runtime_
     target.bootstrap = entry->second;
   }
   if (instance_id) {
-    if (auto valid = paths::validate_id_component("instance", *instance_id); !valid) {
-      return std::unexpected(valid.error());
-    }
+    FENWOLD_TRY(paths::validate_id_component("instance", *instance_id));
     target.instance_id = std::string(*instance_id);
     target.instance_source = "command_arg";
   } else if (target.bootstrap) {
@@ -139,9 +132,7 @@ std::expected<ManagedRuntimeTarget, FenwoldRuntimeManagerError> resolve_runtime_
   if (target.group == ManagedRuntimeGroup::Active) {
     auto instance_paths =
         paths::resolve_instance_paths(context.shared_paths, target.runtime_id, target.instance_id);
-    if (!instance_paths) {
-      return std::unexpected(instance_paths.error());
-    }
+    FENWOLD_TRY(instance_paths);
     target.instance_paths = std::move(*instance_paths);
   }
   target.registry_path = context.shared_paths.instance_registry_path;

@@ -1,3 +1,4 @@
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime_manager/paths.hpp"
 
 #include <algorithm>
@@ -92,9 +93,7 @@ std::expected<ManagedRuntimeSharedPaths, FenwoldRuntimeManagerError> resolve_sha
   for (const SharedLocation& location : shared_locations) {
     auto path = root_class_path(*roots, table->second.*location.pair.first,
                                 table->second.*location.pair.second);
-    if (!path) {
-      return std::unexpected(std::move(path).error());
-    }
+    FENWOLD_TRY(path);
     shared.*location.location = std::move(*path);
   }
   return shared;
@@ -115,12 +114,8 @@ std::expected<void, FenwoldRuntimeManagerError> validate_id_component(std::strin
 std::expected<ManagedRuntimeInstancePaths, FenwoldRuntimeManagerError> resolve_instance_paths(
     const ManagedRuntimeSharedPaths& shared, std::string_view runtime_id,
     std::string_view instance_id) {
-  if (auto valid = validate_id_component("runtime", runtime_id); !valid) {
-    return std::unexpected(valid.error());
-  }
-  if (auto valid = validate_id_component("instance", instance_id); !valid) {
-    return std::unexpected(valid.error());
-  }
+  FENWOLD_TRY(validate_id_component("runtime", runtime_id));
+  FENWOLD_TRY(validate_id_component("instance", instance_id));
   const std::filesystem::path relative = std::filesystem::path(runtime_id) / instance_id;
   ManagedRuntimeInstancePaths paths;
   paths.install_dir = shared.install_root / relative;

@@ -19,6 +19,7 @@
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_runtime_manager/archive_install.hpp"
@@ -135,9 +136,7 @@ bool ended_within_rounds(std::uint32_t pid) {
 }  // namespace
 
 std::expected<LogFile, FenwoldRuntimeManagerError> open_log_file(const std::filesystem::path& path) {
-  if (auto parent = ensure_parent_dir(path); !parent) {
-    return std::unexpected(parent.error());
-  }
+  FENWOLD_TRY(ensure_parent_dir(path));
   const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     return std::unexpected(failure(Kind::LogFileOpen, path, errno_text()));
@@ -149,17 +148,11 @@ std::expected<std::uint32_t, FenwoldRuntimeManagerError> start_process(
     const std::filesystem::path& binary, const std::vector<std::string>& arguments,
     const std::vector<process::EnvironmentVariable>& additions,
     const ManagedRuntimeInstancePaths& paths) {
-  if (auto layout = ensure_instance_layout(paths); !layout) {
-    return std::unexpected(layout.error());
-  }
+  FENWOLD_TRY(ensure_instance_layout(paths));
   auto standard_output = open_log_file(paths.stdout_log_path);
-  if (!standard_output) {
-    return std::unexpected(standard_output.error());
-  }
+  FENWOLD_TRY(standard_output);
   auto standard_error = open_log_file(paths.stderr_log_path);
-  if (!standard_error) {
-    return std::unexpected(standard_error.error());
-  }
+  FENWOLD_TRY(standard_error);
   const process::ProcessRequest request{.program = binary,
                                         .arguments = arguments,
                                         .environment = environment_with(additions)};
@@ -235,9 +228,7 @@ bool process_running_for_pid(std::uint32_t pid) {
 std::expected<bool, FenwoldRuntimeManagerError> process_running(
     const ManagedRuntimeInstancePaths& paths) {
   auto pid = read_pid(paths);
-  if (!pid) {
-    return std::unexpected(pid.error());
-  }
+  FENWOLD_TRY(pid);
   return pid->has_value() && instance_process_alive(**pid, paths);
 }
 
@@ -264,28 +255,20 @@ std::expected<void, FenwoldRuntimeManagerError> signal_process(std::uint32_t pid
 
 std::expected<bool, FenwoldRuntimeManagerError> stop_process(const ManagedRuntimeInstancePaths& paths) {
   auto read = read_pid(paths);
-  if (!read) {
-    return std::unexpected(read.error());
-  }
+  FENWOLD_TRY(read);
   if (!read->has_value()) {
     return false;
   }
   const std::uint32_t pid = **read;
   if (!instance_process_alive(pid, paths)) {
     // A stale pid file: nothing of the instance runs under that pid.
-    if (auto removed = remove_pid_file(paths.pid_file_path); !removed) {
-      return std::unexpected(removed.error());
-    }
+    FENWOLD_TRY(remove_pid_file(paths.pid_file_path));
     return false;
   }
   for (std::string_view signal : {"-TERM", "-KILL"}) {
-    if (auto sent = signal_process(pid, signal); !sent) {
-      return std::unexpected(sent.error());
-    }
+    FENWOLD_TRY(signal_process(pid, signal));
     if (ended_within_rounds(pid)) {
-      if (auto removed = remove_pid_file(paths.pid_file_path); !removed) {
-        return std::unexpected(removed.error());
-      }
+      FENWOLD_TRY(remove_pid_file(paths.pid_file_path));
       return true;
     }
   }

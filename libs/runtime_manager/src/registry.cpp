@@ -8,6 +8,7 @@
 #include "fenwold/platform/fs/lock.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold_runtime_manager/instance_record_toml.hpp"
 
@@ -121,9 +122,7 @@ std::optional<ManagedRuntimeInstanceRecord> remove_instance(
 
 std::expected<ManagedRuntimeInstanceRegistry, FenwoldRuntimeManagerError> update_registry(
     const std::filesystem::path& path, const RegistryChange& change) {
-  if (auto parent = ensure_registry_parent(path); !parent) {
-    return std::unexpected(parent.error());
-  }
+  FENWOLD_TRY(ensure_registry_parent(path));
   const std::filesystem::path lock_path = fs::lock_path_for(path);
   auto lock = fs::lock_exclusive(lock_path);
   if (!lock) {
@@ -134,12 +133,8 @@ std::expected<ManagedRuntimeInstanceRegistry, FenwoldRuntimeManagerError> update
   if (!registry) {
     return registry;
   }
-  if (auto changed = change(*registry); !changed) {
-    return std::unexpected(changed.error());
-  }
-  if (auto saved = save_registry(path, *registry); !saved) {
-    return std::unexpected(saved.error());
-  }
+  FENWOLD_TRY(change(*registry));
+  FENWOLD_TRY(save_registry(path, *registry));
   return registry;
 }
 

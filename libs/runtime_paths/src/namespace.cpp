@@ -1,6 +1,7 @@
 #include <array>
 #include <cstddef>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_runtime_paths/paths.hpp"
 
@@ -34,9 +35,7 @@ std::expected<void, FenwoldRuntimePathsError> validate_component(std::string_vie
 
 std::expected<FenwoldRuntimeNamespace, FenwoldRuntimePathsError> FenwoldRuntimeNamespace::make(
     FenwoldRuntimeNamespaceKind kind, std::string name) {
-  if (auto valid = validate_component(name); !valid) {
-    return std::unexpected(std::move(valid).error());
-  }
+  FENWOLD_TRY(validate_component(name));
   return FenwoldRuntimeNamespace(kind, std::move(name));
 }
 

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime_paths/paths.hpp"
 
 namespace fenwold_runtime_paths {
@@ -136,13 +137,9 @@ std::expected<path, Error> default_shared_identity_path(const FenwoldPathResolve
                                                         const FenwoldPathOverrides& overrides) {
   auto identities =
       FenwoldRuntimeNamespace::make(FenwoldRuntimeNamespaceKind::Shared, "identities");
-  if (!identities) {
-    return std::unexpected(std::move(identities).error());
-  }
+  FENWOLD_TRY(identities);
   auto roots = resolver.resolve(profile, overrides);
-  if (!roots) {
-    return std::unexpected(std::move(roots).error());
-  }
+  FENWOLD_TRY(roots);
   return roots->namespaced(*identities).secrets / "default.json";
 }
 

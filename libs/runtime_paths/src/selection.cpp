@@ -1,3 +1,4 @@
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime_paths/selection.hpp"
 
 #include <fmt/format.h>
@@ -54,9 +55,7 @@ std::expected<FenwoldPathProfile, Error> parse_profile_value(std::string_view te
 std::expected<FenwoldRuntimePathSelection, Error> FenwoldRuntimePathSelection::from_profile_value(
     std::string_view text, std::optional<std::filesystem::path> root) {
   auto profile = parse_profile_value(text);
-  if (!profile) {
-    return std::unexpected(std::move(profile).error());
-  }
+  FENWOLD_TRY(profile);
   return caller(*profile, std::move(root));
 }
 

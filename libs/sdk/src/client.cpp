@@ -1,3 +1,4 @@
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_sdk/client.hpp"
 
 #include <fmt/format.h>
@@ -73,11 +74,11 @@ std::expected<FenwoldSdkClient, SdkConfigError> FenwoldSdkClient::from_config(
     FenwoldSdkConfig config) {
   if (config.transport == SdkTransportMode::Fenwoldd) {
     auto endpoint = config.resolved_fenwoldd_endpoint();
-    if (!endpoint) return std::unexpected(endpoint.error());
+    FENWOLD_TRY(endpoint);
     return FenwoldSdkClient(std::move(config), std::move(*endpoint), {});
   }
   auto relays = config.resolved_relay_urls();
-  if (!relays) return std::unexpected(relays.error());
+  FENWOLD_TRY(relays);
   return FenwoldSdkClient(std::move(config), {}, std::move(*relays));
 }
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
@@ -107,7 +108,7 @@ std::expected<std::vector<std::string>, SdkConfigError> RelayConfig::resolved_ur
     std::vector<std::string> kept;
     for (const std::string& url : urls) {
       auto normalized = normalize_relay_url(url);
-      if (!normalized) return std::unexpected(normalized.error());
+      FENWOLD_TRY(normalized);
       if (std::ranges::find(kept, *normalized) == kept.end()) kept.push_back(std::move(*normalized));
     }
     return kept;
@@ -118,7 +119,7 @@ std::expected<std::vector<std::string>, SdkConfigError> RelayConfig::resolved_ur
       if (auto host = read_trimmed_env("NOSTR_RS_RELAY_PUBLIC_HOST")) {
         if (auto port = read_trimmed_env("NOSTR_RS_RELAY_PUBLIC_PORT")) {
           auto built = normalize_relay_url(fmt::format("{}://{}:{}", *scheme, *host, *port));
-          if (!built) return std::unexpected(built.error());
+          FENWOLD_TRY(built);
           return std::vector<std::string>{std::move(*built)};
         }
       }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/json/writer.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold_sdk::adapters::fenwoldd {
 namespace {
@@ -57,7 +58,7 @@ std::expected<std::string, FenwolddError> post_request(std::string_view endpoint
                                                        std::string_view method,
                                                        const json::Value& params) {
   auto headers = auth_headers(bearer_token);
-  if (!headers) return std::unexpected(std::move(headers.error()));
+  FENWOLD_TRY(headers);
   headers->push_back({"Content-Type", "application/json"});
   const std::chrono::milliseconds timeout(timeout_ms);
   auto response = http::post({

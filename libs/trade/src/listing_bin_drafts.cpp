@@ -1,3 +1,4 @@
+#include "fenwold/platform/result/try.hpp"
 #include "listing_bin_drafts.hpp"
 
 #include <algorithm>
@@ -48,17 +49,11 @@ Parsed<void> BinDrafts::read_bin_tag(const fenwold_events_codec::wire::Tag& tag)
     return invalid_tag(bin_tag_name);
   }
   auto bin_id = bin_id_of(tag, bin_tag_name);
-  if (!bin_id) {
-    return std::unexpected(std::move(bin_id).error());
-  }
+  FENWOLD_TRY(bin_id);
   auto amount = parse_decimal(tag[2], bin_tag_name);
-  if (!amount) {
-    return std::unexpected(std::move(amount).error());
-  }
+  FENWOLD_TRY(amount);
   auto unit = parse_unit(tag[3]);
-  if (!unit) {
-    return std::unexpected(std::move(unit).error());
-  }
+  FENWOLD_TRY(unit);
   if (!is_canonical(*unit)) {
     return invalid_tag(bin_tag_name);
   }
@@ -75,13 +70,9 @@ Parsed<void> BinDrafts::read_bin_tag(const fenwold_events_codec::wire::Tag& tag)
   }
   if (tag.size() >= 6) {
     auto display_amount = parse_decimal(tag[4], bin_tag_name);
-    if (!display_amount) {
-      return std::unexpected(std::move(display_amount).error());
-    }
+    FENWOLD_TRY(display_amount);
     auto display_unit = parse_unit(tag[5]);
-    if (!display_unit) {
-      return std::unexpected(std::move(display_unit).error());
-    }
+    FENWOLD_TRY(display_unit);
     draft.display_amount = *display_amount;
     draft.display_unit = *display_unit;
   }
@@ -96,25 +87,15 @@ Parsed<void> BinDrafts::read_price_tag(const fenwold_events_codec::wire::Tag& ta
     return invalid_tag(price_tag_name);
   }
   auto bin_id = bin_id_of(tag, price_tag_name);
-  if (!bin_id) {
-    return std::unexpected(std::move(bin_id).error());
-  }
+  FENWOLD_TRY(bin_id);
   auto amount = parse_decimal(tag[2], price_tag_name);
-  if (!amount) {
-    return std::unexpected(std::move(amount).error());
-  }
+  FENWOLD_TRY(amount);
   auto currency = parse_currency(tag[3]);
-  if (!currency) {
-    return std::unexpected(std::move(currency).error());
-  }
+  FENWOLD_TRY(currency);
   auto per_amount = parse_decimal(tag[4], price_tag_name);
-  if (!per_amount) {
-    return std::unexpected(std::move(per_amount).error());
-  }
+  FENWOLD_TRY(per_amount);
   auto per_unit = parse_unit(tag[5]);
-  if (!per_unit) {
-    return std::unexpected(std::move(per_unit).error());
-  }
+  FENWOLD_TRY(per_unit);
   if (!is_canonical(*per_unit) ||
       *per_amount != fenwold_core::decimal::FenwoldCoreDecimal(1)) {
     return invalid_tag(price_tag_name);
@@ -130,13 +111,9 @@ Parsed<void> BinDrafts::read_price_tag(const fenwold_events_codec::wire::Tag& ta
   }
   if (tag.size() == 8) {
     auto display_amount = parse_decimal(tag[6], price_tag_name);
-    if (!display_amount) {
-      return std::unexpected(std::move(display_amount).error());
-    }
+    FENWOLD_TRY(display_amount);
     auto display_unit = parse_unit(tag[7]);
-    if (!display_unit) {
-      return std::unexpected(std::move(display_unit).error());
-    }
+    FENWOLD_TRY(display_unit);
     draft.display_price = fenwold_core::money::FenwoldCoreMoney{*display_amount, *currency};
     draft.display_price_unit = *display_unit;
   }

@@ -5,6 +5,7 @@
 #include <fenwold_events_codec/wire.hpp>
 #include <fenwold_trade/listing/codec.hpp>
 
+#include "fenwold/platform/result/try.hpp"
 #include "listing_address_value.hpp"
 #include "listing_tag_values.hpp"
 
@@ -141,27 +142,17 @@ Parsed<records::FenwoldListing> reconcile_content(records::FenwoldListing listin
 
 Parsed<ListingIdentity> read_identity(const TagList& tags) {
   auto d_tag = read_d_tag(tags);
-  if (!d_tag) {
-    return std::unexpected(std::move(d_tag).error());
-  }
+  FENWOLD_TRY(d_tag);
   auto farm = read_farm(tags);
-  if (!farm) {
-    return std::unexpected(std::move(farm).error());
-  }
+  FENWOLD_TRY(farm);
   auto seller = read_seller(tags);
-  if (!seller) {
-    return std::unexpected(std::move(seller).error());
-  }
+  FENWOLD_TRY(seller);
   auto area = read_reference<fenwold_events::resource_area::FenwoldResourceAreaRef>(
       tags, "fenwold:resource_area", kinds::resource_area);
-  if (!area) {
-    return std::unexpected(std::move(area).error());
-  }
+  FENWOLD_TRY(area);
   auto plot = read_reference<fenwold_events::plot::FenwoldPlotRef>(tags, "fenwold:plot",
                                                                    kinds::plot);
-  if (!plot) {
-    return std::unexpected(std::move(plot).error());
-  }
+  FENWOLD_TRY(plot);
   return ListingIdentity{std::move(*d_tag), std::move(*farm), std::move(*seller),
                          std::move(*area), std::move(*plot)};
 }
@@ -171,9 +162,7 @@ Parsed<ListingIdentity> read_identity(const TagList& tags) {
 std::expected<records::FenwoldListing, fenwold_events::trade::FenwoldTradeListingParseError>
 listing_from_event_parts(const TagList& tags, std::string_view content) {
   auto identity = read_identity(tags);
-  if (!identity) {
-    return std::unexpected(std::move(identity).error());
-  }
+  FENWOLD_TRY(identity);
   if (!is_blank(content)) {
     // Content that is not listing JSON, such as the encoder's heading and
     // summary, leaves the tags to speak.

@@ -8,6 +8,7 @@
 #include <fenwold_events_codec/d_tag.hpp>
 #include <fenwold_trade/listing/codec.hpp>
 
+#include "fenwold/platform/result/try.hpp"
 #include "listing_bin_drafts.hpp"
 #include "listing_tag_values.hpp"
 
@@ -91,9 +92,7 @@ Parsed<void> read_location(TagPass& pass, const Tag& tag) {
     return {};
   }
   auto location = listing_location_of(tag);
-  if (!location) {
-    return std::unexpected(std::move(location).error());
-  }
+  FENWOLD_TRY(location);
   pass.location = std::move(*location);
   return {};
 }
@@ -174,9 +173,7 @@ Parsed<void> read_inventory(TagPass& pass, const Tag& tag) {
     return invalid_tag("inventory");
   }
   auto amount = parse_decimal(tag[1], "inventory");
-  if (!amount) {
-    return std::unexpected(std::move(amount).error());
-  }
+  FENWOLD_TRY(amount);
   pass.inventory = *amount;
   return {};
 }
@@ -295,9 +292,7 @@ listing_from_tags(const TagList& tags, const ListingIdentity& identity) {
     if (rule == tag_rules.end()) {
       continue;
     }
-    if (auto read = rule->read(pass, tag); !read) {
-      return std::unexpected(std::move(read).error());
-    }
+    FENWOLD_TRY(rule->read(pass, tag));
   }
 
   if (pass.location) {
@@ -310,9 +305,7 @@ listing_from_tags(const TagList& tags, const ListingIdentity& identity) {
     return missing_tag("fenwold:primary_bin");
   }
   auto bins = pass.bins.finish();
-  if (!bins) {
-    return std::unexpected(std::move(bins).error());
-  }
+  FENWOLD_TRY(bins);
   if (std::ranges::find(*bins, *pass.primary_bin_id,
                         &records::FenwoldListingBin::bin_id) == bins->end()) {
     return invalid_tag("fenwold:primary_bin");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::platform::fs {
 
@@ -34,9 +35,7 @@ std::expected<std::optional<ExclusiveFileLock>, FsError> take_lock(
 std::expected<ExclusiveFileLock, FsError> lock_exclusive(
     const std::filesystem::path& lock_path) {
   auto taken = take_lock(lock_path, true);
-  if (!taken) {
-    return std::unexpected(taken.error());
-  }
+  FENWOLD_TRY(taken);
   return std::move(**taken);
 }
 

@@ -1,4 +1,5 @@
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 #include <cerrno>
 #include <utility>
@@ -83,14 +84,10 @@ std::expected<std::size_t, FsError> ReadableFile::read(
 std::expected<std::string, FsError> read_file(
     const std::filesystem::path& path) {
   auto file = ReadableFile::open(path);
-  if (!file) {
-    return std::unexpected(file.error());
-  }
+  FENWOLD_TRY(file);
   const FsError too_large(FsError::Step::Read, Refusal::too_large);
   const auto size = file->size();
-  if (!size) {
-    return std::unexpected(size.error());
-  }
+  FENWOLD_TRY(size);
   if (*size > max_read_size) {
     return std::unexpected(too_large);
   }
@@ -103,9 +100,7 @@ std::expected<std::string, FsError> read_file(
     contents.resize(start + chunk);
     const auto count = file->read(std::span(
         reinterpret_cast<std::uint8_t*>(contents.data()) + start, chunk));
-    if (!count) {
-      return std::unexpected(count.error());
-    }
+    FENWOLD_TRY(count);
     contents.resize(start + *count);
     if (contents.size() > max_read_size) {
       return std::unexpected(too_large);

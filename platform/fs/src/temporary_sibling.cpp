@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "fenwold/platform/fs/file_descriptor.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::platform::fs {
 namespace {
@@ -73,9 +74,7 @@ std::expected<TemporarySibling, FsError> TemporarySibling::write(
     if (mode && ::fchmod(file.get(), *mode) != 0) {
       return std::unexpected(FsError::from_errno(FsError::Step::SetMode));
     }
-    if (auto written = write_all(file.get(), contents); !written) {
-      return std::unexpected(written.error());
-    }
+    FENWOLD_TRY(write_all(file.get(), contents));
     if (::fsync(file.get()) != 0) {
       return std::unexpected(FsError::from_errno(FsError::Step::Sync));
     }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "temporary_sibling.hpp"
 
 namespace fenwold::platform::fs {
@@ -55,9 +56,7 @@ std::expected<void, FsError> replace_file(const std::filesystem::path& path,
                                           std::span<const std::uint8_t> contents,
                                           std::optional<mode_t> mode) {
   auto sibling = TemporarySibling::write(path, contents, mode);
-  if (!sibling) {
-    return std::unexpected(sibling.error());
-  }
+  FENWOLD_TRY(sibling);
   if (::rename(sibling->path().c_str(), path.c_str()) != 0) {
     return std::unexpected(FsError::from_errno(FsError::Step::Rename));
   }
@@ -89,9 +88,7 @@ std::expected<void, FsError> write_file_atomic(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents,
     std::optional<mode_t> mode) {
   const auto target = file_behind_links(path);
-  if (!target) {
-    return std::unexpected(target.error());
-  }
+  FENWOLD_TRY(target);
   return replace_file(*target, contents, mode);
 }
 
@@ -116,9 +113,7 @@ std::expected<CreateOutcome, FsError> create_file_exclusive(
     std::optional<mode_t> mode) {
   {
     auto sibling = TemporarySibling::write(path, contents, mode);
-    if (!sibling) {
-      return std::unexpected(sibling.error());
-    }
+    FENWOLD_TRY(sibling);
     // link(2) never replaces an existing name, so an earlier file wins.
     if (::link(sibling->path().c_str(), path.c_str()) != 0) {
       if (errno == EEXIST) {
@@ -127,9 +122,7 @@ std::expected<CreateOutcome, FsError> create_file_exclusive(
       return std::unexpected(FsError::from_errno(FsError::Step::Link));
     }
   }
-  if (auto synced = sync_folder(folder_of(path)); !synced) {
-    return std::unexpected(synced.error());
-  }
+  FENWOLD_TRY(sync_folder(folder_of(path)));
   return CreateOutcome::Created;
 }
 

@@ -1,5 +1,6 @@
 #include "fenwold/platform/keychain/credential_store.hpp"
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 
 namespace fenwold::platform::keychain {
@@ -24,13 +25,9 @@ std::expected<void, KeychainError> open_entry(std::string_view service,
 std::expected<secret::SecretString, KeychainError>
 CredentialStore::find_password(std::string_view service,
                                std::string_view account) const {
-  if (auto opened = open_entry(service, account); !opened) {
-    return std::unexpected(opened.error());
-  }
+  FENWOLD_TRY(open_entry(service, account));
   auto password = find_item(service, account);
-  if (!password) {
-    return std::unexpected(password.error());
-  }
+  FENWOLD_TRY(password);
   if (!text::is_valid_utf8(password->view())) {
     return std::unexpected(KeychainError::bad_encoding());
   }

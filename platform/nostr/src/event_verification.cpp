@@ -4,6 +4,7 @@
 
 #include "fenwold/platform/nostr/event_serialization.hpp"
 #include "fenwold/platform/nostr/schnorr.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::platform::nostr {
 
@@ -22,9 +23,7 @@ std::expected<void, EventError> verify_event(const Event& event) {
 std::expected<Event, secret::RandomUnavailable> sign_event(UnsignedEvent event,
                                                    const Keys& keys) {
   std::array<std::uint8_t, 32> aux_random{};
-  if (auto filled = secret::fill_secure_random(aux_random); !filled) {
-    return std::unexpected(filled.error());
-  }
+  FENWOLD_TRY(secret::fill_secure_random(aux_random));
   const EventId id = compute_event_id(event);
   const Signature sig = sign_schnorr(keys, id.bytes(), aux_random);
   return Event{

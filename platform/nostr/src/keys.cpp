@@ -6,6 +6,7 @@
 
 #include <secp256k1_extrakeys.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/secret/secret_bytes.hpp"
 #include "secp256k1_context.hpp"
 
@@ -35,9 +36,7 @@ Keys::Keys(SecretKey secret_key)
 
 std::expected<Keys, secret::RandomUnavailable> Keys::generate() {
   auto secret_key = SecretKey::generate();
-  if (!secret_key) {
-    return std::unexpected(secret_key.error());
-  }
+  FENWOLD_TRY(secret_key);
   return Keys(std::move(*secret_key));
 }
 

@@ -10,6 +10,7 @@
 #include <secp256k1_ecdh.h>
 
 #include "base64.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/secret/secret_bytes.hpp"
 #include "fenwold/platform/secret/secure_random.hpp"
 #include "fenwold/platform/text/utf8.hpp"
@@ -110,9 +111,7 @@ std::expected<std::string, Nip04Error> nip04_encrypt(
     const SecretKey& sender_secret, const PublicKey& recipient,
     std::string_view plaintext) {
   auto key = shared_key(sender_secret, recipient);
-  if (!key) {
-    return std::unexpected(key.error());
-  }
+  FENWOLD_TRY(key);
   std::array<std::uint8_t, iv_size> iv{};
   if (!secret::fill_secure_random(iv)) {
     return std::unexpected(Nip04Error(Nip04Error::Kind::RandomUnavailable));
@@ -121,9 +120,7 @@ std::expected<std::string, Nip04Error> nip04_encrypt(
       *key, iv,
       {reinterpret_cast<const std::uint8_t*>(plaintext.data()), plaintext.size()},
       true);
-  if (!ciphertext) {
-    return std::unexpected(ciphertext.error());
-  }
+  FENWOLD_TRY(ciphertext);
   return encode_base64(*ciphertext) + std::string(iv_separator) +
          encode_base64(iv);
 }
@@ -144,13 +141,9 @@ std::expected<std::string, Nip04Error> nip04_decrypt(
     return std::unexpected(Nip04Error(Nip04Error::Kind::InvalidIv));
   }
   auto key = shared_key(recipient_secret, sender);
-  if (!key) {
-    return std::unexpected(key.error());
-  }
+  FENWOLD_TRY(key);
   auto plaintext = run_cipher(*key, *iv, *ciphertext, false);
-  if (!plaintext) {
-    return std::unexpected(plaintext.error());
-  }
+  FENWOLD_TRY(plaintext);
   std::string decrypted(plaintext->begin(), plaintext->end());
   secret::wipe(*plaintext);
   if (!text::is_valid_utf8(decrypted)) {

@@ -5,6 +5,7 @@
 #include <boost/asio/this_coro.hpp>
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "pool_shared.hpp"
 #include "relay_connection.hpp"
 
@@ -142,9 +143,7 @@ std::expected<SubscriptionId, ClientError> RelayPool::subscribe(Filter filter) {
   if (!id) {
     return std::unexpected(ClientError::random_unavailable());
   }
-  if (auto opened = subscribe_with_id(*id, std::move(filter)); !opened) {
-    return std::unexpected(opened.error());
-  }
+  FENWOLD_TRY(subscribe_with_id(*id, std::move(filter)));
   return *id;
 }
 

@@ -6,15 +6,14 @@
 
 #include <openssl/sha.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/secret/hex.hpp"
 
 namespace fenwold::platform::nostr {
 
 std::expected<SubscriptionId, secret::RandomUnavailable> SubscriptionId::generate() {
   std::array<std::uint8_t, 32> random{};
-  if (auto filled = secret::fill_secure_random(random); !filled) {
-    return std::unexpected(filled.error());
-  }
+  FENWOLD_TRY(secret::fill_secure_random(random));
   std::array<std::uint8_t, SHA256_DIGEST_LENGTH> digest{};
   SHA256(random.data(), random.size(), digest.data());
   return SubscriptionId(secret::to_hex(std::span(digest).first<16>()));

@@ -9,6 +9,8 @@ TEST(AsciiCaseTest, OnlyAsciiCapitalsChange) {
   EXPECT_EQ(ascii_lower("Kg-LB_@[`Z"), "kg-lb_@[`z");
   EXPECT_EQ(ascii_lower("ÄPFEL"), "Äpfel");
   EXPECT_EQ(ascii_lower("\xff" "A"), "\xff" "a");
+  EXPECT_EQ(ascii_upper("eur-usd_@{`a"), "EUR-USD_@{`A");
+  EXPECT_EQ(ascii_upper("äpfel"), "äPFEL");
 }
 
 TEST(AsciiCaseTest, ComparesIgnoringAsciiCaseOnly) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <sstream>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "source_lines.hpp"
 #include "spread_text.hpp"
@@ -90,9 +91,7 @@ std::expected<Document, ReadError> parse(std::string_view text) {
     return std::unexpected(ReadError(error.what(), {}, {}, 0));
   }
   auto tree = build_value_tree(document, lines, starts, spread);
-  if (!tree) {
-    return std::unexpected(std::move(tree).error());
-  }
+  FENWOLD_TRY(tree);
   return Document(std::move(tree->root), std::move(lines),
                   std::move(tree->highlights));
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/toml/reader.hpp"
 #include "key_locator.hpp"
 #include "source_lines.hpp"
@@ -220,9 +221,7 @@ class TreeBuilder {
     for (const Toml11Value& element : value.as_array()) {
       const Context element_context{span_of(element), 0, context.key_depth};
       auto item = build(element, element_context, depth + 1);
-      if (!item) {
-        return std::unexpected(std::move(item).error());
-      }
+      FENWOLD_TRY(item);
       items.push_back(std::move(*item));
     }
     return json::Value(std::move(items));
@@ -236,9 +235,7 @@ class TreeBuilder {
       const Context child_context = context_of(child, context);
       const json::Position key_position = key_place(child, child_context);
       auto built = build(child, child_context, depth + 1);
-      if (!built) {
-        return std::unexpected(std::move(built).error());
-      }
+      FENWOLD_TRY(built);
       members.push_back(json::Member{key, std::move(*built), key_position});
     }
     return json::Value(std::move(members));
@@ -303,9 +300,7 @@ std::expected<ValueTree, ReadError> build_value_tree(
     const std::vector<std::size_t>& line_starts, const SpreadText& spread) {
   TreeBuilder builder(lines, line_starts, spread);
   auto root = builder.build(document, Context{builder.span_of(document), 0, 0}, 0);
-  if (!root) {
-    return std::unexpected(std::move(root).error());
-  }
+  FENWOLD_TRY(root);
   return ValueTree{std::move(*root), builder.take_highlights()};
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "fenwold/platform/result/try.hpp"
 #include "host.hpp"
 #include "input_cleanup.hpp"
 #include "path.hpp"
@@ -94,14 +95,10 @@ std::expected<Url, UrlError> Url::parse(std::string_view text) {
     Url url;
     url.scheme_ = split->scheme;
     auto host = detail::serialize_host(uri, special);
-    if (!host) {
-      return std::unexpected(host.error());
-    }
+    FENWOLD_TRY(host);
     url.host_ = std::move(*host);
     const auto port = read_port(uri.port(), special);
-    if (!port) {
-      return std::unexpected(port.error());
-    }
+    FENWOLD_TRY(port);
     url.port_ = *port;
     url.path_ = detail::serialize_path(uri.encoded_path(), special != nullptr,
                                        url.host_.has_value());

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "ulvo/features/trade_listing/subscriber.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 #include "ulvo/log_target.hpp"
 
 namespace ulvo {
@@ -43,6 +44,7 @@ asio::awaitable<bool> stopped_while_connecting(FenwoldNostrClient& client,
 asio::awaitable<void> task_loop(FenwoldNostrClient client, TradeListingRuntime runtime,
                                 watch::WatchReceiver stop) {
   fenwold_runtime::backoff::Backoff backoff{subscriber_backoff, 0};
+  const fenwold::platform::clock::SystemClock clock;
   for (;;) {
     if (stop.value()) {
       co_return;
@@ -60,7 +62,7 @@ asio::awaitable<void> task_loop(FenwoldNostrClient client, TradeListingRuntime r
     if (stop.value()) {
       co_return;
     }
-    if (!run && co_await stopped_during(stop, backoff.next_delay())) {
+    if (!run && co_await stopped_during(stop, backoff.next_delay(clock.now()))) {
       co_return;
     }
   }

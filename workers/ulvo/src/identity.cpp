@@ -3,6 +3,7 @@
 #include <fenwold_identity/json.hpp>
 #include <fenwold_runtime/secret_file.hpp>
 
+#include "fenwold/platform/result/try.hpp"
 #include "ulvo/paths.hpp"
 
 namespace ulvo::identity {
@@ -57,9 +58,7 @@ std::expected<id::FenwoldIdentity, UlvoError> open_sealed(const std::filesystem:
 std::expected<id::FenwoldIdentity, UlvoError> load_service_identity(
     std::optional<std::filesystem::path> identity_path, bool allow_generate) {
   auto path = path_or_canonical(std::move(identity_path));
-  if (!path) {
-    return std::unexpected(path.error());
-  }
+  FENWOLD_TRY(path);
   std::error_code ignored;
   // Any failure to look at the path counts as a missing file.
   const bool present = std::filesystem::symlink_status(*path, ignored).type() !=

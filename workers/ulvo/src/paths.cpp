@@ -1,3 +1,4 @@
+#include "fenwold/platform/result/try.hpp"
 #include "ulvo/paths.hpp"
 
 #include <cstdlib>
@@ -44,9 +45,7 @@ std::expected<rp::FenwoldRuntimePathSelection, UlvoError> path_selection_from(
                                             std::nullopt, std::nullopt};
   if (profile) {
     auto chosen = profile_of(*profile);
-    if (!chosen) {
-      return std::unexpected(chosen.error());
-    }
+    FENWOLD_TRY(chosen);
     selection.profile = *chosen;
     selection.profile_source = env_label(profile_variable);
   }
@@ -91,9 +90,7 @@ std::expected<UlvoRuntimePaths, UlvoError> resolve_runtime_paths_with_resolver(
 
 std::expected<UlvoRuntimePaths, UlvoError> default_runtime_paths_for_process() {
   auto selection = process_path_selection_with_sources();
-  if (!selection) {
-    return std::unexpected(selection.error());
-  }
+  FENWOLD_TRY(selection);
   return resolve_runtime_paths_with_resolver(rp::FenwoldPathResolver::current(), selection->profile,
                                              selection->repo_local_root);
 }

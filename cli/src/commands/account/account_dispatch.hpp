@@ -5,18 +5,21 @@
 #include "cli/command.hpp"
 #include "output/command_output.hpp"
 #include "output/runtime_error.hpp"
+#include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
 namespace fenwold::commands {
 
-// The `account` subcommand's handler with this process's environment; the
+// The `account` subcommand's handler in `environment`; the
 // views of create, import, select, clear-default and remove are wrapped
 // with the success outcome.
 std::expected<domain::CommandOutput, domain::RuntimeError> dispatch_account(
-    const cli::AccountArgs& args, const runtime::RuntimeConfig& config);
+    const cli::AccountArgs& args, const fenwold::runtime::RuntimeConfig& config,
+    const fenwold::runtime::Environment& environment);
 
 // `net status`.
 std::expected<domain::CommandOutput, domain::RuntimeError> dispatch_net(
-    const cli::NetArgs& args, const runtime::RuntimeConfig& config);
+    const cli::NetArgs& args, const fenwold::runtime::RuntimeConfig& config,
+    const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/keychain/credential_store.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_secret_vault/vault.hpp"
@@ -55,9 +56,7 @@ std::expected<FenwoldSecretBackendAvailability, RuntimeError> secret_backend_ava
   bool host_vault = false;
   if (auto value = environment.var(host_vault_available_variable)) {
     auto parsed = host_vault_override(*value);
-    if (!parsed) {
-      return std::unexpected(parsed.error());
-    }
+    FENWOLD_TRY(parsed);
     host_vault = *parsed;
   } else {
     host_vault = probe_host_vault();
@@ -69,9 +68,7 @@ std::expected<FenwoldSecretBackendAvailability, RuntimeError> secret_backend_ava
 std::expected<FenwoldNostrAccountsManager, RuntimeError> account_manager(
     const RuntimeConfig& config, const Environment& environment) {
   auto availability = secret_backend_availability(environment);
-  if (!availability) {
-    return std::unexpected(availability.error());
-  }
+  FENWOLD_TRY(availability);
   const auto& secrets = config.account_secrets;
   auto resolution = FenwoldNostrAccountsManager::resolve_local_backend(
       {secrets.configured_primary, secrets.configured_fallback}, *availability);
@@ -86,7 +83,8 @@ std::expected<FenwoldNostrAccountsManager, RuntimeError> account_manager(
   }
   auto store = std::make_shared<fenwold_nostr_accounts::store::FenwoldNostrFileAccountStore>(
       config.account.store_path);
-  auto manager = FenwoldNostrAccountsManager::create(std::move(store), std::move(*vault));
+  auto manager = FenwoldNostrAccountsManager::create(std::move(store), std::move(*vault),
+                                                     environment.clock());
   if (!manager) {
     return std::unexpected(accounts_error(manager.error()));
   }

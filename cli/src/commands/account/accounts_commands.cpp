@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_identity/storage.hpp"
 #include "commands/account/accounts.hpp"
 #include "config/metadata.hpp"
@@ -45,9 +46,7 @@ std::expected<fenwold_identity::identity::FenwoldIdentity, RuntimeError> read_id
 std::expected<fenwold_identity::identity::FenwoldIdentityId, RuntimeError> migrate_identity_file(
     FenwoldNostrAccountsManager& manager, const std::filesystem::path& path) {
   auto identity = read_identity_file(path);
-  if (!identity) {
-    return std::unexpected(identity.error());
-  }
+  FENWOLD_TRY(identity);
   auto account_id = manager.upsert_identity(*identity, std::nullopt, false);
   if (!account_id) {
     return std::unexpected(accounts_error(account_id.error()));
@@ -71,13 +70,9 @@ std::expected<AccountRecordView, RuntimeError> fresh_view(const RuntimeConfig& c
                                                           std::string_view account_id,
                                                           std::string_view missing) {
   auto manager = account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(manager.error());
-  }
+  FENWOLD_TRY(manager);
   auto snapshot = snapshot_from_manager(*manager);
-  if (!snapshot) {
-    return std::unexpected(snapshot.error());
-  }
+  FENWOLD_TRY(snapshot);
   return snapshot_account(snapshot->accounts, account_id, missing);
 }
 
@@ -87,25 +82,19 @@ std::expected<AccountRecordView, RuntimeError> import_public_identity(
     const RuntimeConfig& config, const Environment& environment,
     const std::filesystem::path& path, bool make_default) {
   auto manager = account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(manager.error());
-  }
+  FENWOLD_TRY(manager);
   auto identity = fenwold_identity::storage::load_identity_profile(path);
   if (!identity) {
     return std::unexpected(import_error(path, identity.error()));
   }
   // As for create: what the view reads is read before the store changes.
-  if (auto before = snapshot_from_manager(*manager); !before) {
-    return std::unexpected(before.error());
-  }
+  FENWOLD_TRY(snapshot_from_manager(*manager));
   auto account_id = manager->upsert_public_identity(*identity, std::nullopt, make_default);
   if (!account_id) {
     return std::unexpected(accounts_error(account_id.error()));
   }
   auto snapshot = snapshot_from_manager(*manager);
-  if (!snapshot) {
-    return std::unexpected(snapshot.error());
-  }
+  FENWOLD_TRY(snapshot);
   return snapshot_account(snapshot->accounts, account_id->as_str(),
                           "imported account missing after account import");
 }
@@ -113,26 +102,18 @@ std::expected<AccountRecordView, RuntimeError> import_public_identity(
 std::expected<CreatedAccount, RuntimeError> create_or_migrate_default_account(
     const RuntimeConfig& config, const Environment& environment) {
   auto manager = account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(manager.error());
-  }
+  FENWOLD_TRY(manager);
   // The view shown afterwards reads every account's secret: a secret that
   // cannot be read must fail the command before it writes anything.
   auto before = snapshot_from_manager(*manager);
-  if (!before) {
-    return std::unexpected(before.error());
-  }
+  FENWOLD_TRY(before);
   const bool migrate = before->accounts.empty() && has_metadata(config.identity_path);
   auto account_id = migrate ? migrate_identity_file(*manager, config.identity_path)
                             : generate_account(*manager);
-  if (!account_id) {
-    return std::unexpected(account_id.error());
-  }
+  FENWOLD_TRY(account_id);
   auto view = fresh_view(config, environment, account_id->as_str(),
                          "created account missing after account create");
-  if (!view) {
-    return std::unexpected(view.error());
-  }
+  FENWOLD_TRY(view);
   return CreatedAccount{std::move(*view), migrate};
 }
 
@@ -140,24 +121,16 @@ std::expected<RemovedAccount, RuntimeError> remove_account(const RuntimeConfig& 
                                                            const Environment& environment,
                                                            std::string_view selector) {
   auto manager = account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(manager.error());
-  }
+  FENWOLD_TRY(manager);
   auto before = snapshot_from_manager(*manager);
-  if (!before) {
-    return std::unexpected(before.error());
-  }
+  FENWOLD_TRY(before);
   auto removed = resolve_selector_account(*manager, before->accounts, selector);
-  if (!removed) {
-    return std::unexpected(removed.error());
-  }
+  FENWOLD_TRY(removed);
   if (auto done = manager->remove_account(removed->record.account_id); !done) {
     return std::unexpected(accounts_error(done.error()));
   }
   auto after = snapshot_from_manager(*manager);
-  if (!after) {
-    return std::unexpected(after.error());
-  }
+  FENWOLD_TRY(after);
   const bool was_default = removed->is_default;
   return RemovedAccount{std::move(*removed), after->accounts.size(), was_default};
 }
@@ -166,24 +139,16 @@ std::expected<AccountRecordView, RuntimeError> select_account(const RuntimeConfi
                                                               const Environment& environment,
                                                               std::string_view selector) {
   auto manager = account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(manager.error());
-  }
+  FENWOLD_TRY(manager);
   auto before = snapshot_from_manager(*manager);
-  if (!before) {
-    return std::unexpected(before.error());
-  }
+  FENWOLD_TRY(before);
   auto selected = resolve_selector_account(*manager, before->accounts, selector);
-  if (!selected) {
-    return std::unexpected(selected.error());
-  }
+  FENWOLD_TRY(selected);
   if (auto done = manager->set_default_account(selected->record.account_id); !done) {
     return std::unexpected(accounts_error(done.error()));
   }
   auto after = snapshot_from_manager(*manager);
-  if (!after) {
-    return std::unexpected(after.error());
-  }
+  FENWOLD_TRY(after);
   return snapshot_account(after->accounts, selected->record.account_id.as_str(),
                           "default account missing after account use");
 }
@@ -191,13 +156,9 @@ std::expected<AccountRecordView, RuntimeError> select_account(const RuntimeConfi
 std::expected<ClearedDefault, RuntimeError> clear_default_account(
     const RuntimeConfig& config, const Environment& environment) {
   auto manager = account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(manager.error());
-  }
+  FENWOLD_TRY(manager);
   auto before = snapshot_from_manager(*manager);
-  if (!before) {
-    return std::unexpected(before.error());
-  }
+  FENWOLD_TRY(before);
   std::optional<AccountRecordView> previous;
   for (const auto& view : before->accounts) {
     if (view.is_default) {
@@ -209,9 +170,7 @@ std::expected<ClearedDefault, RuntimeError> clear_default_account(
     return std::unexpected(accounts_error(done.error()));
   }
   auto after = snapshot_from_manager(*manager);
-  if (!after) {
-    return std::unexpected(after.error());
-  }
+  FENWOLD_TRY(after);
   return ClearedDefault{std::move(previous), after->accounts.size()};
 }
 

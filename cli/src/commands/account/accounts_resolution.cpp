@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_identity/error.hpp"
 #include "commands/account/accounts.hpp"
 
@@ -128,13 +129,9 @@ std::expected<AccountRecordView, RuntimeError> resolve_selector_account(
 std::expected<AccountResolution, RuntimeError> resolve_account_resolution(
     const RuntimeConfig& config, const Environment& environment) {
   auto manager = account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(manager.error());
-  }
+  FENWOLD_TRY(manager);
   auto snapshot = snapshot_from_manager(*manager);
-  if (!snapshot) {
-    return std::unexpected(snapshot.error());
-  }
+  FENWOLD_TRY(snapshot);
   return resolve_account_resolution(config, *manager, *snapshot);
 }
 
@@ -144,9 +141,7 @@ std::expected<AccountResolution, RuntimeError> resolve_account_resolution(
   AccountResolution resolution{.default_account = default_view(snapshot)};
   if (config.account.selector) {
     auto selected = resolve_selector_account(manager, snapshot.accounts, *config.account.selector);
-    if (!selected) {
-      return std::unexpected(selected.error());
-    }
+    FENWOLD_TRY(selected);
     resolution.resolved_account = std::move(*selected);
     resolution.source = AccountResolutionSource::InvocationOverride;
     return resolution;
@@ -160,13 +155,9 @@ std::expected<AccountResolution, RuntimeError> resolve_account_resolution(
 std::expected<std::string, RuntimeError> unresolved_account_reason(
     const RuntimeConfig& config, const Environment& environment) {
   auto manager = account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(manager.error());
-  }
+  FENWOLD_TRY(manager);
   auto snapshot = snapshot_from_manager(*manager);
-  if (!snapshot) {
-    return std::unexpected(snapshot.error());
-  }
+  FENWOLD_TRY(snapshot);
   return unresolved_account_reason(config, *snapshot);
 }
 
@@ -190,17 +181,11 @@ domain::AccountResolutionView account_resolution_view(const AccountResolution& r
 std::expected<AccountSigningStatus, RuntimeError> resolved_account_signing_status(
     const RuntimeConfig& config, const Environment& environment) {
   auto manager = account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(manager.error());
-  }
+  FENWOLD_TRY(manager);
   auto snapshot = snapshot_from_manager(*manager);
-  if (!snapshot) {
-    return std::unexpected(snapshot.error());
-  }
+  FENWOLD_TRY(snapshot);
   auto resolution = resolve_account_resolution(config, *manager, *snapshot);
-  if (!resolution) {
-    return std::unexpected(resolution.error());
-  }
+  FENWOLD_TRY(resolution);
   if (!resolution->resolved_account) {
     return AccountSigningStatus{AccountSigningStatus::Unresolved{}};
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/account/accounts.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::identity {
 namespace {
@@ -32,9 +33,7 @@ domain::IdentityPublicView public_view(const accounts::AccountRecordView& accoun
 std::expected<domain::AccountNewView, RuntimeError> init(const RuntimeConfig& config,
                                                          const Environment& environment) {
   auto created = accounts::create_or_migrate_default_account(config, environment);
-  if (!created) {
-    return std::unexpected(created.error());
-  }
+  FENWOLD_TRY(created);
   return domain::AccountNewView{
       .state = created->migrated ? "migrated" : "created",
       .source = std::string(created->migrated ? migrated_source : store_source),
@@ -48,9 +47,7 @@ std::expected<domain::AccountImportView, RuntimeError> import(
     const RuntimeConfig& config, const Environment& environment,
     const std::filesystem::path& path, bool make_default) {
   auto imported = accounts::import_public_identity(config, environment, path, make_default);
-  if (!imported) {
-    return std::unexpected(imported.error());
-  }
+  FENWOLD_TRY(imported);
   std::vector<std::string> actions =
       imported->is_default
           ? std::vector<std::string>{"fenwold account view", "fenwold account list"}
@@ -67,17 +64,11 @@ std::expected<domain::AccountImportView, RuntimeError> import(
 std::expected<domain::CommandOutput, RuntimeError> show(const RuntimeConfig& config,
                                                         const Environment& environment) {
   auto manager = accounts::account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(manager.error());
-  }
+  FENWOLD_TRY(manager);
   auto snapshot = accounts::snapshot_from_manager(*manager);
-  if (!snapshot) {
-    return std::unexpected(snapshot.error());
-  }
+  FENWOLD_TRY(snapshot);
   auto resolution = accounts::resolve_account_resolution(config, *manager, *snapshot);
-  if (!resolution) {
-    return std::unexpected(resolution.error());
-  }
+  FENWOLD_TRY(resolution);
   domain::AccountWhoamiView view{
       .state = "ready",
       .source = std::string(store_source),
@@ -101,13 +92,9 @@ std::expected<domain::CommandOutput, RuntimeError> show(const RuntimeConfig& con
 std::expected<domain::CommandOutput, RuntimeError> list(const RuntimeConfig& config,
                                                         const Environment& environment) {
   auto manager = accounts::account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(manager.error());
-  }
+  FENWOLD_TRY(manager);
   auto snapshot = accounts::snapshot_from_manager(*manager);
-  if (!snapshot) {
-    return std::unexpected(snapshot.error());
-  }
+  FENWOLD_TRY(snapshot);
   domain::AccountListView view{
       .source = std::string(store_source),
       .count = snapshot->accounts.size(),
@@ -128,9 +115,7 @@ std::expected<domain::AccountUseView, RuntimeError> use_account(const RuntimeCon
                                                                 const Environment& environment,
                                                                 std::string_view selector) {
   auto selected = accounts::select_account(config, environment, selector);
-  if (!selected) {
-    return std::unexpected(selected.error());
-  }
+  FENWOLD_TRY(selected);
   return domain::AccountUseView{
       .state = "default",
       .source = std::string(store_source),
@@ -142,9 +127,7 @@ std::expected<domain::AccountUseView, RuntimeError> use_account(const RuntimeCon
 std::expected<domain::AccountClearDefaultView, RuntimeError> clear_default(
     const RuntimeConfig& config, const Environment& environment) {
   auto cleared = accounts::clear_default_account(config, environment);
-  if (!cleared) {
-    return std::unexpected(cleared.error());
-  }
+  FENWOLD_TRY(cleared);
   domain::AccountClearDefaultView view{
       .state = cleared->previous_default ? "cleared" : "already_clear",
       .source = std::string(store_source),
@@ -162,9 +145,7 @@ std::expected<domain::AccountRemoveView, RuntimeError> remove(const RuntimeConfi
                                                               const Environment& environment,
                                                               std::string_view selector) {
   auto removed = accounts::remove_account(config, environment, selector);
-  if (!removed) {
-    return std::unexpected(removed.error());
-  }
+  FENWOLD_TRY(removed);
   return domain::AccountRemoveView{
       .state = "removed",
       .source = std::string(store_source),

@@ -14,8 +14,8 @@
 // error unchanged; none prints anything.
 namespace fenwold::commands::identity {
 
-using runtime::Environment;
-using runtime::RuntimeConfig;
+using fenwold::runtime::Environment;
+using fenwold::runtime::RuntimeConfig;
 
 // `account create`: "created", or "migrated" from the identity file.
 std::expected<domain::AccountNewView, domain::RuntimeError> init(const RuntimeConfig& config,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/account/accounts.hpp"
+#include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/http/display_url.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "services/provider/capability_providers.hpp"
@@ -27,12 +28,6 @@ std::string path_text(const std::filesystem::path& path) {
 std::optional<std::string> path_text(const std::optional<std::filesystem::path>& path) {
   if (!path) return std::nullopt;
   return path_text(*path);
-}
-
-// Whether anything is there, links followed.
-bool present(const std::filesystem::path& path) {
-  std::error_code failed;
-  return std::filesystem::exists(path, failed) && !failed;
 }
 
 std::string format_word(fenwold::runtime::OutputFormat format) {
@@ -178,9 +173,9 @@ domain::CapabilityBindingRuntimeView binding_row(provider::CapabilityBindingInsp
 }  // namespace
 
 domain::ConfigShowView show(const RuntimeConfig& config,
-                            const fenwold::runtime::LoggingState& logging) {
-  auto secret_status =
-      fenwold::runtime::accounts::secret_backend_status(config, fenwold::runtime::SystemEnvironment());
+                            const fenwold::runtime::LoggingState& logging,
+                            const fenwold::runtime::Environment& environment) {
+  auto secret_status = fenwold::runtime::accounts::secret_backend_status(config, environment);
   ProviderResolutions sections = resolve_providers(config);
   ProviderResolutions rows = resolve_providers(config);
 
@@ -196,8 +191,9 @@ domain::ConfigShowView show(const RuntimeConfig& config,
                       .stdout_tty = config.interaction.stdout_tty,
                       .prompts_allowed = config.interaction.prompts_allowed,
                       .confirmations_allowed = config.interaction.confirmations_allowed},
-      .config_files = {.user_present = present(config.paths.app_config_path),
-                       .workspace_present = present(config.paths.workspace_config_path)},
+      .config_files = {.user_present = platform::fs::is_present(config.paths.app_config_path),
+                       .workspace_present =
+                           platform::fs::is_present(config.paths.workspace_config_path)},
       .paths = paths_view(config.paths),
       .migration = migration_view(config.migration),
       .logging = {.initialized = logging.initialized,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/config/config_views.hpp"
+#include "config/environment.hpp"
 #include "config/logging_state.hpp"
 #include "config/runtime_config.hpp"
 
@@ -9,9 +10,10 @@ namespace fenwold::commands::runtime {
 // `config show`: every section of the configuration, whether the two
 // configuration files exist, the logging state, the account secret
 // backend, the capability bindings and how the three pluggable providers
-// resolve now. Writes nothing and cannot fail; a daemon bearer token is
-// shown only as configured or not.
+// resolve now, the backend as `environment` offers it. Writes nothing and
+// cannot fail; a daemon bearer token is shown only as configured or not.
 domain::ConfigShowView show(const fenwold::runtime::RuntimeConfig& config,
-                            const fenwold::runtime::LoggingState& logging);
+                            const fenwold::runtime::LoggingState& logging,
+                            const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands::runtime

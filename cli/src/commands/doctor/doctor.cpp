@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "commands/account/accounts.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "services/provider/capability_providers.hpp"
 #include "commands/signer/signer_status_work.hpp"
 #include "fenwold/platform/fs/status.hpp"
@@ -76,7 +77,7 @@ std::expected<EvaluatedCheck, domain::RuntimeError> account_check(
   }
   if (!resolution.resolved_account) {
     auto reason = accounts::unresolved_account_reason(config, environment);
-    if (!reason) return std::unexpected(std::move(reason.error()));
+    FENWOLD_TRY(reason);
     return EvaluatedCheck{"account", CheckLevel::warn, std::move(*reason), "fenwold account ls"};
   }
   const std::string& resolved = resolution.resolved_account->record.account_id.as_str();
@@ -214,13 +215,13 @@ DispatchResult report(const runtime::RuntimeConfig& config,
   std::vector<EvaluatedCheck> checks{config_check(config)};
 
   auto resolution = accounts::resolve_account_resolution(config, environment);
-  if (!resolution) return std::unexpected(std::move(resolution.error()));
+  FENWOLD_TRY(resolution);
   auto manager = accounts::account_manager(config, environment);
-  if (!manager) return std::unexpected(std::move(manager.error()));
+  FENWOLD_TRY(manager);
   auto snapshot = accounts::snapshot_from_manager(*manager);
-  if (!snapshot) return std::unexpected(std::move(snapshot.error()));
+  FENWOLD_TRY(snapshot);
   auto account = account_check(config, environment, *resolution, *snapshot);
-  if (!account) return std::unexpected(std::move(account.error()));
+  FENWOLD_TRY(account);
   checks.push_back(std::move(*account));
 
   checks.push_back(relays_check(config));

@@ -4,6 +4,7 @@
 
 #include "commands/farm/farm_draft.hpp"
 #include "commands/farm/farm_work.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 // `farm check`: whether the draft can be published, and what fixes it.
 namespace fenwold::runtime::farm {
@@ -15,11 +16,11 @@ std::expected<domain::FarmStatusView, RuntimeError> status(const RuntimeConfig& 
                                                           const Environment& environment,
                                                           std::optional<cli::FarmScope> scope) {
   auto resolved = farm_config::resolve_scope(config.paths, config_scope(scope));
-  if (!resolved) return std::unexpected(std::move(resolved).error());
+  FENWOLD_TRY(resolved);
   auto path = farm_config::config_path(config.paths, *resolved);
-  if (!path) return std::unexpected(std::move(path).error());
+  FENWOLD_TRY(path);
   auto draft = farm_config::load(config.paths, *resolved);
-  if (!draft) return std::unexpected(std::move(draft).error());
+  FENWOLD_TRY(draft);
 
   domain::FarmStatusView view{
       .state = "unconfigured",
@@ -38,7 +39,7 @@ std::expected<domain::FarmStatusView, RuntimeError> status(const RuntimeConfig& 
   const auto& loaded = **draft;
   const auto& document = loaded.document;
   auto account = configured_account(config, environment, document.selection.account);
-  if (!account) return std::unexpected(std::move(account).error());
+  FENWOLD_TRY(account);
   const auto gaps = farm_config::missing_fields(document);
   const bool defaults_missing = std::any_of(gaps.begin(), gaps.end(), [](FarmMissingField gap) {
     return gap == FarmMissingField::PrimaryLocation || gap == FarmMissingField::DeliveryMethod;

@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include <system_error>
-
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold/platform/toml/toml.hpp"
@@ -89,15 +89,14 @@ std::expected<std::filesystem::path, RuntimeError> config_path(const PathsConfig
 std::expected<std::optional<ResolvedFarmConfig>, RuntimeError> load(
     const PathsConfig& paths, std::optional<FarmConfigScope> scope) {
   const auto resolved = resolve_scope(paths, scope);
-  if (!resolved) {
-    return std::unexpected(resolved.error());
-  }
+  FENWOLD_TRY(resolved);
   const auto path = config_path(paths, *resolved);
-  if (!path) {
-    return std::unexpected(path.error());
+  FENWOLD_TRY(path);
+  auto exists = platform::fs::path_exists(*path);
+  if (!exists) {
+    return io_error(exists.error().message());
   }
-  std::error_code status_error;
-  if (!std::filesystem::exists(*path, status_error) || status_error) {
+  if (!*exists) {
     return std::nullopt;
   }
   auto text = platform::fs::read_file(*path);
@@ -112,9 +111,7 @@ std::expected<std::optional<ResolvedFarmConfig>, RuntimeError> load(
     return message(fmt::format("parse farm config {}: {}", path->string(),
                                document.error().message()));
   }
-  if (auto valid = validate(*document, *resolved); !valid) {
-    return std::unexpected(valid.error());
-  }
+  FENWOLD_TRY(validate(*document, *resolved));
   return ResolvedFarmConfig{.document = std::move(*document), .path = *path, .scope = *resolved};
 }
 
@@ -132,13 +129,9 @@ std::expected<std::string, RuntimeError> render(const FarmConfigDocument& docume
 std::expected<std::filesystem::path, RuntimeError> write(const PathsConfig& paths,
                                                          FarmConfigScope scope,
                                                          const FarmConfigDocument& document) {
-  if (auto valid = validate(document, scope); !valid) {
-    return std::unexpected(valid.error());
-  }
+  FENWOLD_TRY(validate(document, scope));
   auto path = config_path(paths, scope);
-  if (!path) {
-    return std::unexpected(path.error());
-  }
+  FENWOLD_TRY(path);
   const std::filesystem::path parent = path->parent_path();
   if (parent.empty()) {
     return message(fmt::format("farm config path {} has no parent directory", path->string()));
@@ -148,9 +141,7 @@ std::expected<std::filesystem::path, RuntimeError> write(const PathsConfig& path
     return io_error(created.error().message());
   }
   const auto text = render(document, *path);
-  if (!text) {
-    return std::unexpected(text.error());
-  }
+  FENWOLD_TRY(text);
   if (auto written = platform::fs::write_file_atomic(*path, *text, existing_mode(*path));
       !written) {
     return io_error(written.error().message());

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 #include "output/value_texts.hpp"
@@ -74,15 +74,8 @@ bool published(const std::optional<std::uint64_t>& time, const std::optional<std
 
 }  // namespace
 
-std::string generate_d_tag() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  unsigned __int128 nanoseconds = 0;
-  if (since_epoch.count() >= 0) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
-    const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds);
-    nanoseconds = static_cast<unsigned __int128>(seconds.count()) * 1000000000u +
-                  static_cast<unsigned __int128>(rest.count());
-  }
+std::string generate_d_tag(platform::clock::TimePoint now) {
+  const unsigned __int128 nanoseconds = platform::clock::unix_nanoseconds(now);
   const std::uint64_t counter = d_tag_counter.fetch_add(1, std::memory_order_relaxed);
   const auto high = static_cast<std::uint64_t>(nanoseconds >> 64);
   const std::uint64_t low = static_cast<std::uint64_t>(nanoseconds) ^ counter;
@@ -141,13 +134,9 @@ farm_config::FarmPublicationStatus publication_for_document(const FarmConfigDocu
 std::expected<std::optional<accounts::AccountRecordView>, RuntimeError> configured_account(
     const RuntimeConfig& config, const Environment& environment, std::string_view account_id) {
   auto manager = accounts::account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(std::move(manager).error());
-  }
+  FENWOLD_TRY(manager);
   auto snapshot = accounts::snapshot_from_manager(*manager);
-  if (!snapshot) {
-    return std::unexpected(std::move(snapshot).error());
-  }
+  FENWOLD_TRY(snapshot);
   const auto found = std::find_if(
       snapshot->accounts.begin(), snapshot->accounts.end(),
       [&](const accounts::AccountRecordView& view) {
@@ -254,9 +243,7 @@ std::expected<domain::FarmSetupView, RuntimeError> save_draft_view(
     const FarmConfigDocument& document, std::optional<std::string> reason,
     std::vector<std::string> actions, const RuntimeConfig& config) {
   auto path = farm_config::write(config.paths, scope, document);
-  if (!path) {
-    return std::unexpected(std::move(path).error());
-  }
+  FENWOLD_TRY(path);
   return domain::FarmSetupView{
       .state = std::move(state),
       .source = std::string(farm_config_source),

@@ -9,6 +9,7 @@
 #include "cli/command.hpp"
 #include "commands/farm/farm_config.hpp"
 #include "commands/farm/farm_views.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 #include "output/runtime_error.hpp"
 #include "commands/account/accounts.hpp"
 #include "config/environment.hpp"
@@ -21,10 +22,10 @@ namespace fenwold::runtime::farm {
 
 inline constexpr std::string_view farm_config_source = "farm config · local first";
 
-// A new d tag: the wall clock's nanoseconds since the epoch (0 before it)
-// as 16 big-endian bytes, the low half XORed with a per-process counter so
-// two tags of one instant differ, in unpadded base64url. Never fails.
-std::string generate_d_tag();
+// A new d tag: `now`'s nanoseconds since the epoch (0 before it) as 16
+// big-endian bytes, the low half XORed with a per-process counter so two
+// tags of one instant differ, in unpadded base64url. Never fails.
+std::string generate_d_tag(platform::clock::TimePoint now);
 
 // The trimmed text when it is a d tag: "farm_d_tag must not be empty",
 // "farm_d_tag must be a 22-character base64url identifier".

@@ -2,55 +2,45 @@
 
 #include "commands/farm/farm_work.hpp"
 #include "commands/local/replica_outcome.hpp"
+#include "commands/output_of.hpp"
 
 namespace fenwold::commands::farm {
 
 namespace {
 
-domain::CommandOutcome draft_outcome(std::string_view state) {
-  return state == "unconfigured" ? domain::CommandOutcome::Unconfigured
-                                 : domain::CommandOutcome::Success;
-}
-
 domain::CommandOutcome publish_outcome(std::string_view state) {
   return state == "partial" ? domain::CommandOutcome::Unavailable : replica_outcome(state);
-}
-
-// The view in its alternative, with the outcome `outcome_of` gives its state.
-template <class Alternative, class View>
-DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
-                         domain::CommandOutcome (*outcome_of)(std::string_view) = draft_outcome) {
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  const domain::CommandOutcome outcome = outcome_of(view->state);
-  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
 }
 
 }  // namespace
 
 DispatchResult get(const runtime::RuntimeConfig& config, const cli::FarmScopedArgs& args) {
-  return output_of<domain::FarmShow>(runtime::farm::get(config, args.scope));
+  return output_of<domain::FarmShow>(runtime::farm::get(config, args.scope),
+                                     configured_outcome);
 }
 
 DispatchResult set(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
                    const cli::FarmSetArgs& args) {
-  return output_of<domain::FarmSet>(runtime::farm::set(config, environment, args));
+  return output_of<domain::FarmSet>(runtime::farm::set(config, environment, args),
+                                    configured_outcome);
 }
 
 DispatchResult init(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
                     const cli::FarmInitArgs& args) {
-  return output_of<domain::FarmSetup>(runtime::farm::init(config, environment, args));
+  return output_of<domain::FarmSetup>(runtime::farm::init(config, environment, args),
+                                      configured_outcome);
 }
 
 DispatchResult setup(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
                      const cli::FarmSetupArgs& args) {
-  return output_of<domain::FarmSetup>(runtime::farm::setup(config, environment, args));
+  return output_of<domain::FarmSetup>(runtime::farm::setup(config, environment, args),
+                                      configured_outcome);
 }
 
 DispatchResult status(const runtime::RuntimeConfig& config,
                       const runtime::Environment& environment, const cli::FarmScopedArgs& args) {
-  return output_of<domain::FarmCheck>(runtime::farm::status(config, environment, args.scope));
+  return output_of<domain::FarmCheck>(runtime::farm::status(config, environment, args.scope),
+                                      configured_outcome);
 }
 
 DispatchResult publish(const runtime::RuntimeConfig& config,

@@ -2,6 +2,7 @@
 
 #include "commands/farm/farm_draft.hpp"
 #include "commands/farm/farm_work.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 
@@ -49,33 +50,28 @@ std::expected<DraftStart, RuntimeError> start_draft(const RuntimeConfig& config,
                                                     const Environment& environment,
                                                     std::optional<cli::FarmScope> scope) {
   auto resolved = farm_config::resolve_scope(config.paths, config_scope(scope));
-  if (!resolved) {
-    return std::unexpected(std::move(resolved).error());
-  }
+  FENWOLD_TRY(resolved);
   auto resolution = accounts::resolve_account_resolution(config, environment);
-  if (!resolution) {
-    return std::unexpected(std::move(resolution).error());
-  }
+  FENWOLD_TRY(resolution);
   if (!resolution->resolved_account) {
     return DraftStart{*resolved, std::nullopt, std::nullopt};
   }
   auto existing = farm_config::load(config.paths, *resolved);
-  if (!existing) {
-    return std::unexpected(std::move(existing).error());
-  }
+  FENWOLD_TRY(existing);
   return DraftStart{*resolved, std::move(resolution->resolved_account), std::move(*existing)};
 }
 
 // The given d tag, else the existing one as stored, else a new one.
 std::expected<std::string, RuntimeError> chosen_d_tag(const std::optional<std::string>& given,
-                                                      const FarmConfigDocument* existing) {
+                                                      const FarmConfigDocument* existing,
+                                                      const Environment& environment) {
   if (given) {
     return required_d_tag(*given);
   }
   if (existing != nullptr) {
     return existing->farm.d_tag;
   }
-  return generate_d_tag();
+  return generate_d_tag(environment.clock().now());
 }
 
 std::optional<std::string> farm_location_field(
@@ -171,17 +167,13 @@ std::expected<domain::FarmSetupView, RuntimeError> init(const RuntimeConfig& con
                                                        const Environment& environment,
                                                        const cli::FarmInitArgs& args) {
   auto start = start_draft(config, environment, args.scope);
-  if (!start) {
-    return std::unexpected(std::move(start).error());
-  }
+  FENWOLD_TRY(start);
   if (!start->account) {
     return missing_selected_account_setup_view();
   }
   const FarmConfigDocument* existing = start->existing_document();
-  auto d_tag = chosen_d_tag(args.farm_d_tag, existing);
-  if (!d_tag) {
-    return std::unexpected(std::move(d_tag).error());
-  }
+  auto d_tag = chosen_d_tag(args.farm_d_tag, existing, environment);
+  FENWOLD_TRY(d_tag);
   // Every existing value is trimmed, a blank one counting as absent.
   const auto kept = [&](auto read) {
     return existing != nullptr ? optional_arg_or_existing(std::nullopt, read(*existing))
@@ -225,24 +217,20 @@ std::expected<domain::FarmSetupView, RuntimeError> setup(const RuntimeConfig& co
                                                         const Environment& environment,
                                                         const cli::FarmSetupArgs& args) {
   auto start = start_draft(config, environment, args.scope);
-  if (!start) {
-    return std::unexpected(std::move(start).error());
-  }
+  FENWOLD_TRY(start);
   if (!start->account) {
     return missing_selected_account_setup_view();
   }
   auto name = required_value(args.name, "farm.name");
-  if (!name) return std::unexpected(std::move(name).error());
+  FENWOLD_TRY(name);
   auto primary = required_value(args.location, "farm.location.primary");
-  if (!primary) return std::unexpected(std::move(primary).error());
+  FENWOLD_TRY(primary);
   auto delivery = required_value(args.delivery_method, "listing_defaults.delivery_method");
-  if (!delivery) return std::unexpected(std::move(delivery).error());
+  FENWOLD_TRY(delivery);
 
   const FarmConfigDocument* existing = start->existing_document();
-  auto d_tag = chosen_d_tag(args.farm_d_tag, existing);
-  if (!d_tag) {
-    return std::unexpected(std::move(d_tag).error());
-  }
+  auto d_tag = chosen_d_tag(args.farm_d_tag, existing, environment);
+  FENWOLD_TRY(d_tag);
   if (!fenwold_events_codec::d_tag::is_d_tag_base64url(*d_tag)) {
     return std::unexpected(
         RuntimeError::message("farm_d_tag must be a 22-character base64url identifier"));

@@ -3,6 +3,7 @@
 #include "commands/farm/farm_draft.hpp"
 #include "commands/farm/farm_publish_outcome.hpp"
 #include "commands/farm/farm_work.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "services/daemon/signer_session.hpp"
 
 // `farm publish`: the draft's profile, then its farm record, handed to
@@ -47,19 +48,20 @@ std::expected<PreparedPublish, RuntimeError> prepare(const cli::FarmPublishArgs&
                                                      const farm_config::FarmConfigDocument& document,
                                                      std::string author) {
   auto previews = build_publish_previews(document, author);
-  if (!previews) return std::unexpected(std::move(previews).error());
+  FENWOLD_TRY(previews);
   auto profile_key = component_idempotency_key(args, "profile");
-  if (!profile_key) return std::unexpected(std::move(profile_key).error());
+  FENWOLD_TRY(profile_key);
   auto farm_key = component_idempotency_key(args, "farm");
-  if (!farm_key) return std::unexpected(std::move(farm_key).error());
+  FENWOLD_TRY(farm_key);
   return PreparedPublish{std::move(author), std::move(*previews), std::move(*profile_key),
                          std::move(*farm_key)};
 }
 
 // Sessions, the profile, then the farm record unless the profile failed.
 std::expected<FarmPublishView, RuntimeError> send(
-    const RuntimeConfig& config, const cli::FarmPublishArgs& args,
-    farm_config::ResolvedFarmConfig& resolved, const PreparedPublish& prepared,
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    const cli::FarmPublishArgs& args, farm_config::ResolvedFarmConfig& resolved,
+    const PreparedPublish& prepared,
     const std::optional<signer::ActorWriteSignerAuthority>& authority) {
   const auto& document = resolved.document;
   const auto profile_session =
@@ -93,8 +95,8 @@ std::expected<FarmPublishView, RuntimeError> send(
                        : daemon_error_component(args, prepared.farm_key, farm_result.error(),
                                                 prepared.previews.farm);
   }
-  return persist_publication_and_view(config, args, resolved, prepared.author, std::move(profile),
-                                      std::move(farm));
+  return persist_publication_and_view(config, clock, args, resolved, prepared.author,
+                                      std::move(profile), std::move(farm));
 }
 
 }  // namespace
@@ -103,11 +105,11 @@ std::expected<FarmPublishView, RuntimeError> publish(const RuntimeConfig& config
                                                     const Environment& environment,
                                                     const cli::FarmPublishArgs& args) {
   auto scope = farm_config::resolve_scope(config.paths, config_scope(args.scope));
-  if (!scope) return std::unexpected(std::move(scope).error());
+  FENWOLD_TRY(scope);
   auto path = farm_config::config_path(config.paths, *scope);
-  if (!path) return std::unexpected(std::move(path).error());
+  FENWOLD_TRY(path);
   auto loaded = farm_config::load(config.paths, *scope);
-  if (!loaded) return std::unexpected(std::move(loaded).error());
+  FENWOLD_TRY(loaded);
   if (!*loaded) {
     return missing_publish_view(
         args, {.scope = *scope,
@@ -118,14 +120,14 @@ std::expected<FarmPublishView, RuntimeError> publish(const RuntimeConfig& config
   }
   farm_config::ResolvedFarmConfig& resolved = **loaded;
   auto account = configured_account(config, environment, resolved.document.selection.account);
-  if (!account) return std::unexpected(std::move(account).error());
+  FENWOLD_TRY(account);
   auto unready = unready_view(args, resolved, *account);
-  if (!unready) return std::unexpected(std::move(unready).error());
+  FENWOLD_TRY(unready);
   if (*unready) return std::move(**unready);
 
   auto prepared =
       prepare(args, resolved.document, (*account)->record.public_identity.public_key_hex);
-  if (!prepared) return std::unexpected(std::move(prepared).error());
+  FENWOLD_TRY(prepared);
   if (config.output.dry_run) {
     return base_publish_view("dry_run", true, args, resolved, prepared->author,
                              prepared->profile_preview(args), prepared->farm_preview(args),
@@ -138,7 +140,7 @@ std::expected<FarmPublishView, RuntimeError> publish(const RuntimeConfig& config
   if (!authority) {
     return binding_error_publish_view(args, resolved, *prepared, authority.error());
   }
-  return send(config, args, resolved, *prepared, *authority);
+  return send(config, environment.clock(), args, resolved, *prepared, *authority);
 }
 
 }  // namespace fenwold::runtime::farm

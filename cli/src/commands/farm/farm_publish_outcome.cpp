@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
-
 #include "commands/farm/farm_config.hpp"
 
 namespace fenwold::runtime::farm {
@@ -41,12 +39,6 @@ std::vector<std::string> job_actions(const FarmPublishComponentView& profile,
     actions.emplace_back("fenwold rpc status");
   }
   return actions;
-}
-
-std::uint64_t unix_seconds_now() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-  return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
 }
 
 }  // namespace
@@ -161,10 +153,10 @@ std::string overall_publish_state(const FarmPublishComponentView& profile,
 }
 
 std::expected<FarmPublishView, domain::RuntimeError> persist_publication_and_view(
-    const RuntimeConfig& config, const cli::FarmPublishArgs& args,
-    farm_config::ResolvedFarmConfig& resolved, const std::string& author,
-    FarmPublishComponentView profile, FarmPublishComponentView farm) {
-  const std::uint64_t now = unix_seconds_now();
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    const cli::FarmPublishArgs& args, farm_config::ResolvedFarmConfig& resolved,
+    const std::string& author, FarmPublishComponentView profile, FarmPublishComponentView farm) {
+  const std::uint64_t now = platform::clock::unix_seconds(clock.now());
   auto& publication = resolved.document.publication;
   if (component_done(profile)) {
     publication.profile_published_at = now;

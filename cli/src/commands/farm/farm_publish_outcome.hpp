@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "cli/command.hpp"
 #include "commands/farm/farm_config_document.hpp"
 #include "commands/farm/farm_publish_parts.hpp"
@@ -76,11 +77,12 @@ domain::FarmPublishView binding_error_publish_view(
 std::string overall_publish_state(const domain::FarmPublishComponentView& profile,
                                   const domain::FarmPublishComponentView& farm);
 
-// Stamps each done component's time (now, in whole seconds) and event id
-// into the publication record and writes the draft when either is done;
-// then the final view. Only the write can fail.
+// Stamps each done component's time (`clock`'s now, in whole seconds) and
+// event id into the publication record and writes the draft when either is
+// done; then the final view. Only the write can fail.
 std::expected<domain::FarmPublishView, domain::RuntimeError> persist_publication_and_view(
-    const RuntimeConfig& config, const cli::FarmPublishArgs& args,
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    const cli::FarmPublishArgs& args,
     farm_config::ResolvedFarmConfig& resolved, const std::string& author,
     domain::FarmPublishComponentView profile, domain::FarmPublishComponentView farm);
 

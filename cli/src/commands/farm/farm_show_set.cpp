@@ -2,6 +2,7 @@
 
 #include "commands/farm/farm_draft.hpp"
 #include "commands/farm/farm_work.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
 // `farm show` and `farm set`.
@@ -23,11 +24,11 @@ struct LoadedDraft {
 std::expected<LoadedDraft, RuntimeError> load_draft(const RuntimeConfig& config,
                                                     std::optional<cli::FarmScope> scope) {
   auto resolved = farm_config::resolve_scope(config.paths, config_scope(scope));
-  if (!resolved) return std::unexpected(std::move(resolved).error());
+  FENWOLD_TRY(resolved);
   auto path = farm_config::config_path(config.paths, *resolved);
-  if (!path) return std::unexpected(std::move(path).error());
+  FENWOLD_TRY(path);
   auto draft = farm_config::load(config.paths, *resolved);
-  if (!draft) return std::unexpected(std::move(draft).error());
+  FENWOLD_TRY(draft);
   return LoadedDraft{*resolved, std::move(*path), std::move(*draft)};
 }
 
@@ -108,9 +109,7 @@ std::string joined_value(const std::vector<std::string>& words) {
 std::expected<domain::FarmGetView, RuntimeError> get(const RuntimeConfig& config,
                                                     std::optional<cli::FarmScope> scope) {
   auto loaded = load_draft(config, scope);
-  if (!loaded) {
-    return std::unexpected(std::move(loaded).error());
-  }
+  FENWOLD_TRY(loaded);
   if (!loaded->draft) {
     return domain::FarmGetView{
         .state = "unconfigured",
@@ -140,9 +139,7 @@ std::expected<domain::FarmSetView, RuntimeError> set(const RuntimeConfig& config
                                                     const Environment& environment,
                                                     const cli::FarmSetArgs& args) {
   auto loaded = load_draft(config, args.scope);
-  if (!loaded) {
-    return std::unexpected(std::move(loaded).error());
-  }
+  FENWOLD_TRY(loaded);
   const std::string value = joined_value(args.value);
   if (!loaded->draft) {
     return domain::FarmSetView{
@@ -161,13 +158,9 @@ std::expected<domain::FarmSetView, RuntimeError> set(const RuntimeConfig& config
   FarmConfigDocument document = loaded->draft->document;
   write_field(document, args.field, value);
   auto path = farm_config::write(config.paths, loaded->scope, document);
-  if (!path) {
-    return std::unexpected(std::move(path).error());
-  }
+  FENWOLD_TRY(path);
   auto account = configured_account(config, environment, document.selection.account);
-  if (!account) {
-    return std::unexpected(std::move(account).error());
-  }
+  FENWOLD_TRY(account);
   std::optional<std::string> pubkey;
   if (*account) {
     pubkey = (*account)->record.public_identity.public_key_hex;

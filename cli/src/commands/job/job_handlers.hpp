@@ -6,6 +6,7 @@
 
 namespace fenwold::commands::job {
 
-DispatchResult dispatch_job(const cli::JobArgs& args, const runtime::RuntimeConfig& config);
+DispatchResult dispatch_job(const cli::JobArgs& args,
+                            const fenwold::runtime::RuntimeConfig& config);
 
 }  // namespace fenwold::commands::job

@@ -8,6 +8,7 @@
 #include "commands/job/daemon_failure.hpp"
 #include "commands/job/job_views.hpp"
 #include "commands/local/replica_outcome.hpp"
+#include "commands/output_of.hpp"
 #include "services/daemon/client.hpp"
 
 namespace fenwold::runtime::job {
@@ -15,12 +16,6 @@ namespace {
 
 std::string missing_reason(std::string_view key) {
   return fmt::format("job `{}` was not found in fenwoldd", key);
-}
-
-template <class Alternative, class View>
-commands::DispatchResult output_of(View view) {
-  const domain::CommandOutcome outcome = commands::replica_outcome(view.state);
-  return domain::CommandOutput{Alternative{std::move(view)}, outcome};
 }
 
 template <class View>
@@ -57,7 +52,7 @@ commands::DispatchResult get(const RuntimeConfig& config, const std::string& key
     view.state = "ready";
     view.job = std::move(**found);
   }
-  return output_of<domain::JobGet>(std::move(view));
+  return commands::output_of<domain::JobGet>(std::move(view), commands::replica_outcome);
 }
 
 commands::DispatchResult list(const RuntimeConfig& config) {
@@ -70,7 +65,7 @@ commands::DispatchResult list(const RuntimeConfig& config) {
     view.count = view.jobs.size();
     view.state = view.jobs.empty() ? "empty" : "ready";
   }
-  return output_of<domain::JobList>(std::move(view));
+  return commands::output_of<domain::JobList>(std::move(view), commands::replica_outcome);
 }
 
 commands::DispatchResult watch(const RuntimeConfig& config, const cli::JobWatchArgs& args) {
@@ -104,7 +99,7 @@ commands::DispatchResult watch(const RuntimeConfig& config, const cli::JobWatchA
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(args.interval_ms));
   }
-  return output_of<domain::JobWatch>(std::move(view));
+  return commands::output_of<domain::JobWatch>(std::move(view), commands::replica_outcome);
 }
 
 }  // namespace fenwold::runtime::job

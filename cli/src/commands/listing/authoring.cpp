@@ -2,12 +2,12 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 
 #include "commands/farm/farm_config.hpp"
 #include "commands/listing/draft_canonical.hpp"
 #include "commands/local/replica_presence.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 #include "fenwold_replica_db/query.hpp"
@@ -81,9 +81,7 @@ std::optional<accounts::AccountRecordView> find_account_record_by_id(
 std::expected<ListingAuthoringDefaults, RuntimeError> authoring_defaults(
     const RuntimeConfig& config, const Environment& environment) {
   auto resolution = accounts::resolve_account_resolution(config, environment);
-  if (!resolution) {
-    return std::unexpected(std::move(resolution).error());
-  }
+  FENWOLD_TRY(resolution);
   ListingAuthoringDefaults defaults{
       .action = std::string(farm_init_action),
       .note = "selected farm draft not found; delivery, location, and farm defaults were left "
@@ -93,21 +91,15 @@ std::expected<ListingAuthoringDefaults, RuntimeError> authoring_defaults(
     defaults.seller_pubkey = account->record.public_identity.public_key_hex;
   }
   auto loaded = farm_config::load(config.paths, std::nullopt);
-  if (!loaded) {
-    return std::unexpected(std::move(loaded).error());
-  }
+  FENWOLD_TRY(loaded);
   if (!*loaded) {
     return defaults;
   }
   const farm_config::FarmConfigDocument& document = (*loaded)->document;
   auto manager = accounts::account_manager(config, environment);
-  if (!manager) {
-    return std::unexpected(std::move(manager).error());
-  }
+  FENWOLD_TRY(manager);
   auto snapshot = accounts::snapshot_from_manager(*manager);
-  if (!snapshot) {
-    return std::unexpected(std::move(snapshot).error());
-  }
+  FENWOLD_TRY(snapshot);
   const auto record =
       find_account_record_by_id(std::move(snapshot->accounts), document.selection.account);
   if (!record) {
@@ -140,28 +132,21 @@ std::expected<ListingAuthoringDefaults, RuntimeError> authoring_defaults(
 std::expected<ListingValidationContext, RuntimeError> validation_context(
     const RuntimeConfig& config, const Environment& environment) {
   auto defaults = authoring_defaults(config, environment);
-  if (!defaults) {
-    return std::unexpected(std::move(defaults).error());
-  }
+  FENWOLD_TRY(defaults);
   ListingValidationContext context{.farm_action = std::string(farm_init_action),
                                    .selected_account_id = defaults->selected_account_id,
                                    .seller_pubkey = defaults->seller_pubkey,
                                    .farm_d_tag = defaults->farm_d_tag};
   if (context.seller_pubkey && !context.farm_d_tag && !defaults->farm_config_loaded) {
     auto from_replica = replica_farm_d_tag(config, *context.seller_pubkey);
-    if (!from_replica) {
-      return std::unexpected(std::move(from_replica).error());
-    }
+    FENWOLD_TRY(from_replica);
     context.farm_d_tag = std::move(*from_replica);
   }
   return context;
 }
 
-std::string generate_listing_d_tag() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const auto nanoseconds = std::max<std::int64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count(), 0);
-  const unsigned __int128 clock = static_cast<unsigned __int128>(nanoseconds);
+std::string generate_listing_d_tag(platform::clock::TimePoint now) {
+  const unsigned __int128 clock = platform::clock::unix_nanoseconds(now);
   const std::uint64_t counter = listing_d_tag_counter.fetch_add(1, std::memory_order_relaxed);
   const std::uint64_t high = static_cast<std::uint64_t>(clock >> 64);
   const std::uint64_t low = static_cast<std::uint64_t>(clock) ^ counter;
@@ -177,15 +162,13 @@ std::expected<std::pair<ListingDraftDocument, ListingAuthoringDefaults>, Runtime
 build_listing_draft(const RuntimeConfig& config, const Environment& environment,
                     const cli::ListingNewArgs& args) {
   auto defaults = authoring_defaults(config, environment);
-  if (!defaults) {
-    return std::unexpected(std::move(defaults).error());
-  }
+  FENWOLD_TRY(defaults);
   const std::string quantity_unit = or_default(args.quantity_unit, "g");
   const ListingDraftLocation location = defaults->location.value_or(ListingDraftLocation{});
   ListingDraftDocument draft{
       .version = 1,
       .kind = "listing_draft_v1",
-      .listing = {.d_tag = generate_listing_d_tag(),
+      .listing = {.d_tag = generate_listing_d_tag(environment.clock().now()),
                   .farm_d_tag = defaults->farm_d_tag.value_or(""),
                   .seller_pubkey = defaults->seller_pubkey.value_or("")},
       .product = {.key = or_default(args.key, ""),

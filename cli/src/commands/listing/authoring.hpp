@@ -10,6 +10,7 @@
 #include "cli/command.hpp"
 #include "commands/account/accounts.hpp"
 #include "commands/listing/draft_document.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 #include "config/runtime_config.hpp"
 #include "output/runtime_error.hpp"
 
@@ -60,9 +61,9 @@ build_listing_draft(const RuntimeConfig& config, const Environment& environment,
 std::optional<accounts::AccountRecordView> find_account_record_by_id(
     std::vector<accounts::AccountRecordView> records, std::string_view account_id);
 
-// 22 base64url characters of the clock's nanoseconds (high half) and the
+// 22 base64url characters of `now`'s nanoseconds (high half) and the
 // nanoseconds' low half mixed with a process-wide counter, so two tags made
 // in the same nanosecond still differ.
-std::string generate_listing_d_tag();
+std::string generate_listing_d_tag(platform::clock::TimePoint now);
 
 }  // namespace fenwold::runtime::listing

@@ -6,6 +6,7 @@
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 
@@ -62,9 +63,7 @@ std::expected<std::string, RuntimeError> read_draft_text(const std::filesystem::
 std::expected<ListingDraftDocument, RuntimeError> read_listing_draft(
     const std::filesystem::path& path) {
   auto text = read_draft_text(path);
-  if (!text) {
-    return std::unexpected(std::move(text).error());
-  }
+  FENWOLD_TRY(text);
   auto draft = parse_listing_draft(*text);
   if (!draft) {
     return std::unexpected(RuntimeError::message(fmt::format(
@@ -98,9 +97,7 @@ std::expected<void, RuntimeError> write_listing_draft(const std::filesystem::pat
     }
   }
   auto text = render_listing_draft(draft);
-  if (!text) {
-    return std::unexpected(std::move(text).error());
-  }
+  FENWOLD_TRY(text);
   if (overwrite) {
     if (auto written = platform::fs::write_file_atomic(path, *text, current_mode(path)); !written) {
       return std::unexpected(io_error(written.error()));

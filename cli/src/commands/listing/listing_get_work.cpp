@@ -5,6 +5,7 @@
 #include "commands/local/replica_presence.hpp"
 #include "commands/market/find_work.hpp"
 #include "commands/sync/freshness.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_replica_db/query.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 
@@ -54,9 +55,7 @@ std::expected<domain::ListingGetView, RuntimeError> get(const RuntimeConfig& con
     return std::unexpected(replica_sql_error(executor.error()));
   }
   auto freshness = sync::freshness_from_executor(*executor);
-  if (!freshness) {
-    return std::unexpected(std::move(freshness).error());
-  }
+  FENWOLD_TRY(freshness);
   view.provenance.freshness = freshness->display;
   auto rows = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_lookup(
       std::string(key));

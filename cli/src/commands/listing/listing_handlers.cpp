@@ -5,7 +5,7 @@
 #include "commands/listing/mutate_work.hpp"
 #include "commands/listing/validate_work.hpp"
 #include "commands/local/replica_outcome.hpp"
-#include "config/environment.hpp"
+#include "commands/output_of.hpp"
 
 namespace fenwold::commands::listing {
 
@@ -14,71 +14,72 @@ namespace {
 using runtime::listing::ListingOperation;
 
 DispatchResult mutation(const runtime::RuntimeConfig& config,
+                        const fenwold::runtime::Environment& environment,
                         const cli::ListingMutationArgs& args, ListingOperation operation) {
-  auto view = runtime::listing::mutate(config, runtime::SystemEnvironment(), args, operation);
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{domain::ListingMutation{std::move(*view)},
-                               outcome};
+  return output_of<domain::ListingMutation>(
+      runtime::listing::mutate(config, environment, args, operation), replica_outcome);
 }
 
 }  // namespace
 
 DispatchResult get(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args) {
-  auto view = runtime::listing::get(config, args.key);
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{domain::ListingGet{std::move(*view)}, outcome};
+  return output_of<domain::ListingGet>(runtime::listing::get(config, args.key), replica_outcome);
 }
 
-DispatchResult new_draft(const runtime::RuntimeConfig& config, const cli::ListingNewArgs& args) {
-  auto view = runtime::listing::new_draft(config, runtime::SystemEnvironment(), args);
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  return domain::CommandOutput{domain::ListingNew{std::move(*view)},
-                               domain::CommandOutcome::Success};
+DispatchResult new_draft(const runtime::RuntimeConfig& config,
+                         const fenwold::runtime::Environment& environment,
+                         const cli::ListingNewArgs& args) {
+  return output_of<domain::ListingNew>(runtime::listing::new_draft(config, environment, args),
+                                       domain::CommandOutcome::Success);
 }
 
-DispatchResult validate(const runtime::RuntimeConfig& config, const cli::ListingFileArgs& args) {
-  auto view = runtime::listing::validate(config, runtime::SystemEnvironment(), args.file);
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  return domain::CommandOutput{domain::ListingValidate{std::move(*view)},
-                               domain::CommandOutcome::Success};
+DispatchResult validate(const runtime::RuntimeConfig& config,
+                        const fenwold::runtime::Environment& environment,
+                        const cli::ListingFileArgs& args) {
+  return output_of<domain::ListingValidate>(
+      runtime::listing::validate(config, environment, args.file), domain::CommandOutcome::Success);
 }
 
 DispatchResult publish(const runtime::RuntimeConfig& config,
+                       const fenwold::runtime::Environment& environment,
                        const cli::ListingMutationArgs& args) {
-  return mutation(config, args, ListingOperation::Publish);
+  return mutation(config, environment, args, ListingOperation::Publish);
 }
 
-DispatchResult update(const runtime::RuntimeConfig& config, const cli::ListingMutationArgs& args) {
-  return mutation(config, args, ListingOperation::Update);
+DispatchResult update(const runtime::RuntimeConfig& config,
+                      const fenwold::runtime::Environment& environment,
+                      const cli::ListingMutationArgs& args) {
+  return mutation(config, environment, args, ListingOperation::Update);
 }
 
 DispatchResult archive(const runtime::RuntimeConfig& config,
+                       const fenwold::runtime::Environment& environment,
                        const cli::ListingMutationArgs& args) {
-  return mutation(config, args, ListingOperation::Archive);
+  return mutation(config, environment, args, ListingOperation::Archive);
 }
 
-DispatchResult dispatch_listing(const cli::ListingArgs& args,
-                                const runtime::RuntimeConfig& config) {
+DispatchResult dispatch_listing(const cli::ListingArgs& args, const runtime::RuntimeConfig& config,
+                                const fenwold::runtime::Environment& environment) {
   using Listing = cli::ListingCommand;
   return std::visit(
       [&](const auto& chosen) -> DispatchResult {
         using Chosen = std::decay_t<decltype(chosen)>;
-        if constexpr (std::is_same_v<Chosen, Listing::New>) return new_draft(config, chosen.args);
-        if constexpr (std::is_same_v<Chosen, Listing::Validate>) return validate(config, chosen.args);
+        if constexpr (std::is_same_v<Chosen, Listing::New>) {
+          return new_draft(config, environment, chosen.args);
+        }
+        if constexpr (std::is_same_v<Chosen, Listing::Validate>) {
+          return validate(config, environment, chosen.args);
+        }
         if constexpr (std::is_same_v<Chosen, Listing::Get>) return get(config, chosen.args);
-        if constexpr (std::is_same_v<Chosen, Listing::Publish>) return publish(config, chosen.args);
-        if constexpr (std::is_same_v<Chosen, Listing::Update>) return update(config, chosen.args);
-        if constexpr (std::is_same_v<Chosen, Listing::Archive>) return archive(config, chosen.args);
+        if constexpr (std::is_same_v<Chosen, Listing::Publish>) {
+          return publish(config, environment, chosen.args);
+        }
+        if constexpr (std::is_same_v<Chosen, Listing::Update>) {
+          return update(config, environment, chosen.args);
+        }
+        if constexpr (std::is_same_v<Chosen, Listing::Archive>) {
+          return archive(config, environment, chosen.args);
+        }
       },
       args.command.value);
 }

@@ -2,24 +2,37 @@
 
 #include "cli/command.hpp"
 #include "commands/dispatch.hpp"
+#include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
 namespace fenwold::commands::listing {
 
 // `listing get`: the replica lookup as it is; unconfigured (exit 3)
 // without a replica.
-DispatchResult get(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args);
+DispatchResult get(const fenwold::runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args);
 // `listing new`: always a success once the draft is written.
-DispatchResult new_draft(const runtime::RuntimeConfig& config, const cli::ListingNewArgs& args);
+DispatchResult new_draft(const fenwold::runtime::RuntimeConfig& config,
+                         const fenwold::runtime::Environment& environment,
+                         const cli::ListingNewArgs& args);
 // `listing validate`: a success whether the draft is valid or not.
-DispatchResult validate(const runtime::RuntimeConfig& config, const cli::ListingFileArgs& args);
+DispatchResult validate(const fenwold::runtime::RuntimeConfig& config,
+                        const fenwold::runtime::Environment& environment,
+                        const cli::ListingFileArgs& args);
 // `listing publish`, `listing update`, `listing archive`: the outcome of
 // the view's state.
-DispatchResult publish(const runtime::RuntimeConfig& config, const cli::ListingMutationArgs& args);
-DispatchResult update(const runtime::RuntimeConfig& config, const cli::ListingMutationArgs& args);
-DispatchResult archive(const runtime::RuntimeConfig& config, const cli::ListingMutationArgs& args);
+DispatchResult publish(const fenwold::runtime::RuntimeConfig& config,
+                       const fenwold::runtime::Environment& environment,
+                       const cli::ListingMutationArgs& args);
+DispatchResult update(const fenwold::runtime::RuntimeConfig& config,
+                      const fenwold::runtime::Environment& environment,
+                      const cli::ListingMutationArgs& args);
+DispatchResult archive(const fenwold::runtime::RuntimeConfig& config,
+                       const fenwold::runtime::Environment& environment,
+                       const cli::ListingMutationArgs& args);
 
 // The `listing` family.
-DispatchResult dispatch_listing(const cli::ListingArgs& args, const runtime::RuntimeConfig& config);
+DispatchResult dispatch_listing(const cli::ListingArgs& args,
+                                const fenwold::runtime::RuntimeConfig& config,
+                                const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands::listing

@@ -4,29 +4,24 @@
 
 #include "commands/listing/authoring.hpp"
 #include "commands/listing/draft_canonical.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::runtime::listing {
 
 std::expected<domain::ListingNewView, domain::RuntimeError> new_draft(
     const RuntimeConfig& config, const Environment& environment, const cli::ListingNewArgs& args) {
   auto built = build_listing_draft(config, environment, args);
-  if (!built) {
-    return std::unexpected(std::move(built).error());
-  }
+  FENWOLD_TRY(built);
   auto& [draft, defaults] = *built;
   std::filesystem::path path;
   if (args.output) {
     path = *args.output;
   } else {
     auto working = environment.current_dir();
-    if (!working) {
-      return std::unexpected(std::move(working).error());
-    }
+    FENWOLD_TRY(working);
     path = *working / fmt::format("listing-{}.toml", draft.listing.d_tag);
   }
-  if (auto written = write_listing_draft(path, draft, false); !written) {
-    return std::unexpected(std::move(written).error());
-  }
+  FENWOLD_TRY(write_listing_draft(path, draft, false));
   domain::ListingNewView view{.state = "draft created",
                               .source = "local draft · local first",
                               .file = path.string(),

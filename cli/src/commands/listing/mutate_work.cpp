@@ -5,6 +5,7 @@
 #include "commands/listing/authoring.hpp"
 #include "commands/listing/draft_canonical.hpp"
 #include "commands/signer/actor_write_authority.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_trade/listing/publish.hpp"
 #include "services/daemon/publish_bridge.hpp"
@@ -65,18 +66,14 @@ std::expected<PreparedListing, RuntimeError> prepare(const RuntimeConfig& config
                                                      const cli::ListingMutationArgs& args,
                                                      ListingOperation operation) {
   auto text = read_draft_text(args.file);
-  if (!text) {
-    return std::unexpected(std::move(text).error());
-  }
+  FENWOLD_TRY(text);
   auto draft = parse_listing_draft(*text);
   if (!draft) {
     return std::unexpected(RuntimeError::message(fmt::format(
         "invalid listing draft {}: {}", args.file.string(), draft.error().message())));
   }
   auto context = validation_context(config, environment);
-  if (!context) {
-    return std::unexpected(std::move(context).error());
-  }
+  FENWOLD_TRY(context);
   auto canonical = canonicalize_draft(
       *draft, *text, {.seller_pubkey = context->seller_pubkey, .farm_d_tag = context->farm_d_tag});
   if (!canonical) {
@@ -243,9 +240,7 @@ std::expected<domain::ListingMutationView, RuntimeError> mutate(
     const RuntimeConfig& config, const Environment& environment,
     const cli::ListingMutationArgs& args, ListingOperation operation) {
   auto prepared = prepare(config, environment, args, operation);
-  if (!prepared) {
-    return std::unexpected(std::move(prepared).error());
-  }
+  FENWOLD_TRY(prepared);
   if (config.output.dry_run) {
     return dry_run_view(config, args, operation, *prepared);
   }

@@ -6,6 +6,7 @@
 
 #include "commands/listing/draft_canonical.hpp"
 #include "commands/listing/issue_lines.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_trade/listing/validation.hpp"
 
@@ -99,13 +100,9 @@ std::expected<domain::ListingValidateView, domain::RuntimeError> validate(
     const RuntimeConfig& config, const Environment& environment,
     const std::filesystem::path& path) {
   auto text = read_draft_text(path);
-  if (!text) {
-    return std::unexpected(std::move(text).error());
-  }
+  FENWOLD_TRY(text);
   auto context = validation_context(config, environment);
-  if (!context) {
-    return std::unexpected(std::move(context).error());
-  }
+  FENWOLD_TRY(context);
   auto draft = parse_listing_draft(*text);
   if (!draft) {
     return toml_error_view(path, *context, *text, draft.error());

@@ -2,39 +2,27 @@
 
 #include "commands/local/local_work.hpp"
 #include "commands/local/replica_outcome.hpp"
+#include "commands/output_of.hpp"
 
 namespace fenwold::commands::local {
 
-namespace {
-
-// The view in its alternative, with the outcome its state gives.
-template <class Alternative, class View>
-DispatchResult output_of(std::expected<View, domain::RuntimeError> view) {
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
-}
-
-}  // namespace
-
 DispatchResult init(const runtime::RuntimeConfig& config) {
-  return output_of<domain::LocalInit>(runtime::local::init(config));
+  return output_of<domain::LocalInit>(runtime::local::init(config), replica_outcome);
 }
 
 DispatchResult status(const runtime::RuntimeConfig& config) {
-  return output_of<domain::LocalStatus>(runtime::local::status(config));
+  return output_of<domain::LocalStatus>(runtime::local::status(config), replica_outcome);
 }
 
 DispatchResult backup(const runtime::RuntimeConfig& config, const cli::LocalBackupArgs& args) {
-  return output_of<domain::LocalBackup>(runtime::local::backup(config, args.output));
+  return output_of<domain::LocalBackup>(runtime::local::backup(config, args.output),
+                                        replica_outcome);
 }
 
 DispatchResult export_manifest(const runtime::RuntimeConfig& config,
                                const cli::LocalExportArgs& args) {
   return output_of<domain::LocalExport>(
-      runtime::local::export_manifest(config, args.format, args.output));
+      runtime::local::export_manifest(config, args.format, args.output), replica_outcome);
 }
 
 DispatchResult dispatch_local(const cli::LocalArgs& args, const runtime::RuntimeConfig& config) {

@@ -7,6 +7,7 @@
 #include "commands/local/replica_presence.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/json/json.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_replica_db/backup.hpp"
 #include "fenwold_replica_db/export.hpp"
 #include "fenwold_replica_db_schema/migrations.hpp"
@@ -163,18 +164,14 @@ std::expected<domain::LocalInitView, RuntimeError> init(const RuntimeConfig& con
     }
   }
   auto executor = open_replica(local);
-  if (!executor) {
-    return std::unexpected(std::move(executor).error());
-  }
+  FENWOLD_TRY(executor);
   if (auto migrated = fenwold_sql_core::migrations::migrations_run_all_up(
           *executor, fenwold_replica_db_schema::MIGRATIONS);
       !migrated) {
     return std::unexpected(sql_error(migrated.error()));
   }
   auto manifest = manifest_of(*executor);
-  if (!manifest) {
-    return std::unexpected(std::move(manifest).error());
-  }
+  FENWOLD_TRY(manifest);
   return domain::LocalInitView{existed ? "ready" : "initialized",
                                std::string(source_label),
                                local.root.string(),
@@ -197,17 +194,11 @@ std::expected<domain::LocalStatusView, RuntimeError> status(const RuntimeConfig&
     return view;
   }
   auto executor = open_replica(local);
-  if (!executor) {
-    return std::unexpected(std::move(executor).error());
-  }
+  FENWOLD_TRY(executor);
   auto manifest = manifest_of(*executor);
-  if (!manifest) {
-    return std::unexpected(std::move(manifest).error());
-  }
+  FENWOLD_TRY(manifest);
   auto sync = sync_status_of(*executor);
-  if (!sync) {
-    return std::unexpected(std::move(sync).error());
-  }
+  FENWOLD_TRY(sync);
   view.state = "ready";
   view.replica_db = "ready";
   view.replica_db_version = manifest->replica_db_version;
@@ -233,31 +224,19 @@ std::expected<domain::LocalBackupView, RuntimeError> backup(const RuntimeConfig&
   if (!replica_present(local)) {
     return view;
   }
-  if (auto safe = ensure_safe_output_path(local.replica_db_path, output); !safe) {
-    return std::unexpected(std::move(safe).error());
-  }
-  if (auto created = create_parent(output); !created) {
-    return std::unexpected(std::move(created).error());
-  }
+  FENWOLD_TRY(ensure_safe_output_path(local.replica_db_path, output));
+  FENWOLD_TRY(create_parent(output));
   auto executor = open_replica(local);
-  if (!executor) {
-    return std::unexpected(std::move(executor).error());
-  }
+  FENWOLD_TRY(executor);
   auto document = fenwold_replica_db::backup::export_database_backup_json(*executor);
   if (!document) {
     return std::unexpected(sql_error(document.error()));
   }
-  if (auto written = write_output(output, *document); !written) {
-    return std::unexpected(std::move(written).error());
-  }
+  FENWOLD_TRY(write_output(output, *document));
   auto size = size_of(output);
-  if (!size) {
-    return std::unexpected(std::move(size).error());
-  }
+  FENWOLD_TRY(size);
   auto manifest = manifest_of(*executor);
-  if (!manifest) {
-    return std::unexpected(std::move(manifest).error());
-  }
+  FENWOLD_TRY(manifest);
   view.state = "backup created";
   view.size_bytes = *size;
   view.backup_format_version = manifest->backup_format_version;
@@ -281,24 +260,14 @@ std::expected<domain::LocalExportView, RuntimeError> export_manifest(
   if (!replica_present(local)) {
     return view;
   }
-  if (auto safe = ensure_safe_output_path(local.replica_db_path, output); !safe) {
-    return std::unexpected(std::move(safe).error());
-  }
-  if (auto created = create_parent(output); !created) {
-    return std::unexpected(std::move(created).error());
-  }
+  FENWOLD_TRY(ensure_safe_output_path(local.replica_db_path, output));
+  FENWOLD_TRY(create_parent(output));
   auto executor = open_replica(local);
-  if (!executor) {
-    return std::unexpected(std::move(executor).error());
-  }
+  FENWOLD_TRY(executor);
   auto manifest = manifest_of(*executor);
-  if (!manifest) {
-    return std::unexpected(std::move(manifest).error());
-  }
+  FENWOLD_TRY(manifest);
   auto sync = sync_status_of(*executor);
-  if (!sync) {
-    return std::unexpected(std::move(sync).error());
-  }
+  FENWOLD_TRY(sync);
   std::string text;
   if (as_json) {
     text = export_json(*manifest, *sync);
@@ -308,9 +277,7 @@ std::expected<domain::LocalExportView, RuntimeError> export_manifest(
     text = std::move(lines);
     view.records = count;
   }
-  if (auto written = write_output(output, text); !written) {
-    return std::unexpected(std::move(written).error());
-  }
+  FENWOLD_TRY(write_output(output, text));
   view.state = "exported";
   view.export_version = manifest->export_version;
   view.schema_hash = manifest->schema_hash;

@@ -5,6 +5,7 @@
 #include "commands/local/replica_presence.hpp"
 #include "commands/market/query_rewrite.hpp"
 #include "commands/sync/freshness.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/lower_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_replica_db/query.hpp"
@@ -81,9 +82,7 @@ std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config
         RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, executor.error().message()));
   }
   auto freshness = sync::freshness_from_executor(*executor);
-  if (!freshness) {
-    return std::unexpected(std::move(freshness).error());
-  }
+  FENWOLD_TRY(freshness);
   view.freshness = std::move(*freshness);
   const std::vector<std::string> typed_terms = normalized_terms(args.query);
   const std::optional<AppliedQueryRewrite> rewrite =

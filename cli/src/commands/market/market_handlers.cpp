@@ -6,6 +6,7 @@
 #include "commands/local/replica_outcome.hpp"
 #include "commands/market/find_work.hpp"
 #include "commands/sync/sync_work.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::market {
 
@@ -58,18 +59,14 @@ void replace_actions(domain::SyncActionView& view) {
 
 DispatchResult find(const runtime::RuntimeConfig& config, const cli::FindArgs& args) {
   auto view = runtime::find::search(config, args);
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
+  FENWOLD_TRY(view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
   return domain::CommandOutput{domain::Find{std::move(*view)}, outcome};
 }
 
 DispatchResult search(const runtime::RuntimeConfig& config, const cli::FindArgs& args) {
   auto view = runtime::find::search(config, args);
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
+  FENWOLD_TRY(view);
   replace_actions(*view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
   return domain::CommandOutput{domain::MarketSearch{std::move(*view)},
@@ -79,9 +76,7 @@ DispatchResult search(const runtime::RuntimeConfig& config, const cli::FindArgs&
 DispatchResult update(const runtime::RuntimeConfig& config) {
   auto view = runtime::sync::narrowed_action(
       config, "pull", "relay ingest is not wired into `fenwold sync pull` yet");
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
+  FENWOLD_TRY(view);
   replace_actions(*view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
   return domain::CommandOutput{domain::MarketUpdate{std::move(*view)},
@@ -90,9 +85,7 @@ DispatchResult update(const runtime::RuntimeConfig& config) {
 
 DispatchResult view(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args) {
   auto view = runtime::listing::get(config, args.key);
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
+  FENWOLD_TRY(view);
   replace_actions(*view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
   return domain::CommandOutput{domain::MarketView{std::move(*view)}, outcome};

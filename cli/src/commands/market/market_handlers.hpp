@@ -7,18 +7,18 @@
 namespace fenwold::commands::market {
 
 // `find`: the search's view; unconfigured (exit 3) without a replica.
-DispatchResult find(const runtime::RuntimeConfig& config, const cli::FindArgs& args);
+DispatchResult find(const fenwold::runtime::RuntimeConfig& config, const cli::FindArgs& args);
 // `market search`: the search with the market's next steps.
-DispatchResult search(const runtime::RuntimeConfig& config, const cli::FindArgs& args);
+DispatchResult search(const fenwold::runtime::RuntimeConfig& config, const cli::FindArgs& args);
 // `market update`: the answer of `sync pull` with the market's next steps.
-DispatchResult update(const runtime::RuntimeConfig& config);
+DispatchResult update(const fenwold::runtime::RuntimeConfig& config);
 
 // `market view`: the replica lookup of `listing get` with the market's
 // next steps.
-DispatchResult view(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args);
+DispatchResult view(const fenwold::runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args);
 
 // The `market` family.
 DispatchResult dispatch_market(const cli::MarketArgs& args,
-                               const runtime::RuntimeConfig& config);
+                               const fenwold::runtime::RuntimeConfig& config);
 
 }  // namespace fenwold::commands::market

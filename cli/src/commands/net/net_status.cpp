@@ -6,15 +6,14 @@
 #include "commands/relay/network_actions.hpp"
 #include "commands/net/net_status_view.hpp"
 #include "commands/account/accounts.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::net {
 
 std::expected<domain::CommandOutput, domain::RuntimeError> status(
     const runtime::RuntimeConfig& config, const runtime::Environment& environment) {
   auto resolution = runtime::accounts::resolve_account_resolution(config, environment);
-  if (!resolution) {
-    return std::unexpected(resolution.error());
-  }
+  FENWOLD_TRY(resolution);
   const runtime::RelayConfig& relays = config.relay;
   const bool configured = !relays.urls.empty();
   domain::NetStatusView view{

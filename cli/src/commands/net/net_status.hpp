@@ -13,6 +13,7 @@ namespace fenwold::commands::net {
 // account; no relay is contacted. Unconfigured without relays, else
 // success; an unresolved account shows only in the resolution.
 std::expected<domain::CommandOutput, domain::RuntimeError> status(
-    const runtime::RuntimeConfig& config, const runtime::Environment& environment);
+    const fenwold::runtime::RuntimeConfig& config,
+    const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands::net

@@ -6,6 +6,7 @@
 #include "commands/order/order_id.hpp"
 #include "commands/order/order_view.hpp"
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "commands/account/accounts.hpp"
 
@@ -57,13 +58,9 @@ std::expected<domain::OrderNewView, RuntimeError> scaffold(const RuntimeConfig& 
                                                            const Environment& environment,
                                                            const cli::OrderNewArgs& args) {
   auto item = item_of(args);
-  if (!item) {
-    return std::unexpected(std::move(item).error());
-  }
+  FENWOLD_TRY(item);
   auto resolution = accounts::resolve_account_resolution(config, environment);
-  if (!resolution) {
-    return std::unexpected(std::move(resolution).error());
-  }
+  FENWOLD_TRY(resolution);
   OrderDraftDocument document;
   if (const auto& account = resolution->resolved_account) {
     document.buyer_account_id = account->record.account_id.as_str();
@@ -81,19 +78,18 @@ std::expected<domain::OrderNewView, RuntimeError> scaffold(const RuntimeConfig& 
   if (*item) {
     document.order.items.push_back(std::move(**item));
   }
-  document.order.order_id = new_order_id();
+  document.order.order_id = new_order_id(environment.clock().now());
 
   const std::filesystem::path folder = drafts_directory(config.paths.app_data_root);
   if (auto created = platform::fs::create_directories(folder, directory_mode); !created) {
     return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::Io, created.error().message()));
   }
   const std::filesystem::path path = folder / (document.order.order_id + ".toml");
-  if (auto saved = save_draft(path, document); !saved) {
-    return std::unexpected(std::move(saved).error());
-  }
+  FENWOLD_TRY(save_draft(path, document));
+  const std::uint64_t now = platform::clock::unix_seconds(environment.clock().now());
   domain::OrderNewView view = new_view_from(view_from_loaded(
       config, LoadedOrderDraft{.document = std::move(document), .path = path,
-                               .updated_at_unix = now_unix()},
+                               .updated_at_unix = now},
       false));
   view.actions.insert(view.actions.begin(), fmt::format("fenwold order get {}", view.order_id));
   return view;

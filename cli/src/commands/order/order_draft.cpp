@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
-#include <chrono>
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 
@@ -78,9 +78,7 @@ std::expected<void, RuntimeError> save_draft(const std::filesystem::path& path,
     }
   }
   auto text = render_draft(document);
-  if (!text) {
-    return std::unexpected(std::move(text).error());
-  }
+  FENWOLD_TRY(text);
   // A submitted draft is the only record of its daemon job; it is never
   // truncated in place, so a failed write keeps the previous draft whole.
   if (auto written = platform::fs::write_file_atomic(path, *text); !written) {
@@ -95,12 +93,6 @@ std::optional<std::uint64_t> modified_unix(const std::filesystem::path& path) {
     return std::nullopt;
   }
   return static_cast<std::uint64_t>(status.st_mtim.tv_sec);
-}
-
-std::uint64_t now_unix() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-  return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
 }
 
 }  // namespace fenwold::runtime::order

@@ -95,9 +95,6 @@ std::expected<void, domain::RuntimeError> save_draft(const std::filesystem::path
 // it cannot be read or falls before the epoch.
 std::optional<std::uint64_t> modified_unix(const std::filesystem::path& path);
 
-// Whole seconds since the epoch, 0 before it.
-std::uint64_t now_unix();
-
 }  // namespace fenwold::runtime::order
 
 namespace fenwold::platform::json {

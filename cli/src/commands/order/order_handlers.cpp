@@ -10,7 +10,9 @@
 #include "commands/order/order_submit.hpp"
 #include "commands/order/order_view.hpp"
 #include "commands/order/order_watch.hpp"
+#include "commands/output_of.hpp"
 #include "config/environment.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::order {
 namespace {
@@ -24,15 +26,14 @@ CommandOutcome error_outcome(std::string_view state) {
   return state == "error" ? CommandOutcome::Error : CommandOutcome::Success;
 }
 
+// The shared result, with the suggested commands under their current names.
 template <class Alternative, class View>
-DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
-                         CommandOutcome (*outcome_of)(std::string_view)) {
-  if (!view) {
-    return std::unexpected(std::move(view).error());
+DispatchResult order_output(std::expected<View, domain::RuntimeError> view,
+                            OutcomeOfState outcome_of) {
+  if (view) {
+    rewrite_order_actions(view->actions);
   }
-  rewrite_order_actions(view->actions);
-  const CommandOutcome outcome = outcome_of(view->state);
-  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
+  return output_of<Alternative>(std::move(view), outcome_of);
 }
 
 // The submitted order is watched at the endpoint that took it.
@@ -70,53 +71,49 @@ void rewrite_order_actions(std::vector<std::string>& actions) {
   }
 }
 
-DispatchResult create(const runtime::RuntimeConfig& config, const cli::OrderNewArgs& args) {
-  return output_of<domain::OrderCreate>(
-      runtime::order::scaffold(config, runtime::SystemEnvironment(), args), error_outcome);
+DispatchResult create(const runtime::RuntimeConfig& config,
+                      const fenwold::runtime::Environment& environment,
+                      const cli::OrderNewArgs& args) {
+  return order_output<domain::OrderCreate>(runtime::order::scaffold(config, environment, args),
+                                           error_outcome);
 }
 
 DispatchResult get(const runtime::RuntimeConfig& config, const std::string& key) {
-  return output_of<domain::OrderView>(
+  return order_output<domain::OrderView>(
       std::expected<domain::OrderGetView, domain::RuntimeError>(runtime::order::get(config, key)),
       error_outcome);
 }
 
 DispatchResult list(const runtime::RuntimeConfig& config) {
-  return output_of<domain::OrderList>(runtime::order::list(config), error_outcome);
+  return order_output<domain::OrderList>(runtime::order::list(config), error_outcome);
 }
 
 DispatchResult history(const runtime::RuntimeConfig& config) {
-  return output_of<domain::OrderHistory>(runtime::order::history(config), error_outcome);
+  return order_output<domain::OrderHistory>(runtime::order::history(config), error_outcome);
 }
 
 DispatchResult cancel(const runtime::RuntimeConfig& config, const std::string& key) {
-  return output_of<domain::OrderCancel>(
+  return order_output<domain::OrderCancel>(
       std::expected<domain::OrderCancelView, domain::RuntimeError>(
           runtime::order::cancel(config, key)),
       replica_outcome);
 }
 
 DispatchResult watch(const runtime::RuntimeConfig& config, const cli::OrderWatchArgs& args) {
-  return output_of<domain::OrderWatch>(runtime::order::watch(config, args), replica_outcome);
+  return order_output<domain::OrderWatch>(runtime::order::watch(config, args), replica_outcome);
 }
 
 DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubmitArgs& args) {
   auto submitted = runtime::order::submit(config, args);
-  if (!submitted) {
-    return std::unexpected(std::move(submitted).error());
-  }
+  FENWOLD_TRY(submitted);
   rewrite_order_actions(submitted->actions);
   if (!should_watch(config, args, *submitted)) {
-    const CommandOutcome outcome = replica_outcome(submitted->state);
-    return domain::CommandOutput{domain::OrderSubmit{std::move(*submitted)},
-                                 outcome};
+    return output_of<domain::OrderSubmit>(std::move(*submitted), replica_outcome);
   }
   auto watched = runtime::order::watch(
       watch_config(config),
       cli::OrderWatchArgs{.key = submitted->order_id, .frames = std::nullopt, .interval_ms = 1000});
-  if (!watched) {
-    return std::unexpected(std::move(watched).error());
-  }
+  FENWOLD_TRY(watched);
   rewrite_order_actions(watched->actions);
   CommandOutcome outcome = replica_outcome(submitted->state);
   if (outcome == CommandOutcome::Success) {
@@ -128,11 +125,13 @@ DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubm
       outcome};
 }
 
-DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::RuntimeConfig& config) {
+DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::RuntimeConfig& config,
+                              const fenwold::runtime::Environment& environment) {
   struct Subcommand {
     const runtime::RuntimeConfig& config;
+    const runtime::Environment& environment;
     DispatchResult operator()(const cli::OrderCommand::Create& command) const {
-      return create(config, command.args);
+      return create(config, environment, command.args);
     }
     DispatchResult operator()(const cli::OrderCommand::View& command) const {
       return get(config, command.args.key);
@@ -149,7 +148,7 @@ DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::Runtime
     }
     DispatchResult operator()(const cli::OrderCommand::History&) const { return history(config); }
   };
-  return std::visit(Subcommand{config}, args.command.value);
+  return std::visit(Subcommand{config, environment}, args.command.value);
 }
 
 }  // namespace fenwold::commands::order

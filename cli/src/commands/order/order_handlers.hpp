@@ -5,6 +5,7 @@
 
 #include "cli/command.hpp"
 #include "commands/dispatch.hpp"
+#include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
 // The `order` family: each handler runs its work, rewrites the suggested
@@ -16,17 +17,23 @@ namespace fenwold::commands::order {
 // {x}"; every other entry stays, and the order is kept.
 void rewrite_order_actions(std::vector<std::string>& actions);
 
-DispatchResult create(const runtime::RuntimeConfig& config, const cli::OrderNewArgs& args);
-DispatchResult get(const runtime::RuntimeConfig& config, const std::string& key);
-DispatchResult list(const runtime::RuntimeConfig& config);
-DispatchResult history(const runtime::RuntimeConfig& config);
-DispatchResult cancel(const runtime::RuntimeConfig& config, const std::string& key);
-DispatchResult watch(const runtime::RuntimeConfig& config, const cli::OrderWatchArgs& args);
+DispatchResult create(const fenwold::runtime::RuntimeConfig& config,
+                      const fenwold::runtime::Environment& environment,
+                      const cli::OrderNewArgs& args);
+DispatchResult get(const fenwold::runtime::RuntimeConfig& config, const std::string& key);
+DispatchResult list(const fenwold::runtime::RuntimeConfig& config);
+DispatchResult history(const fenwold::runtime::RuntimeConfig& config);
+DispatchResult cancel(const fenwold::runtime::RuntimeConfig& config, const std::string& key);
+DispatchResult watch(const fenwold::runtime::RuntimeConfig& config,
+                     const cli::OrderWatchArgs& args);
 // With `--watch` and human output an accepted, deduplicated or already
 // submitted order is followed until its job ends, polling the endpoint
 // that took the order.
-DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubmitArgs& args);
+DispatchResult submit(const fenwold::runtime::RuntimeConfig& config,
+                      const cli::OrderSubmitArgs& args);
 
-DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::RuntimeConfig& config);
+DispatchResult dispatch_order(const cli::OrderArgs& args,
+                              const fenwold::runtime::RuntimeConfig& config,
+                              const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands::order

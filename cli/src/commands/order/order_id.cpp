@@ -1,7 +1,6 @@
 #include "commands/order/order_id.hpp"
 
 #include <array>
-#include <chrono>
 #include <string_view>
 
 namespace fenwold::runtime::order {
@@ -36,12 +35,6 @@ std::string base64url(const std::array<std::uint8_t, 16>& bytes) {
   return text;
 }
 
-unsigned __int128 nanoseconds_now() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const auto count = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
-  return count < 0 ? 0 : static_cast<unsigned __int128>(count);
-}
-
 }  // namespace
 
 std::string order_id_from(unsigned __int128 nanoseconds, std::uint64_t counter) {
@@ -51,9 +44,8 @@ std::string order_id_from(unsigned __int128 nanoseconds, std::uint64_t counter) 
   return "ord_" + base64url(bytes);
 }
 
-std::string new_order_id() {
-  const unsigned __int128 nanoseconds = nanoseconds_now();
-  return order_id_from(nanoseconds, ORDER_COUNTER.fetch_add(1));
+std::string new_order_id(platform::clock::TimePoint now) {
+  return order_id_from(platform::clock::unix_nanoseconds(now), ORDER_COUNTER.fetch_add(1));
 }
 
 }  // namespace fenwold::runtime::order

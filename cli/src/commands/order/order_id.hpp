@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fenwold/platform/clock/clock.hpp"
+
 namespace fenwold::runtime::order {
 
 // Mixed into every new order id, so two ids made within one nanosecond
@@ -11,9 +13,9 @@ namespace fenwold::runtime::order {
 inline std::atomic<std::uint64_t> ORDER_COUNTER{0};
 
 // "ord_" and the 22-character unpadded base64url form of 16 bytes: the
-// high and low halves of the nanoseconds since the epoch, big-endian, the
-// low half XORed with the counter's value before its increment.
-std::string new_order_id();
+// high and low halves of `now`'s nanoseconds since the epoch, big-endian,
+// the low half XORed with the counter's value before its increment.
+std::string new_order_id(platform::clock::TimePoint now);
 
 // The id from a given nanosecond count and counter value.
 std::string order_id_from(unsigned __int128 nanoseconds, std::uint64_t counter);

@@ -10,6 +10,7 @@
 #include "commands/order/order_draft.hpp"
 #include "commands/order/order_view.hpp"
 #include "commands/order/order_workflow.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 
 namespace fenwold::runtime::order {
@@ -94,9 +95,7 @@ domain::OrderHistoryEntryView history_entry(const RuntimeConfig& config, LoadedO
 std::expected<domain::OrderListView, RuntimeError> list(const RuntimeConfig& config) {
   domain::OrderListView view{.source = std::string(local_first_source)};
   auto files = draft_files(config);
-  if (!files) {
-    return std::unexpected(std::move(files).error());
-  }
+  FENWOLD_TRY(files);
   for (const std::filesystem::path& path : files->value_or(std::vector<std::filesystem::path>{})) {
     view.orders.push_back(summary_row(config, path));
   }
@@ -121,9 +120,7 @@ std::expected<domain::OrderListView, RuntimeError> list(const RuntimeConfig& con
 std::expected<domain::OrderHistoryView, RuntimeError> history(const RuntimeConfig& config) {
   domain::OrderHistoryView view{.source = std::string(job_lifecycle_source)};
   auto files = draft_files(config);
-  if (!files) {
-    return std::unexpected(std::move(files).error());
-  }
+  FENWOLD_TRY(files);
   if (!*files) {
     view.state = "empty";
     view.reason = "no submitted order drafts recorded yet";

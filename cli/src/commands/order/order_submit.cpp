@@ -5,6 +5,8 @@
 #include "commands/job/daemon_failure.hpp"
 #include "commands/order/order_checks.hpp"
 #include "commands/order/order_view.hpp"
+#include "fenwold/platform/clock/clock.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "services/daemon/publish_bridge.hpp"
 #include "services/daemon/signer_session.hpp"
 
@@ -57,7 +59,7 @@ OrderDraftSubmission submission_of(const daemon::BridgeOrderRequestResult& answe
           .command = std::string(submit_command),
           .event_id = answer.event_id,
           .event_addr = answer.event_addr,
-          .submitted_at_unix = now_unix()};
+          .submitted_at_unix = platform::clock::unix_seconds(platform::clock::SystemClock().now())};
 }
 
 OrderSubmitView accepted_view(const LoadedOrderDraft& draft, const cli::OrderSubmitArgs& args,
@@ -207,9 +209,7 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
 
   OrderDraftDocument recorded = document;
   recorded.submission = submission_of(*answer);
-  if (auto saved = save_draft(path, recorded); !saved) {
-    return std::unexpected(std::move(saved).error());
-  }
+  FENWOLD_TRY(save_draft(path, recorded));
   return accepted_view(*loaded, args, *answer);
 }
 

@@ -10,8 +10,10 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <chrono>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/json/reader.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/url/url.hpp"
 #include "fenwold_runtime_paths/paths.hpp"
 #include "fenwold_sdk/config.hpp"
@@ -190,9 +192,7 @@ std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_w
     return std::nullopt;
   }
   auto relay_url = check_binding(config, *binding);
-  if (!relay_url) {
-    return std::unexpected(std::move(relay_url).error());
-  }
+  FENWOLD_TRY(relay_url);
   const std::filesystem::path& root = *config.paths.repo_local_root;
   auto paths = ulvo::paths::resolve_runtime_paths_with_resolver(
       fenwold_runtime_paths::FenwoldPathResolver::current(),
@@ -287,9 +287,7 @@ std::expected<std::optional<domain::OrderWorkflowView>, std::string> load_order_
 WorkflowResult resolve_order_workflow_snapshot(const RuntimeConfig& config,
                                                std::string_view order_id) {
   auto context = resolve_workflow_context(config);
-  if (!context) {
-    return std::unexpected(std::move(context).error());
-  }
+  FENWOLD_TRY(context);
   if (!*context) {
     return std::nullopt;
   }
@@ -316,9 +314,7 @@ std::uint64_t initial_lookback_secs(const OrderDraftDocument& document, std::uin
 WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
                                              const OrderDraftDocument& document) {
   auto context = resolve_workflow_context(config);
-  if (!context) {
-    return std::unexpected(std::move(context).error());
-  }
+  FENWOLD_TRY(context);
   if (!*context) {
     return std::nullopt;
   }
@@ -338,12 +334,13 @@ WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
   }
   // The worker and the polling share one thread; tearing the context down
   // ends a worker task that was not stopped.
+  const std::uint64_t now = platform::clock::unix_seconds(platform::clock::SystemClock().now());
   boost::asio::io_context io;
   std::optional<WorkflowResult> result;
   boost::asio::co_spawn(
       io,
       run_worker_until_settled(std::move(**context), std::move(*identity), order_id,
-                               initial_lookback_secs(document, now_unix())),
+                               initial_lookback_secs(document, now)),
       [&result](std::exception_ptr thrown, WorkflowResult outcome) {
         result = thrown ? failure(Kind::Error, "workflow verifier stopped unexpectedly")
                         : std::move(outcome);

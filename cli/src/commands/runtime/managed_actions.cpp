@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/process_control.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
@@ -176,9 +177,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> inspect_action(
     const RuntimeConfig& config, std::string_view runtime_id,
     std::optional<std::string_view> instance_id, ManagedRuntimeAction action) {
   auto context = load_management_context(config);
-  if (!context) {
-    return std::unexpected(context.error());
-  }
+  FENWOLD_TRY(context);
   auto target = managed::resolve_runtime_target(*context, runtime_id, instance_id);
   if (!target) {
     return std::unexpected(manager_error(target.error()));
@@ -238,9 +237,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> start_managed_fenwoldd(
                 fmt::format("managed {} instance `{}` is already running from {}", daemon_name,
                             target.instance_id, record.binary_path.string()));
   }
-  if (auto checked = check_installed_binary(record, paths.install_dir); !checked) {
-    return std::unexpected(checked.error());
-  }
+  FENWOLD_TRY(check_installed_binary(record, paths.install_dir));
   const std::vector<std::string> arguments{
       "--config", record.config_path.string(), "--identity",
       (paths.secrets_dir / identity_file_name).string(), "--allow-generate-identity"};
@@ -254,9 +251,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> start_managed_fenwoldd(
     return std::unexpected(manager_error(pid.error()));
   }
   record.last_started_at = rfc3339_utc(std::chrono::system_clock::now());
-  if (auto recorded = record_instance(context, target, record); !recorded) {
-    return std::unexpected(recorded.error());
-  }
+  FENWOLD_TRY(record_instance(context, target, record));
   return done(target, ManagedRuntimeAction::Start, "running",
               fmt::format("started managed {} instance `{}` with pid {} using config {}",
                           daemon_name, target.instance_id, *pid, record.config_path.string()));
@@ -276,9 +271,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> stop_managed_fenwoldd(
     return std::unexpected(manager_error(stopped.error()));
   }
   record.last_stopped_at = rfc3339_utc(std::chrono::system_clock::now());
-  if (auto recorded = record_instance(context, target, record); !recorded) {
-    return std::unexpected(recorded.error());
-  }
+  FENWOLD_TRY(record_instance(context, target, record));
   return done(target, ManagedRuntimeAction::Stop, "stopped",
               *stopped ? fmt::format("stopped managed {} instance `{}`", daemon_name, target.instance_id)
                        : fmt::format("managed {} instance `{}` was already stopped", daemon_name,

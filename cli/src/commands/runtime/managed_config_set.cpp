@@ -4,6 +4,7 @@
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
@@ -75,18 +76,14 @@ std::expected<void, RuntimeError> apply_key(const RuntimeConfigMutationRequest& 
         daemon_name, key)));
   }
   auto value = non_empty_value(key, request.value);
-  if (!value) {
-    return std::unexpected(value.error());
-  }
+  FENWOLD_TRY(value);
   if (key == "metadata.name") {
     settings.metadata.name = *value;
   } else if (key == "config.logs_dir") {
     settings.config.logs_dir = *value;
   } else if (key == "config.rpc.addr") {
     auto url = rpc_addr_to_http_url(*value);
-    if (!url) {
-      return std::unexpected(url.error());
-    }
+    FENWOLD_TRY(url);
     settings.config.rpc.addr = *value;
     record.health_endpoint = std::move(*url);
   } else if (key == token_key) {
@@ -105,9 +102,7 @@ std::expected<void, RuntimeError> apply_key(const RuntimeConfigMutationRequest& 
 std::expected<ManagedRuntimeActionReport, RuntimeError> apply_config_set(
     const RuntimeConfig& config, const RuntimeConfigMutationRequest& request) {
   auto context = load_management_context(config);
-  if (!context) {
-    return std::unexpected(context.error());
-  }
+  FENWOLD_TRY(context);
   std::optional<std::string_view> instance;
   if (request.instance) {
     instance = *request.instance;
@@ -157,9 +152,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> apply_config_set(
   }
   const std::filesystem::path token_path = paths.secrets_dir / "bridge-bearer-token.txt";
   const std::filesystem::path identity_path = paths.secrets_dir / "identity.secret.json";
-  if (auto applied = apply_key(request, *settings, record, token_path); !applied) {
-    return std::unexpected(applied.error());
-  }
+  FENWOLD_TRY(apply_key(request, *settings, record, token_path));
   if (!settings->config.logs_dir) {
     settings->config.logs_dir = paths.logs_dir.string();
   }
@@ -172,16 +165,12 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> apply_config_set(
       return std::unexpected(RuntimeError::message(
           fmt::format("managed {} bridge is enabled but bearer_token is missing", daemon_name)));
     }
-    if (auto written = write_token(token_path, *bridge.bearer_token); !written) {
-      return std::unexpected(written.error());
-    }
+    FENWOLD_TRY(write_token(token_path, *bridge.bearer_token));
     record.secret_material_ref = token_path.string();
   } else {
     record.secret_material_ref.reset();
   }
-  if (auto saved = save_managed_fenwoldd_settings(record.config_path, *settings); !saved) {
-    return std::unexpected(saved.error());
-  }
+  FENWOLD_TRY(save_managed_fenwoldd_settings(record.config_path, *settings));
   if (auto written = lifecycle::write_instance_metadata(paths, record); !written) {
     return std::unexpected(manager_error(written.error()));
   }

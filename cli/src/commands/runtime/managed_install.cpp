@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/secret/hex.hpp"
 #include "fenwold/platform/secret/secret_bytes.hpp"
 #include "fenwold/platform/secret/secure_random.hpp"
@@ -119,32 +120,24 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> install_managed_daemon(
   }
   const std::filesystem::path cache = context.shared_paths.artifact_cache_dir / daemon_name;
   auto archive = cached_artifact(cache, artifact->target, artifact->archive_extension);
-  if (!archive) {
-    return std::unexpected(archive.error());
-  }
+  FENWOLD_TRY(archive);
   auto binary = fenwold_runtime_manager::lifecycle::extract_binary_archive(
       archive->archive_path, archive->archive_format, paths, archive->binary_name);
   if (!binary) {
     return std::unexpected(manager_error(binary.error()));
   }
   auto health_endpoint = rpc_addr_to_http_url(rpc_addr);
-  if (!health_endpoint) {
-    return std::unexpected(health_endpoint.error());
-  }
+  FENWOLD_TRY(health_endpoint);
   const std::filesystem::path token_path = paths.secrets_dir / token_file_name;
   auto token = generate_bearer_token();
-  if (!token) {
-    return std::unexpected(token.error());
-  }
+  FENWOLD_TRY(token);
   const std::filesystem::path settings_path = paths.state_dir / settings_file_name;
   const auto settings = installed_settings(paths, token->view());
   if (auto written = fenwold_runtime_manager::lifecycle::write_secret_file(token_path, token->bytes());
       !written) {
     return std::unexpected(manager_error(written.error()));
   }
-  if (auto saved = save_managed_fenwoldd_settings(settings_path, settings); !saved) {
-    return std::unexpected(saved.error());
-  }
+  FENWOLD_TRY(save_managed_fenwoldd_settings(settings_path, settings));
   ManagedRuntimeInstanceRecord record;
   record.runtime_id = target.runtime_id;
   record.instance_id = target.instance_id;

@@ -8,6 +8,7 @@
 #include "commands/runtime/managed_actions.hpp"
 #include "commands/runtime/managed_config_set.hpp"
 #include "commands/runtime/management_context.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::runtime {
 
@@ -32,9 +33,7 @@ DispatchResult output_of(Report report, ToView to_view) {
 DispatchResult lifecycle(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args,
                          ManagedRuntimeAction action) {
   auto report = management::inspect_action(config, args.runtime, instance_of(args), action);
-  if (!report) {
-    return std::unexpected(std::move(report).error());
-  }
+  FENWOLD_TRY(report);
   return output_of<domain::RuntimeAction>(std::move(*report), action_view);
 }
 
@@ -47,9 +46,7 @@ struct LoadedTarget {
 std::expected<LoadedTarget, RuntimeError> load_target(const RuntimeConfig& config,
                                                       const cli::RuntimeTargetArgs& args) {
   auto context = management::load_management_context(config);
-  if (!context) {
-    return std::unexpected(std::move(context).error());
-  }
+  FENWOLD_TRY(context);
   auto target = managed::resolve_runtime_target(*context, args.runtime, instance_of(args));
   if (!target) {
     return std::unexpected(
@@ -82,9 +79,7 @@ DispatchResult restart(const RuntimeConfig& config, const cli::RuntimeTargetArgs
 
 DispatchResult status(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args) {
   auto loaded = load_target(config, args);
-  if (!loaded) {
-    return std::unexpected(std::move(loaded).error());
-  }
+  FENWOLD_TRY(loaded);
   return output_of<domain::RuntimeStatus>(
       managed::inspect_runtime_status(loaded->target, loaded->context.contract.lifecycle.actions),
       status_view);
@@ -92,17 +87,13 @@ DispatchResult status(const RuntimeConfig& config, const cli::RuntimeTargetArgs&
 
 DispatchResult logs(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args) {
   auto loaded = load_target(config, args);
-  if (!loaded) {
-    return std::unexpected(std::move(loaded).error());
-  }
+  FENWOLD_TRY(loaded);
   return output_of<domain::RuntimeLogs>(managed::inspect_runtime_logs(loaded->target), logs_view);
 }
 
 DispatchResult config_show(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args) {
   auto loaded = load_target(config, args);
-  if (!loaded) {
-    return std::unexpected(std::move(loaded).error());
-  }
+  FENWOLD_TRY(loaded);
   return output_of<domain::RuntimeConfigShow>(managed::inspect_runtime_config(loaded->target), config_view);
 }
 
@@ -110,9 +101,7 @@ DispatchResult config_set(const RuntimeConfig& config, const cli::RuntimeConfigS
   const management::RuntimeConfigMutationRequest request{
       .runtime = args.runtime, .instance = args.instance, .key = args.key, .value = args.value};
   auto report = management::apply_config_set(config, request);
-  if (!report) {
-    return std::unexpected(std::move(report).error());
-  }
+  FENWOLD_TRY(report);
   return output_of<domain::RuntimeAction>(std::move(*report), action_view);
 }
 

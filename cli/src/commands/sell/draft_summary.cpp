@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/listing/draft_canonical.hpp"
+#include "fenwold/platform/text/ascii_case.hpp"
 
 namespace fenwold::runtime::sell {
 
@@ -38,13 +39,6 @@ std::string per_text(const listing::ListingDraftPrimaryBin& bin, const std::stri
   return fmt::format("{} {}", trim_decimal_string(per_amount), per_unit);
 }
 
-std::string ascii_upper(std::string text) {
-  for (char& character : text) {
-    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
-  }
-  return text;
-}
-
 std::optional<std::string> price_of(const listing::ListingDraftPrimaryBin& bin) {
   const auto amount = non_empty(bin.price_amount);
   const auto currency = non_empty(bin.price_currency);
@@ -53,7 +47,7 @@ std::optional<std::string> price_of(const listing::ListingDraftPrimaryBin& bin) 
   if (!amount || !currency || !per_amount || !per_unit) {
     return std::nullopt;
   }
-  return fmt::format("{} {}/{}", trim_decimal_string(*amount), ascii_upper(*currency),
+  return fmt::format("{} {}/{}", trim_decimal_string(*amount), platform::text::ascii_upper(*currency),
                      per_text(bin, *per_amount, *per_unit));
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "commands/listing/draft_canonical.hpp"
+#include "fenwold/platform/result/try.hpp"
+#include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_core/unit.hpp"
@@ -15,26 +17,12 @@ namespace fenwold::runtime::sell {
 namespace {
 
 using domain::RuntimeError;
+using platform::text::ascii_lower;
+using platform::text::ascii_upper;
 using platform::text::trim_white_space;
 
 std::unexpected<RuntimeError> refused(std::string message) {
   return std::unexpected(RuntimeError::message(std::move(message)));
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string lowered(text);
-  for (char& character : lowered) {
-    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
-  }
-  return lowered;
-}
-
-std::string ascii_upper(std::string_view text) {
-  std::string raised(text);
-  for (char& character : raised) {
-    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
-  }
-  return raised;
 }
 
 // The length of the white space code point at the front of `text`, 0 when
@@ -97,9 +85,7 @@ std::expected<ParsedPriceExpr, RuntimeError> parse_price_expr(std::string_view t
   if (tokens.size() < 2) {
     return refused("price expression must look like `10 USD/kg`");
   }
-  if (auto amount = listing::parse_decimal_string(tokens.front(), "price amount"); !amount) {
-    return std::unexpected(std::move(amount).error());
-  }
+  FENWOLD_TRY(listing::parse_decimal_string(tokens.front(), "price amount"));
   const std::string rest = fmt::format(
       "{}", fmt::join(std::vector<std::string_view>(tokens.begin() + 1, tokens.end()), " "));
   const std::size_t slash = rest.find('/');
@@ -107,9 +93,7 @@ std::expected<ParsedPriceExpr, RuntimeError> parse_price_expr(std::string_view t
     return refused("price expression must include a `/`, for example `10 USD/kg`");
   }
   auto per = parse_quantity_expr(std::string_view(rest).substr(slash + 1));
-  if (!per) {
-    return std::unexpected(std::move(per).error());
-  }
+  FENWOLD_TRY(per);
   const std::string_view currency = trim_white_space(std::string_view(rest).substr(0, slash));
   const std::string upper = ascii_upper(currency);
   const bool three_letters =

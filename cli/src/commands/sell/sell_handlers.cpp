@@ -2,8 +2,9 @@
 
 #include "commands/listing/mutate_work.hpp"
 #include "commands/local/replica_outcome.hpp"
+#include "commands/output_of.hpp"
 #include "commands/sell/sell_work.hpp"
-#include "config/environment.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::sell {
 
@@ -13,68 +14,59 @@ using domain::CommandOutcome;
 using runtime::listing::ListingOperation;
 using Sell = cli::SellCommand;
 
-template <class Alternative, class View>
-DispatchResult wrapped(std::expected<View, domain::RuntimeError> view, CommandOutcome outcome) {
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
-}
-
 DispatchResult mutation(const runtime::RuntimeConfig& config,
+                        const fenwold::runtime::Environment& environment,
                         const cli::ListingMutationArgs& args, ListingOperation operation,
                         std::string_view label) {
-  auto listed = runtime::listing::mutate(config, runtime::SystemEnvironment(), args, operation);
-  if (!listed) {
-    return std::unexpected(std::move(listed).error());
-  }
-  domain::SellMutationView view =
-      runtime::sell::sell_mutation_from_listing(std::move(*listed), args.file, label);
-  const CommandOutcome outcome = replica_outcome(view.state);
-  return domain::CommandOutput{domain::SellMutation{std::move(view)},
-                               outcome};
+  auto listed = runtime::listing::mutate(config, environment, args, operation);
+  FENWOLD_TRY(listed);
+  return output_of<domain::SellMutation>(
+      runtime::sell::sell_mutation_from_listing(std::move(*listed), args.file, label),
+      replica_outcome);
 }
 
 struct SellDispatch {
   const runtime::RuntimeConfig& config;
+  const runtime::Environment& environment;
 
   DispatchResult operator()(const Sell::Add& chosen) const {
-    return wrapped<domain::SellAdd>(
-        runtime::sell::sell_add(config, runtime::SystemEnvironment(), chosen.args),
+    return output_of<domain::SellAdd>(
+        runtime::sell::sell_add(config, environment, chosen.args),
         CommandOutcome::Success);
   }
   DispatchResult operator()(const Sell::Show& chosen) const {
-    return wrapped<domain::SellShow>(runtime::sell::sell_show(chosen.args.file),
+    return output_of<domain::SellShow>(runtime::sell::sell_show(chosen.args.file),
                                      CommandOutcome::Success);
   }
   DispatchResult operator()(const Sell::Check& chosen) const {
-    return wrapped<domain::SellCheck>(
-        runtime::sell::sell_check(config, runtime::SystemEnvironment(), chosen.args.file),
+    return output_of<domain::SellCheck>(
+        runtime::sell::sell_check(config, environment, chosen.args.file),
         CommandOutcome::Success);
   }
   DispatchResult operator()(const Sell::Reprice& chosen) const {
-    return wrapped<domain::SellDraftMutation>(runtime::sell::sell_reprice(chosen.args),
+    return output_of<domain::SellDraftMutation>(runtime::sell::sell_reprice(chosen.args),
                                               CommandOutcome::Success);
   }
   DispatchResult operator()(const Sell::Restock& chosen) const {
-    return wrapped<domain::SellDraftMutation>(runtime::sell::sell_restock(chosen.args),
+    return output_of<domain::SellDraftMutation>(runtime::sell::sell_restock(chosen.args),
                                               CommandOutcome::Success);
   }
   DispatchResult operator()(const Sell::Publish& chosen) const {
-    return mutation(config, chosen.args, ListingOperation::Publish, "publish");
+    return mutation(config, environment, chosen.args, ListingOperation::Publish, "publish");
   }
   DispatchResult operator()(const Sell::Update& chosen) const {
-    return mutation(config, chosen.args, ListingOperation::Update, "update");
+    return mutation(config, environment, chosen.args, ListingOperation::Update, "update");
   }
   DispatchResult operator()(const Sell::Pause& chosen) const {
-    return mutation(config, chosen.args, ListingOperation::Archive, "pause");
+    return mutation(config, environment, chosen.args, ListingOperation::Archive, "pause");
   }
 };
 
 }  // namespace
 
-DispatchResult dispatch_sell(const cli::SellArgs& args, const runtime::RuntimeConfig& config) {
-  return std::visit(SellDispatch{config}, args.command.value);
+DispatchResult dispatch_sell(const cli::SellArgs& args, const runtime::RuntimeConfig& config,
+                             const fenwold::runtime::Environment& environment) {
+  return std::visit(SellDispatch{config, environment}, args.command.value);
 }
 
 }  // namespace fenwold::commands::sell

@@ -2,12 +2,15 @@
 
 #include "cli/command.hpp"
 #include "commands/dispatch.hpp"
+#include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
 namespace fenwold::commands::sell {
 
 // The `sell` family: `sell check` always succeeds, the publishing commands
 // take their outcome from the state, the others succeed unless they fail.
-DispatchResult dispatch_sell(const cli::SellArgs& args, const runtime::RuntimeConfig& config);
+DispatchResult dispatch_sell(const cli::SellArgs& args,
+                             const fenwold::runtime::RuntimeConfig& config,
+                             const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands::sell

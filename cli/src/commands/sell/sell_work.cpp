@@ -10,6 +10,8 @@
 #include "commands/listing/validate_work.hpp"
 #include "commands/sell/draft_summary.hpp"
 #include "commands/sell/sell_expressions.hpp"
+#include "fenwold/platform/result/try.hpp"
+#include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 
@@ -70,9 +72,7 @@ std::string product_key_of(std::string_view product) {
   std::string key;
   for (char character : product) {
     if (is_ascii_alphanumeric(character)) {
-      key.push_back(character >= 'A' && character <= 'Z'
-                        ? static_cast<char>(character - 'A' + 'a')
-                        : character);
+      key.push_back(platform::text::ascii_lower(character));
     } else if (!key.empty() && key.back() != '-') {
       key.push_back('-');
     }
@@ -113,13 +113,13 @@ std::expected<domain::SellAddView, RuntimeError> sell_add(const RuntimeConfig& c
   std::optional<ParsedQuantityExpr> pack;
   if (args.pack) {
     auto parsed = parse_quantity_expr(*args.pack);
-    if (!parsed) return std::unexpected(std::move(parsed).error());
+    FENWOLD_TRY(parsed);
     pack = std::move(*parsed);
   }
   std::optional<ParsedPriceExpr> price;
   if (args.price_expr) {
     auto parsed = parse_price_expr(*args.price_expr);
-    if (!parsed) return std::unexpected(std::move(parsed).error());
+    FENWOLD_TRY(parsed);
     price = std::move(*parsed);
   }
   const std::filesystem::path file =
@@ -143,13 +143,9 @@ std::expected<domain::SellAddView, RuntimeError> sell_add(const RuntimeConfig& c
     request.price_per_unit = price->per_unit;
   }
   auto built = listing::build_listing_draft(config, environment, request);
-  if (!built) {
-    return std::unexpected(std::move(built).error());
-  }
+  FENWOLD_TRY(built);
   const auto& [draft, defaults] = *built;
-  if (auto written = listing::write_listing_draft(file, draft, false); !written) {
-    return std::unexpected(std::move(written).error());
-  }
+  FENWOLD_TRY(listing::write_listing_draft(file, draft, false));
   DraftSummary summary = summarize_draft(draft);
   domain::SellAddView view{.state = "draft_saved",
                            .source = std::string(draft_source),
@@ -174,9 +170,7 @@ std::expected<domain::SellAddView, RuntimeError> sell_add(const RuntimeConfig& c
 
 std::expected<domain::SellShowView, RuntimeError> sell_show(const std::filesystem::path& file) {
   auto draft = listing::read_listing_draft(file);
-  if (!draft) {
-    return std::unexpected(std::move(draft).error());
-  }
+  FENWOLD_TRY(draft);
   DraftSummary summary = summarize_draft(*draft);
   return domain::SellShowView{.state = "ready",
                               .source = std::string(draft_source),
@@ -197,9 +191,7 @@ std::expected<domain::SellCheckView, RuntimeError> sell_check(const RuntimeConfi
                                                               const Environment& environment,
                                                               const std::filesystem::path& file) {
   auto validation = listing::validate(config, environment, file);
-  if (!validation) {
-    return std::unexpected(std::move(validation).error());
-  }
+  FENWOLD_TRY(validation);
   std::optional<std::string> product_key;
   if (auto draft = listing::read_listing_draft(file)) {
     product_key = summarize_draft(*draft).product_key;
@@ -224,20 +216,14 @@ std::expected<domain::SellCheckView, RuntimeError> sell_check(const RuntimeConfi
 std::expected<domain::SellDraftMutationView, RuntimeError> sell_reprice(
     const cli::SellRepriceArgs& args) {
   auto draft = listing::read_listing_draft(args.file);
-  if (!draft) {
-    return std::unexpected(std::move(draft).error());
-  }
+  FENWOLD_TRY(draft);
   auto price = parse_price_expr(args.price_expr);
-  if (!price) {
-    return std::unexpected(std::move(price).error());
-  }
+  FENWOLD_TRY(price);
   draft->primary_bin.price_amount = std::move(price->amount);
   draft->primary_bin.price_currency = std::move(price->currency);
   draft->primary_bin.price_per_amount = std::move(price->per_amount);
   draft->primary_bin.price_per_unit = std::move(price->per_unit);
-  if (auto written = listing::write_listing_draft(args.file, *draft, true); !written) {
-    return std::unexpected(std::move(written).error());
-  }
+  FENWOLD_TRY(listing::write_listing_draft(args.file, *draft, true));
   const DraftSummary summary = summarize_draft(*draft);
   return draft_mutation_view(
       "reprice", args.file, summary, "Price",
@@ -247,18 +233,14 @@ std::expected<domain::SellDraftMutationView, RuntimeError> sell_reprice(
 std::expected<domain::SellDraftMutationView, RuntimeError> sell_restock(
     const cli::SellRestockArgs& args) {
   auto draft = listing::read_listing_draft(args.file);
-  if (!draft) {
-    return std::unexpected(std::move(draft).error());
-  }
+  FENWOLD_TRY(draft);
   if (auto checked = listing::parse_decimal_string(args.available, "`sell restock <available>`");
       !checked) {
     return std::unexpected(std::move(checked).error());
   }
   const std::string available(platform::text::trim_white_space(args.available));
   draft->inventory.available = available;
-  if (auto written = listing::write_listing_draft(args.file, *draft, true); !written) {
-    return std::unexpected(std::move(written).error());
-  }
+  FENWOLD_TRY(listing::write_listing_draft(args.file, *draft, true));
   const DraftSummary summary = summarize_draft(*draft);
   return draft_mutation_view("restock", args.file, summary, "Stock",
                              summary.stock.value_or(available + " available"));

@@ -1,9 +1,9 @@
 #include "commands/sync/freshness.hpp"
 
-#include <chrono>
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "fenwold_replica_db/query.hpp"
 
 namespace fenwold::runtime::sync {
@@ -43,12 +43,6 @@ domain::SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_a
   return {"synced", "synced " + age_text(age), age, *last_event_at};
 }
 
-std::uint64_t unix_now() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-  return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
-}
-
 std::expected<domain::SyncFreshnessView, domain::RuntimeError> freshness_from_executor(
     fenwold_sql_core::SqlExecutor& executor) {
   auto last = fenwold_replica_db::query::ReplicaSql(executor).nostr_event_last_created_at();
@@ -56,7 +50,7 @@ std::expected<domain::SyncFreshnessView, domain::RuntimeError> freshness_from_ex
     return std::unexpected(
         domain::RuntimeError::wrap(domain::RuntimeError::Kind::ReplicaSql, last.error().message()));
   }
-  return freshness_at(*last, unix_now());
+  return freshness_at(*last, platform::clock::unix_seconds(platform::clock::SystemClock().now()));
 }
 
 }  // namespace fenwold::runtime::sync

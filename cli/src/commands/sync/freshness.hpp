@@ -27,7 +27,4 @@ domain::SyncFreshnessView never_synced();
 std::expected<domain::SyncFreshnessView, domain::RuntimeError> freshness_from_executor(
     fenwold_sql_core::SqlExecutor& executor);
 
-// Whole seconds since the Unix epoch; 0 for a clock before it.
-std::uint64_t unix_now();
-
 }  // namespace fenwold::runtime::sync

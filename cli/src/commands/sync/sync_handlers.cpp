@@ -4,36 +4,30 @@
 #include <thread>
 
 #include "commands/local/replica_outcome.hpp"
+#include "commands/output_of.hpp"
 #include "commands/sync/freshness.hpp"
 #include "commands/sync/sync_work.hpp"
+#include "fenwold/platform/clock/clock.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::sync {
 
-namespace {
-
-template <class Alternative, class View>
-DispatchResult output_of(std::expected<View, domain::RuntimeError> view) {
-  if (!view) {
-    return std::unexpected(std::move(view).error());
-  }
-  const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
-}
-
-}  // namespace
-
 DispatchResult status(const runtime::RuntimeConfig& config) {
-  return output_of<domain::SyncStatus>(runtime::sync::inspect_sync(config));
+  return output_of<domain::SyncStatus>(runtime::sync::inspect_sync(config), replica_outcome);
 }
 
 DispatchResult pull(const runtime::RuntimeConfig& config) {
   return output_of<domain::SyncPull>(runtime::sync::narrowed_action(
-      config, "pull", "relay ingest is not wired into `fenwold sync pull` yet"));
+                                         config, "pull",
+                                         "relay ingest is not wired into `fenwold sync pull` yet"),
+                                     replica_outcome);
 }
 
 DispatchResult push(const runtime::RuntimeConfig& config) {
   return output_of<domain::SyncPush>(runtime::sync::narrowed_action(
-      config, "push", "relay publish is not wired into `fenwold sync push` yet"));
+                                         config, "push",
+                                         "relay publish is not wired into `fenwold sync push` yet"),
+                                     replica_outcome);
 }
 
 DispatchResult watch(const runtime::RuntimeConfig& config, const cli::SyncWatchArgs& args) {
@@ -41,13 +35,12 @@ DispatchResult watch(const runtime::RuntimeConfig& config, const cli::SyncWatchA
     return std::unexpected(
         domain::RuntimeError::message("`sync watch --frames` must be greater than 0"));
   }
+  const platform::clock::SystemClock clock;
   domain::SyncWatchView view{.interval_ms = args.interval_ms};
   for (std::size_t sequence = 1; sequence <= args.frames; ++sequence) {
     auto snapshot = runtime::sync::inspect_sync(config);
-    if (!snapshot) {
-      return std::unexpected(std::move(snapshot).error());
-    }
-    view.frames.push_back({sequence, runtime::sync::unix_now(), snapshot->state,
+    FENWOLD_TRY(snapshot);
+    view.frames.push_back({sequence, platform::clock::unix_seconds(clock.now()), snapshot->state,
                            snapshot->relay_count, snapshot->freshness, snapshot->queue});
     view.state = std::move(snapshot->state);
     view.source = std::move(snapshot->source);
@@ -57,8 +50,7 @@ DispatchResult watch(const runtime::RuntimeConfig& config, const cli::SyncWatchA
       std::this_thread::sleep_for(std::chrono::milliseconds(args.interval_ms));
     }
   }
-  const domain::CommandOutcome outcome = replica_outcome(view.state);
-  return domain::CommandOutput{domain::SyncWatch{std::move(view)}, outcome};
+  return output_of<domain::SyncWatch>(std::move(view), replica_outcome);
 }
 
 DispatchResult dispatch_sync(const cli::SyncArgs& args, const runtime::RuntimeConfig& config) {

@@ -3,6 +3,7 @@
 #include "commands/local/replica_presence.hpp"
 #include "commands/relay/network_actions.hpp"
 #include "commands/sync/freshness.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_replica_sync/sync_state.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 
@@ -34,9 +35,7 @@ std::expected<SyncSnapshot, RuntimeError> inspect_sync(const RuntimeConfig& conf
         RuntimeError::wrap(RuntimeError::Kind::ReplicaSync, queue.error().message()));
   }
   auto freshness = freshness_from_executor(*executor);
-  if (!freshness) {
-    return std::unexpected(std::move(freshness).error());
-  }
+  FENWOLD_TRY(freshness);
   snapshot.replica_db = "ready";
   snapshot.freshness = std::move(*freshness);
   snapshot.queue = {queue->expected_count, queue->pending_count};
@@ -58,9 +57,7 @@ std::expected<domain::SyncActionView, RuntimeError> narrowed_action(const Runtim
                                                                     std::string_view direction,
                                                                     std::string_view reason) {
   auto snapshot = inspect_sync(config);
-  if (!snapshot) {
-    return std::unexpected(std::move(snapshot).error());
-  }
+  FENWOLD_TRY(snapshot);
   domain::SyncActionView view{std::string(direction), snapshot->state,
                               snapshot->source,       snapshot->local_root,
                               snapshot->replica_db,   snapshot->relay_count,

@@ -9,9 +9,9 @@
 // so, success otherwise.
 namespace fenwold::commands::workflow {
 
-DispatchResult setup(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
-                     const cli::SetupArgs& args);
-DispatchResult status(const runtime::RuntimeConfig& config,
-                      const runtime::Environment& environment);
+DispatchResult setup(const fenwold::runtime::RuntimeConfig& config,
+                     const fenwold::runtime::Environment& environment, const cli::SetupArgs& args);
+DispatchResult status(const fenwold::runtime::RuntimeConfig& config,
+                      const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands::workflow

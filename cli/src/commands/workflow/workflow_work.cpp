@@ -5,6 +5,7 @@
 #include "commands/farm/farm_work.hpp"
 #include "commands/local/local_work.hpp"
 #include "commands/account/accounts.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::runtime::workflow {
 
@@ -33,9 +34,9 @@ std::expected<Inputs, RuntimeError> gather(const RuntimeConfig& config,
                                            const Environment& environment,
                                            accounts::AccountResolution resolution) {
   auto local = local::status(config);
-  if (!local) return std::unexpected(std::move(local).error());
+  FENWOLD_TRY(local);
   auto farm = inspect_farm(config, environment);
-  if (!farm) return std::unexpected(std::move(farm).error());
+  FENWOLD_TRY(farm);
   return Inputs{std::move(resolution), std::move(*local), std::move(*farm)};
 }
 
@@ -57,9 +58,7 @@ domain::StatusView summary_frame(const RuntimeConfig& config, const Inputs& inpu
 std::expected<FarmReadiness, RuntimeError> inspect_farm(const RuntimeConfig& config,
                                                        const Environment& environment) {
   auto check = farm::status(config, environment, std::nullopt);
-  if (!check) {
-    return std::unexpected(std::move(check).error());
-  }
+  FENWOLD_TRY(check);
   if (!check->config_present) {
     return FarmReadiness{"missing", first_action(check->actions)};
   }
@@ -101,9 +100,9 @@ std::expected<void, RuntimeError> push_unresolved_account_actions(
     const RuntimeConfig& config, const Environment& environment, std::vector<std::string>& next,
     std::optional<cli::SetupRole> role) {
   auto manager = accounts::account_manager(config, environment);
-  if (!manager) return std::unexpected(std::move(manager).error());
+  FENWOLD_TRY(manager);
   auto snapshot = accounts::snapshot_from_manager(*manager);
-  if (!snapshot) return std::unexpected(std::move(snapshot).error());
+  FENWOLD_TRY(snapshot);
   if (snapshot->accounts.empty()) {
     push_next(next, "fenwold account create");
   } else {
@@ -120,12 +119,10 @@ std::expected<domain::SetupView, RuntimeError> setup(const RuntimeConfig& config
                                                     const Environment& environment,
                                                     cli::SetupRole role) {
   auto resolution = accounts::resolve_account_resolution(config, environment);
-  if (!resolution) return std::unexpected(std::move(resolution).error());
-  if (auto initialized = local::init(config); !initialized) {
-    return std::unexpected(std::move(initialized).error());
-  }
+  FENWOLD_TRY(resolution);
+  FENWOLD_TRY(local::init(config));
   auto inputs = gather(config, environment, std::move(*resolution));
-  if (!inputs) return std::unexpected(std::move(inputs).error());
+  FENWOLD_TRY(inputs);
   domain::StatusView summary = summary_frame(config, *inputs);
   const bool resolved = inputs->resolution.resolved_account.has_value();
   summary.state = "saved";
@@ -180,9 +177,9 @@ std::expected<domain::SetupView, RuntimeError> setup(const RuntimeConfig& config
 std::expected<domain::StatusView, RuntimeError> status(const RuntimeConfig& config,
                                                       const Environment& environment) {
   auto resolution = accounts::resolve_account_resolution(config, environment);
-  if (!resolution) return std::unexpected(std::move(resolution).error());
+  FENWOLD_TRY(resolution);
   auto inputs = gather(config, environment, std::move(*resolution));
-  if (!inputs) return std::unexpected(std::move(inputs).error());
+  FENWOLD_TRY(inputs);
   domain::StatusView view = summary_frame(config, *inputs);
   const bool resolved = inputs->resolution.resolved_account.has_value();
   view.state = "ready";

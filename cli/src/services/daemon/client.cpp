@@ -8,6 +8,7 @@
 #include "fenwold/platform/http/display_url.hpp"
 #include "fenwold/platform/http/post.hpp"
 #include "fenwold/platform/json/json.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "services/daemon/job_mapping.hpp"
 #include "services/daemon/json_rpc.hpp"
@@ -102,9 +103,7 @@ std::expected<std::vector<domain::JobSummaryView>, DaemonRpcError> bridge_job_li
     const RuntimeConfig& config) {
   auto jobs = call<std::vector<BridgeJobRemote>>(configured_target(config), "bridge.job.list",
                                                  std::nullopt, Authorization::BearerRequired);
-  if (!jobs) {
-    return std::unexpected(std::move(jobs.error()));
-  }
+  FENWOLD_TRY(jobs);
   std::vector<domain::JobSummaryView> views;
   views.reserve(jobs->size());
   for (const BridgeJobRemote& job : *jobs) {

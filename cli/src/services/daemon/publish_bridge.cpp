@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "services/provider/write_plane.hpp"
 
 namespace fenwold::runtime::daemon {
@@ -26,7 +27,7 @@ std::expected<PreparedPublish, DaemonRpcError> prepare(
         Kind::Unconfigured, fmt::format("{} publish requires a signer session id", label)));
   }
   auto client = actor_write_sdk_client(config);
-  if (!client) return std::unexpected(std::move(client.error()));
+  FENWOLD_TRY(client);
   auto options = sdk::SdkFenwolddPublishOptions::from_signer_session_ref(*signer_session_id);
   options.idempotency_key = idempotency_key;
   if (signer_authority) {
@@ -112,7 +113,7 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_profile_publish(
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority) {
   auto prepared = prepare(config, "profile", idempotency_key, signer_session_id, signer_authority);
-  if (!prepared) return std::unexpected(std::move(prepared.error()));
+  FENWOLD_TRY(prepared);
   return event_result(sdk::ProfileClient(prepared->client)
                           .publish_profile_via_fenwoldd_with_options(profile, profile_type,
                                                                      prepared->options),
@@ -125,7 +126,7 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_farm_publish(
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority) {
   auto prepared = prepare(config, "farm", idempotency_key, signer_session_id, signer_authority);
-  if (!prepared) return std::unexpected(std::move(prepared.error()));
+  FENWOLD_TRY(prepared);
   return event_result(
       sdk::FarmClient(prepared->client).publish_farm_via_fenwoldd_with_options(farm, prepared->options),
       idempotency_key, "farm");
@@ -141,7 +142,7 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_listing_publish(
         Kind::Unavailable, fmt::format("sdk listing publish only supports kind 30402, got {}", kind)));
   }
   auto prepared = prepare(config, "listing", idempotency_key, signer_session_id, signer_authority);
-  if (!prepared) return std::unexpected(std::move(prepared.error()));
+  FENWOLD_TRY(prepared);
   return event_result(sdk::ListingClient(prepared->client)
                           .publish_listing_via_fenwoldd_with_options(listing, prepared->options),
                       idempotency_key, "listing");
@@ -153,12 +154,12 @@ std::expected<BridgeOrderRequestResult, DaemonRpcError> bridge_order_request(
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority) {
   auto prepared = prepare(config, "order", idempotency_key, signer_session_id, signer_authority);
-  if (!prepared) return std::unexpected(std::move(prepared.error()));
+  FENWOLD_TRY(prepared);
   auto result = event_result(sdk::TradeClient(prepared->client)
                                  .publish_order_request_via_fenwoldd_with_options(order,
                                                                                   prepared->options),
                              idempotency_key, "order");
-  if (!result) return std::unexpected(std::move(result.error()));
+  FENWOLD_TRY(result);
   return BridgeOrderRequestResult{
       .job_id = std::move(result->job_id),
       .job_status = std::move(result->job_status),

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/ascii_case.hpp"
 #include "services/daemon/client.hpp"
 #include "services/provider/write_plane.hpp"
@@ -45,9 +46,7 @@ std::expected<std::string, DaemonRpcError> explicit_choice(
     return std::unexpected(unconfigured(fmt::format(
         "requested signer session `{}` is not approved for sign_event:{}", session.session_id, kind)));
   }
-  if (auto authority = validate_signer_authority(session, required); !authority) {
-    return std::unexpected(std::move(authority.error()));
-  }
+  FENWOLD_TRY(validate_signer_authority(session, required));
   return session.session_id;
 }
 
@@ -119,7 +118,7 @@ std::expected<std::string, DaemonRpcError> resolve_signer_session_id(
   auto target = provider::resolve_actor_write_plane_target(config);
   if (!target) return std::unexpected(unconfigured(std::move(target.error())));
   auto sessions = nip46_sessions_with_target(*target);
-  if (!sessions) return std::unexpected(std::move(sessions.error()));
+  FENWOLD_TRY(sessions);
   if (requested_session_id) {
     return explicit_choice(*sessions, role, actor_public_key, kind, *requested_session_id,
                            required_authority);

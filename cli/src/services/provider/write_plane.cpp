@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/http/display_url.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold/platform/url/url.hpp"
@@ -146,7 +147,7 @@ std::expected<daemon::RpcTarget, std::string> resolve_managed_write_plane_instan
                                        instance_id, registry_shown));
   }
   auto endpoint = validate_write_plane_url(endpoint_text);
-  if (!endpoint) return std::unexpected(endpoint.error());
+  FENWOLD_TRY(endpoint);
   const std::string reference = trimmed(record->secret_material_ref.value_or(""));
   if (reference.empty()) {
     return std::unexpected(fmt::format(

@@ -8,6 +8,7 @@
 #include "fenwold/platform/json/codec.hpp"
 #include "fenwold/platform/json/read_error.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_identity/identity.hpp"
 
 namespace fenwold_identity::identity {
@@ -54,9 +55,7 @@ struct Codec<fenwold_identity::identity::FenwoldIdentityId> {
                        DecodeError>
   read(const Value& value) {
     auto text = decode<std::string>(value);
-    if (!text) {
-      return std::unexpected(text.error());
-    }
+    FENWOLD_TRY(text);
     return fenwold_identity::identity::FenwoldIdentityId(std::move(*text));
   }
 };

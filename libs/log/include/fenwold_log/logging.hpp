@@ -18,6 +18,7 @@ struct LoggingOptions {
   std::optional<std::filesystem::path> directory{};  // none: no log file
   std::string filter;                                // directives, see Filter
   bool stdout_enabled = false;                       // also write to standard output
+  bool stdout_colored = true;                        // colours on standard output
 
   // "{directory}/{file_name}.{UTC date as %Y-%m-%d}" for `now`; none
   // without a directory.

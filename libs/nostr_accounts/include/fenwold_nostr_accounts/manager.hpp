@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "fenwold_identity/identity.hpp"
 #include "fenwold_nostr_accounts/error.hpp"
 #include "fenwold_nostr_accounts/model.hpp"
@@ -45,9 +46,12 @@ class FenwoldNostrAccountsManager {
   // on an account id that is not 64 lower-case hexadecimal digits ("invalid
   // account state: invalid account id `{id}`: expected 64 lower-case
   // hexadecimal digits"). Writes nothing when the state needs no change.
+  // Records are stamped with `clock`'s time, which must outlive the manager
+  // and its copies.
   static std::expected<FenwoldNostrAccountsManager, FenwoldNostrAccountsError>
   create(std::shared_ptr<FenwoldNostrAccountStore> store,
-         std::shared_ptr<FenwoldSecretVault> vault);
+         std::shared_ptr<FenwoldSecretVault> vault,
+         const fenwold::platform::clock::Clock& clock);
 
   // Copies of all records, in stored order.
   std::expected<std::vector<FenwoldNostrAccountRecord>, FenwoldNostrAccountsError>
@@ -109,6 +113,7 @@ class FenwoldNostrAccountsManager {
 
   FenwoldNostrAccountsManager(std::shared_ptr<FenwoldNostrAccountStore> store,
                               std::shared_ptr<FenwoldSecretVault> vault,
+                              const fenwold::platform::clock::Clock& clock,
                               FenwoldNostrAccountStoreState state);
 
   template <class Change>
@@ -117,6 +122,7 @@ class FenwoldNostrAccountsManager {
 
   std::shared_ptr<FenwoldNostrAccountStore> store_;
   std::shared_ptr<FenwoldSecretVault> vault_;
+  const fenwold::platform::clock::Clock* clock_;  // never null
   std::shared_ptr<Shared> shared_;  // the state behind its lock
 };
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "fenwold/platform/json/json.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime/error/json_error.hpp"
 
 namespace fenwold_runtime::json_file {
@@ -49,9 +50,7 @@ class JsonFile {
   // missing file is NotFound.
   static std::expected<JsonFile, RuntimeJsonError> load(std::filesystem::path path) {
     auto text = detail::read_json_text(path);
-    if (!text) {
-      return std::unexpected(std::move(text).error());
-    }
+    FENWOLD_TRY(text);
     auto value = fenwold::platform::json::from_json<T>(*text);
     if (!value) {
       return std::unexpected(RuntimeJsonError::file_parse(path, value.error().message()));
@@ -65,16 +64,12 @@ class JsonFile {
   static std::expected<JsonFile, RuntimeJsonError> load_or_create_with(
       std::filesystem::path path, MakeInitial&& make_initial) {
     const auto exists = detail::file_exists(path);
-    if (!exists) {
-      return std::unexpected(exists.error());
-    }
+    FENWOLD_TRY(exists);
     if (*exists) {
       return load(std::move(path));
     }
     JsonFile created(std::forward<MakeInitial>(make_initial)(), std::move(path));
-    if (auto saved = created.save(); !saved) {
-      return std::unexpected(std::move(saved).error());
-    }
+    FENWOLD_TRY(created.save());
     return created;
   }
 

@@ -11,6 +11,7 @@
 #include "fenwold/platform/http/post.hpp"
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold_sdk::adapters::fenwoldd {
 
@@ -124,7 +125,7 @@ std::expected<Result, FenwolddError> jsonrpc_call(std::string_view endpoint,
                                                   std::string_view method,
                                                   const fenwold::platform::json::Value& params) {
   auto body = post_request(endpoint, bearer_token, timeout_ms, request_id, method, params);
-  if (!body) return std::unexpected(std::move(body.error()));
+  FENWOLD_TRY(body);
   return read_reply<Result>(method, *body);
 }
 

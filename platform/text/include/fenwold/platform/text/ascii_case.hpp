@@ -14,6 +14,9 @@ constexpr char ascii_lower(char c) {
 // `text` with its ASCII capitals lower-cased; other bytes unchanged.
 std::string ascii_lower(std::string_view text);
 
+// `text` with its ASCII small letters upper-cased; other bytes unchanged.
+std::string ascii_upper(std::string_view text);
+
 // Whether `a` and `b` are the same once ASCII capitals are lower-cased.
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 

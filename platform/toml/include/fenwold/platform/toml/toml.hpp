@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fenwold/platform/json/codec.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/toml/read_error.hpp"
 #include "fenwold/platform/toml/reader.hpp"
 #include "fenwold/platform/toml/writer.hpp"
@@ -30,9 +31,7 @@ std::expected<T, ReadError> decode(const Document& document) {
 template <class T>
 std::expected<T, ReadError> from_toml(std::string_view text) {
   auto document = parse(text);
-  if (!document) {
-    return std::unexpected(std::move(document).error());
-  }
+  FENWOLD_TRY(document);
   return decode<T>(*document);
 }
 

@@ -5,6 +5,7 @@
 #include <fenwold/platform/text/utf8.hpp>
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
 #include "ulvo/features/trade_listing/state/state_json.hpp"
 
 namespace ulvo::features::trade_listing::state {
@@ -94,12 +95,8 @@ std::uint32_t cursor_time(std::uint32_t created_at, nostr::Timestamp now) {
 
 std::expected<std::shared_ptr<TradeListingStatePersistence>, TradeListingRuntimeError>
 TradeListingStatePersistence::open(std::filesystem::path state_path) {
-  if (auto checked = check_state_path(state_path); !checked) {
-    return std::unexpected(checked.error());
-  }
-  if (auto created = create_parent(state_path); !created) {
-    return std::unexpected(created.error());
-  }
+  FENWOLD_TRY(check_state_path(state_path));
+  FENWOLD_TRY(create_parent(state_path));
   const std::filesystem::path lock_path = fs::lock_path_for(state_path);
   auto lock = fs::try_lock_exclusive(lock_path);
   if (!lock) {
@@ -157,13 +154,9 @@ std::expected<TradeListingRuntime, TradeListingRuntimeError> TradeListingRuntime
     std::filesystem::path state_path, std::uint64_t initial_lookback_secs,
     std::uint64_t recovery_lookback_secs) {
   auto persistence = TradeListingStatePersistence::open(state_path);
-  if (!persistence) {
-    return std::unexpected(persistence.error());
-  }
+  FENWOLD_TRY(persistence);
   auto state = (*persistence)->load();
-  if (!state) {
-    return std::unexpected(state.error());
-  }
+  FENWOLD_TRY(state);
   return TradeListingRuntime{std::move(state_path), initial_lookback_secs,
                              recovery_lookback_secs,
                              std::make_shared<SharedTradeListingState>(std::move(*state)),

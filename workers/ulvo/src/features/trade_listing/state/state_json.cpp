@@ -1,3 +1,4 @@
+#include "fenwold/platform/result/try.hpp"
 #include "ulvo/features/trade_listing/state/state_json.hpp"
 
 #include <fenwold/platform/json/json.hpp>
@@ -19,9 +20,7 @@ json::Value TextSetCodec::write(const TextSet& set) {
 std::expected<TextSet, json::DecodeError> TextSetCodec::read(const json::Value& value,
                                                              json::ReadPath path) {
   auto items = json::decode<std::vector<std::string>>(value, path);
-  if (!items) {
-    return std::unexpected(std::move(items).error());
-  }
+  FENWOLD_TRY(items);
   return TextSet(std::make_move_iterator(items->begin()), std::make_move_iterator(items->end()));
 }
 

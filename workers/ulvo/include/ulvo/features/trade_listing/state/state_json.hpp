@@ -8,6 +8,7 @@
 #include <fenwold/platform/json/read_error.hpp>
 #include <fenwold/platform/json/record.hpp>
 
+#include "fenwold/platform/result/try.hpp"
 #include "ulvo/features/trade_listing/state/state.hpp"
 
 // The state file's JSON form. Sets are arrays (a repeated string is one
@@ -41,9 +42,7 @@ struct TextMapCodec {
     map.reserve(members->size());
     for (const fenwold::platform::json::Member& member : *members) {
       auto item = fenwold::platform::json::decode<T>(member.value, path);
-      if (!item) {
-        return std::unexpected(std::move(item).error());
-      }
+      FENWOLD_TRY(item);
       map.insert_or_assign(member.key, std::move(*item));
     }
     return map;

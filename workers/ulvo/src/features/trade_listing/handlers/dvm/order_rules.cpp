@@ -1,3 +1,4 @@
+#include "fenwold/platform/result/try.hpp"
 #include "ulvo/features/trade_listing/handlers/dvm/order_rules.hpp"
 
 #include <algorithm>
@@ -293,9 +294,7 @@ DvmResult<void> apply_order_message(
     return agrees;
   }
   auto next = decide_status(order.status, type, payload);
-  if (!next) {
-    return std::unexpected(std::move(next).error());
-  }
+  FENWOLD_TRY(next);
 
   if (*next) {
     order.status = **next;

@@ -1,3 +1,4 @@
+#include "fenwold/platform/result/try.hpp"
 #include "ulvo/features/trade_listing/handlers/dvm/relay_access.hpp"
 
 #include <fenwold_events/trade/payload.hpp>
@@ -89,9 +90,7 @@ std::expected<ValidatedListingRef, trade::FenwoldTradeListingValidationError>
 validate_listing_event_io(const nostr::Event& event) {
   auto listing = fenwold_trade::listing::validation::validate_listing_event(
       fenwold_nostr::event_convert::fenwold_event_from_nostr(event));
-  if (!listing) {
-    return std::unexpected(std::move(listing).error());
-  }
+  FENWOLD_TRY(listing);
   return ValidatedListingRef{std::move(listing->listing_addr), std::move(listing->listing.farm)};
 }
 
