@@ -44,9 +44,13 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 fenwold_link_archive(SECP256K1)
 fenwold_link_archive(SODIUM)
 
-# Nostr events (SHA-256, NIP-04) and the relay pool (Beast, Asio, TLS).
+# Nostr events (SHA-256, NIP-04) and the relay pool (Beast, Asio, TLS),
+# and URLs. libcrypto alone has tens of thousands of relocations to apply
+# when it is loaded.
+set(OPENSSL_USE_STATIC_LIBS TRUE)
+set(Boost_USE_STATIC_LIBS ON)
 find_package(OpenSSL 3 REQUIRED)
-find_package(Boost 1.81 REQUIRED)
+find_package(Boost 1.81 REQUIRED COMPONENTS url)
 
 # Logging.
 find_package(spdlog REQUIRED)
