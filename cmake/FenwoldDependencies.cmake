@@ -21,13 +21,19 @@ endif()
 # start-up time, so the libraries Debian also ships as archives are linked
 # statically.
 
+# fenwold_link_archive(<prefix> [NEEDS <libraries>...])
 # Points the imported target PkgConfig::<prefix> of a pkg-config module at
-# the module's static archive and what the archive needs.
+# the module's static archive and what the archive needs: the module's own
+# list, or NEEDS where the parts the project links need less.
 function(fenwold_link_archive prefix)
+  cmake_parse_arguments(ARG "" "" "NEEDS" ${ARGN})
   list(GET ${prefix}_LIBRARIES 0 name)
   find_library(${prefix}_ARCHIVE NAMES lib${name}.a HINTS ${${prefix}_LIBRARY_DIRS} REQUIRED)
   set(needs ${${prefix}_STATIC_LIBRARIES})
   list(REMOVE_ITEM needs ${name})
+  if(DEFINED ARG_NEEDS)
+    set(needs ${ARG_NEEDS})
+  endif()
   set_property(TARGET PkgConfig::${prefix} PROPERTY
     INTERFACE_LINK_LIBRARIES "${${prefix}_ARCHIVE}" ${needs})
 endfunction()
@@ -38,12 +44,28 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 fenwold_link_archive(SECP256K1)
 fenwold_link_archive(SODIUM)
 
-# Nostr events (SHA-256, NIP-04) and the relay pool (Beast, Asio, TLS).
+# Nostr events (SHA-256, NIP-04) and the relay pool (Beast, Asio, TLS),
+# and URLs. libcrypto alone has tens of thousands of relocations to apply
+# when it is loaded.
+set(OPENSSL_USE_STATIC_LIBS TRUE)
+set(Boost_USE_STATIC_LIBS ON)
 find_package(OpenSSL 3 REQUIRED)
-find_package(Boost 1.81 REQUIRED)
+find_package(Boost 1.81 REQUIRED COMPONENTS url)
 
 # Logging.
 find_package(spdlog REQUIRED)
 
-# Runtime archives (tar + gzip).
-find_package(LibArchive REQUIRED)
+# Runtime archives (tar + gzip). Reading tar and gzip and writing to disk
+# need only zlib and libacl of the libraries libarchive can use (the
+# archive writer only the tests use needs more: see libs/runtime_manager).
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(ACL REQUIRED IMPORTED_TARGET libacl)
+pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
+fenwold_link_archive(ZLIB)
+fenwold_link_archive(ACL)
+fenwold_link_archive(LIBARCHIVE NEEDS PkgConfig::ZLIB PkgConfig::ACL)
+
+# Daemon JSON-RPC over HTTP. libcurl is opened when the first request is
+# sent, since most commands send none, so the build takes only its headers.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+set_property(TARGET PkgConfig::CURL PROPERTY INTERFACE_LINK_LIBRARIES ${CMAKE_DL_LIBS})

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fmt/format.h>
 #include <mutex>
 #include <system_error>
@@ -15,13 +14,15 @@
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_log/filter.hpp"
 #include "utc_daily_file_sink.hpp"
+#include "utc_timestamp_flag.hpp"
 
 namespace fenwold_log {
 namespace {
 
 using error::Error;
 
-constexpr const char* line_pattern = "%Y-%m-%dT%H:%M:%S.%fZ %^%l%$ %v";
+// `%*` is the record's UTC time (UtcTimestampFlag).
+constexpr const char* line_pattern = "%* %^%l%$ %v";
 
 // The process-wide logger. Written by init_logging on the main thread
 // before any other thread runs and by shutdown_logging at exit.
@@ -46,8 +47,11 @@ spdlog::level::level_enum to_spdlog(Level level) {
 }
 
 std::unique_ptr<spdlog::formatter> line_formatter() {
-  return std::make_unique<spdlog::pattern_formatter>(line_pattern,
-                                                     spdlog::pattern_time_type::utc);
+  spdlog::pattern_formatter::custom_flags flags;
+  flags['*'] = std::make_unique<UtcTimestampFlag>();
+  return std::make_unique<spdlog::pattern_formatter>(
+      line_pattern, spdlog::pattern_time_type::utc, spdlog::details::os::default_eol,
+      std::move(flags));
 }
 
 std::expected<std::shared_ptr<spdlog::logger>, Error> file_logger(
@@ -99,11 +103,10 @@ void write(const std::shared_ptr<spdlog::logger>& logger, Level level, std::stri
 
 std::string daily_file_name(std::string_view file_name,
                             std::chrono::system_clock::time_point at) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
-  std::tm utc{};
-  ::gmtime_r(&seconds, &utc);
-  return fmt::format("{}.{:04}-{:02}-{:02}", file_name, utc.tm_year + 1900, utc.tm_mon + 1,
-                     utc.tm_mday);
+  // From the clock alone, not gmtime, which reads the local time zone first.
+  const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(at)};
+  return fmt::format("{}.{:04}-{:02}-{:02}", file_name, static_cast<int>(date.year()),
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
 }
 
 std::optional<std::filesystem::path> LoggingOptions::resolved_current_log_file_path(

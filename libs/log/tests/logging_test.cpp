@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -85,7 +86,11 @@ TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesA
   const std::string text = read(*log_file);
   EXPECT_NE(text.find("logging initialized (file: " + log_file->string() + ", stdout: false)"),
             std::string::npos);
-  EXPECT_NE(text.find(" info fenwold_log::init: "), std::string::npos) << text.substr(0, 200);
+  // Every line opens with its record's UTC time to the microsecond.
+  const std::regex line_start(
+      R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{6}Z info fenwold_log::init: )");
+  EXPECT_TRUE(std::regex_search(text, line_start)) << text.substr(0, 200);
+  EXPECT_EQ(text.substr(0, 10), log_file->string().substr(log_file->string().size() - 10));
   EXPECT_NE(text.find("fenwold_cli::test: record 0\n"), std::string::npos);
   EXPECT_NE(text.find("fenwold_cli::test: record 1999\n"), std::string::npos);
   EXPECT_EQ(text.find("too detailed"), std::string::npos);

@@ -1,12 +1,11 @@
 #include "fenwold/platform/http/post.hpp"
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 #include <fmt/format.h>
+
+#include "curl_library.hpp"
 
 namespace fenwold::platform::http {
 namespace {
@@ -14,10 +13,12 @@ namespace {
 using Kind = HttpError::Kind;
 
 struct EasyCleanup {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  const CurlLibrary* curl;
+  void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
 };
 struct ListCleanup {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  const CurlLibrary* curl;
+  void operator()(curl_slist* list) const { curl->slist_free_all(list); }
 };
 
 // What the transfer has seen so far; the status line tells a failure to
@@ -54,7 +55,8 @@ bool holds_control_character(std::string_view text) {
 
 // Our own words for the failures a caller can meet; curl's own texts name
 // hosts and ports, which the callers already show in their own form.
-std::string describe(CURLcode code, std::chrono::milliseconds total_timeout) {
+std::string describe(const CurlLibrary& curl, CURLcode code,
+                     std::chrono::milliseconds total_timeout) {
   switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
       return "unsupported url scheme";
@@ -81,25 +83,25 @@ std::string describe(CURLcode code, std::chrono::milliseconds total_timeout) {
     case CURLE_PEER_FAILED_VERIFICATION:
       return "the server's tls certificate was not trusted";
     default:
-      return curl_easy_strerror(code);
+      return curl.easy_strerror(code);
   }
-}
-
-void initialise_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace
 
 std::expected<Response, HttpError> post(const PostRequest& request) {
-  initialise_once();
-  std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
+  auto loaded = curl_library();
+  if (!loaded) {
+    return std::unexpected(HttpError(Kind::Build, loaded.error()));
+  }
+  const CurlLibrary& curl = **loaded;
+  std::unique_ptr<CURL, EasyCleanup> handle(curl.easy_init(), EasyCleanup{&curl});
   if (!handle) {
     return std::unexpected(HttpError(Kind::Build, "could not create an http handle"));
   }
   // Without "Expect:" curl waits for "100 Continue" before a large body.
-  std::unique_ptr<curl_slist, ListCleanup> headers(curl_slist_append(nullptr, "Expect:"));
+  std::unique_ptr<curl_slist, ListCleanup> headers(curl.slist_append(nullptr, "Expect:"),
+                                                   ListCleanup{&curl});
   for (const Header& header : request.headers) {
     // A line break in a value would start a header of the peer's choosing.
     if (holds_control_character(header.name) || holds_control_character(header.value)) {
@@ -107,7 +109,7 @@ std::expected<Response, HttpError> post(const PostRequest& request) {
           HttpError(Kind::Build, "a request header holds a control character"));
     }
     const std::string line = header.name + ": " + header.value;
-    curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
+    curl_slist* grown = curl.slist_append(headers.get(), line.c_str());
     if (grown == nullptr) {
       return std::unexpected(HttpError(Kind::Build, "could not hold the request headers"));
     }
@@ -118,35 +120,35 @@ std::expected<Response, HttpError> post(const PostRequest& request) {
   Transfer transfer;
   CURL* easy = handle.get();
   const bool prepared =
-      curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+      curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
+      curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+      curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+      curl.easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK &&
+      curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+      curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                        static_cast<long>(request.connect_timeout.count())) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+      curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS,
                        static_cast<long>(request.total_timeout.count())) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+      curl.easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
+      curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                        static_cast<curl_off_t>(request.body.size())) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data()) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
+      curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data()) == CURLE_OK &&
+      curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK &&
+      curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body) == CURLE_OK &&
+      curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
+      curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK &&
+      curl.easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
   if (!prepared) {
     return std::unexpected(HttpError(Kind::Build, "could not prepare the http request"));
   }
 
-  const CURLcode code = curl_easy_perform(easy);
+  const CURLcode code = curl.easy_perform(easy);
   if (code != CURLE_OK) {
     const Kind kind = transfer.headers_complete ? Kind::Read : Kind::Send;
-    return std::unexpected(HttpError(kind, describe(code, request.total_timeout)));
+    return std::unexpected(HttpError(kind, describe(curl, code, request.total_timeout)));
   }
   long status = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   return Response{status, std::move(transfer.body)};
 }
 
