@@ -22,14 +22,14 @@ template <>
 struct RecordSchema<RelayFileConfig> {
   static constexpr std::string_view name = "RelayFileConfig";
   static constexpr FieldList fields{field("urls", &RelayFileConfig::urls),
-                                     field("publish_policy", &RelayFileConfig::publish_policy)};
+                                    field("publish_policy", &RelayFileConfig::publish_policy)};
 };
 
 template <>
 struct RecordSchema<PembFileConfig> {
   static constexpr std::string_view name = "PembFileConfig";
   static constexpr FieldList fields{field("enabled", &PembFileConfig::enabled),
-                                     field("executable", &PembFileConfig::executable)};
+                                    field("executable", &PembFileConfig::executable)};
 };
 
 template <>

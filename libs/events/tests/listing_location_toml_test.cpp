@@ -37,7 +37,7 @@ struct RecordSchema<fenwold_events::listing::TestListingDefaults> {
   using Defaults = fenwold_events::listing::TestListingDefaults;
   static constexpr std::string_view name = "TestListingDefaults";
   static constexpr FieldList fields{field("unit", &Defaults::unit),
-                                     field("location", &Defaults::location)};
+                                    field("location", &Defaults::location)};
 };
 
 template <>

@@ -64,8 +64,8 @@ struct RecordSchema<fenwold_replica_db::backup::RawSchema> {
   static constexpr std::string_view name = "RawSchema";
   static constexpr bool object_only = true;
   static constexpr FieldList fields{field("type", &Raw::type), field("name", &Raw::name),
-                                     field("table_name", &Raw::table_name),
-                                     field("sql", &Raw::sql)};
+                                    field("table_name", &Raw::table_name),
+                                    field("sql", &Raw::sql)};
 };
 }  // namespace fenwold::platform::json
 

@@ -28,8 +28,8 @@ struct fenwold::platform::json::RecordSchema<fenwold_replica_db::direct_rows::Pr
   static constexpr std::string_view name = "ProbeRow";
   static constexpr bool object_only = true;
   static constexpr FieldList fields{field("name", &Row::name),     field("count", &Row::count),
-                                     field("small", &Row::small),   field("amount", &Row::amount),
-                                     field("note", &Row::note),     field("extra", &Row::extra)};
+                                    field("small", &Row::small),   field("amount", &Row::amount),
+                                    field("note", &Row::note),     field("extra", &Row::extra)};
 };
 
 namespace fenwold_replica_db::direct_rows {

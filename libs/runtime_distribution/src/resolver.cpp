@@ -32,7 +32,7 @@ struct RecordSchema<ChannelSet> {
   static constexpr std::string_view name = "ChannelSet";
   static constexpr bool toml_ignores_extra_values = true;
   static constexpr FieldList fields{field("active", &ChannelSet::active).or_default(),
-                                     field("defined", &ChannelSet::defined).or_default()};
+                                    field("defined", &ChannelSet::defined).or_default()};
 };
 
 template <>
@@ -51,7 +51,7 @@ struct RecordSchema<ArchiveFormat> {
   static constexpr std::string_view name = "ArchiveFormat";
   static constexpr bool toml_ignores_extra_values = true;
   static constexpr FieldList fields{field("extension", &ArchiveFormat::extension),
-                                     field("platforms", &ArchiveFormat::platforms).or_default()};
+                                    field("platforms", &ArchiveFormat::platforms).or_default()};
 };
 
 template <>
@@ -66,8 +66,8 @@ struct RecordSchema<TargetSpec> {
   static constexpr std::string_view name = "TargetSpec";
   static constexpr bool toml_ignores_extra_values = true;
   static constexpr FieldList fields{field("os", &TargetSpec::os),
-                                     field("arch", &TargetSpec::arch),
-                                     field("archive_format", &TargetSpec::archive_format)};
+                                    field("arch", &TargetSpec::arch),
+                                    field("archive_format", &TargetSpec::archive_format)};
 };
 
 template <>

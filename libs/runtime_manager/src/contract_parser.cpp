@@ -30,8 +30,8 @@ struct RecordSchema<RuntimeGroups> {
   static constexpr std::string_view name = "RuntimeGroups";
   static constexpr bool toml_ignores_extra_values = true;
   static constexpr FieldList fields{field("active", &R::active).or_default(),
-                                     field("defined", &R::defined).or_default(),
-                                     field("bootstrap_only", &R::bootstrap_only).or_default()};
+                                    field("defined", &R::defined).or_default(),
+                                    field("bootstrap_only", &R::bootstrap_only).or_default()};
 };
 
 template <>

@@ -96,7 +96,7 @@ template <>
 struct RecordSchema<TestMoney> {
   static constexpr std::string_view name = "TestMoney";
   static constexpr FieldList fields{field("amount", &TestMoney::amount),
-                                     field("currency", &TestMoney::currency)};
+                                    field("currency", &TestMoney::currency)};
 };
 
 template <>
@@ -125,7 +125,7 @@ template <>
 struct RecordSchema<TestRef> {
   static constexpr std::string_view name = "TestRef";
   static constexpr FieldList fields{field("pubkey", &TestRef::pubkey),
-                                     field("d_tag", &TestRef::d_tag)};
+                                    field("d_tag", &TestRef::d_tag)};
 };
 
 template <>
@@ -142,7 +142,7 @@ struct RecordSchema<TestSection> {
   static constexpr std::string_view name = "TestSection";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("version", &TestSection::version),
-                                     field("note", &TestSection::note)};
+                                    field("note", &TestSection::note)};
 };
 
 template <>

@@ -73,23 +73,23 @@ template <>
 struct RecordSchema<TestBinding> {
   static constexpr std::string_view name = "TestBinding";
   static constexpr FieldList fields{field("capability", &TestBinding::capability),
-                                     field("target", &TestBinding::target),
-                                     field("note", &TestBinding::note)};
+                                    field("target", &TestBinding::target),
+                                    field("note", &TestBinding::note)};
 };
 
 template <>
 struct RecordSchema<TestRelay> {
   static constexpr std::string_view name = "TestRelay";
   static constexpr FieldList fields{field("urls", &TestRelay::urls),
-                                     field("enabled", &TestRelay::enabled)};
+                                    field("enabled", &TestRelay::enabled)};
 };
 
 template <>
 struct RecordSchema<TestConfig> {
   static constexpr std::string_view name = "TestConfig";
   static constexpr FieldList fields{field("relay", &TestConfig::relay),
-                                     field("binding", &TestConfig::binding),
-                                     field("place", &TestConfig::place)};
+                                    field("binding", &TestConfig::binding),
+                                    field("place", &TestConfig::place)};
 };
 
 template <>

@@ -226,7 +226,7 @@ template <>
 struct RecordSchema<TestImage> {
   static constexpr std::string_view name = "TestImage";
   static constexpr FieldList fields{field("url", &TestImage::url),
-                                     field("size", &TestImage::size)};
+                                    field("size", &TestImage::size)};
 };
 
 template <>

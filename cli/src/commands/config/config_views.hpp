@@ -217,9 +217,9 @@ struct RecordSchema<domain::OutputRuntimeView> {
   using View = domain::OutputRuntimeView;
   static constexpr std::string_view name = "OutputRuntimeView";
   static constexpr FieldList fields{field("format", &View::format),
-                                     field("verbosity", &View::verbosity),
-                                     field("color", &View::color),
-                                     field("dry_run", &View::dry_run)};
+                                    field("verbosity", &View::verbosity),
+                                    field("color", &View::color),
+                                    field("dry_run", &View::dry_run)};
 };
 
 template <>
@@ -227,11 +227,11 @@ struct RecordSchema<domain::InteractionRuntimeView> {
   using View = domain::InteractionRuntimeView;
   static constexpr std::string_view name = "InteractionRuntimeView";
   static constexpr FieldList fields{field("input_enabled", &View::input_enabled),
-                                     field("assume_yes", &View::assume_yes),
-                                     field("stdin_tty", &View::stdin_tty),
-                                     field("stdout_tty", &View::stdout_tty),
-                                     field("prompts_allowed", &View::prompts_allowed),
-                                     field("confirmations_allowed", &View::confirmations_allowed)};
+                                    field("assume_yes", &View::assume_yes),
+                                    field("stdin_tty", &View::stdin_tty),
+                                    field("stdout_tty", &View::stdout_tty),
+                                    field("prompts_allowed", &View::prompts_allowed),
+                                    field("confirmations_allowed", &View::confirmations_allowed)};
 };
 
 template <>
@@ -239,7 +239,7 @@ struct RecordSchema<domain::ConfigFilesRuntimeView> {
   using View = domain::ConfigFilesRuntimeView;
   static constexpr std::string_view name = "ConfigFilesRuntimeView";
   static constexpr FieldList fields{field("user_present", &View::user_present),
-                                     field("workspace_present", &View::workspace_present)};
+                                    field("workspace_present", &View::workspace_present)};
 };
 
 template <>
@@ -271,10 +271,10 @@ struct RecordSchema<domain::LegacyPathRuntimeView> {
   using View = domain::LegacyPathRuntimeView;
   static constexpr std::string_view name = "LegacyPathRuntimeView";
   static constexpr FieldList fields{field("id", &View::id),
-                                     field("description", &View::description),
-                                     field("path", &View::path),
-                                     field("destination", &View::destination).omit_if_absent(),
-                                     field("import_hint", &View::import_hint)};
+                                    field("description", &View::description),
+                                    field("path", &View::path),
+                                    field("destination", &View::destination).omit_if_absent(),
+                                    field("import_hint", &View::import_hint)};
 };
 
 template <>
@@ -295,10 +295,10 @@ struct RecordSchema<domain::LoggingRuntimeView> {
   using View = domain::LoggingRuntimeView;
   static constexpr std::string_view name = "LoggingRuntimeView";
   static constexpr FieldList fields{field("initialized", &View::initialized),
-                                     field("filter", &View::filter),
-                                     field("stdout", &View::stdout_enabled),
-                                     field("directory", &View::directory),
-                                     field("current_file", &View::current_file)};
+                                    field("filter", &View::filter),
+                                    field("stdout", &View::stdout_enabled),
+                                    field("directory", &View::directory),
+                                    field("current_file", &View::current_file)};
 };
 
 template <>
@@ -324,10 +324,10 @@ struct RecordSchema<domain::AccountRuntimeView> {
   using View = domain::AccountRuntimeView;
   static constexpr std::string_view name = "AccountRuntimeView";
   static constexpr FieldList fields{field("selector", &View::selector).omit_if_absent(),
-                                     field("store_path", &View::store_path),
-                                     field("secrets_dir", &View::secrets_dir),
-                                     field("identity_path", &View::identity_path),
-                                     field("secret_backend", &View::secret_backend)};
+                                    field("store_path", &View::store_path),
+                                    field("secrets_dir", &View::secrets_dir),
+                                    field("identity_path", &View::identity_path),
+                                    field("secret_backend", &View::secret_backend)};
 };
 
 template <>
@@ -342,8 +342,8 @@ struct RecordSchema<domain::RelayRuntimeView> {
   using View = domain::RelayRuntimeView;
   static constexpr std::string_view name = "RelayRuntimeView";
   static constexpr FieldList fields{field("count", &View::count), field("urls", &View::urls),
-                                     field("publish_policy", &View::publish_policy),
-                                     field("source", &View::source)};
+                                    field("publish_policy", &View::publish_policy),
+                                    field("source", &View::source)};
 };
 
 template <>
@@ -351,9 +351,9 @@ struct RecordSchema<domain::LocalRuntimeView> {
   using View = domain::LocalRuntimeView;
   static constexpr std::string_view name = "LocalRuntimeView";
   static constexpr FieldList fields{field("root", &View::root),
-                                     field("replica_db_path", &View::replica_db_path),
-                                     field("backups_dir", &View::backups_dir),
-                                     field("exports_dir", &View::exports_dir)};
+                                    field("replica_db_path", &View::replica_db_path),
+                                    field("backups_dir", &View::backups_dir),
+                                    field("exports_dir", &View::exports_dir)};
 };
 
 template <>
@@ -418,7 +418,7 @@ struct RecordSchema<domain::PembRuntimeView> {
   using View = domain::PembRuntimeView;
   static constexpr std::string_view name = "PembRuntimeView";
   static constexpr FieldList fields{field("enabled", &View::enabled),
-                                     field("executable", &View::executable)};
+                                    field("executable", &View::executable)};
 };
 
 template <>
@@ -426,7 +426,7 @@ struct RecordSchema<domain::RpcRuntimeView> {
   using View = domain::RpcRuntimeView;
   static constexpr std::string_view name = "RpcRuntimeView";
   static constexpr FieldList fields{field("url", &View::url),
-                                     field("bridge_auth_configured", &View::bridge_auth_configured)};
+                                    field("bridge_auth_configured", &View::bridge_auth_configured)};
 };
 
 template <>
@@ -465,24 +465,24 @@ struct RecordSchema<domain::ConfigShowView> {
   using View = domain::ConfigShowView;
   static constexpr std::string_view name = "ConfigShowView";
   static constexpr FieldList fields{field("source", &View::source),
-                                     field("output", &View::output),
-                                     field("interaction", &View::interaction),
-                                     field("config_files", &View::config_files),
-                                     field("paths", &View::paths),
-                                     field("migration", &View::migration),
-                                     field("logging", &View::logging),
-                                     field("account", &View::account),
-                                     field("signer", &View::signer),
-                                     field("relay", &View::relay),
-                                     field("local", &View::local),
-                                     field("sirl", &View::sirl),
-                                     field("write_plane", &View::write_plane),
-                                     field("workflow", &View::workflow),
-                                     field("pemb_provider", &View::pemb_provider),
-                                     field("pemb", &View::pemb),
-                                     field("rpc", &View::rpc),
-                                     field("capability_bindings", &View::capability_bindings),
-                                     field("resolved_providers", &View::resolved_providers)};
+                                    field("output", &View::output),
+                                    field("interaction", &View::interaction),
+                                    field("config_files", &View::config_files),
+                                    field("paths", &View::paths),
+                                    field("migration", &View::migration),
+                                    field("logging", &View::logging),
+                                    field("account", &View::account),
+                                    field("signer", &View::signer),
+                                    field("relay", &View::relay),
+                                    field("local", &View::local),
+                                    field("sirl", &View::sirl),
+                                    field("write_plane", &View::write_plane),
+                                    field("workflow", &View::workflow),
+                                    field("pemb_provider", &View::pemb_provider),
+                                    field("pemb", &View::pemb),
+                                    field("rpc", &View::rpc),
+                                    field("capability_bindings", &View::capability_bindings),
+                                    field("resolved_providers", &View::resolved_providers)};
 };
 
 }  // namespace fenwold::platform::json

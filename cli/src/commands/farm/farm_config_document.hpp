@@ -100,8 +100,8 @@ struct RecordSchema<runtime::farm_config::FarmConfigSelection> {
   static constexpr std::string_view name = "FarmConfigSelection";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("scope", &Selection::scope),
-                                     field("account", &Selection::account),
-                                     field("farm_d_tag", &Selection::farm_d_tag)};
+                                    field("account", &Selection::account),
+                                    field("farm_d_tag", &Selection::farm_d_tag)};
 };
 
 template <>
@@ -110,7 +110,7 @@ struct RecordSchema<runtime::farm_config::FarmListingDefaults> {
   static constexpr std::string_view name = "FarmListingDefaults";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("delivery_method", &Defaults::delivery_method),
-                                     field("location", &Defaults::location)};
+                                    field("location", &Defaults::location)};
 };
 
 template <>

@@ -91,11 +91,11 @@ struct RecordSchema<domain::FarmPublishEventView> {
   using View = domain::FarmPublishEventView;
   static constexpr std::string_view name = "FarmPublishEventView";
   static constexpr FieldList fields{field("kind", &View::kind),
-                                     field("author", &View::author),
-                                     field("content", &View::content),
-                                     field("tags", &View::tags),
-                                     field("event_id", &View::event_id).omit_if_absent(),
-                                     field("event_addr", &View::event_addr).omit_if_absent()};
+                                    field("author", &View::author),
+                                    field("content", &View::content),
+                                    field("tags", &View::tags),
+                                    field("event_id", &View::event_id).omit_if_absent(),
+                                    field("event_addr", &View::event_addr).omit_if_absent()};
 };
 
 template <>

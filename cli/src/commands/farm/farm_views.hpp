@@ -124,8 +124,8 @@ struct RecordSchema<domain::FarmSelectionView> {
   using View = domain::FarmSelectionView;
   static constexpr std::string_view name = "FarmSelectionView";
   static constexpr FieldList fields{field("scope", &View::scope),
-                                     field("account", &View::account),
-                                     field("farm_d_tag", &View::farm_d_tag)};
+                                    field("account", &View::account),
+                                    field("farm_d_tag", &View::farm_d_tag)};
 };
 
 template <>
@@ -133,7 +133,7 @@ struct RecordSchema<domain::FarmListingDefaultsView> {
   using View = domain::FarmListingDefaultsView;
   static constexpr std::string_view name = "FarmListingDefaultsView";
   static constexpr FieldList fields{field("delivery_method", &View::delivery_method),
-                                     field("location", &View::location)};
+                                    field("location", &View::location)};
 };
 
 template <>

@@ -132,8 +132,8 @@ struct RecordSchema<runtime::listing::ListingDraftMeta> {
   static constexpr std::string_view name = "ListingDraftMeta";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("d_tag", &Table::d_tag),
-                                     field("farm_d_tag", &Table::farm_d_tag),
-                                     field("seller_pubkey", &Table::seller_pubkey)};
+                                    field("farm_d_tag", &Table::farm_d_tag),
+                                    field("seller_pubkey", &Table::seller_pubkey)};
 };
 
 template <>
@@ -142,8 +142,8 @@ struct RecordSchema<runtime::listing::ListingDraftProduct> {
   static constexpr std::string_view name = "ListingDraftProduct";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("key", &Table::key), field("title", &Table::title),
-                                     field("category", &Table::category),
-                                     field("summary", &Table::summary)};
+                                    field("category", &Table::category),
+                                    field("summary", &Table::summary)};
 };
 
 template <>
@@ -176,9 +176,9 @@ struct RecordSchema<runtime::listing::ListingDraftAvailability> {
   static constexpr std::string_view name = "ListingDraftAvailability";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("kind", &Table::kind).or_default().omit_if_empty(),
-                                     field("status", &Table::status).or_default().omit_if_empty(),
-                                     field("start", &Table::start).omit_if_absent(),
-                                     field("end", &Table::end).omit_if_absent()};
+                                    field("status", &Table::status).or_default().omit_if_empty(),
+                                    field("start", &Table::start).omit_if_absent(),
+                                    field("end", &Table::end).omit_if_absent()};
 };
 
 template <>
@@ -195,9 +195,9 @@ struct RecordSchema<runtime::listing::ListingDraftLocation> {
   static constexpr std::string_view name = "ListingDraftLocation";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("primary", &Table::primary),
-                                     field("city", &Table::city).omit_if_absent(),
-                                     field("region", &Table::region).omit_if_absent(),
-                                     field("country", &Table::country).omit_if_absent()};
+                                    field("city", &Table::city).omit_if_absent(),
+                                    field("region", &Table::region).omit_if_absent(),
+                                    field("country", &Table::country).omit_if_absent()};
 };
 
 template <>

@@ -102,8 +102,8 @@ struct RecordSchema<domain::ListingValidationIssueView> {
   using View = domain::ListingValidationIssueView;
   static constexpr std::string_view name = "ListingValidationIssueView";
   static constexpr FieldList fields{field("field", &View::field),
-                                     field("message", &View::message),
-                                     field("line", &View::line).omit_if_absent()};
+                                    field("message", &View::message),
+                                    field("line", &View::line).omit_if_absent()};
 };
 
 template <>
@@ -159,11 +159,11 @@ struct RecordSchema<domain::ListingMutationEventView> {
   using View = domain::ListingMutationEventView;
   static constexpr std::string_view name = "ListingMutationEventView";
   static constexpr FieldList fields{field("kind", &View::kind),
-                                     field("author", &View::author),
-                                     field("content", &View::content),
-                                     field("tags", &View::tags),
-                                     field("event_id", &View::event_id).omit_if_absent(),
-                                     field("event_addr", &View::event_addr)};
+                                    field("author", &View::author),
+                                    field("content", &View::content),
+                                    field("tags", &View::tags),
+                                    field("event_id", &View::event_id).omit_if_absent(),
+                                    field("event_addr", &View::event_addr)};
 };
 
 template <>

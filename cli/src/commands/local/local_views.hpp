@@ -101,7 +101,7 @@ struct RecordSchema<domain::LocalReplicaSyncView> {
   using View = domain::LocalReplicaSyncView;
   static constexpr std::string_view name = "LocalReplicaSyncView";
   static constexpr FieldList fields{field("expected_count", &View::expected_count),
-                                     field("pending_count", &View::pending_count)};
+                                    field("pending_count", &View::pending_count)};
 };
 
 template <>

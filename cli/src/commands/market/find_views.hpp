@@ -109,8 +109,8 @@ struct RecordSchema<domain::FindResultProvenanceView> {
   using View = domain::FindResultProvenanceView;
   static constexpr std::string_view name = "FindResultProvenanceView";
   static constexpr FieldList fields{field("origin", &View::origin),
-                                     field("freshness", &View::freshness),
-                                     field("relay_count", &View::relay_count)};
+                                    field("freshness", &View::freshness),
+                                    field("relay_count", &View::relay_count)};
 };
 
 template <>

@@ -72,7 +72,7 @@ struct RecordSchema<ManagedFenwolddSettingsFile> {
   static constexpr std::string_view name = "ManagedFenwolddSettingsFile";
   static constexpr bool toml_ignores_extra_values = true;
   static constexpr FieldList fields{field("metadata", &R::metadata),
-                                     field("config", &R::config)};
+                                    field("config", &R::config)};
 };
 
 }  // namespace fenwold::platform::json

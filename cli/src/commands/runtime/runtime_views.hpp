@@ -140,14 +140,14 @@ struct RecordSchema<domain::RuntimeInstancePathsView> {
   using View = domain::RuntimeInstancePathsView;
   static constexpr std::string_view name = "RuntimeInstancePathsView";
   static constexpr FieldList fields{field("install_dir", &View::install_dir),
-                                     field("state_dir", &View::state_dir),
-                                     field("logs_dir", &View::logs_dir),
-                                     field("run_dir", &View::run_dir),
-                                     field("secrets_dir", &View::secrets_dir),
-                                     field("pid_file_path", &View::pid_file_path),
-                                     field("stdout_log_path", &View::stdout_log_path),
-                                     field("stderr_log_path", &View::stderr_log_path),
-                                     field("metadata_path", &View::metadata_path)};
+                                    field("state_dir", &View::state_dir),
+                                    field("logs_dir", &View::logs_dir),
+                                    field("run_dir", &View::run_dir),
+                                    field("secrets_dir", &View::secrets_dir),
+                                    field("pid_file_path", &View::pid_file_path),
+                                    field("stdout_log_path", &View::stdout_log_path),
+                                    field("stderr_log_path", &View::stderr_log_path),
+                                    field("metadata_path", &View::metadata_path)};
 };
 
 template <>

@@ -91,7 +91,7 @@ struct RecordSchema<domain::SyncQueueView> {
   using View = domain::SyncQueueView;
   static constexpr std::string_view name = "SyncQueueView";
   static constexpr FieldList fields{field("expected_count", &View::expected_count),
-                                     field("pending_count", &View::pending_count)};
+                                    field("pending_count", &View::pending_count)};
 };
 
 template <>

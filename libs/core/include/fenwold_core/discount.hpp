@@ -106,7 +106,7 @@ struct RecordSchema<fenwold_core::discount::FenwoldCoreDiscountBinCount> {
       "struct variant FenwoldCoreDiscountThreshold::BinCount";
   static constexpr bool object_only = true;
   static constexpr FieldList fields{field("bin_id", &BinCount::bin_id),
-                                     field("min", &BinCount::min)};
+                                    field("min", &BinCount::min)};
 };
 
 template <>
@@ -140,8 +140,8 @@ struct RecordSchema<fenwold_core::discount::FenwoldCoreDiscount> {
   using Discount = fenwold_core::discount::FenwoldCoreDiscount;
   static constexpr std::string_view name = "FenwoldCoreDiscount";
   static constexpr FieldList fields{field("scope", &Discount::scope),
-                                     field("threshold", &Discount::threshold),
-                                     field("value", &Discount::value)};
+                                    field("threshold", &Discount::threshold),
+                                    field("value", &Discount::value)};
 };
 
 }  // namespace fenwold::platform::json

@@ -29,5 +29,5 @@ struct fenwold::platform::json::RecordSchema<
   using Money = fenwold_core::money::FenwoldCoreMoney;
   static constexpr std::string_view name = "FenwoldCoreMoney";
   static constexpr FieldList fields{field("amount", &Money::amount),
-                                     field("currency", &Money::currency)};
+                                    field("currency", &Money::currency)};
 };

@@ -28,5 +28,5 @@ struct fenwold::platform::json::RecordSchema<
   using Ptr = fenwold_events::FenwoldNostrEventPtr;
   static constexpr std::string_view name = "FenwoldNostrEventPtr";
   static constexpr FieldList fields{field("id", &Ptr::id),
-                                     field("relays", &Ptr::relays)};
+                                    field("relays", &Ptr::relays)};
 };

@@ -80,7 +80,7 @@ struct RecordSchema<fenwold_events::farm::FenwoldFarmRef> {
   using Ref = fenwold_events::farm::FenwoldFarmRef;
   static constexpr std::string_view name = "FenwoldFarmRef";
   static constexpr FieldList fields{field("pubkey", &Ref::pubkey),
-                                     field("d_tag", &Ref::d_tag)};
+                                    field("d_tag", &Ref::d_tag)};
 };
 
 }  // namespace fenwold::platform::json

@@ -36,7 +36,7 @@ struct RecordSchema<fenwold_events::listing::FenwoldListingImageSize> {
   using Size = fenwold_events::listing::FenwoldListingImageSize;
   static constexpr std::string_view name = "FenwoldListingImageSize";
   static constexpr FieldList fields{field("w", &Size::w),
-                                     field("h", &Size::h)};
+                                    field("h", &Size::h)};
 };
 
 template <>
@@ -44,7 +44,7 @@ struct RecordSchema<fenwold_events::listing::FenwoldListingImage> {
   using Image = fenwold_events::listing::FenwoldListingImage;
   static constexpr std::string_view name = "FenwoldListingImage";
   static constexpr FieldList fields{field("url", &Image::url),
-                                     field("size", &Image::size)};
+                                    field("size", &Image::size)};
 };
 
 }  // namespace fenwold::platform::json

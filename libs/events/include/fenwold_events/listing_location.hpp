@@ -35,10 +35,10 @@ struct fenwold::platform::json::RecordSchema<
   static constexpr std::string_view name = "FenwoldListingLocation";
   static constexpr bool toml_ignores_extra_values = true;
   static constexpr FieldList fields{field("primary", &Location::primary),
-                                     field("city", &Location::city),
-                                     field("region", &Location::region),
-                                     field("country", &Location::country),
-                                     field("lat", &Location::lat),
-                                     field("lng", &Location::lng),
-                                     field("geohash", &Location::geohash)};
+                                    field("city", &Location::city),
+                                    field("region", &Location::region),
+                                    field("country", &Location::country),
+                                    field("lat", &Location::lat),
+                                    field("lng", &Location::lng),
+                                    field("geohash", &Location::geohash)};
 };

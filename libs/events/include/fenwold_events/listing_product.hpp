@@ -33,12 +33,12 @@ struct fenwold::platform::json::RecordSchema<
   using Product = fenwold_events::listing::FenwoldListingProduct;
   static constexpr std::string_view name = "FenwoldListingProduct";
   static constexpr FieldList fields{field("key", &Product::key),
-                                     field("title", &Product::title),
-                                     field("category", &Product::category),
-                                     field("summary", &Product::summary),
-                                     field("process", &Product::process),
-                                     field("lot", &Product::lot),
-                                     field("location", &Product::location),
-                                     field("profile", &Product::profile),
-                                     field("year", &Product::year)};
+                                    field("title", &Product::title),
+                                    field("category", &Product::category),
+                                    field("summary", &Product::summary),
+                                    field("process", &Product::process),
+                                    field("lot", &Product::lot),
+                                    field("location", &Product::location),
+                                    field("profile", &Product::profile),
+                                    field("year", &Product::year)};
 };

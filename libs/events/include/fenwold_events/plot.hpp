@@ -76,7 +76,7 @@ struct RecordSchema<fenwold_events::plot::FenwoldPlotRef> {
   using Ref = fenwold_events::plot::FenwoldPlotRef;
   static constexpr std::string_view name = "FenwoldPlotRef";
   static constexpr FieldList fields{field("pubkey", &Ref::pubkey),
-                                     field("d_tag", &Ref::d_tag)};
+                                    field("d_tag", &Ref::d_tag)};
 };
 
 }  // namespace fenwold::platform::json

@@ -26,5 +26,5 @@ struct fenwold::platform::json::RecordSchema<
   using Ref = fenwold_events::resource_area::FenwoldResourceAreaRef;
   static constexpr std::string_view name = "FenwoldResourceAreaRef";
   static constexpr FieldList fields{field("pubkey", &Ref::pubkey),
-                                     field("d_tag", &Ref::d_tag)};
+                                    field("d_tag", &Ref::d_tag)};
 };

@@ -78,9 +78,9 @@ struct RecordSchema<fenwold_replica_db::backup::SchemaEntry> {
   using Entry = fenwold_replica_db::backup::SchemaEntry;
   static constexpr std::string_view name = "SchemaEntry";
   static constexpr FieldList fields{field("object_type", &Entry::object_type),
-                                     field("name", &Entry::name),
-                                     field("table_name", &Entry::table_name).omit_if_absent(),
-                                     field("sql", &Entry::sql).omit_if_absent()};
+                                    field("name", &Entry::name),
+                                    field("table_name", &Entry::table_name).omit_if_absent(),
+                                    field("sql", &Entry::sql).omit_if_absent()};
 };
 
 template <>
@@ -88,8 +88,8 @@ struct RecordSchema<fenwold_replica_db::backup::MigrationBackup> {
   using Migration = fenwold_replica_db::backup::MigrationBackup;
   static constexpr std::string_view name = "MigrationBackup";
   static constexpr FieldList fields{field("name", &Migration::name),
-                                     field("up_sql", &Migration::up_sql),
-                                     field("down_sql", &Migration::down_sql)};
+                                    field("up_sql", &Migration::up_sql),
+                                    field("down_sql", &Migration::down_sql)};
 };
 
 template <>
@@ -104,10 +104,10 @@ struct RecordSchema<fenwold_replica_db::backup::DatabaseBackup> {
   using Backup = fenwold_replica_db::backup::DatabaseBackup;
   static constexpr std::string_view name = "DatabaseBackup";
   static constexpr FieldList fields{field("format_version", &Backup::format_version),
-                                     field("replica_db_version", &Backup::replica_db_version),
-                                     field("schema", &Backup::schema),
-                                     field("migrations", &Backup::migrations),
-                                     field("data", &Backup::data)};
+                                    field("replica_db_version", &Backup::replica_db_version),
+                                    field("schema", &Backup::schema),
+                                    field("migrations", &Backup::migrations),
+                                    field("data", &Backup::data)};
 };
 
 }  // namespace fenwold::platform::json

@@ -49,7 +49,7 @@ struct RecordSchema<fenwold_replica_db::export_manifest_rs::TableCount> {
   using Count = fenwold_replica_db::export_manifest_rs::TableCount;
   static constexpr std::string_view name = "TableCount";
   static constexpr FieldList fields{field("name", &Count::name),
-                                     field("row_count", &Count::row_count)};
+                                    field("row_count", &Count::row_count)};
 };
 
 }  // namespace fenwold::platform::json

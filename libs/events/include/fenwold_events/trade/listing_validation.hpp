@@ -49,7 +49,7 @@ struct RecordSchema<fenwold_events::trade::FenwoldTradeListingValidateResult> {
   using Result = fenwold_events::trade::FenwoldTradeListingValidateResult;
   static constexpr std::string_view name = "FenwoldTradeListingValidateResult";
   static constexpr FieldList fields{field("valid", &Result::valid),
-                                     field("errors", &Result::errors)};
+                                    field("errors", &Result::errors)};
 };
 
 }  // namespace fenwold::platform::json

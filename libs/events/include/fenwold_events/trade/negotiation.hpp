@@ -116,7 +116,7 @@ struct RecordSchema<fenwold_events::trade::FenwoldTradeOrderRevisionResponse> {
   using Response = fenwold_events::trade::FenwoldTradeOrderRevisionResponse;
   static constexpr std::string_view name = "FenwoldTradeOrderRevisionResponse";
   static constexpr FieldList fields{field("accepted", &Response::accepted),
-                                     field("reason", &Response::reason)};
+                                    field("reason", &Response::reason)};
 };
 
 template <>
@@ -148,7 +148,7 @@ struct RecordSchema<fenwold_events::trade::FenwoldTradeDiscountOffer> {
   using Offer = fenwold_events::trade::FenwoldTradeDiscountOffer;
   static constexpr std::string_view name = "FenwoldTradeDiscountOffer";
   static constexpr FieldList fields{field("discount_id", &Offer::discount_id),
-                                     field("value", &Offer::value)};
+                                    field("value", &Offer::value)};
 };
 
 // The data of a decision: an object only, else "invalid type: {found},

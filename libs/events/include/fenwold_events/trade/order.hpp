@@ -141,7 +141,7 @@ struct RecordSchema<fenwold_events::trade::FenwoldTradeOrderItem> {
   using Item = fenwold_events::trade::FenwoldTradeOrderItem;
   static constexpr std::string_view name = "FenwoldTradeOrderItem";
   static constexpr FieldList fields{field("bin_id", &Item::bin_id),
-                                     field("bin_count", &Item::bin_count)};
+                                    field("bin_count", &Item::bin_count)};
 };
 
 template <>
@@ -162,7 +162,7 @@ struct RecordSchema<fenwold_events::trade::FenwoldTradeOrderResponse> {
   using Response = fenwold_events::trade::FenwoldTradeOrderResponse;
   static constexpr std::string_view name = "FenwoldTradeOrderResponse";
   static constexpr FieldList fields{field("accepted", &Response::accepted),
-                                     field("reason", &Response::reason)};
+                                    field("reason", &Response::reason)};
 };
 
 // The data of each change: an object only, else "invalid type: {found},
@@ -176,7 +176,7 @@ struct RecordSchema<fenwold_events::trade::FenwoldTradeOrderChangeBinCount> {
       "struct variant FenwoldTradeOrderChange::BinCount";
   static constexpr bool object_only = true;
   static constexpr FieldList fields{field("item_index", &Data::item_index),
-                                     field("bin_count", &Data::bin_count)};
+                                    field("bin_count", &Data::bin_count)};
 };
 
 template <>

@@ -66,7 +66,7 @@ struct RecordSchema<ulvo::features::trade_listing::state::ListingEventState> {
   using Record = ulvo::features::trade_listing::state::ListingEventState;
   static constexpr std::string_view name = "ListingEventState";
   static constexpr FieldList fields{field("event_id", &Record::event_id),
-                                     field("kind", &Record::kind)};
+                                    field("kind", &Record::kind)};
 };
 
 template <>
@@ -121,7 +121,7 @@ struct RecordSchema<ulvo::features::trade_listing::state::PersistedTradeListingS
   using Record = ulvo::features::trade_listing::state::PersistedTradeListingState;
   static constexpr std::string_view name = "PersistedTradeListingState";
   static constexpr FieldList fields{field("version", &Record::version),
-                                     field("state", &Record::state)};
+                                    field("state", &Record::state)};
 };
 
 }  // namespace fenwold::platform::json
