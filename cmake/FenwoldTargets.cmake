@@ -5,6 +5,13 @@
 set(FENWOLD_WARNINGS -Wall -Wextra -Werror
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-error=restrict>)
 set(FENWOLD_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+if(FENWOLD_FUZZ)
+  # Coverage for the fuzzer on all of the project's code; the fuzz targets
+  # themselves link libFuzzer's main.
+  list(TRANSFORM FENWOLD_SANITIZERS REPLACE "^-fsanitize=" "-fsanitize=fuzzer-no-link,")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-stdlib=libc++>)
+  add_link_options(-stdlib=libc++)
+endif()
 
 # The build tree of a sanitizer build runs to gigabytes, and a build
 # machine's disk may be small: archives only point at their objects, and
