@@ -10,6 +10,10 @@ if(FENWOLD_FUZZ)
   # themselves link libFuzzer's main.
   list(TRANSFORM FENWOLD_SANITIZERS REPLACE "^-fsanitize=" "-fsanitize=fuzzer-no-link,")
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-stdlib=libc++>)
+  # libc++ 16's std::expected keeps its has-value flag in the tail padding
+  # of the value, and copying in a value such as a decimal overwrites it;
+  # with [[no_unique_address]] out of the way the flag has a byte of its own.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Dno_unique_address=maybe_unused>)
   add_link_options(-stdlib=libc++)
 endif()
 
