@@ -5,6 +5,18 @@
 set(FENWOLD_WARNINGS -Wall -Wextra -Werror
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-error=restrict>)
 set(FENWOLD_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+if(FENWOLD_FUZZ)
+  # Coverage for the fuzzer on all of the project's code; the fuzz targets
+  # themselves link libFuzzer's main.
+  list(TRANSFORM FENWOLD_SANITIZERS REPLACE "^-fsanitize=" "-fsanitize=fuzzer-no-link,")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-stdlib=libc++>)
+  # libc++ 16's std::expected keeps its has-value flag in the tail padding
+  # of the value, and copying in a value such as a decimal overwrites it;
+  # with [[no_unique_address]] out of the way the flag has a byte of its own.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Dno_unique_address=maybe_unused>)
+  add_link_options(-stdlib=libc++)
+endif()
+
 # A sanitizer build's programs carry a few hundred megabytes of instrumented
 # data. Linked position-independent, every start relocated all of it and one
 # run of the command-line program took seconds; the tests start it thousands

@@ -1,9 +1,14 @@
 #include "fenwold/platform/json/reader.hpp"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -37,6 +42,26 @@ constexpr std::string_view trailing_characters = "trailing characters";
 constexpr std::string_view recursion_limit = "recursion limit exceeded";
 
 constexpr int end_of_text = -1;
+
+// std::from_chars for a double where the standard library has it (libc++
+// lacks it): the nearest double of a JSON number's text, or
+// result_out_of_range, with `out` untouched, when the magnitude is beyond
+// the double range or below the smallest subnormal.
+std::errc read_double(std::string_view number, double& out) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(number.data(), number.data() + number.size(), out).ec;
+#else
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  const std::string text(number);
+  errno = 0;
+  const double result = strtod_l(text.c_str(), nullptr, c_locale);
+  if (errno == ERANGE && (std::isinf(result) || result == 0)) {
+    return std::errc::result_out_of_range;
+  }
+  out = result;
+  return std::errc{};
+#endif
+}
 
 // Stands for an exponent too long for 64 bits; far beyond any double.
 constexpr std::int64_t exponent_saturation = std::int64_t{1} << 40;
@@ -345,9 +370,7 @@ class Parser {
   // double range is refused, one below it becomes zero.
   bool store_float(Value& out, std::string_view number, bool negative) {
     double result = 0;
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), result);
-    if (error == std::errc::result_out_of_range) {
+    if (read_double(number, result) == std::errc::result_out_of_range) {
       if (magnitude_order(number) > 0) {
         return fail(number_out_of_range);
       }

@@ -52,9 +52,7 @@ struct AdjacentlyTaggedCodec {
       members.push_back(
           Member{"kind", Value(std::string(variant.name)), Position{}});
       if constexpr (variant.has_data) {
-        const VariantBase<T>& alternatives = item;
-        members.push_back(
-            Member{"amount", encode(std::get<index>(alternatives)), Position{}});
+        members.push_back(Member{"amount", encode(std::get<index>(item)), Position{}});
       }
       return Value(std::move(members));
     });
@@ -105,6 +103,20 @@ struct AdjacentlyTaggedCodec {
     }
   }
 
+  // Alternative I, one with data, from `content`. A member template, so
+  // that it is only instantiated for a T that has data, never for an enum.
+  template <std::size_t I>
+  static std::expected<T, DecodeError> read_data(const Value* content, Position end,
+                                                 ReadPath path) {
+    using Data = std::variant_alternative_t<I, VariantBase<T>>;
+    if (content == nullptr) {
+      return std::unexpected(missing_field("amount", end));
+    }
+    return convert_decoded(decode<Data>(*content, path), [](Data data) {
+      return T(std::in_place_index<I>, std::move(data));
+    });
+  }
+
   // The alternative `index` from its data; `content` is null when the
   // object has no "amount".
   static std::expected<T, DecodeError> read_content(std::size_t index,
@@ -115,14 +127,7 @@ struct AdjacentlyTaggedCodec {
         index, [&](auto alternative) -> std::expected<T, DecodeError> {
           constexpr TaggedVariant variant = Schema.variants[alternative];
           if constexpr (variant.has_data) {
-            using Data = std::variant_alternative_t<alternative, VariantBase<T>>;
-            if (content == nullptr) {
-              return std::unexpected(missing_field("amount", end));
-            }
-            return convert_decoded(decode<Data>(*content, path), [](Data data) {
-              return T(std::in_place_index<decltype(alternative)::value>,
-                       std::move(data));
-            });
+            return read_data<alternative>(content, end, path);
           } else {
             if (content != nullptr && !content->is_null()) {
               return std::unexpected(invalid_type(

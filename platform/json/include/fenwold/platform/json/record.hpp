@@ -250,9 +250,9 @@ struct Codec<T> {
   static FieldError on_field(std::size_t index, Action&& action) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
       FieldError error;
-      ((index == I ? (error = action(field_at<I>(RecordSchema<T>::fields)), true)
-                   : false) ||
-       ...);
+      (void)((index == I ? (error = action(field_at<I>(RecordSchema<T>::fields)), true)
+                         : false) ||
+             ...);
       return error;
     }(std::make_index_sequence<field_count>{});
   }
@@ -261,9 +261,9 @@ struct Codec<T> {
   static std::size_t field_index(std::string_view key) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
       std::size_t found = field_count;
-      ((field_at<I>(RecordSchema<T>::fields).answers_to(key) ? (found = I, true)
-                                                             : false) ||
-       ...);
+      (void)((field_at<I>(RecordSchema<T>::fields).answers_to(key) ? (found = I, true)
+                                                                   : false) ||
+             ...);
       return found;
     }(std::make_index_sequence<field_count>{});
   }

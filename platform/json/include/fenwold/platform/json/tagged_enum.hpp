@@ -64,11 +64,11 @@ auto on_alternative(std::size_t index, Action&& action) {
   using Result = decltype(action(std::integral_constant<std::size_t, 0>{}));
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     std::optional<Result> result;
-    ((index == I
-          ? (result.emplace(action(std::integral_constant<std::size_t, I>{})),
-             true)
-          : false) ||
-     ...);
+    (void)((index == I
+                ? (result.emplace(action(std::integral_constant<std::size_t, I>{})),
+                   true)
+                : false) ||
+           ...);
     return std::move(*result);
   }(std::make_index_sequence<N>{});
 }

@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <expected>
 #include <span>
 #include <string>
@@ -29,8 +30,12 @@ class EventId {
   // 64 lower-case hexadecimal digits.
   std::string to_hex() const;
 
-  // Byte order, which is also the order of the hexadecimal texts.
-  friend auto operator<=>(const EventId&, const EventId&) = default;
+  // Byte order, which is also the order of the hexadecimal texts. Written
+  // out, as not every standard library orders std::array with <=>.
+  friend std::strong_ordering operator<=>(const EventId& left, const EventId& right) {
+    return std::memcmp(left.bytes_.data(), right.bytes_.data(), size) <=> 0;
+  }
+  friend bool operator==(const EventId&, const EventId&) = default;
 
  private:
   std::array<std::uint8_t, size> bytes_;
