@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string_view>
-#include <tuple>
 
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold_events/nostr_event.hpp"
@@ -12,7 +11,7 @@ template <>
 struct fenwold::platform::json::RecordSchema<fenwold_events::FenwoldNostrEvent> {
   using Event = fenwold_events::FenwoldNostrEvent;
   static constexpr std::string_view name = "FenwoldNostrEvent";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("id", &Event::id).or_default(),
       field("pubkey", &Event::author).or_default(),
       field("created_at", &Event::created_at).or_default(),
