@@ -19,8 +19,8 @@ std::expected<FenwoldCoreDecimal, DecodeError> Codec<FenwoldCoreDecimal>::read(
   });
 }
 
-std::optional<FenwoldCoreDecimal> Codec<FenwoldCoreDecimal>::read_tokens(TokenReader& reader,
-                                                              std::size_t) {
+std::optional<FenwoldCoreDecimal> Codec<FenwoldCoreDecimal>::read_tokens(
+    TokenReader& reader, std::size_t) {
   return read_parsed_string_token(reader, [](std::string_view text) {
     return FenwoldCoreDecimal::from_str(text);
   });

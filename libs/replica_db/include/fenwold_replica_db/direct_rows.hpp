@@ -155,10 +155,9 @@ bool read_record(const SqlRow& row, const Indexes& indexes, Row& record,
 // the failures of query_raw followed by read_rows. On a failure the rows
 // handed over so far are to be dropped.
 template <class Row, class OnRow>
-std::expected<void, fenwold_sql_core::SqlError> for_each_row(fenwold_sql_core::SqlExecutor& executor,
-                                                             std::string_view sql,
-                                                             std::string_view params,
-                                                             OnRow&& on_row) {
+std::expected<void, fenwold_sql_core::SqlError> for_each_row(
+    fenwold_sql_core::SqlExecutor& executor, std::string_view sql, std::string_view params,
+    OnRow&& on_row) {
   static_assert(detail::plain_schema<Row>());
   using Indexes = decltype(detail::column_indexes<Row>(std::declval<const detail::SqlRow&>()));
   std::optional<Indexes> indexes;  // From the first row: every row has the same columns
