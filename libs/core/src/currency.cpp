@@ -23,8 +23,9 @@ std::string FenwoldCoreCurrencyParseError::message() const {
 
 std::expected<FenwoldCoreCurrency, FenwoldCoreCurrencyParseError>
 FenwoldCoreCurrency::from_str(std::string_view text) {
+  // Three letters hold no white space, so the common case skips trimming.
   const std::string_view trimmed =
-      fenwold::platform::text::trim_white_space(text);
+      text.size() == code_length ? text : fenwold::platform::text::trim_white_space(text);
   if (trimmed.size() != code_length) {
     return std::unexpected(FenwoldCoreCurrencyParseError{});
   }

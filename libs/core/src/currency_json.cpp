@@ -18,4 +18,11 @@ Codec<FenwoldCoreCurrency>::read(const Value& value) {
   });
 }
 
+std::optional<FenwoldCoreCurrency> Codec<FenwoldCoreCurrency>::read_tokens(
+    TokenReader& reader, std::size_t) {
+  return read_parsed_string_token(reader, [](std::string_view text) {
+    return FenwoldCoreCurrency::from_str(text);
+  });
+}
+
 }  // namespace fenwold::platform::json

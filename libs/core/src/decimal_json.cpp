@@ -19,6 +19,13 @@ std::expected<FenwoldCoreDecimal, DecodeError> Codec<FenwoldCoreDecimal>::read(
   });
 }
 
+std::optional<FenwoldCoreDecimal> Codec<FenwoldCoreDecimal>::read_tokens(
+    TokenReader& reader, std::size_t) {
+  return read_parsed_string_token(reader, [](std::string_view text) {
+    return FenwoldCoreDecimal::from_str(text);
+  });
+}
+
 }  // namespace fenwold::platform::json
 
 namespace fenwold_core::decimal_str {

@@ -49,6 +49,9 @@ class DigitAccumulator {
   }
 
   ParseResult finish(bool negative) const {
+    if (!first_dropped_) {
+      return *FenwoldCoreDecimal::from_parts(mantissa_, scale_, negative);
+    }
     const Discarded discarded =
         discarded_after_digit(first_dropped_.value_or(0), Discarded::Zero);
     const auto value =
@@ -67,8 +70,57 @@ class DigitAccumulator {
   std::optional<std::uint32_t> first_dropped_;
 };
 
+// The accumulator for texts of at most 19 characters: their digits fit 64
+// bits and 28 places, so nothing is ever dropped.
+class ShortDigitAccumulator {
+ public:
+  bool add_integer_digit(std::uint32_t digit) {
+    mantissa_ = mantissa_ * 10 + digit;
+    return true;
+  }
+
+  void add_fraction_digit(std::uint32_t digit) {
+    mantissa_ = mantissa_ * 10 + digit;
+    ++scale_;
+  }
+
+  ParseResult finish(bool negative) const {
+    return *FenwoldCoreDecimal::from_parts(mantissa_, scale_, negative);
+  }
+
+ private:
+  std::uint64_t mantissa_ = 0;
+  std::uint32_t scale_ = 0;
+};
+
+constexpr std::size_t short_text_length = 19;
+
 ParseResult fail(ParseKind kind) {
   return std::unexpected(FenwoldCoreDecimalParseError(kind));
+}
+
+// The digits from `position` on, past the sign and the checked lead.
+template <class Accumulator>
+ParseResult read_digits(std::string_view text, std::size_t position, bool negative) {
+  Accumulator digits;
+  bool seen_point = false;
+  for (; position < text.size(); ++position) {
+    const char c = text[position];
+    if (is_digit(c)) {
+      const auto digit = static_cast<std::uint32_t>(c - '0');
+      if (seen_point) {
+        digits.add_fraction_digit(digit);
+      } else if (!digits.add_integer_digit(digit)) {
+        return fail(ParseKind::OverflowTooManyDigits);
+      }
+    } else if (c == '.') {
+      if (seen_point) return fail(ParseKind::TwoDecimalPoints);
+      seen_point = true;
+    } else if (c != '_') {
+      return fail(ParseKind::UnknownCharacter);
+    }
+  }
+  return digits.finish(negative);
 }
 
 }  // namespace
@@ -90,25 +142,9 @@ ParseResult FenwoldCoreDecimal::from_str(std::string_view text) {
     }
   }
 
-  DigitAccumulator digits;
-  bool seen_point = false;
-  for (; position < text.size(); ++position) {
-    const char c = text[position];
-    if (is_digit(c)) {
-      const auto digit = static_cast<std::uint32_t>(c - '0');
-      if (seen_point) {
-        digits.add_fraction_digit(digit);
-      } else if (!digits.add_integer_digit(digit)) {
-        return fail(ParseKind::OverflowTooManyDigits);
-      }
-    } else if (c == '.') {
-      if (seen_point) return fail(ParseKind::TwoDecimalPoints);
-      seen_point = true;
-    } else if (c != '_') {
-      return fail(ParseKind::UnknownCharacter);
-    }
-  }
-  return digits.finish(negative);
+  return text.size() <= short_text_length
+             ? read_digits<ShortDigitAccumulator>(text, position, negative)
+             : read_digits<DigitAccumulator>(text, position, negative);
 }
 
 }  // namespace fenwold_core::decimal

@@ -32,7 +32,7 @@ constexpr int columns_per_term = 5;
 
 static_assert(product_head.size() == 513);
 
-// Product rows can be many, so they are read straight into their records.
+// Product rows are read straight into their records.
 std::expected<std::vector<ReplicaTradeProductSummaryRow>, SqlError> product_rows(
     fenwold_sql_core::SqlExecutor& executor, std::string_view sql,
     std::vector<json::Value> binds) {
@@ -53,10 +53,11 @@ ReplicaSql::trade_product_lookup(const std::string& key) {
   return product_rows(executor_, sql, {json::Value(key), json::Value(key)});
 }
 
-std::expected<std::vector<ReplicaTradeProductSummaryRow>, SqlError>
-ReplicaSql::trade_product_search(const std::vector<std::string>& terms) {
+std::expected<void, SqlError> ReplicaSql::trade_product_search(
+    const std::vector<std::string>& terms,
+    const std::function<void(ReplicaTradeProductSummaryRow&&)>& on_row) {
   if (terms.empty()) {
-    return std::vector<ReplicaTradeProductSummaryRow>{};
+    return {};
   }
   std::string sql(product_head);
   std::vector<json::Value> binds;
@@ -74,7 +75,12 @@ ReplicaSql::trade_product_search(const std::vector<std::string>& terms) {
     }
   }
   sql += product_order;
-  return product_rows(executor_, sql, std::move(binds));
+  auto params = fenwold_sql_core::utils::to_params_json(std::move(binds));
+  if (!params) {
+    return std::unexpected(std::move(params).error());
+  }
+  return direct_rows::for_each_row<ReplicaTradeProductSummaryRow>(executor_, sql, *params,
+                                                                  on_row);
 }
 
 std::expected<std::optional<std::string>, SqlError> ReplicaSql::farm_unique_d_tag_by_pubkey(

@@ -48,6 +48,8 @@ TEST(DirectRows, GiveWhatTheJsonRowsGiveForEveryShapeOfRow) {
       "SELECT 'a' AS name, 'b' AS name, 1 AS count, 2 AS small, 1.5 AS amount",  // last wins
       "SELECT " + plain + ", x'00' AS note",                       // a BLOB reads as null
       "SELECT " + plain + " UNION ALL SELECT 'b', 2, 3, 4.5 ORDER BY 1",
+      // A row only the JSON road reads, after one read directly:
+      "SELECT " + plain + ", NULL AS note UNION ALL SELECT 'b', 2, 3, 4.5, x'00'",
       // Rows that do not fit their record:
       "SELECT 'a' AS name, 1.5 AS count, 2 AS small, 1.5 AS amount",
       "SELECT 'a' AS name, 1 AS count, -1 AS small, 1.5 AS amount",

@@ -9,8 +9,19 @@ namespace {
 
 class ReplicaQueryTest : public testing::ReplicaFixture {
  protected:
+  std::expected<std::vector<ReplicaTradeProductSummaryRow>, fenwold_sql_core::SqlError> search(
+      const std::vector<std::string>& terms) {
+    std::vector<ReplicaTradeProductSummaryRow> rows;
+    auto searched = ReplicaSql(executor()).trade_product_search(
+        terms, [&](ReplicaTradeProductSummaryRow&& row) { rows.push_back(std::move(row)); });
+    if (!searched) {
+      return std::unexpected(std::move(searched).error());
+    }
+    return rows;
+  }
+
   std::vector<std::string> search_ids(std::vector<std::string> terms) {
-    auto rows = ReplicaSql(executor()).trade_product_search(terms);
+    auto rows = search(terms);
     EXPECT_TRUE(rows.has_value()) << rows.error().message();
     std::vector<std::string> ids;
     for (const auto& row : rows.value_or(std::vector<ReplicaTradeProductSummaryRow>{})) {
@@ -69,7 +80,7 @@ TEST_F(ReplicaQueryTest, PrimaryLocationIsTheSmallestNameOfTheLinkedLocations) {
   run("INSERT INTO trade_product_location VALUES (?, ?), (?, ?), (?, ?)",
       "[\"" + id("1") + "\",\"" + id("a") + "\",\"" + id("1") + "\",\"" + id("b") + "\",\"" +
           id("2") + "\",\"" + id("c") + "\"]");
-  auto rows = ReplicaSql(executor()).trade_product_search({"e"});
+  auto rows = search({"e"});
   ASSERT_TRUE(rows.has_value()) << rows.error().message();
   ASSERT_EQ(rows->size(), 3u);
   EXPECT_EQ((*rows)[0].location_primary, "Barn");
@@ -95,7 +106,7 @@ TEST_F(ReplicaQueryTest, LookupMatchesIdOrKeyExactly) {
 TEST_F(ReplicaQueryTest, AFractionalQuantityFailsTheWholeSearch) {
   add_product("1", "sound");
   add_product("2", "broken", "s", "c", "", "2.5");
-  auto rows = ReplicaSql(executor()).trade_product_search({"o"});
+  auto rows = search({"o"});
   ASSERT_FALSE(rows.has_value());
   EXPECT_EQ(rows.error().kind(), fenwold_sql_core::SqlError::Kind::SerializationError);
 }

@@ -87,14 +87,13 @@ std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config
   const std::vector<std::string> typed_terms = normalized_terms(args.query);
   const std::optional<AppliedQueryRewrite> rewrite =
       applied_rewrite(config, view.query, typed_terms);
-  auto rows = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_search(
-      rewrite ? rewrite->query_terms : typed_terms);
-  if (!rows) {
+  auto searched = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_search(
+      rewrite ? rewrite->query_terms : typed_terms, [&](ReplicaTradeProductSummaryRow&& row) {
+        view.results.push_back(result_of(std::move(row), view.freshness, relay_count, rewrite));
+      });
+  if (!searched) {
     return std::unexpected(
-        RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, rows.error().message()));
-  }
-  for (ReplicaTradeProductSummaryRow& row : *rows) {
-    view.results.push_back(result_of(std::move(row), view.freshness, relay_count, rewrite));
+        RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, searched.error().message()));
   }
   if (rewrite) {
     view.pemb = rewrite->to_view();

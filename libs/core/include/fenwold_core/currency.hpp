@@ -59,6 +59,8 @@ struct Codec<fenwold_core::currency::FenwoldCoreCurrency> {
       const fenwold_core::currency::FenwoldCoreCurrency& currency);
   static std::expected<fenwold_core::currency::FenwoldCoreCurrency, DecodeError>
   read(const Value& value);
+  static std::optional<fenwold_core::currency::FenwoldCoreCurrency> read_tokens(
+      TokenReader& reader, std::size_t depth);
 };
 
 }  // namespace fenwold::platform::json

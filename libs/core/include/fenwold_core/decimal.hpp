@@ -158,6 +158,8 @@ struct Codec<fenwold_core::decimal::FenwoldCoreDecimal> {
   static Value write(const fenwold_core::decimal::FenwoldCoreDecimal& value);
   static std::expected<fenwold_core::decimal::FenwoldCoreDecimal, DecodeError>
   read(const Value& value);
+  static std::optional<fenwold_core::decimal::FenwoldCoreDecimal> read_tokens(
+      TokenReader& reader, std::size_t depth);
 };
 
 }  // namespace fenwold::platform::json

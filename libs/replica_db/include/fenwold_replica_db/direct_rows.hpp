@@ -152,33 +152,64 @@ bool read_record(const SqlRow& row, const Indexes& indexes, Row& record,
 
 }  // namespace detail
 
-// Every row of the statement as a Row, with the result and the failures of
-// query_raw followed by read_rows.
-template <class Row>
-std::expected<std::vector<Row>, fenwold_sql_core::SqlError> query_rows(
-    fenwold_sql_core::SqlExecutor& executor, std::string_view sql, std::string_view params) {
+// Every row of the statement as a Row, handed to `on_row` (Row&& →
+// void) in order, one at a time, so no list of them is held: the rows and
+// the failures of query_raw followed by read_rows. On a failure the rows
+// handed over so far are to be dropped.
+template <class Row, class OnRow>
+std::expected<void, fenwold_sql_core::SqlError> for_each_row(
+    fenwold_sql_core::SqlExecutor& executor, std::string_view sql, std::string_view params,
+    OnRow&& on_row) {
   static_assert(detail::plain_schema<Row>());
   using Indexes = decltype(detail::column_indexes<Row>(std::declval<const detail::SqlRow&>()));
-  std::vector<Row> rows;
   std::optional<Indexes> indexes;  // From the first row: every row has the same columns
+  std::size_t handed = 0;
   auto taken = executor.query_each(sql, params, [&](const detail::SqlRow& row) {
     if (!indexes) {
       indexes = detail::column_indexes<Row>(row);
     }
-    return detail::read_record(row, *indexes, rows.emplace_back(),
-                               std::make_index_sequence<std::tuple_size_v<Indexes>>());
+    Row record{};
+    if (!detail::read_record(row, *indexes, record,
+                             std::make_index_sequence<std::tuple_size_v<Indexes>>())) {
+      return false;
+    }
+    on_row(std::move(record));
+    ++handed;
+    return true;
   });
   if (!taken) {
     return std::unexpected(std::move(taken).error());
   }
   if (*taken) {
-    return rows;
+    return {};
   }
+  // A row that does not map directly: the JSON road gives its failure, or
+  // the rows from it on.
   auto text = executor.query_raw(sql, params);
   if (!text) {
     return std::unexpected(std::move(text).error());
   }
-  return read_rows<Row>(*text);
+  auto rows = read_rows<Row>(*text);
+  if (!rows) {
+    return std::unexpected(std::move(rows).error());
+  }
+  for (std::size_t at = handed; at < rows->size(); ++at) {
+    on_row(std::move((*rows)[at]));
+  }
+  return {};
+}
+
+// Every row of the statement as a Row, as for_each_row reads them.
+template <class Row>
+std::expected<std::vector<Row>, fenwold_sql_core::SqlError> query_rows(
+    fenwold_sql_core::SqlExecutor& executor, std::string_view sql, std::string_view params) {
+  std::vector<Row> rows;
+  auto read = for_each_row<Row>(executor, sql, params,
+                                [&rows](Row&& row) { rows.push_back(std::move(row)); });
+  if (!read) {
+    return std::unexpected(std::move(read).error());
+  }
+  return rows;
 }
 
 }  // namespace fenwold_replica_db::direct_rows

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -52,10 +53,14 @@ class ReplicaSql {
   trade_product_lookup(const std::string& key);
 
   // Products matching every term in at least one of title, summary,
-  // category, key and notes. Each term is lower-cased and wrapped in "%":
-  // "%" and "_" inside it act as wildcards. No terms: no rows, no statement.
-  std::expected<std::vector<ReplicaTradeProductSummaryRow>, fenwold_sql_core::SqlError>
-  trade_product_search(const std::vector<std::string>& terms);
+  // category, key and notes, by lower-cased title then id. Each term is
+  // lower-cased and wrapped in "%": "%" and "_" inside it act as
+  // wildcards. No terms: no rows, no statement. The rows can be many, so
+  // each is handed to `on_row` as it is read and none is kept; on a
+  // failure the rows handed over so far are to be dropped.
+  std::expected<void, fenwold_sql_core::SqlError> trade_product_search(
+      const std::vector<std::string>& terms,
+      const std::function<void(ReplicaTradeProductSummaryRow&&)>& on_row);
 
   // The d tag of the only farm of `pubkey`; none for no farm or several.
   std::expected<std::optional<std::string>, fenwold_sql_core::SqlError>

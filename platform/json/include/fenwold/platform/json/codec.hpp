@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fenwold/platform/json/decode_error.hpp"
+#include "fenwold/platform/json/token_reader.hpp"
 #include "fenwold/platform/json/value.hpp"
 
 namespace fenwold::platform::json {
@@ -34,6 +35,60 @@ std::expected<T, DecodeError> read_with(const Value& value, ReadPath path) {
   } else {
     return C::read(value);
   }
+}
+
+// Reads the next value of `reader` (inside `depth` arrays and objects) as a
+// T with the codec C, straight from the tokens where C has
+//   static std::optional<T> read_tokens(TokenReader&, std::size_t depth);
+// and through a tree of that one value otherwise. Nothing means the text
+// or the value was refused, for whatever reason: from_json then reads the
+// whole text again through a tree to name the failure. A token reader may
+// thus refuse more than read() does, but what it accepts must be what
+// read() gives on the text path.
+template <class C, class T>
+std::optional<T> read_tokens_with(TokenReader& reader, std::size_t depth);
+
+// The next value of `reader` as a tree, read as a T with C's read().
+template <class C, class T>
+std::optional<T> read_tree_of_tokens(TokenReader& reader, std::size_t depth) {
+  Value value;
+  if (!reader.read_value(value, depth)) {
+    return std::nullopt;
+  }
+  auto decoded = read_with<C, T>(value, ReadPath::text);
+  if (!decoded) {
+    return std::nullopt;
+  }
+  return std::optional<T>(std::move(*decoded));
+}
+
+template <class C, class T>
+std::optional<T> read_tokens_with(TokenReader& reader, std::size_t depth) {
+  if constexpr (requires { C::read_tokens(reader, depth); }) {
+    return C::read_tokens(reader, depth);
+  } else {
+    return read_tree_of_tokens<C, T>(reader, depth);
+  }
+}
+
+// The string token at `reader` read with `parse` (text → std::expected);
+// nothing for any other token, a syntax error or a refused text.
+template <class Parse>
+auto read_parsed_string_token(TokenReader& reader, Parse parse)
+    -> std::optional<typename decltype(parse(std::string_view()))::value_type> {
+  if (reader.peek() != '"') {
+    return std::nullopt;
+  }
+  std::string scratch;
+  std::string_view content;
+  if (!reader.read_string(scratch, content)) {
+    return std::nullopt;
+  }
+  auto parsed = parse(content);
+  if (!parsed) {
+    return std::nullopt;
+  }
+  return std::move(*parsed);
 }
 
 // The decoded value passed through `convert`, or the failure unchanged
@@ -79,6 +134,11 @@ struct Codec<std::string> {
   static Value write(const std::string& text) { return Value(text); }
   // "invalid type: {found}, expected a string" for anything but a string.
   static std::expected<std::string, DecodeError> read(const Value& value);
+  static std::optional<std::string> read_tokens(TokenReader& reader, std::size_t) {
+    return read_parsed_string_token(reader, [](std::string_view text) {
+      return std::expected<std::string, DecodeError>(std::string(text));
+    });
+  }
 };
 
 // Any value, kept as it is.
@@ -152,6 +212,21 @@ struct Codec<std::optional<T>> {
       return std::optional<T>(std::move(inner));
     });
   }
+  static std::optional<std::optional<T>> read_tokens(TokenReader& reader,
+                                                     std::size_t depth) {
+    if (reader.peek() == 'n') {
+      Value null;
+      if (!reader.read_value(null, depth)) {
+        return std::nullopt;
+      }
+      return std::optional<T>();
+    }
+    auto inner = read_tokens_with<Codec<T>, T>(reader, depth);
+    if (!inner) {
+      return std::nullopt;
+    }
+    return std::optional<T>(std::move(*inner));
+  }
 };
 
 // A JSON array, each element read as T with ElementCodec in order; the
@@ -182,6 +257,33 @@ struct ListCodec {
       }
       items.push_back(std::move(*item));
     }
+    return items;
+  }
+  static std::optional<std::vector<T>> read_tokens(TokenReader& reader,
+                                                   std::size_t depth) {
+    if (reader.peek() != '[' || !reader.open_level(depth)) {
+      return std::nullopt;
+    }
+    std::vector<T> items;
+    for (int next = reader.peek(); next != ']';) {
+      auto item = read_tokens_with<ElementCodec, T>(reader, depth + 1);
+      if (!item) {
+        return std::nullopt;
+      }
+      items.push_back(std::move(*item));
+      next = reader.peek();
+      if (next == ']') {
+        break;
+      }
+      if (next != ',') {
+        return std::nullopt;
+      }
+      reader.skip();
+      if (reader.peek() == ']') {
+        return std::nullopt;  // A trailing comma
+      }
+    }
+    reader.skip();
     return items;
   }
 };

@@ -22,8 +22,16 @@ inline ReadError to_read_error(const DecodeError& error) {
 // the codec's message with the position it names; either way message()
 // ends " at line {line} column {column}". Syntax errors anywhere in the
 // text come before any complaint about the values.
+//
+// The value is read straight from the tokens where its codecs can (see
+// read_tokens_with); only a text they refuse is read again as a tree, which
+// names the failure.
 template <class T>
 std::expected<T, ReadError> from_json(std::string_view text) {
+  TokenReader reader(text);
+  if (auto read = read_tokens_with<Codec<T>, T>(reader, 0); read && reader.at_end_of_document()) {
+    return std::move(*read);
+  }
   auto value = parse(text);
   if (!value) {
     return std::unexpected(std::move(value).error());

@@ -171,6 +171,64 @@ struct Codec<T> {
     return std::unexpected(invalid_type(value, expecting()));
   }
 
+  // An object read member by member as read_object() does, the member
+  // values straight from the tokens; the array form and any other value
+  // go through a tree of that value.
+  static std::optional<T> read_tokens(TokenReader& reader, std::size_t depth) {
+    if (reader.peek() != '{') {
+      return read_tree_of_tokens<Codec, T>(reader, depth);
+    }
+    if (!reader.open_level(depth)) {
+      return std::nullopt;
+    }
+    T record{};
+    std::array<bool, field_count> seen{};
+    std::string scratch;
+    for (bool first = true; reader.peek() != '}'; first = false) {
+      if (!first) {
+        if (reader.peek() != ',') {
+          return std::nullopt;
+        }
+        reader.skip();
+      }
+      std::string_view key;
+      if (reader.peek() != '"' || !reader.read_string(scratch, key) || reader.peek() != ':') {
+        return std::nullopt;
+      }
+      reader.skip();
+      const std::size_t index = field_index(key);
+      if (index == field_count) {
+        Value skipped;
+        if (closed || !reader.read_value(skipped, depth + 1)) {
+          return std::nullopt;
+        }
+        continue;
+      }
+      if (seen[index]) {
+        return std::nullopt;
+      }
+      seen[index] = true;
+      bool read = false;
+      on_field(index, [&](const auto& field) -> FieldError {
+        using F = std::remove_cvref_t<decltype(field)>;
+        auto item = read_tokens_with<typename F::codec, typename F::member_type>(reader, depth + 1);
+        if (item) {
+          record.*field.member = std::move(*item);
+          read = true;
+        }
+        return std::nullopt;
+      });
+      if (!read) {
+        return std::nullopt;
+      }
+    }
+    reader.skip();
+    if (fill_unseen(record, seen, Position{})) {
+      return std::nullopt;
+    }
+    return record;
+  }
+
   // "struct {name}", or the schema's own expecting text.
   static std::string expecting() {
     if constexpr (requires { RecordSchema<T>::expecting; }) {
@@ -293,6 +351,16 @@ struct Codec<T> {
         return std::unexpected(std::move(*error));
       }
     }
+    if (FieldError error = fill_unseen(record, seen, end)) {
+      return std::unexpected(std::move(*error));
+    }
+    return record;
+  }
+
+  // Gives the fields not met their defaults; the first required one fails
+  // with "missing field" at the object's `end`.
+  static FieldError fill_unseen(T& record, const std::array<bool, field_count>& seen,
+                                Position end) {
     for (std::size_t index = 0; index < field_count; ++index) {
       if (seen[index]) {
         continue;
@@ -306,10 +374,10 @@ struct Codec<T> {
         return std::nullopt;
       });
       if (error) {
-        return std::unexpected(std::move(*error));
+        return error;
       }
     }
-    return record;
+    return std::nullopt;
   }
 
   static std::expected<T, DecodeError> read_array(const Array& items,
