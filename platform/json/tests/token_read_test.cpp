@@ -51,20 +51,20 @@ struct TokenItem {
 template <>
 struct RecordSchema<TokenInner> {
   static constexpr std::string_view name = "TokenInner";
-  static constexpr std::tuple fields{field("code", &TokenInner::code)};
+  static constexpr FieldList fields{field("code", &TokenInner::code)};
 };
 
 template <>
 struct RecordSchema<TokenClosed> {
   static constexpr std::string_view name = "TokenClosed";
   static constexpr bool closed = true;
-  static constexpr std::tuple fields{field("version", &TokenClosed::version)};
+  static constexpr FieldList fields{field("version", &TokenClosed::version)};
 };
 
 template <>
 struct RecordSchema<TokenItem> {
   static constexpr std::string_view name = "TokenItem";
-  static constexpr std::tuple fields{
+  static constexpr FieldList fields{
       field("name", &TokenItem::name).also("title"),
       field("note", &TokenItem::note),
       field("tags", &TokenItem::tags).or_default(),
