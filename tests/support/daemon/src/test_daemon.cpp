@@ -198,6 +198,11 @@ struct TestDaemon::State {
   std::vector<ReceivedRequest> received;
   std::vector<json::Value> jobs;
   std::vector<std::pair<std::string, std::string>> idempotency;  // (method:key, job id)
+  // Of two replaceable events with one creation second a relay keeps the
+  // lower id, so an edit published straight after the last one could be
+  // dropped: every event this daemon signs is at least a second later than
+  // the one before.
+  nostr::Timestamp last_created_at = 0;
 
   std::optional<DaemonFault> fault_for(std::string_view method) const {
     std::lock_guard lock(mutex);
@@ -364,13 +369,15 @@ struct TestDaemon::State {
     const std::string signer_pubkey = keys.public_key().to_hex();
     const std::vector<std::string> relays = options.relays;
     const std::string d_tag = text_of(record->find("d_tag"));
+    last_created_at = std::max(nostr::unix_time_now(), last_created_at + 1);
+    const nostr::Timestamp created_at = last_created_at;
 
     lock.unlock();
     nostr::EventBuilder builder = std::move(*built);
     if (method.kind == 3422) {
       if (auto request = order_request_parts(*record, relays)) builder = std::move(*request);
     }
-    auto event = builder.sign(keys, nostr::unix_time_now());
+    auto event = builder.sign(keys, created_at);
     const std::size_t acknowledged = event ? deliver_event(*event, relays) : 0;
     lock.lock();
     if (!event) return std::unexpected(RpcRefusal{rejected, "signing failed"});
