@@ -76,23 +76,10 @@ struct RecordSchema<TokenItem> {
 namespace {
 
 template <class T>
-std::expected<T, ReadError> through_tree(std::string_view text) {
-  auto value = parse(text);
-  if (!value) {
-    return std::unexpected(std::move(value).error());
-  }
-  auto decoded = decode<T>(*value, ReadPath::text);
-  if (!decoded) {
-    return std::unexpected(to_read_error(decoded.error()));
-  }
-  return std::move(*decoded);
-}
-
-template <class T>
 void expect_as_tree(const std::string& text) {
   SCOPED_TRACE(text);
   const auto read = from_json<T>(text);
-  const auto tree = through_tree<T>(text);
+  const auto tree = from_json_through_tree<T>(text);
   ASSERT_EQ(read.has_value(), tree.has_value())
       << (read ? tree.error().message() : read.error().message());
   if (read) {

@@ -18,6 +18,21 @@ inline ReadError to_read_error(const DecodeError& error) {
   return ReadError(error.message(), error.position());
 }
 
+// Reads a T from JSON text through a value tree: the text parsed whole,
+// then decoded. Slower than from_json, but it names every failure.
+template <class T>
+std::expected<T, ReadError> from_json_through_tree(std::string_view text) {
+  auto value = parse(text);
+  if (!value) {
+    return std::unexpected(std::move(value).error());
+  }
+  auto decoded = decode<T>(*value, ReadPath::text);
+  if (!decoded) {
+    return std::unexpected(to_read_error(decoded.error()));
+  }
+  return std::move(*decoded);
+}
+
 // Reads a T from JSON text (the text path). The error is the reader's, or
 // the codec's message with the position it names; either way message()
 // ends " at line {line} column {column}". Syntax errors anywhere in the
@@ -32,15 +47,7 @@ std::expected<T, ReadError> from_json(std::string_view text) {
   if (auto read = read_tokens_with<Codec<T>, T>(reader, 0); read && reader.at_end_of_document()) {
     return std::move(*read);
   }
-  auto value = parse(text);
-  if (!value) {
-    return std::unexpected(std::move(value).error());
-  }
-  auto decoded = decode<T>(*value, ReadPath::text);
-  if (!decoded) {
-    return std::unexpected(to_read_error(decoded.error()));
-  }
-  return std::move(*decoded);
+  return from_json_through_tree<T>(text);
 }
 
 // The generic value of `item`, for callers that build JSON before writing
