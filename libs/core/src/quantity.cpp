@@ -1,12 +1,14 @@
 #include "fenwold_core/quantity.hpp"
 
+#include "fenwold/platform/result/try.hpp"
+
 namespace fenwold_core::quantity {
 
 std::expected<FenwoldCoreQuantity, unit::FenwoldCoreUnitConvertError>
 FenwoldCoreQuantity::try_convert_to(unit::FenwoldCoreUnit target) const {
   if (target == unit) return *this;
   const auto converted = unit::convert_unit_decimal(amount, unit, target);
-  if (!converted) return std::unexpected(converted.error());
+  FENWOLD_TRY(converted);
   return FenwoldCoreQuantity{*converted, target, label};
 }
 

@@ -1,5 +1,7 @@
 #include "fenwold_core/quantity_price.hpp"
 
+#include "fenwold/platform/result/try.hpp"
+
 #include <fmt/format.h>
 
 namespace fenwold_core::quantity_price {
@@ -54,7 +56,7 @@ std::expected<FenwoldCoreQuantityPrice, FenwoldCoreQuantityPriceError>
 FenwoldCoreQuantityPrice::try_to_unit_price(
     unit::FenwoldCoreUnit target) const {
   const auto divisor = divisor_in(quantity, target);
-  if (!divisor) return std::unexpected(divisor.error());
+  FENWOLD_TRY(divisor);
   const auto unit_amount = amount.amount.div(*divisor);
   if (!unit_amount) return std::unexpected(Error::AmountOutOfRange{});
   return FenwoldCoreQuantityPrice{

@@ -3,6 +3,7 @@
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold_replica_db/models/finder.hpp"
 #include "fenwold_replica_db_schema/migrations.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold_replica_db::backup {
 namespace json = fenwold::platform::json;
@@ -22,9 +23,7 @@ struct RawSchema {
 // nothing was written) whatever the outcome.
 template <class Read>
 auto in_read_transaction(SqlExecutor& executor, Read&& read) -> decltype(read()) {
-  if (auto begun = executor.begin(); !begun) {
-    return std::unexpected(std::move(begun).error());
-  }
+  FENWOLD_TRY(executor.begin());
   auto result = read();
   auto ended = executor.rollback();
   if (result && !ended) {
@@ -35,9 +34,7 @@ auto in_read_transaction(SqlExecutor& executor, Read&& read) -> decltype(read())
 
 std::expected<DatabaseBackup, SqlError> read_backup(SqlExecutor& executor) {
   auto schema = load_schema(executor);
-  if (!schema) {
-    return std::unexpected(std::move(schema).error());
-  }
+  FENWOLD_TRY(schema);
   DatabaseBackup backup{std::string(backup_format_version), std::string(replica_db_version),
                         std::move(*schema), migration_backups(), {}};
   for (const SchemaEntry& entry : backup.schema) {
@@ -46,9 +43,7 @@ std::expected<DatabaseBackup, SqlError> read_backup(SqlExecutor& executor) {
     }
     auto rows = models::finder::run<json::Value>(
         executor, "SELECT * FROM " + escape_identifier(entry.name) + ";", {});
-    if (!rows) {
-      return std::unexpected(std::move(rows).error());
-    }
+    FENWOLD_TRY(rows);
     backup.data.push_back(TableData{entry.name, std::move(*rows)});
   }
   return backup;
@@ -77,9 +72,7 @@ std::expected<std::vector<SchemaEntry>, SqlError> load_schema(SqlExecutor& execu
       "select type, name, tbl_name as table_name, sql from sqlite_master where name not like "
       "'sqlite_%' order by type, name",
       {});
-  if (!rows) {
-    return std::unexpected(std::move(rows).error());
-  }
+  FENWOLD_TRY(rows);
   std::vector<SchemaEntry> schema;
   for (RawSchema& row : *rows) {
     if (!row.name) {
@@ -119,9 +112,7 @@ std::expected<DatabaseBackup, SqlError> export_database_backup(SqlExecutor& exec
 
 std::expected<std::string, SqlError> export_database_backup_json(SqlExecutor& executor) {
   auto backup = export_database_backup(executor);
-  if (!backup) {
-    return std::unexpected(std::move(backup).error());
-  }
+  FENWOLD_TRY(backup);
   return json::to_json_compact(*backup);
 }
 

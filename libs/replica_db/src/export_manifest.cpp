@@ -2,6 +2,7 @@
 
 #include "fenwold_replica_db/models/finder.hpp"
 #include "fenwold_replica_db/sha256_hex.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold_replica_db::export_manifest_rs {
 using fenwold_sql_core::SqlError;
@@ -45,9 +46,7 @@ std::string schema_hash(const std::vector<backup::SchemaEntry>& schema) {
 
 std::expected<ReplicaDbExportManifestRs, SqlError> export_manifest(SqlExecutor& executor) {
   auto schema = backup::load_schema(executor);
-  if (!schema) {
-    return std::unexpected(std::move(schema).error());
-  }
+  FENWOLD_TRY(schema);
   ReplicaDbExportManifestRs manifest{std::string(export_version),
                                      std::string(backup::replica_db_version),
                                      std::string(backup::backup_format_version),
@@ -61,9 +60,7 @@ std::expected<ReplicaDbExportManifestRs, SqlError> export_manifest(SqlExecutor& 
     }
     auto rows = models::finder::run<CountRow>(
         executor, "select count(1) as count from " + backup::escape_identifier(entry.name), {});
-    if (!rows) {
-      return std::unexpected(std::move(rows).error());
-    }
+    FENWOLD_TRY(rows);
     manifest.table_counts.push_back(
         TableCount{entry.name, rows->empty() ? 0 : rows->front().count});
   }

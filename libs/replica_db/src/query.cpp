@@ -6,6 +6,7 @@
 #include "fenwold_replica_db/direct_rows.hpp"
 #include "fenwold_replica_db/models/finder.hpp"
 #include "fenwold_sql_core/utils.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold_replica_db::query {
 namespace json = fenwold::platform::json;
@@ -37,9 +38,7 @@ std::expected<std::vector<ReplicaTradeProductSummaryRow>, SqlError> product_rows
     fenwold_sql_core::SqlExecutor& executor, std::string_view sql,
     std::vector<json::Value> binds) {
   auto params = fenwold_sql_core::utils::to_params_json(std::move(binds));
-  if (!params) {
-    return std::unexpected(std::move(params).error());
-  }
+  FENWOLD_TRY(params);
   return direct_rows::query_rows<ReplicaTradeProductSummaryRow>(executor, sql, *params);
 }
 
@@ -76,9 +75,7 @@ std::expected<void, SqlError> ReplicaSql::trade_product_search(
   }
   sql += product_order;
   auto params = fenwold_sql_core::utils::to_params_json(std::move(binds));
-  if (!params) {
-    return std::unexpected(std::move(params).error());
-  }
+  FENWOLD_TRY(params);
   return direct_rows::for_each_row<ReplicaTradeProductSummaryRow>(executor_, sql, *params,
                                                                   on_row);
 }
@@ -88,9 +85,7 @@ std::expected<std::optional<std::string>, SqlError> ReplicaSql::farm_unique_d_ta
   auto rows = models::finder::run<ReplicaFarmDTagRow>(
       executor_, "SELECT d_tag FROM farm WHERE pubkey = ? ORDER BY d_tag ASC;",
       {json::Value(pubkey)});
-  if (!rows) {
-    return std::unexpected(std::move(rows).error());
-  }
+  FENWOLD_TRY(rows);
   if (rows->size() != 1) {
     return std::optional<std::string>();
   }
@@ -103,9 +98,7 @@ std::expected<std::optional<std::uint64_t>, SqlError> ReplicaSql::nostr_event_la
       "SELECT MAX(last_created_at) AS last_created_at FROM nostr_event_state WHERE "
       "last_created_at IS NOT NULL",
       {});
-  if (!rows) {
-    return std::unexpected(std::move(rows).error());
-  }
+  FENWOLD_TRY(rows);
   if (rows->empty() || !rows->front().last_created_at || *rows->front().last_created_at < 0) {
     return std::optional<std::uint64_t>();
   }

@@ -5,6 +5,7 @@
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_sql_core/utils.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold_sql_core::migrations {
 namespace json = fenwold::platform::json;
@@ -21,9 +22,7 @@ constexpr std::string_view record_applied =
 
 std::expected<bool, SqlError> is_applied(SqlExecutor& executor, const std::string& params) {
   auto answer = executor.query_raw(applied_check, params);
-  if (!answer) {
-    return std::unexpected(std::move(answer).error());
-  }
+  FENWOLD_TRY(answer);
   if (fenwold::platform::text::trim_white_space(*answer).empty()) {
     return false;
   }
@@ -54,18 +53,12 @@ std::expected<void, SqlError> apply(SqlExecutor& executor, const SchemaMigration
 
 std::expected<void, SqlError> migrations_run_all_up(SqlExecutor& executor,
                                                     std::span<const SchemaMigration> migrations) {
-  if (auto created = executor.exec(create_bookkeeping, "[]"); !created) {
-    return std::unexpected(std::move(created).error());
-  }
+  FENWOLD_TRY(executor.exec(create_bookkeeping, "[]"));
   for (const SchemaMigration& migration : migrations) {
     auto params = utils::to_params_json({json::Value(migration.name)});
-    if (!params) {
-      return std::unexpected(std::move(params).error());
-    }
+    FENWOLD_TRY(params);
     auto applied = is_applied(executor, *params);
-    if (!applied) {
-      return std::unexpected(std::move(applied).error());
-    }
+    FENWOLD_TRY(applied);
     if (*applied) {
       continue;
     }

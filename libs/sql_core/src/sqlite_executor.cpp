@@ -9,6 +9,7 @@
 
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold_sql_core/sqlite_util.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold_sql_core {
 namespace json = fenwold::platform::json;
@@ -124,9 +125,7 @@ std::expected<ExecOutcome, SqlError> exec_batch(sqlite3* db, std::string_view sq
   while (!rest.empty()) {
     Statement statement;
     std::string_view after;
-    if (auto prepared = prepare(db, rest, statement, after); !prepared) {
-      return std::unexpected(std::move(prepared).error());
-    }
+    FENWOLD_TRY(prepare(db, rest, statement, after));
     if (statement.get() == nullptr) {
       break;  // Only white space or comments were left
     }
@@ -143,12 +142,8 @@ std::expected<ExecOutcome, SqlError> exec_batch(sqlite3* db, std::string_view sq
 std::expected<ExecOutcome, SqlError> exec_single(sqlite3* db, std::string_view sql,
                                                  const std::vector<SqlValue>& values) {
   Statement statement;
-  if (auto prepared = prepare_single(db, sql, statement); !prepared) {
-    return std::unexpected(std::move(prepared).error());
-  }
-  if (auto bound = bind_all(db, statement.get(), values); !bound) {
-    return std::unexpected(std::move(bound).error());
-  }
+  FENWOLD_TRY(prepare_single(db, sql, statement));
+  FENWOLD_TRY(bind_all(db, statement.get(), values));
   const int code = sqlite3_step(statement.get());
   if (code == SQLITE_ROW) {
     return std::unexpected(
@@ -206,12 +201,8 @@ template <class OnRow>
 std::expected<bool, SqlError> step_rows(sqlite3* db, std::string_view sql,
                                         const std::vector<SqlValue>& values, OnRow&& on_row) {
   Statement statement;
-  if (auto prepared = prepare_single(db, sql, statement); !prepared) {
-    return std::unexpected(std::move(prepared).error());
-  }
-  if (auto bound = bind_all(db, statement.get(), values); !bound) {
-    return std::unexpected(std::move(bound).error());
-  }
+  FENWOLD_TRY(prepare_single(db, sql, statement));
+  FENWOLD_TRY(bind_all(db, statement.get(), values));
   for (;;) {
     const int code = sqlite3_step(statement.get());
     if (code == SQLITE_DONE) {
@@ -237,15 +228,11 @@ std::expected<json::Array, SqlError> query_rows(sqlite3* db, std::string_view sq
       layout = sqlite_util::row_layout(statement);
     }
     auto row = sqlite_util::row_to_json(statement, *layout);
-    if (!row) {
-      return std::unexpected(std::move(row).error());
-    }
+    FENWOLD_TRY(row);
     rows.push_back(std::move(*row));
     return true;
   });
-  if (!stepped) {
-    return std::unexpected(std::move(stepped).error());
-  }
+  FENWOLD_TRY(stepped);
   return rows;
 }
 
@@ -292,9 +279,7 @@ std::expected<SqliteExecutor, SqlError> SqliteExecutor::open(const std::filesyst
 std::expected<ExecOutcome, SqlError> SqliteExecutor::exec(std::string_view sql,
                                                           std::string_view params) {
   auto values = sqlite_util::parse_params(params);
-  if (!values) {
-    return std::unexpected(std::move(values).error());
-  }
+  FENWOLD_TRY(values);
   return locked(*connection_, [&](sqlite3* db) {
     return values->empty() ? exec_batch(db, sql) : exec_single(db, sql, *values);
   });
@@ -303,13 +288,9 @@ std::expected<ExecOutcome, SqlError> SqliteExecutor::exec(std::string_view sql,
 std::expected<std::string, SqlError> SqliteExecutor::query_raw(std::string_view sql,
                                                                std::string_view params) {
   auto values = sqlite_util::parse_params(params);
-  if (!values) {
-    return std::unexpected(std::move(values).error());
-  }
+  FENWOLD_TRY(values);
   auto rows = locked(*connection_, [&](sqlite3* db) { return query_rows(db, sql, *values); });
-  if (!rows) {
-    return std::unexpected(std::move(rows).error());
-  }
+  FENWOLD_TRY(rows);
   return json::write_compact(json::Value(std::move(*rows)));
 }
 
@@ -317,9 +298,7 @@ std::expected<bool, SqlError> SqliteExecutor::query_each(
     std::string_view sql, std::string_view params,
     const std::function<bool(const SqlRow&)>& on_row) {
   auto values = sqlite_util::parse_params(params);
-  if (!values) {
-    return std::unexpected(std::move(values).error());
-  }
+  FENWOLD_TRY(values);
   return locked(*connection_, [&](sqlite3* db) {
     return step_rows(db, sql, *values, [&](sqlite3_stmt* statement) -> std::expected<bool, SqlError> {
       return on_row(StatementRow(statement));

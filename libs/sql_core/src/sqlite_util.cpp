@@ -9,6 +9,7 @@
 
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/text/utf8.hpp"
+#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold_sql_core::sqlite_util {
 namespace json = fenwold::platform::json;
@@ -50,9 +51,7 @@ std::expected<std::vector<SqlValue>, SqlError> parse_params(std::string_view par
   values.reserve(elements->size());
   for (const json::Value& element : *elements) {
     auto value = bind_value_of(element);
-    if (!value) {
-      return std::unexpected(std::move(value).error());
-    }
+    FENWOLD_TRY(value);
     values.push_back(std::move(*value));
   }
   return values;

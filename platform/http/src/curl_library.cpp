@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/result/try.hpp"
+
 namespace fenwold::platform::http {
 namespace {
 
@@ -50,9 +52,7 @@ std::expected<CurlLibrary, std::string> open_curl() {
 std::expected<const CurlLibrary*, std::string> curl_library() {
   // Opened once, on first use, and kept for the life of the process.
   static const std::expected<CurlLibrary, std::string> loaded = open_curl();
-  if (!loaded) {
-    return std::unexpected(loaded.error());
-  }
+  FENWOLD_TRY(loaded);
   return &*loaded;
 }
 
