@@ -1,7 +1,5 @@
 #include "commands/farm/farm_config.hpp"
 
-#include <sys/stat.h>
-
 #include <fmt/format.h>
 
 #include "fenwold/platform/fs/read.hpp"
@@ -30,15 +28,6 @@ std::unexpected<RuntimeError> io_error(std::string cause) {
 }
 
 bool blank(const std::optional<std::string>& text) { return !text || is_blank(*text); }
-
-// The file's mode when something is already there, so a rewrite keeps it.
-std::optional<mode_t> existing_mode(const std::filesystem::path& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return std::nullopt;
-  }
-  return status.st_mode & 07777;
-}
 
 // The d-tag rules of the two copies of the farm's identifier.
 std::expected<void, RuntimeError> check_d_tag(std::string_view text, std::string_view field) {
@@ -142,7 +131,9 @@ std::expected<std::filesystem::path, RuntimeError> write(const PathsConfig& path
   }
   const auto text = render(document, *path);
   FENWOLD_TRY(text);
-  if (auto written = platform::fs::write_file_atomic(*path, *text, existing_mode(*path));
+  // The rewritten file keeps the mode the user gave it.
+  if (auto written =
+          platform::fs::write_file_atomic(*path, *text, platform::fs::regular_file_mode(*path));
       !written) {
     return io_error(written.error().message());
   }

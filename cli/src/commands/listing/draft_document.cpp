@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
@@ -29,16 +30,6 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
 bool something_at(const std::filesystem::path& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0;
-}
-
-// The permission bits of the file the path leads to, so a rewrite keeps a
-// draft the user narrowed as narrow as it was.
-std::optional<mode_t> current_mode(const std::filesystem::path& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return std::nullopt;
-  }
-  return status.st_mode & 07777;
 }
 
 }  // namespace
@@ -99,7 +90,10 @@ std::expected<void, RuntimeError> write_listing_draft(const std::filesystem::pat
   auto text = render_listing_draft(draft);
   FENWOLD_TRY(text);
   if (overwrite) {
-    if (auto written = platform::fs::write_file_atomic(path, *text, current_mode(path)); !written) {
+    // A draft the user narrowed stays as narrow as it was.
+    if (auto written =
+            platform::fs::write_file_atomic(path, *text, platform::fs::regular_file_mode(path));
+        !written) {
       return std::unexpected(io_error(written.error()));
     }
     return {};
