@@ -1,5 +1,6 @@
 #include "config/runtime_config.hpp"
 
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "config/capability_bindings.hpp"
 #include "config/cli_config_file.hpp"
@@ -16,14 +17,6 @@ namespace {
 
 using domain::RuntimeError;
 using std::filesystem::path;
-
-// Unwraps a step's result or leaves the enclosing function with its error.
-#define FENWOLD_TRY(target, expression)             \
-  auto target##_result = (expression);              \
-  if (!target##_result) {                           \
-    return std::unexpected(std::move(target##_result).error()); \
-  }                                                 \
-  auto target = std::move(*target##_result)
 
 struct SecretBackends {
   FenwoldSecretBackend primary;
@@ -103,8 +96,7 @@ std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::from_environment(
     const cli::CliArgs& args, const Environment& environment) {
   EnvFileValues env_file;
   if (auto chosen = choose_env_file(args.env_file, environment)) {
-    FENWOLD_TRY(values, read_env_file(*chosen));
-    env_file = std::move(values);
+    FENWOLD_TRY_ASSIGN(env_file, read_env_file(*chosen));
   }
   return resolve_with_env_file(args, environment, env_file);
 }
@@ -115,33 +107,30 @@ std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::resolve_with_env_file(
   RuntimeConfig config;
 
   // Where everything lies, and what an older layout left behind.
-  FENWOLD_TRY(current_dir, environment.current_dir());
+  FENWOLD_TRY_ASSIGN(const auto current_dir, environment.current_dir());
   const auto resolver = environment.path_resolver();
-  FENWOLD_TRY(paths, resolve_paths_config(environment, env_file, current_dir, resolver));
+  FENWOLD_TRY_ASSIGN(auto paths,
+                     resolve_paths_config(environment, env_file, current_dir, resolver));
   config.migration = detect_legacy_paths(environment, paths);
 
   // Each configuration file read once, the workspace file first.
   ConfigFiles files;
-  FENWOLD_TRY(workspace_file, load_cli_config_file(paths.workspace_config_path));
-  FENWOLD_TRY(user_file, load_cli_config_file(paths.app_config_path));
-  files.workspace = std::move(workspace_file);
-  files.user = std::move(user_file);
+  FENWOLD_TRY_ASSIGN(files.workspace, load_cli_config_file(paths.workspace_config_path));
+  FENWOLD_TRY_ASSIGN(files.user, load_cli_config_file(paths.app_config_path));
 
   // Where account secrets are kept, and the capability bindings of both files.
-  FENWOLD_TRY(backends, resolve_secret_backends(lookup));
-  FENWOLD_TRY(bindings, merge_capability_bindings(files));
-  config.capability_bindings = std::move(bindings);
+  FENWOLD_TRY_ASSIGN(const auto backends, resolve_secret_backends(lookup));
+  FENWOLD_TRY_ASSIGN(config.capability_bindings, merge_capability_bindings(files));
 
   // How output looks, whether the user may be asked, and where the log goes.
-  FENWOLD_TRY(format, resolve_output_format(args, lookup));
-  FENWOLD_TRY(verbosity, resolve_verbosity(args));
+  FENWOLD_TRY_ASSIGN(const auto format, resolve_output_format(args, lookup));
+  FENWOLD_TRY_ASSIGN(const auto verbosity, resolve_verbosity(args));
   config.output = OutputConfig{
       .format = format, .dry_run = args.dry_run, .color = !args.no_color, .verbosity = verbosity};
   config.interaction = resolve_interaction_config(args.no_input, args.yes,
                                                   environment.stdin_is_tty(),
                                                   environment.stdout_is_tty());
-  FENWOLD_TRY(logging, resolve_logging(args, lookup, paths));
-  config.logging = std::move(logging);
+  FENWOLD_TRY_ASSIGN(config.logging, resolve_logging(args, lookup, paths));
   const auto no_color = environment.var("NO_COLOR");
   config.logging.stdout_colored = !no_color || no_color->empty();
 
@@ -160,24 +149,22 @@ std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::resolve_with_env_file(
     config.identity_path = paths.default_identity_path;
   }
   if (auto signer = flag_or_variable(args.signer, lookup, "FENWOLD_SIGNER")) {
-    FENWOLD_TRY(mode, parse_signer_mode(*signer));
-    config.signer = mode;
+    FENWOLD_TRY_ASSIGN(config.signer, parse_signer_mode(*signer));
   }
 
   // The relays, the local replica, and the sirl, pemb and rpc services.
-  FENWOLD_TRY(relay, resolve_relay_config(args, lookup, files));
-  config.relay = std::move(relay);
+  FENWOLD_TRY_ASSIGN(config.relay, resolve_relay_config(args, lookup, files));
   config.local = local_paths(paths);
   if (args.sirl_executable) {
     config.sirl_executable = *args.sirl_executable;
   } else if (auto variable = lookup({"FENWOLD_SIRL_EXECUTABLE"})) {
     config.sirl_executable = path(variable->value);
   }
-  FENWOLD_TRY(pemb_enabled,
-              resolve_pemb_enabled(args.pemb_enabled, args.no_pemb_enabled, lookup, files));
+  FENWOLD_TRY_ASSIGN(
+      const bool pemb_enabled,
+      resolve_pemb_enabled(args.pemb_enabled, args.no_pemb_enabled, lookup, files));
   config.pemb = PembConfig{pemb_enabled, resolve_pemb_executable(args, lookup, files)};
-  FENWOLD_TRY(rpc, resolve_rpc_config(lookup, files));
-  config.rpc = std::move(rpc);
+  FENWOLD_TRY_ASSIGN(config.rpc, resolve_rpc_config(lookup, files));
 
   // The resolved paths last: the steps above read them.
   config.paths = std::move(paths);

@@ -54,6 +54,18 @@ std::expected<int, std::unique_ptr<Failure>> read_owned(bool fails) {
   return **value;
 }
 
+std::expected<int, Failure> assigned_twice(bool first_fails, bool second_fails) {
+  FENWOLD_TRY_ASSIGN(const int first, number(first_fails));
+  int second = 0;
+  FENWOLD_TRY_ASSIGN(second, number(second_fails));
+  return first + second;
+}
+
+std::expected<int, std::unique_ptr<Failure>> assigned_owned(bool fails) {
+  FENWOLD_TRY_ASSIGN(std::unique_ptr<int> value, owned(fails));
+  return *value;
+}
+
 TEST(Try, PassesTheValueOnOrReturnsTheError) {
   EXPECT_EQ(doubled(false), 14);
   ASSERT_FALSE(doubled(true));
@@ -69,6 +81,21 @@ TEST(Try, TakesACallAndConvertsTheErrorToTheCallersType) {
 TEST(Try, MovesAnErrorThatCannotBeCopied) {
   EXPECT_EQ(read_owned(false), 3);
   auto failed = read_owned(true);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error()->text, "owned");
+}
+
+TEST(TryAssign, DeclaresOrAssignsTheValueOrReturnsTheFirstError) {
+  EXPECT_EQ(assigned_twice(false, false), 14);
+  ASSERT_FALSE(assigned_twice(true, false));
+  EXPECT_EQ(assigned_twice(true, false).error().text, "no number");
+  ASSERT_FALSE(assigned_twice(false, true));
+  EXPECT_EQ(assigned_twice(false, true).error().text, "no number");
+}
+
+TEST(TryAssign, MovesValuesAndErrorsThatCannotBeCopied) {
+  EXPECT_EQ(assigned_owned(false), 3);
+  auto failed = assigned_owned(true);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error()->text, "owned");
 }
