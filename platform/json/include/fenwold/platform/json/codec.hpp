@@ -219,7 +219,9 @@ struct Codec<std::optional<T>> {
       if (!reader.read_value(null, depth)) {
         return std::nullopt;
       }
-      return std::optional<T>();
+      // Built in place: g++ 12 at -O3 takes a copied empty optional for a
+      // read of its uninitialised payload.
+      return std::optional<std::optional<T>>(std::in_place);
     }
     auto inner = read_tokens_with<Codec<T>, T>(reader, depth);
     if (!inner) {
