@@ -1,9 +1,17 @@
 # Helpers that give every target of the project the same flags and layout.
 
-# g++ 12 takes some std::string building at -O3 for overlapping copies (a
-# false positive that breaks optimized builds); that one warning stays a warning.
+# g++ 12 at -O3 takes some std::string building for overlapping copies,
+# some copies of empty std::optional values for reads of uninitialised
+# memory and some std::vector appends for writes past the end. Those false
+# positives come and go with unrelated inlining, and the test build
+# (unoptimised) never sees the last two, so in optimised builds these
+# warnings stay warnings.
+set(FENWOLD_OLD_GCC $<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>)
+set(FENWOLD_OLD_GCC_OPTIMISED $<AND:${FENWOLD_OLD_GCC},$<NOT:$<CONFIG:Debug>>>)
 set(FENWOLD_WARNINGS -Wall -Wextra -Werror
-  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-error=restrict>)
+  $<${FENWOLD_OLD_GCC}:-Wno-error=restrict>
+  $<${FENWOLD_OLD_GCC_OPTIMISED}:-Wno-error=maybe-uninitialized>
+  $<${FENWOLD_OLD_GCC_OPTIMISED}:-Wno-error=stringop-overflow>)
 set(FENWOLD_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 if(FENWOLD_FUZZ)
   # Coverage for the fuzzer on all of the project's code; the fuzz targets
