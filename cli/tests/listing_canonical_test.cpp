@@ -144,30 +144,54 @@ TEST(CanonicalizeDraft, ReadsWordsLeniently) {
             FenwoldListingDeliveryMethod(FenwoldListingDeliveryMethod::LocalDelivery{}));
 }
 
-TEST(IssueLines, CrlfAndLfTextsGiveTheSameLines) {
-  const std::string lf = text_of(valid_draft());
+std::string with_crlf(std::string_view lf) {
   std::string crlf;
   for (char character : lf) {
     if (character == '\n') crlf += '\r';
     crlf += character;
   }
+  return crlf;
+}
+
+TEST(IssueLines, CrlfAndLfTextsGiveTheSameLines) {
+  const std::string lf = text_of(valid_draft());
+  const std::string crlf = with_crlf(lf);
   for (std::string_view field : {"version", "kind", "listing.d_tag", "inventory.available",
                                  "availability.kind", "location.primary"}) {
     EXPECT_EQ(line_for_field(lf, field), line_for_field(crlf, field)) << field;
   }
   EXPECT_EQ(line_for_field(crlf, "location.primary"), 39u);
   EXPECT_EQ(line_for_field(crlf, "product.key"), std::nullopt);
+}
 
-  std::string broken_lf = lf;
-  broken_lf.replace(broken_lf.find("available = \"25\""), 16, "available = ");
-  std::string broken_crlf = crlf;
-  broken_crlf.replace(broken_crlf.find("available = \"25\""), 16, "available = ");
-  const auto lf_error = parse_listing_draft(broken_lf);
-  const auto crlf_error = parse_listing_draft(broken_crlf);
-  ASSERT_FALSE(lf_error);
-  ASSERT_FALSE(crlf_error);
-  EXPECT_EQ(toml_error_line(broken_lf, lf_error.error()), 29u);
-  EXPECT_EQ(toml_error_line(broken_crlf, crlf_error.error()), 29u);
+// A reading error points at the same line whichever ending the lines have,
+// for a syntax fault as for a key or value the reading rules refuse.
+TEST(IssueLines, TomlErrorsPointAtTheSameLineWithEitherEnding) {
+  struct Case {
+    std::string_view from;
+    std::string_view to;
+    std::uint64_t line;
+  };
+  const Case cases[] = {
+      {"available = \"25\"", "available = ", 29},
+      {"title = \" Eggs \"", "title = 5", 15},
+      {"category = \"Eggs\"\n", "category = \"Eggs\"\ncolour = \"brown\"\n", 17},
+      {"summary = \"Fresh eggs\"\n", "", 13},
+      {"method = \"pickup\"\n", "method = \"pickup\"\nmethod = \"shipping\"\n", 37},
+      {"region = \"OR\"\n", "region = \"OR\"\nregion2 = [\n", 42},
+  };
+  for (const Case& item : cases) {
+    std::string lf = text_of(valid_draft());
+    lf.replace(lf.find(item.from), item.from.size(), item.to);
+    const std::string crlf = with_crlf(lf);
+    const auto lf_error = parse_listing_draft(lf);
+    const auto crlf_error = parse_listing_draft(crlf);
+    ASSERT_FALSE(lf_error) << item.to;
+    ASSERT_FALSE(crlf_error) << item.to;
+    EXPECT_EQ(toml_error_line(lf, lf_error.error()), item.line) << item.to;
+    EXPECT_EQ(toml_error_line(crlf, crlf_error.error()), item.line) << item.to;
+    EXPECT_EQ(crlf_error.error().position(), lf_error.error().position()) << item.to;
+  }
 }
 
 TEST(IssueLines, NeedlesFollowTheWrittenLayout) {
