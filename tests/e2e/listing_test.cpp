@@ -24,6 +24,12 @@ using test_support::TestRelay;
 
 constexpr std::string_view farm_tag = "BBBBBBBBBBBBBBBBBBBBBA";
 
+constexpr std::string_view draft_header =
+    "# fenwold listing draft v1\n"
+    "# this scaffold applies selected farm defaults and provided product inputs when available\n"
+    "# review any remaining empty fields, then run `fenwold listing validate <file>`\n"
+    "\n";
+
 bool contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
@@ -134,7 +140,17 @@ TEST_F(ListingTest, ASellerDraftsValidatesPublishesEditsAndArchivesAListing) {
   EXPECT_EQ(*created.find("actions"),
             json::Value(json::Array{json::Value("fenwold listing validate eggs.toml")}));
   const std::string listing_id = text_at(created, "listing_id");
-  EXPECT_TRUE(draft_text("eggs.toml").starts_with("# fenwold listing draft v1\n"));
+  EXPECT_EQ(draft_text("eggs.toml"),
+            std::string(draft_header) + "version = 1\nkind = \"listing_draft_v1\"\n\n[listing]\n" +
+                "d_tag = \"" + listing_id + "\"\nfarm_d_tag = \"" + std::string(farm_tag) +
+                "\"\nseller_pubkey = \"" + seller_.signer_pubkey + "\"\n\n[product]\n" +
+                "key = \"eggs\"\ntitle = \"Eggs\"\ncategory = \"Eggs\"\nsummary = \"Fresh eggs\"\n\n" +
+                "[primary_bin]\nbin_id = \"bin-1\"\nquantity_amount = \"12\"\n" +
+                "quantity_unit = \"each\"\nprice_amount = \"4.50\"\nprice_currency = \"USD\"\n" +
+                "price_per_amount = \"12\"\nprice_per_unit = \"each\"\nlabel = \"dozen\"\n\n" +
+                "[inventory]\navailable = \"25\"\n\n[availability]\nkind = \"status\"\n" +
+                "status = \"active\"\n\n[delivery]\nmethod = \"pickup\"\n\n[location]\n" +
+                "primary = \"Valley Road\"\ncountry = \"US\"\n");
 
   const RunResult again = seller({"listing", "new", "--output", "eggs.toml"});
   EXPECT_EQ(again.exit_code, 2);
@@ -240,18 +256,33 @@ TEST_F(ListingTest, TheSellRoadAddsPublishesAndPauses) {
 
 TEST_F(ListingTest, ADryRunShowsTheEventAndSendsNothing) {
   ASSERT_EQ(seller({"sell", "add", "eggs"}).exit_code, 0);
-  const std::size_t before = daemon_->received().size();
   const json::Value dry =
       seller_json({"--dry-run", "listing", "publish", "listing-eggs.toml", "--print-event"});
   EXPECT_EQ(text_at(dry, "state"), "dry_run");
   EXPECT_EQ(*dry.find("event_kind"), json::Value(30402));
   EXPECT_EQ(*dry.find("event")->find("kind"), json::Value(30402));
+  EXPECT_EQ(dry.find("job"), nullptr);
   EXPECT_EQ(*dry.find("actions"),
             json::Value(json::Array{json::Value("fenwold listing publish listing-eggs.toml")}));
+  for (const std::string operation : {"update", "archive"}) {
+    const json::Value other = seller_json(
+        {"--dry-run", "listing", operation, "listing-eggs.toml", "--print-job"});
+    EXPECT_EQ(text_at(other, "state"), "dry_run");
+    EXPECT_EQ(other.find("event"), nullptr);
+    EXPECT_EQ(text_at(*other.find("job"), "state"), "not_submitted");
+    EXPECT_EQ(other.find("job")->find("job_id"), nullptr);
+    EXPECT_EQ(*other.find("actions"),
+              json::Value(json::Array{
+                  json::Value("fenwold listing " + operation + " listing-eggs.toml")}));
+  }
   const RunResult human = seller({"--dry-run", "sell", "pause", "listing-eggs.toml"});
   EXPECT_EQ(human.exit_code, 0);
   EXPECT_TRUE(human.standard_output.starts_with("Dry run only\n\nListing would be paused.\n"));
-  EXPECT_EQ(daemon_->received().size(), before);
+  const json::Value sell_update =
+      seller_json({"--dry-run", "sell", "update", "listing-eggs.toml"});
+  EXPECT_EQ(*sell_update.find("actions"),
+            json::Value(json::Array{json::Value("fenwold sell update listing-eggs.toml")}));
+  EXPECT_TRUE(daemon_->received().empty());
 }
 
 TEST_F(ListingTest, ADraftThatIsNoListingIsRefusedBeforeTheDaemon) {
@@ -277,15 +308,63 @@ TEST_F(ListingTest, ARewriteThatCannotFinishLeavesTheDraftWhole) {
   ASSERT_EQ(seller({"sell", "add", "eggs", "--file", "drafts/eggs.toml"}).exit_code, 0);
   const std::string before = draft_text("drafts/eggs.toml");
   std::filesystem::permissions(work() / "drafts", std::filesystem::perms(0555));
-  const RunResult refused = run_bound_by_permissions(
-      {"sell", "restock", "drafts/eggs.toml", "40"}, {{"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}});
+  const std::vector<std::vector<std::string>> rewrites{
+      {"sell", "restock", "drafts/eggs.toml", "40"},
+      {"sell", "reprice", "drafts/eggs.toml", "5 usd/kg"}};
+  for (const auto& rewrite : rewrites) {
+    const RunResult refused =
+        run_bound_by_permissions(rewrite, {{"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}});
+    EXPECT_EQ(refused.exit_code, 1) << rewrite[1];
+    EXPECT_TRUE(refused.standard_error.starts_with("failed to write output: "))
+        << refused.standard_error;
+    EXPECT_EQ(draft_text("drafts/eggs.toml"), before) << rewrite[1];
+  }
   std::filesystem::permissions(work() / "drafts", std::filesystem::perms(0755));
-  EXPECT_EQ(refused.exit_code, 1);
-  EXPECT_TRUE(refused.standard_error.starts_with("failed to write output: ")) << refused.standard_error;
-  EXPECT_EQ(draft_text("drafts/eggs.toml"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work() / "drafts"),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 using ListingWithoutSellerTest = FenwoldTest;
+
+// A draft saved with Windows line endings is pointed at line by line as the
+// same draft with line feeds.
+TEST_F(ListingWithoutSellerTest, WindowsLineEndingsGiveTheSameLines) {
+  const std::vector<process::EnvironmentVariable> no_host_vault{
+      {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}};
+  ASSERT_EQ(run({"listing", "new", "--output", "lf.toml"}, no_host_vault).exit_code, 0);
+  std::ifstream in(work() / "lf.toml");
+  std::string lf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto save = [&](std::string_view name, const std::string& text) {
+    std::string crlf;
+    for (char character : text) {
+      if (character == '\n') crlf += '\r';
+      crlf += character;
+    }
+    std::ofstream(work() / name) << text;
+    std::ofstream(work() / ("crlf-" + std::string(name))) << crlf;
+  };
+  const auto issue_of = [&](const std::string& name) {
+    const RunResult result = run({"--json", "listing", "validate", name}, no_host_vault);
+    EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+    auto view = json::parse(result.standard_output);
+    EXPECT_TRUE(view) << result.standard_output;
+    return view ? view->find("issues")->if_array()->front() : json::Value();
+  };
+  save("unsigned.toml", lf);
+  lf.replace(lf.find("available = \"1\""), 15, "available = ");
+  save("broken.toml", lf);
+  for (const std::string name : {"unsigned.toml", "crlf-unsigned.toml"}) {
+    const json::Value issue = issue_of(name);
+    EXPECT_EQ(*issue.find("field"), json::Value("listing.seller_pubkey")) << name;
+    EXPECT_EQ(*issue.find("line"), json::Value(11)) << name;
+  }
+  for (const std::string name : {"broken.toml", "crlf-broken.toml"}) {
+    const json::Value issue = issue_of(name);
+    EXPECT_EQ(*issue.find("field"), json::Value("toml")) << name;
+    EXPECT_EQ(*issue.find("line"), json::Value(29)) << name;
+  }
+}
 
 // Nothing is known of the seller: the scaffold leaves the seller, farm,
 // delivery and place blank and says which commands would supply them.
@@ -307,11 +386,16 @@ TEST_F(ListingWithoutSellerTest, ANewDraftLeavesUnknownDefaultsBlank) {
                 "\n  fenwold account new\n  fenwold farm init\n");
   std::ifstream in(file);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_TRUE(contains(text, "[primary_bin]\nbin_id = \"bin-1\"\nquantity_amount = \"1000\"\n"
-                             "quantity_unit = \"g\"\nprice_amount = \"0.01\"\n"
-                             "price_currency = \"USD\"\nprice_per_amount = \"1\"\n"
-                             "price_per_unit = \"g\"\n\n[inventory]\navailable = \"1\"\n"));
-  EXPECT_TRUE(contains(text, "seller_pubkey = \"\"\n"));
+  EXPECT_EQ(text, std::string(draft_header) +
+                      "version = 1\nkind = \"listing_draft_v1\"\n\n[listing]\nd_tag = \"" +
+                      listing_id +
+                      "\"\nfarm_d_tag = \"\"\nseller_pubkey = \"\"\n\n[product]\nkey = \"\"\n"
+                      "title = \"\"\ncategory = \"\"\nsummary = \"\"\n\n[primary_bin]\n"
+                      "bin_id = \"bin-1\"\nquantity_amount = \"1000\"\nquantity_unit = \"g\"\n"
+                      "price_amount = \"0.01\"\nprice_currency = \"USD\"\nprice_per_amount = \"1\"\n"
+                      "price_per_unit = \"g\"\n\n[inventory]\navailable = \"1\"\n\n"
+                      "[availability]\nkind = \"status\"\nstatus = \"active\"\n\n[delivery]\n"
+                      "method = \"\"\n\n[location]\nprimary = \"\"\n");
 
   const RunResult validated = run({"--json", "listing", "validate", file}, no_host_vault);
   EXPECT_EQ(validated.exit_code, 0);
