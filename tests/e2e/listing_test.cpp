@@ -285,6 +285,72 @@ TEST_F(ListingTest, ADryRunShowsTheEventAndSendsNothing) {
   EXPECT_TRUE(daemon_->received().empty());
 }
 
+// The daemon's answer, or its refusal, decides the state word, the next
+// steps and the exit code; the job preview of a refusal has no job id.
+TEST_F(ListingTest, TheDaemonsAnswerDecidesStateNextStepsAndExitCode) {
+  ASSERT_EQ(seller({"sell", "add", "eggs"}).exit_code, 0);
+  const auto job_reply = [](std::string_view status, bool deduplicated) {
+    return test_support::DaemonFault::raw_body(
+        std::string(R"({"jsonrpc":"2.0","id":"fenwold-sdk-listing-publish","result":{)") +
+        R"("deduplicated":)" + (deduplicated ? "true" : "false") +
+        R"(,"job":{"job_id":"job-9","command":"listing.publish","status":")" +
+        std::string(status) +
+        R"(","terminal":true,"recovered_after_restart":false,"signer_mode":"nip46",)"
+        R"("event_kind":30402,"relay_count":1,"acknowledged_relay_count":0}}})");
+  };
+  // A refused publish call is an error whatever the cause; the session
+  // lookup before it tells an absent daemon apart.
+  struct Case {
+    std::string method;
+    test_support::DaemonFault fault;
+    std::string state;
+    int exit_code;
+    std::vector<std::string> actions;
+  };
+  const std::string publish = "bridge.listing.publish";
+  const Case cases[] = {
+      {publish, job_reply("failed", true), "unavailable", 4,
+       {"fenwold job get job-9", "fenwold rpc status"}},
+      {publish, job_reply("Failed", false), "Failed", 0,
+       {"fenwold job get job-9", "fenwold job watch job-9"}},
+      {publish, job_reply("accepted", true), "deduplicated", 0,
+       {"fenwold job get job-9", "fenwold job watch job-9"}},
+      {publish, test_support::DaemonFault::http_status(503), "error", 1,
+       {"inspect the daemon rpc response contract"}},
+      {"nip46.session.list", test_support::DaemonFault::http_status(503), "unavailable", 4,
+       {"start fenwoldd and verify the rpc url"}},
+      {"nip46.session.list", test_support::DaemonFault::rpc_error(-32601, "method not found"),
+       "unconfigured", 3,
+       {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
+        "start fenwoldd with bridge ingress enabled"}},
+  };
+  for (const Case& item : cases) {
+    daemon_->clear_faults();
+    daemon_->fail(item.method, item.fault);
+    const json::Value view = seller_json(
+        {"listing", "publish", "listing-eggs.toml", "--print-job"}, item.exit_code);
+    EXPECT_EQ(text_at(view, "state"), item.state) << text_at(view, "reason");
+    json::Array actions;
+    for (const std::string& action : item.actions) actions.emplace_back(action);
+    EXPECT_EQ(*view.find("actions"), json::Value(actions)) << item.state;
+    EXPECT_EQ(view.find("idempotency_key"), nullptr);
+    const json::Value& job = *view.find("job");
+    if (view.find("job_id") == nullptr) {
+      EXPECT_EQ(text_at(job, "state"), item.state);
+      EXPECT_EQ(job.find("job_id"), nullptr);
+    } else {
+      EXPECT_EQ(text_at(job, "job_id"), "job-9");
+    }
+  }
+  daemon_->clear_faults();
+  daemon_->fail("bridge.listing.publish", job_reply("failed", false));
+  const RunResult paused = seller({"sell", "pause", "listing-eggs.toml"});
+  EXPECT_EQ(paused.exit_code, 4);
+  EXPECT_EQ(paused.standard_output,
+            "Unavailable right now\n\ndaemon publish job failed before relay delivery completed\n\n"
+            "Next\n  fenwold job get job-9\n  fenwold rpc status\n");
+}
+
 TEST_F(ListingTest, ADraftThatIsNoListingIsRefusedBeforeTheDaemon) {
   std::ofstream(work() / "broken.toml") << "version = 1\nkind = \n";
   const RunResult broken = seller({"listing", "publish", "broken.toml"});
