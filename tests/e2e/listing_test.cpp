@@ -10,6 +10,7 @@
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_runner.hpp"
+#include "fenwold_sql_core/sqlite_executor.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "fenwold_test_relay/test_relay.hpp"
 #include "fenwold_trade/listing/codec.hpp"
@@ -349,6 +350,71 @@ TEST_F(ListingTest, TheDaemonsAnswerDecidesStateNextStepsAndExitCode) {
   EXPECT_EQ(paused.standard_output,
             "Unavailable right now\n\ndaemon publish job failed before relay delivery completed\n\n"
             "Next\n  fenwold job get job-9\n  fenwold rpc status\n");
+}
+
+// The farm configuration supplies the defaults only when it is complete
+// and its account is known; without one, a replica holding exactly one farm
+// of the seller supplies the farm d tag for validation.
+TEST_F(ListingTest, TheFarmConfigurationAndReplicaDecideTheDefaults) {
+  const auto farm_toml = home() / ".fenwold/config/apps/cli/farm.toml";
+  const auto farm_config = [&](std::string_view account, std::string_view defaults) {
+    std::ofstream(farm_toml) << "version = 1\n\n[selection]\nscope = \"user\"\naccount = \""
+                             << account << "\"\nfarm_d_tag = \"" << farm_tag
+                             << "\"\n\n[profile]\nname = \"Hill Farm\"\n\n[farm]\nd_tag = \""
+                             << farm_tag << "\"\nname = \"Hill Farm\"\n\n" << defaults;
+  };
+  farm_config(seller_.signer_pubkey,
+              "[listing_defaults]\ndelivery_method = \"pickup\"\n\n"
+              "[listing_defaults.location]\nprimary = \" \"\n");
+  const json::Value incomplete = seller_json({"listing", "new", "--output", "incomplete.toml"});
+  EXPECT_EQ(text_at(incomplete, "farm_d_tag"), farm_tag);
+  EXPECT_EQ(incomplete.find("delivery_method"), nullptr);
+  EXPECT_EQ(incomplete.find("location_primary"), nullptr);
+  EXPECT_EQ(text_at(incomplete, "reason"),
+            "selected farm draft is missing delivery or location defaults; those fields were "
+            "left blank");
+  EXPECT_EQ(*incomplete.find("actions"),
+            json::Value(json::Array{json::Value("fenwold listing validate incomplete.toml"),
+                                    json::Value("fenwold farm check")}));
+  EXPECT_TRUE(contains(draft_text("incomplete.toml"), "[delivery]\nmethod = \"\"\n"));
+
+  farm_config("someone-else",
+              "[listing_defaults]\ndelivery_method = \"pickup\"\n\n"
+              "[listing_defaults.location]\nprimary = \"Valley Road\"\n");
+  const RunResult orphan = seller({"listing", "new", "--output", "orphan.toml"});
+  EXPECT_EQ(orphan.exit_code, 2);
+  EXPECT_EQ(orphan.standard_error,
+            "farm config account `someone-else` is not present in the local account store\n");
+  EXPECT_FALSE(std::filesystem::exists(work() / "orphan.toml"));
+
+  std::filesystem::remove(farm_toml);
+  ASSERT_EQ(seller({"listing", "new", "--output", "bare.toml"}).exit_code, 0);
+  ASSERT_EQ(seller({"local", "init"}).exit_code, 0);
+  const auto add_farm = [&](char digit, std::string_view d_tag) {
+    auto replica = fenwold_sql_core::SqliteExecutor::open(
+        home() / ".fenwold/data/apps/cli/replica/replica.sqlite");
+    ASSERT_TRUE(replica);
+    const std::string stamp = "'2026-01-01T00:00:00.000Z'";
+    auto inserted = replica->exec(
+        "INSERT INTO farm (id, created_at, updated_at, d_tag, pubkey, name) VALUES ('" +
+            std::string(36, digit) + "', " + stamp + ", " + stamp + ", '" + std::string(d_tag) +
+            "', '" + seller_.signer_pubkey + "', 'Hill Farm')",
+        "[]");
+    ASSERT_TRUE(inserted) << inserted.error().message();
+  };
+  const std::string replica_tag = "CCCCCCCCCCCCCCCCCCCCCQ";
+  add_farm('1', replica_tag);
+  const json::Value one_farm = seller_json({"listing", "validate", "bare.toml"});
+  EXPECT_EQ(text_at(one_farm, "farm_d_tag"), replica_tag);
+  EXPECT_EQ(text_at(one_farm.find("issues")->if_array()->front(), "field"), "delivery.method");
+  EXPECT_EQ(*one_farm.find("actions"), json::Value(json::Array{json::Value("edit bare.toml")}));
+  add_farm('2', "DDDDDDDDDDDDDDDDDDDDDg");
+  const json::Value two_farms = seller_json({"listing", "validate", "bare.toml"});
+  EXPECT_EQ(two_farms.find("farm_d_tag"), nullptr);
+  EXPECT_EQ(text_at(two_farms.find("issues")->if_array()->front(), "field"), "listing.farm_d_tag");
+  EXPECT_EQ(*two_farms.find("actions"),
+            json::Value(json::Array{json::Value("edit bare.toml"),
+                                    json::Value("fenwold farm init")}));
 }
 
 TEST_F(ListingTest, ADraftThatIsNoListingIsRefusedBeforeTheDaemon) {
