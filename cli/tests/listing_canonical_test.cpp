@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/listing/issue_lines.hpp"
+#include "commands/listing/validate_work.hpp"
 
 namespace fenwold::runtime::listing {
 namespace {
@@ -201,6 +202,42 @@ TEST(IssueLines, NeedlesFollowTheWrittenLayout) {
   EXPECT_EQ(line_for_field(tight, "kind"), 3u);
   EXPECT_EQ(line_for_field(tight, "availability.kind"), 2u);
   EXPECT_EQ(line_for_field("", "version"), std::nullopt);
+}
+
+// Each trade-rule failure is pinned to its draft field; the fixed messages
+// replace the rule's own text, the others keep it, and the listing as a
+// whole has no line.
+TEST(TradeRuleIssues, NameTheDraftFieldAndItsLine) {
+  namespace rule = fenwold_events::trade::listing_validation_error;
+  using fenwold_events::trade::FenwoldTradeListingValidationError;
+  const std::string text = text_of(valid_draft());
+  struct Case {
+    FenwoldTradeListingValidationError error;
+    std::string field;
+    std::string message;  // empty: the error's own text
+    std::optional<std::uint64_t> line;
+  };
+  const Case cases[] = {
+      {rule::InvalidKind{30402}, "listing", "", std::nullopt},
+      {rule::InvalidSeller{}, "listing.seller_pubkey",
+       "listing author does not match the farm pubkey", 11},
+      {rule::MissingTitle{}, "product.title", "missing listing title", 15},
+      {rule::MissingDescription{}, "product.summary", "missing listing description", 17},
+      {rule::MissingProductType{}, "product.category", "missing listing product type", 16},
+      {rule::MissingPrimaryBin{}, "primary_bin.bin_id", "", 20},
+      {rule::MissingPrice{}, "listing", "", std::nullopt},
+      {rule::InvalidPrice{}, "primary_bin.price_amount", "invalid listing price", 23},
+      {rule::InvalidInventory{}, "inventory.available", "", 29},
+      {rule::MissingAvailability{}, "availability.status", "missing listing availability", 33},
+      {rule::MissingLocation{}, "location.primary", "missing listing location", 39},
+      {rule::MissingDeliveryMethod{}, "delivery.method", "missing listing delivery method", 36},
+  };
+  for (const Case& item : cases) {
+    const domain::ListingValidationIssueView issue = issue_from_trade_validation(item.error, text);
+    EXPECT_EQ(issue.field, item.field) << item.error.message();
+    EXPECT_EQ(issue.message, item.message.empty() ? item.error.message() : item.message);
+    EXPECT_EQ(issue.line, item.line) << item.field;
+  }
 }
 
 TEST(DecimalHelpers, TrimAndNormalise) {
