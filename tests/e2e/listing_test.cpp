@@ -498,6 +498,68 @@ TEST_F(ListingWithoutSellerTest, WindowsLineEndingsGiveTheSameLines) {
   }
 }
 
+// The sell road before any account or farm exists: the draft is made and
+// summarised, checked, repriced and restocked, and bad input changes nothing.
+TEST_F(ListingWithoutSellerTest, SellDraftsWorkBeforeAnySellerExists) {
+  const std::vector<process::EnvironmentVariable> no_host_vault{
+      {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}};
+  const std::string file = "listing-free-range-eggs-dozen.toml";
+  const RunResult added = run({"sell", "add", "Free-range Eggs (dozen)", "--stock", "lots"},
+                              no_host_vault);
+  EXPECT_EQ(added.exit_code, 0) << added.standard_error;
+  EXPECT_EQ(added.standard_output,
+            "Listing draft saved\n\nThe draft is local until you publish it.\n\n"
+            "Draft\n  File     " + file + "\n  Listing  free-range-eggs-dozen\n"
+            "  Title    Free Range Eggs Dozen\n  Offer    1000 g\n  Price    0.01 USD/g\n"
+            "  Stock    lots available\n\n"
+            "selected farm draft not found; delivery, location, and farm defaults were left "
+            "blank\n\nNext\n  fenwold sell check " + file + "\n  fenwold account create\n"
+            "  fenwold farm init\n");
+
+  const RunResult checked = run({"sell", "check", file}, no_host_vault);
+  EXPECT_EQ(checked.exit_code, 0);
+  EXPECT_EQ(checked.standard_output,
+            "Draft needs changes\n\n"
+            "  listing.seller_pubkey  missing seller_pubkey and no local account is selected\n\n"
+            "Next\n  fenwold sell show " + file + "\n  Edit the draft file and run the command again\n");
+
+  const RunResult shown = run({"--json", "sell", "show", file}, no_host_vault);
+  EXPECT_EQ(shown.exit_code, 0);
+  auto show = json::parse(shown.standard_output);
+  ASSERT_TRUE(show) << shown.standard_output;
+  EXPECT_EQ(*show->find("category"), json::Value("Free Range Eggs Dozen"));
+  EXPECT_EQ(*show->find("stock"), json::Value("lots available"));
+  EXPECT_EQ(show->find("delivery_method"), nullptr);
+
+  const RunResult repriced = run({"--json", "sell", "reprice", file, "3 USD/500 g"}, no_host_vault);
+  EXPECT_EQ(repriced.exit_code, 0) << repriced.standard_error;
+  EXPECT_TRUE(contains(repriced.standard_output, "\"changed_value\": \"3 USD/500 g\""))
+      << repriced.standard_output;
+  std::ifstream in(work() / file);
+  const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(contains(before, "price_amount = \"3\"\nprice_currency = \"USD\"\n"
+                               "price_per_amount = \"500\"\nprice_per_unit = \"g\"\n"));
+  struct Refusal {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Refusal refusals[] = {
+      {{"sell", "restock", file, "forty"}, "`sell restock <available>` must be a valid decimal value"},
+      {{"sell", "reprice", file, "3 US/kg"}, "price expression uses unsupported currency `US`"},
+      {{"sell", "add", "?!"}, "`sell add <product>` requires at least one ASCII letter or digit"},
+      {{"sell", "add", "Free-range Eggs (dozen)"},
+       "listing draft output " + file + " already exists"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const RunResult refused = run(refusal.arguments, no_host_vault);
+    EXPECT_EQ(refused.exit_code, 2) << refusal.message;
+    EXPECT_EQ(refused.standard_error, refusal.message + "\n");
+  }
+  std::ifstream again(work() / file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()),
+            before);
+}
+
 // Nothing is known of the seller: the scaffold leaves the seller, farm,
 // delivery and place blank and says which commands would supply them.
 TEST_F(ListingWithoutSellerTest, ANewDraftLeavesUnknownDefaultsBlank) {
