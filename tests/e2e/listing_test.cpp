@@ -549,12 +549,19 @@ TEST_F(ListingWithoutSellerTest, SellDraftsWorkBeforeAnySellerExists) {
       {{"sell", "add", "?!"}, "`sell add <product>` requires at least one ASCII letter or digit"},
       {{"sell", "add", "Free-range Eggs (dozen)"},
        "listing draft output " + file + " already exists"},
+      {{"sell", "add", "Honey"}, "listing draft output listing-honey.toml already exists"},
+      {{"listing", "new", "--output", "listing-honey.toml"},
+       "listing draft output listing-honey.toml already exists"},
   };
+  // A link to nowhere is something there: nothing is written through it.
+  std::filesystem::create_symlink(work() / "elsewhere" / "honey.toml",
+                                  work() / "listing-honey.toml");
   for (const Refusal& refusal : refusals) {
     const RunResult refused = run(refusal.arguments, no_host_vault);
     EXPECT_EQ(refused.exit_code, 2) << refusal.message;
     EXPECT_EQ(refused.standard_error, refusal.message + "\n");
   }
+  EXPECT_FALSE(std::filesystem::exists(work() / "elsewhere"));
   std::ifstream again(work() / file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()),
             before);
