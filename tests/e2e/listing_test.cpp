@@ -248,6 +248,17 @@ TEST_F(ListingTest, TheSellRoadAddsPublishesAndPauses) {
   EXPECT_TRUE(contains(published.standard_output,
                        "Next\n  fenwold market view eggs\n  fenwold sell add eggs\n"));
 
+  // An update of the same draft asks the daemon exactly what the publish did.
+  const json::Value updated = seller_json({"sell", "update", "listing-eggs.toml"});
+  EXPECT_EQ(*updated.find("actions"),
+            json::Value(json::Array{json::Value("fenwold market view eggs")}));
+  std::vector<std::string> bodies;
+  for (const auto& request : daemon_->received()) {
+    if (request.method == "bridge.listing.publish") bodies.push_back(request.body);
+  }
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_EQ(bodies[0], bodies[1]);
+
   const json::Value paused = seller_json({"sell", "pause", "listing-eggs.toml", "--print-job"});
   EXPECT_EQ(text_at(paused, "operation"), "pause");
   EXPECT_EQ(text_at(paused, "publish_mode"), "runtime_bridge");
