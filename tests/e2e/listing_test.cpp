@@ -211,6 +211,9 @@ TEST_F(ListingTest, ASellerDraftsValidatesPublishesEditsAndArchivesAListing) {
   EXPECT_EQ(updated.exit_code, 0) << updated.standard_error;
   EXPECT_TRUE(updated.standard_output.starts_with("listing · update completed\n\n"));
 
+  // Whatever availability the draft has, the archived listing says so.
+  edit_draft("eggs.toml", "[availability]\nkind = \"status\"\nstatus = \"active\"\n",
+             "[availability]\nkind = \"window\"\nstart = 10\n");
   const json::Value archived = seller_json({"listing", "archive", "eggs.toml"});
   EXPECT_EQ(text_at(archived, "operation"), "archive");
   const auto archived_event = delivered(archived);
