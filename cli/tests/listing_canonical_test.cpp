@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/listing/issue_lines.hpp"
+#include "commands/listing/validate_work.hpp"
 
 namespace fenwold::runtime::listing {
 namespace {
@@ -144,30 +145,54 @@ TEST(CanonicalizeDraft, ReadsWordsLeniently) {
             FenwoldListingDeliveryMethod(FenwoldListingDeliveryMethod::LocalDelivery{}));
 }
 
-TEST(IssueLines, CrlfAndLfTextsGiveTheSameLines) {
-  const std::string lf = text_of(valid_draft());
+std::string with_crlf(std::string_view lf) {
   std::string crlf;
   for (char character : lf) {
     if (character == '\n') crlf += '\r';
     crlf += character;
   }
+  return crlf;
+}
+
+TEST(IssueLines, CrlfAndLfTextsGiveTheSameLines) {
+  const std::string lf = text_of(valid_draft());
+  const std::string crlf = with_crlf(lf);
   for (std::string_view field : {"version", "kind", "listing.d_tag", "inventory.available",
                                  "availability.kind", "location.primary"}) {
     EXPECT_EQ(line_for_field(lf, field), line_for_field(crlf, field)) << field;
   }
   EXPECT_EQ(line_for_field(crlf, "location.primary"), 39u);
   EXPECT_EQ(line_for_field(crlf, "product.key"), std::nullopt);
+}
 
-  std::string broken_lf = lf;
-  broken_lf.replace(broken_lf.find("available = \"25\""), 16, "available = ");
-  std::string broken_crlf = crlf;
-  broken_crlf.replace(broken_crlf.find("available = \"25\""), 16, "available = ");
-  const auto lf_error = parse_listing_draft(broken_lf);
-  const auto crlf_error = parse_listing_draft(broken_crlf);
-  ASSERT_FALSE(lf_error);
-  ASSERT_FALSE(crlf_error);
-  EXPECT_EQ(toml_error_line(broken_lf, lf_error.error()), 29u);
-  EXPECT_EQ(toml_error_line(broken_crlf, crlf_error.error()), 29u);
+// A reading error points at the same line whichever ending the lines have,
+// for a syntax fault as for a key or value the reading rules refuse.
+TEST(IssueLines, TomlErrorsPointAtTheSameLineWithEitherEnding) {
+  struct Case {
+    std::string_view from;
+    std::string_view to;
+    std::uint64_t line;
+  };
+  const Case cases[] = {
+      {"available = \"25\"", "available = ", 29},
+      {"title = \" Eggs \"", "title = 5", 15},
+      {"category = \"Eggs\"\n", "category = \"Eggs\"\ncolour = \"brown\"\n", 17},
+      {"summary = \"Fresh eggs\"\n", "", 13},
+      {"method = \"pickup\"\n", "method = \"pickup\"\nmethod = \"shipping\"\n", 37},
+      {"region = \"OR\"\n", "region = \"OR\"\nregion2 = [\n", 42},
+  };
+  for (const Case& item : cases) {
+    std::string lf = text_of(valid_draft());
+    lf.replace(lf.find(item.from), item.from.size(), item.to);
+    const std::string crlf = with_crlf(lf);
+    const auto lf_error = parse_listing_draft(lf);
+    const auto crlf_error = parse_listing_draft(crlf);
+    ASSERT_FALSE(lf_error) << item.to;
+    ASSERT_FALSE(crlf_error) << item.to;
+    EXPECT_EQ(toml_error_line(lf, lf_error.error()), item.line) << item.to;
+    EXPECT_EQ(toml_error_line(crlf, crlf_error.error()), item.line) << item.to;
+    EXPECT_EQ(crlf_error.error().position(), lf_error.error().position()) << item.to;
+  }
 }
 
 TEST(IssueLines, NeedlesFollowTheWrittenLayout) {
@@ -177,6 +202,42 @@ TEST(IssueLines, NeedlesFollowTheWrittenLayout) {
   EXPECT_EQ(line_for_field(tight, "kind"), 3u);
   EXPECT_EQ(line_for_field(tight, "availability.kind"), 2u);
   EXPECT_EQ(line_for_field("", "version"), std::nullopt);
+}
+
+// Each trade-rule failure is pinned to its draft field; the fixed messages
+// replace the rule's own text, the others keep it, and the listing as a
+// whole has no line.
+TEST(TradeRuleIssues, NameTheDraftFieldAndItsLine) {
+  namespace rule = fenwold_events::trade::listing_validation_error;
+  using fenwold_events::trade::FenwoldTradeListingValidationError;
+  const std::string text = text_of(valid_draft());
+  struct Case {
+    FenwoldTradeListingValidationError error;
+    std::string field;
+    std::string message;  // empty: the error's own text
+    std::optional<std::uint64_t> line;
+  };
+  const Case cases[] = {
+      {rule::InvalidKind{30402}, "listing", "", std::nullopt},
+      {rule::InvalidSeller{}, "listing.seller_pubkey",
+       "listing author does not match the farm pubkey", 11},
+      {rule::MissingTitle{}, "product.title", "missing listing title", 15},
+      {rule::MissingDescription{}, "product.summary", "missing listing description", 17},
+      {rule::MissingProductType{}, "product.category", "missing listing product type", 16},
+      {rule::MissingPrimaryBin{}, "primary_bin.bin_id", "", 20},
+      {rule::MissingPrice{}, "listing", "", std::nullopt},
+      {rule::InvalidPrice{}, "primary_bin.price_amount", "invalid listing price", 23},
+      {rule::InvalidInventory{}, "inventory.available", "", 29},
+      {rule::MissingAvailability{}, "availability.status", "missing listing availability", 33},
+      {rule::MissingLocation{}, "location.primary", "missing listing location", 39},
+      {rule::MissingDeliveryMethod{}, "delivery.method", "missing listing delivery method", 36},
+  };
+  for (const Case& item : cases) {
+    const domain::ListingValidationIssueView issue = issue_from_trade_validation(item.error, text);
+    EXPECT_EQ(issue.field, item.field) << item.error.message();
+    EXPECT_EQ(issue.message, item.message.empty() ? item.error.message() : item.message);
+    EXPECT_EQ(issue.line, item.line) << item.field;
+  }
 }
 
 TEST(DecimalHelpers, TrimAndNormalise) {

@@ -5,7 +5,11 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <iterator>
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
@@ -238,6 +242,33 @@ TEST(ListingDraftFile, ARewriteReplacesTheWholeFileAndKeepsItsMode) {
   const auto onto_directory = write_listing_draft(directory, changed, true);
   ASSERT_FALSE(onto_directory);
   EXPECT_EQ(onto_directory.error().kind(), domain::RuntimeError::Kind::Io);
+}
+
+// A rewrite cut short part-way (here by a file size limit, which binds
+// root as well) leaves the old draft whole and no temporary file beside it:
+// the new text is never written over the draft in place.
+TEST(ListingDraftFile, ARewriteCutShortLeavesTheDraftWhole) {
+  const TempFolder folder;
+  const auto path = folder.path() / "draft.toml";
+  std::ofstream(path) << full_draft_text;
+  ListingDraftDocument changed = full_draft();
+  changed.inventory.available = "40";
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const rlimit small{.rlim_cur = 64, .rlim_max = saved.rlim_max};
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto written = write_listing_draft(path, changed, true);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous_handler);
+
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error().kind(), domain::RuntimeError::Kind::Io);
+  EXPECT_EQ(platform::fs::read_file(path).value(), full_draft_text);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 // A rewrite that cannot finish leaves the old draft whole: the new text is

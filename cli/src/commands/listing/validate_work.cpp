@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <variant>
 
 #include "commands/listing/draft_canonical.hpp"
 #include "commands/listing/issue_lines.hpp"
@@ -46,6 +47,8 @@ constexpr std::array<TradeIssueRow, 21> trade_issue_rows{{
     {"location.primary", "missing listing location"},
     {"delivery.method", "missing listing delivery method"},
 }};
+static_assert(trade_issue_rows.size() ==
+              std::variant_size_v<fenwold_events::trade::FenwoldTradeListingValidationError::variant>);
 
 std::string file_text(const std::filesystem::path& path) { return path.string(); }
 
