@@ -75,6 +75,7 @@ class FarmTest : public FenwoldTest {
     if (relay_) {
       variables.push_back({"FENWOLD_RELAYS", relay_->url()});
     }
+    variables.insert(variables.end(), extra_.begin(), extra_.end());
     return variables;
   }
 
@@ -125,8 +126,18 @@ class FarmTest : public FenwoldTest {
     }
   }
 
+  // Replaces the first `from` after `after` in farm.toml, as a hand edit would.
+  void edit_draft(std::string_view after, std::string_view from, std::string_view to) const {
+    std::string text = read_text(farm_toml());
+    const std::size_t at = text.find(from, text.find(after));
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(farm_toml(), std::ios::trunc) << text;
+  }
+
   std::optional<TestRelay> relay_;
   std::unique_ptr<TestDaemon> daemon_;
+  std::vector<process::EnvironmentVariable> extra_{};
   test_support::DaemonSession session_{};
 };
 
@@ -293,9 +304,122 @@ TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
   EXPECT_EQ(recorded.find("farm_event_id"), std::string::npos);
   EXPECT_EQ(recorded.find("farm_published_at"), std::string::npos);
   const RunResult json_view = fenwold({"farm", "publish", "--json"});
+  EXPECT_EQ(json_view.exit_code, 4);
   EXPECT_EQ(text_at(parsed(json_view), "farm.state"), "failed");
   EXPECT_EQ(text_at(parsed(json_view), "farm.reason"),
             "daemon publish job failed before relay delivery completed");
+
+  // A daemon that answers the farm record call with an HTTP error: the
+  // bridge reports that as the daemon's error, so the run is an error,
+  // yet the profile that did go through is still recorded.
+  daemon_->clear_faults();
+  daemon_->fail("bridge.farm.publish", DaemonFault::http_status(503));
+  const RunResult refused = fenwold({"farm", "publish", "--json"});
+  EXPECT_EQ(refused.exit_code, 1) << refused.standard_error;
+  const json::Value view = parsed(refused);
+  EXPECT_EQ(text_at(view, "state"), "error");
+  EXPECT_EQ(text_at(view, "reason"),
+            "farm publish did not complete for both profile and farm record");
+  EXPECT_EQ(text_at(view, "profile.state"), "published");
+  EXPECT_EQ(text_at(view, "farm.state"), "error");
+  EXPECT_TRUE(text_at(view, "farm.reason").starts_with("fenwoldd returned http 503"))
+      << text_at(view, "farm.reason");
+  const std::string rewritten = read_text(farm_toml());
+  EXPECT_NE(rewritten.find("profile_event_id = \"" + text_at(view, "profile.event_id") + "\""),
+            std::string::npos)
+      << rewritten;
+  EXPECT_EQ(rewritten.find("farm_event_id"), std::string::npos);
+  EXPECT_EQ(rewritten.find("farm_published_at"), std::string::npos);
+}
+
+TEST_F(FarmTest, ADraftIsReadyOnlyWhenItsFarmRecordCanBePublished) {
+  create_seller();
+  ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
+                     "--country", "US"})
+                .exit_code,
+            0);
+  // The profile keeps its name; the farm record, which the daemon would
+  // be sent under its own name, loses it.
+  edit_draft("[farm]", "name = \"Hill Farm\"", "name = \"\"");
+  const RunResult check = fenwold({"farm", "check", "--json"});
+  EXPECT_EQ(check.exit_code, 3);
+  EXPECT_EQ(texts_at(parsed(check), "missing"), std::vector<std::string>{"Farm name"});
+  EXPECT_EQ(text_at(parsed(check), "config.name"), "Hill Farm");
+  const RunResult publish = fenwold({"farm", "publish"});
+  EXPECT_EQ(publish.exit_code, 3) << publish.standard_error;
+  EXPECT_EQ(publish.standard_output,
+            "Not ready yet\n\nMissing\n  Farm name\n\nNext\n"
+            "  fenwold farm set name \"La Huerta Farm\"\n");
+  ASSERT_EQ(fenwold({"farm", "set", "name", "Hill Farm"}).exit_code, 0);
+  EXPECT_EQ(fenwold({"farm", "check"}).exit_code, 0);
+  const RunResult dry_run = fenwold({"--dry-run", "farm", "publish"});
+  EXPECT_EQ(dry_run.exit_code, 0) << dry_run.standard_error;
+}
+
+TEST_F(FarmTest, SetupAndStatusFollowTheAccountTheRelaysAndTheFarm) {
+  const std::string relay_command = "fenwold relay list --relay wss://relay.example.com";
+  create_seller();
+  const RunResult buyer = fenwold({"setup", "buyer"});
+  EXPECT_EQ(buyer.exit_code, 0) << buyer.standard_error;
+  EXPECT_TRUE(buyer.standard_output.starts_with(
+      "Setup saved\n\nReady\n  Resolved account\n  Local market data\n\nNeeds attention\n"
+      "  Relay configuration\n\nNext\n  " + relay_command + "\n  fenwold status\n\n"
+      "Account resolution\n"))
+      << buyer.standard_output;
+  const RunResult no_relays = fenwold({"status", "--json"});
+  EXPECT_EQ(no_relays.exit_code, 3);
+  EXPECT_EQ(text_at(parsed(no_relays), "relay_state"), "unconfigured");
+  EXPECT_EQ(texts_at(parsed(no_relays), "next"),
+            (std::vector<std::string>{relay_command, "fenwold status"}));
+
+  // Relays are only counted, never contacted.
+  extra_.push_back({"FENWOLD_RELAYS", "ws://127.0.0.1:1"});
+  const RunResult no_farm = fenwold({"status"});
+  EXPECT_EQ(no_farm.exit_code, 0);
+  EXPECT_TRUE(no_farm.standard_output.starts_with(
+      "Status\n\nReady\n  Resolved account\n  Local market data\n  Relay configuration\n\n"
+      "Needs attention\n  Farm draft\n\nNext\n  fenwold market search tomatoes\n\n"
+      "Account resolution\n"))
+      << no_farm.standard_output;
+
+  ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
+                     "--country", "US"})
+                .exit_code,
+            0);
+  const RunResult both = fenwold({"setup", "both", "--json"});
+  EXPECT_EQ(both.exit_code, 0);
+  EXPECT_EQ(text_at(parsed(both), "role"), "both");
+  EXPECT_EQ(text_at(parsed(both), "farm_state"), "draft");
+  EXPECT_EQ(texts_at(parsed(both), "needs_attention"),
+            std::vector<std::string>{"Farm not yet published"});
+  EXPECT_EQ(texts_at(parsed(both), "next"),
+            (std::vector<std::string>{"fenwold farm publish", "fenwold market search tomatoes",
+                                      "fenwold status"}));
+
+  // A draft for an account this machine does not hold.
+  edit_draft("[selection]", "account = \"", "account = \"f");
+  const RunResult foreign = fenwold({"status", "--json"});
+  EXPECT_EQ(foreign.exit_code, 0);
+  EXPECT_EQ(text_at(parsed(foreign), "farm_state"), "account_missing");
+  EXPECT_EQ(texts_at(parsed(foreign), "needs_attention"),
+            std::vector<std::string>{"Farm draft account not available locally"});
+  EXPECT_EQ(texts_at(parsed(foreign), "next"), std::vector<std::string>{});
+  const RunResult seller = fenwold({"setup", "seller", "--json"});
+  EXPECT_EQ(texts_at(parsed(seller), "next"),
+            (std::vector<std::string>{"fenwold account create", "fenwold status"}));
+  const RunResult check = fenwold({"farm", "check"});
+  EXPECT_EQ(check.exit_code, 3);
+  EXPECT_EQ(check.standard_output,
+            "Farm not ready yet\n\nMissing\n  Selected account\n\nNext\n"
+            "  fenwold account create\n");
+  EXPECT_EQ(text_at(parsed(fenwold({"farm", "check", "--json"})), "account_state"), "missing");
+
+  ASSERT_EQ(fenwold({"account", "clear-default"}).exit_code, 0);
+  const RunResult unresolved = fenwold({"status", "--json"});
+  EXPECT_EQ(unresolved.exit_code, 3);
+  EXPECT_EQ(texts_at(parsed(unresolved), "next"),
+            (std::vector<std::string>{"fenwold account list",
+                                      "fenwold account select <selector>"}));
 }
 
 TEST_F(FarmTest, AFailedWriteLeavesTheOldDraftWhole) {
