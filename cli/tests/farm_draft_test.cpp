@@ -126,6 +126,7 @@ TEST(FarmDraftTexts, FieldValuesGapsAndNextSteps) {
             (std::vector<std::string>{"Location", "Country"}));
 
   FarmConfigDocument document;
+  document.farm.d_tag = d_tag;
   document.farm.name = "Hill";
   document.listing_defaults.location.primary = "Road";
   document.listing_defaults.location.country = "US";
@@ -133,6 +134,10 @@ TEST(FarmDraftTexts, FieldValuesGapsAndNextSteps) {
   document.listing_defaults.delivery_method = "pickup";
   EXPECT_EQ(farm_setup_actions(document),
             (std::vector<std::string>{"fenwold farm check", "fenwold farm publish"}));
+  // Nothing is missing, but publish would refuse the profile.
+  document.profile.picture = "not a url";
+  EXPECT_EQ(farm_setup_actions(document), std::vector<std::string>{"fenwold farm check"});
+  document.profile.picture.reset();
 
   const auto summary =
       summary_view(farm_config::FarmConfigScope::Workspace, "/f", document, std::nullopt);

@@ -185,6 +185,22 @@ TEST(FarmPublishParts, KeysAndPreviews) {
   EXPECT_EQ(previews->profile.event_addr, std::nullopt);
   EXPECT_EQ(previews->farm.event_addr, "30340:ab12:" + std::string(d_tag));
 
+  // What readiness asks: the same refusals, or none.
+  EXPECT_EQ(publish_refusal(draft()), std::nullopt);
+  const auto refusal = [](auto change) {
+    FarmConfigDocument document = draft();
+    change(document);
+    return publish_refusal(document).value_or("");
+  };
+  EXPECT_EQ(refusal([](auto& d) { d.profile.banner = "banner.png"; }),
+            "invalid farm profile: invalid URL for banner: banner.png");
+  EXPECT_EQ(refusal([](auto& d) { d.farm.d_tag = " " + std::string(d_tag); }),
+            "invalid farm contract: invalid field: d_tag");
+  EXPECT_EQ(refusal([](auto& d) {
+              d.farm.location.emplace().gcs.emplace().geohash = " ";
+            }),
+            "invalid farm contract: empty required field: location.gcs.geohash");
+
   FarmConfigDocument unnamed = draft();
   unnamed.farm.name = " ";
   EXPECT_EQ(build_publish_previews(unnamed, author).error().message(),

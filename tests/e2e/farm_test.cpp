@@ -351,6 +351,25 @@ TEST_F(FarmTest, ADraftIsReadyOnlyWhenItsFarmRecordCanBePublished) {
             "Not ready yet\n\nMissing\n  Farm name\n\nNext\n"
             "  fenwold farm set name \"La Huerta Farm\"\n");
   ASSERT_EQ(fenwold({"farm", "set", "name", "Hill Farm"}).exit_code, 0);
+
+  // A website the profile cannot carry: publish refuses it, so the check
+  // does not call the draft ready.
+  const RunResult website = fenwold({"farm", "set", "website", "huerta.example", "--json"});
+  EXPECT_EQ(website.exit_code, 0);
+  EXPECT_EQ(texts_at(parsed(website), "actions"), std::vector<std::string>{"fenwold farm check"});
+  const RunResult refused = fenwold({"farm", "publish"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_EQ(refused.standard_error, "invalid farm profile: invalid URL for website: huerta.example\n");
+  const RunResult unready = fenwold({"farm", "check", "--json"});
+  EXPECT_EQ(unready.exit_code, 3);
+  EXPECT_EQ(text_at(parsed(unready), "state"), "unconfigured");
+  EXPECT_EQ(text_at(parsed(unready), "reason"),
+            "invalid farm profile: invalid URL for website: huerta.example");
+  EXPECT_EQ(fenwold({"farm", "check"}).standard_output, "Farm not ready yet\n");
+  const RunResult init = fenwold({"farm", "init", "--json"});
+  EXPECT_EQ(texts_at(parsed(init), "actions"), std::vector<std::string>{"fenwold farm check"});
+
+  ASSERT_EQ(fenwold({"farm", "set", "website", "https://huerta.example"}).exit_code, 0);
   EXPECT_EQ(fenwold({"farm", "check"}).exit_code, 0);
   const RunResult dry_run = fenwold({"--dry-run", "farm", "publish"});
   EXPECT_EQ(dry_run.exit_code, 0) << dry_run.standard_error;
