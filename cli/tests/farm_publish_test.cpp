@@ -101,6 +101,7 @@ TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
     }
     EXPECT_EQ(stored.profile_event_id.has_value(), entry.profile_recorded) << entry.state;
     EXPECT_EQ(stored.farm_published_at.has_value(), entry.farm_recorded) << entry.state;
+    EXPECT_EQ(stored.farm_event_id.has_value(), entry.farm_recorded) << entry.state;
     if (entry.profile_recorded && entry.farm_recorded) {
       EXPECT_EQ(stored.profile_published_at, stored.farm_published_at);
     }
