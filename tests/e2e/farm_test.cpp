@@ -166,6 +166,8 @@ TEST_F(FarmTest, WithoutADraftEveryFarmCommandIsUnconfigured) {
   EXPECT_EQ(init.standard_output,
             "Not ready yet\n\nMissing\n  Resolved account\n\nNext\n  fenwold account create\n");
   EXPECT_FALSE(fs::exists(farm_toml()));
+  EXPECT_EQ(fenwold({"--dry-run", "farm", "set", "city", "Hill"}).standard_error,
+            "`farm set` does not support --dry-run yet\n");
   EXPECT_EQ(fenwold({"farm", "show", "--ndjson"}).standard_error,
             "`farm show` does not support --ndjson\n");
 
@@ -401,10 +403,13 @@ TEST_F(FarmTest, SetupAndStatusFollowTheAccountTheRelaysAndTheFarm) {
       "Account resolution\n"))
       << no_farm.standard_output;
 
-  ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
-                     "--country", "US"})
-                .exit_code,
-            0);
+  const RunResult configured = fenwold(
+      {"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road", "--country", "US"});
+  EXPECT_EQ(configured.exit_code, 0) << configured.standard_error;
+  EXPECT_EQ(configured.standard_output,
+            "Farm draft saved\n\nFarm\n  Name      Hill Farm\n  Scope     user\n"
+            "  Place     Valley Road\n  Delivery  Pickup\n\nNext\n  fenwold farm check\n"
+            "  fenwold farm publish\n");
   const RunResult both = fenwold({"setup", "both", "--json"});
   EXPECT_EQ(both.exit_code, 0);
   EXPECT_EQ(text_at(parsed(both), "role"), "both");
