@@ -127,6 +127,67 @@ TEST(FarmPublishOutcome, ActionsNameTheJobsOrTheDaemon) {
   EXPECT_EQ(none->state, "published");
 }
 
+// Both events prepared for `author`, as publish has them before it sends.
+PreparedPublish prepared_draft() {
+  auto previews = build_publish_previews(draft(), author);
+  EXPECT_TRUE(previews.has_value());
+  return {author, std::move(*previews), "k:profile", "k:farm"};
+}
+
+TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints) {
+  const farm_config::ResolvedFarmConfig resolved{draft(), "/h/farm.toml",
+                                                 farm_config::FarmConfigScope::User};
+  const cli::FarmPublishArgs args{.signer_session_id = "s1", .print_job = true};
+  const PreparedPublish prepared = prepared_draft();
+
+  const auto session = daemon_error_publish_view(
+      args, resolved, prepared, DaemonRpcError(DaemonRpcError::Kind::Unauthorized, "no token"),
+      PublishComponent::Profile);
+  EXPECT_EQ(session.state, "unconfigured");
+  EXPECT_EQ(session.reason, "no token");
+  EXPECT_EQ(session.actions, (std::vector<std::string>{
+                                 "set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
+                                 "start fenwoldd with bridge ingress enabled"}));
+  EXPECT_EQ(session.profile.state, "unconfigured");
+  EXPECT_EQ(session.profile.reason, "no token");
+  EXPECT_EQ(session.profile.job->state, "not_submitted");
+  EXPECT_EQ(session.farm.state, "not_submitted");
+  EXPECT_EQ(session.farm.reason, "not submitted");
+  EXPECT_EQ(session.requested_signer_session_id, "s1");
+  EXPECT_FALSE(session.dry_run);
+
+  const auto farm_session = daemon_error_publish_view(
+      args, resolved, prepared, DaemonRpcError(DaemonRpcError::Kind::Unavailable, "down"),
+      PublishComponent::Farm);
+  EXPECT_EQ(farm_session.state, "unavailable");
+  EXPECT_EQ(farm_session.profile.state, "not_submitted");
+  EXPECT_EQ(farm_session.farm.state, "unavailable");
+  EXPECT_EQ(farm_session.actions,
+            std::vector<std::string>{"start fenwoldd and verify the rpc url"});
+  EXPECT_EQ(daemon_error_publish_view(args, resolved, prepared,
+                                      DaemonRpcError(DaemonRpcError::Kind::Unexpected, "odd"),
+                                      PublishComponent::Profile)
+                .actions,
+            std::vector<std::string>{"inspect the daemon rpc response contract"});
+
+  using AuthorityKind = signer::ActorWriteAuthorityError::Kind;
+  const auto unavailable = binding_error_publish_view(
+      args, resolved, prepared, signer::ActorWriteAuthorityError(AuthorityKind::Unavailable, "gone"));
+  EXPECT_EQ(unavailable.state, "unavailable");
+  EXPECT_EQ(unavailable.actions,
+            (std::vector<std::string>{"fenwold sirl status",
+                                      "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"}));
+  for (const auto* component : {&unavailable.profile, &unavailable.farm}) {
+    EXPECT_EQ(component->state, "unavailable");
+    EXPECT_EQ(component->reason, "gone");
+  }
+  const auto not_ready = binding_error_publish_view(
+      args, resolved, prepared, signer::ActorWriteAuthorityError(AuthorityKind::NotReady, "wait"));
+  EXPECT_EQ(not_ready.state, "unconfigured");
+  EXPECT_EQ(not_ready.actions, (std::vector<std::string>{"fenwold --signer sirl signer status",
+                                                         "fenwold rpc sessions"}));
+}
+
 TEST(FarmPublishParts, ResultsBecomeComponents) {
   const cli::FarmPublishArgs printing{.signer_session_id = "s1", .print_job = true, .print_event = true};
   const domain::FarmPublishEventView preview{.kind = farm_event_kind,

@@ -285,6 +285,21 @@ TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
                      "--country", "US"})
                 .exit_code,
             0);
+  // A session the daemon does not hold: nothing is sent or written.
+  const std::string draft = read_text(farm_toml());
+  const RunResult no_session =
+      fenwold({"farm", "publish", "--signer-session-id", "elsewhere", "--json"});
+  EXPECT_EQ(no_session.exit_code, 3) << no_session.standard_error;
+  const json::Value refusal = parsed(no_session);
+  EXPECT_EQ(text_at(refusal, "state"), "unconfigured");
+  EXPECT_EQ(text_at(refusal, "reason"), "requested signer session `elsewhere` was not found");
+  EXPECT_EQ(text_at(refusal, "profile.reason"), text_at(refusal, "reason"));
+  EXPECT_EQ(text_at(refusal, "farm.state"), "not_submitted");
+  EXPECT_EQ(texts_at(refusal, "actions"),
+            (std::vector<std::string>{"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
+                                      "start fenwoldd with bridge ingress enabled"}));
+  EXPECT_EQ(read_text(farm_toml()), draft);
+
   // The daemon takes the farm record but its job fails before delivery.
   daemon_->fail("bridge.farm.publish",
                 DaemonFault::raw_body(
