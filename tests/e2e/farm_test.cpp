@@ -276,6 +276,28 @@ TEST_F(FarmTest, ADraftIsSetUpCheckedPublishedAndRecorded) {
       << status_published.standard_output;
   const RunResult shown = fenwold({"farm", "show", "--json"});
   EXPECT_EQ(text_at(parsed(shown), "document.publication.farm_state"), "published");
+
+  // A refresh keeps what it is not given, and the publication record while
+  // the account and the d tag stay; another d tag starts it afresh.
+  const RunResult refreshed = fenwold({"farm", "init", "--city", "Dale"});
+  ASSERT_EQ(refreshed.exit_code, 0) << refreshed.standard_error;
+  const json::Value kept = parsed(fenwold({"farm", "show", "--json"}));
+  EXPECT_EQ(text_at(kept, "document.farm.name"), "La Huerta Farm");
+  EXPECT_EQ(text_at(kept, "document.farm.location.city"), "Dale");
+  EXPECT_EQ(text_at(kept, "document.listing_defaults.location.city"), "Dale");
+  EXPECT_EQ(text_at(kept, "document.listing_defaults.delivery_method"), "local_delivery");
+  EXPECT_EQ(text_at(kept, "document.selection.farm_d_tag"), d_tag);
+  EXPECT_EQ(text_at(kept, "document.publication.farm_event_id"), farm_id);
+  const std::string refreshed_draft = read_text(farm_toml());
+  const RunResult unnamed = fenwold({"farm", "setup", "--name", " ", "--location", "Dale"});
+  EXPECT_EQ(unnamed.exit_code, 2);
+  EXPECT_EQ(unnamed.standard_error, "farm.name must not be empty\n");
+  EXPECT_EQ(read_text(farm_toml()), refreshed_draft);
+  ASSERT_EQ(fenwold({"farm", "init", "--farm-d-tag", "AAAAAAAAAAAAAAAAAAAAAQ"}).exit_code, 0);
+  const json::Value moved = parsed(fenwold({"farm", "show", "--json"}));
+  EXPECT_EQ(text_at(moved, "document.farm.d_tag"), "AAAAAAAAAAAAAAAAAAAAAQ");
+  EXPECT_EQ(text_at(moved, "document.publication.farm_state"), "not_published");
+  EXPECT_EQ(text_at(moved, "document.publication.profile_state"), "not_published");
 }
 
 TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
