@@ -363,7 +363,8 @@ TEST(FarmConfigLoad, APathThatCannotBeLookedAtIsAnErrorNotAMissingDraft) {
   EXPECT_EQ(load(paths, std::nullopt).error().kind(), domain::RuntimeError::Kind::Io);
   std::filesystem::remove(folder.path() / "user");
   std::filesystem::create_directory(folder.path() / "user");
-  std::filesystem::create_symlink(folder.path() / "gone.toml", folder.path() / "user" / "farm.toml");
+  std::filesystem::create_symlink(folder.path() / "gone.toml",
+                                  folder.path() / "user" / "farm.toml");
   EXPECT_EQ(load(paths, std::nullopt).error().kind(), domain::RuntimeError::Kind::Io);
 }
 

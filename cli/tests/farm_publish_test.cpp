@@ -171,12 +171,13 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
             std::vector<std::string>{"inspect the daemon rpc response contract"});
 
   using AuthorityKind = signer::ActorWriteAuthorityError::Kind;
-  const auto unavailable = binding_error_publish_view(
-      args, resolved, prepared, signer::ActorWriteAuthorityError(AuthorityKind::Unavailable, "gone"));
+  const signer::ActorWriteAuthorityError gone(AuthorityKind::Unavailable, "gone");
+  const auto unavailable = binding_error_publish_view(args, resolved, prepared, gone);
   EXPECT_EQ(unavailable.state, "unavailable");
   EXPECT_EQ(unavailable.actions,
-            (std::vector<std::string>{"fenwold sirl status",
-                                      "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"}));
+            (std::vector<std::string>{
+                "fenwold sirl status",
+                "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"}));
   for (const auto* component : {&unavailable.profile, &unavailable.farm}) {
     EXPECT_EQ(component->state, "unavailable");
     EXPECT_EQ(component->reason, "gone");

@@ -398,7 +398,8 @@ TEST_F(FarmTest, ADraftIsReadyOnlyWhenItsFarmRecordCanBePublished) {
   EXPECT_EQ(texts_at(parsed(website), "actions"), std::vector<std::string>{"fenwold farm check"});
   const RunResult refused = fenwold({"farm", "publish"});
   EXPECT_EQ(refused.exit_code, 2);
-  EXPECT_EQ(refused.standard_error, "invalid farm profile: invalid URL for website: huerta.example\n");
+  EXPECT_EQ(refused.standard_error,
+            "invalid farm profile: invalid URL for website: huerta.example\n");
   const RunResult unready = fenwold({"farm", "check", "--json"});
   EXPECT_EQ(unready.exit_code, 3);
   EXPECT_EQ(text_at(parsed(unready), "state"), "unconfigured");
