@@ -484,6 +484,38 @@ TEST_F(FarmTest, SetupAndStatusFollowTheAccountTheRelaysAndTheFarm) {
                                       "fenwold account select <selector>"}));
 }
 
+TEST_F(FarmTest, EachScopeHasItsOwnDraftAndABrokenOneStopsEveryCommand) {
+  create_seller();
+  const RunResult workspace = fenwold({"farm", "init", "--scope", "workspace", "--json"});
+  ASSERT_EQ(workspace.exit_code, 0) << workspace.standard_error;
+  const fs::path workspace_toml =
+      work() / "infra" / "local" / "runtime" / "fenwold" / "config" / "apps" / "cli" / "farm.toml";
+  EXPECT_EQ(text_at(parsed(workspace), "config.path"), workspace_toml.string());
+  EXPECT_EQ(fenwold({"farm", "show", "--scope", "workspace"}).exit_code, 0);
+  EXPECT_EQ(fenwold({"farm", "show"}).exit_code, 3);
+
+  // The workspace's draft does not belong in the user's place.
+  fs::create_directories(config_dir());
+  fs::copy_file(workspace_toml, farm_toml());
+  const RunResult moved = fenwold({"farm", "show"});
+  EXPECT_EQ(moved.exit_code, 2);
+  EXPECT_EQ(moved.standard_error,
+            "farm config scope `workspace` does not match resolved `user` scope\n");
+
+  std::ofstream(farm_toml(), std::ios::trunc) << "version = 1\nnote = 1\n";
+  const std::vector<std::vector<std::string>> commands = {
+      {"farm", "show"}, {"farm", "check"},   {"farm", "set", "city", "Hill"},
+      {"farm", "init"}, {"farm", "publish"}, {"status"}};
+  for (const auto& command : commands) {
+    const RunResult broken = fenwold(command);
+    EXPECT_EQ(broken.exit_code, 2) << command.back();
+    EXPECT_EQ(broken.standard_output, "") << command.back();
+    EXPECT_TRUE(broken.standard_error.starts_with("parse farm config " + farm_toml().string() +
+                                                  ": TOML parse error at line 2, column 1\n"))
+        << broken.standard_error;
+  }
+}
+
 TEST_F(FarmTest, AFailedWriteLeavesTheOldDraftWhole) {
   create_seller();
   ASSERT_EQ(fenwold({"farm", "init", "--name", "Hill Farm"}).exit_code, 0);
