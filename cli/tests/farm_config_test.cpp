@@ -354,6 +354,20 @@ void put(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
+TEST(FarmConfigLoad, APathThatCannotBeLookedAtIsAnErrorNotAMissingDraft) {
+  // Reading such a path as "no draft" would invite `farm init` to write a
+  // new draft where the old one may still be.
+  TempFolder folder;
+  const PathsConfig paths = paths_under(folder.path());
+  put(folder.path() / "user", "not a folder");
+  EXPECT_EQ(load(paths, std::nullopt).error().kind(), domain::RuntimeError::Kind::Io);
+  std::filesystem::remove(folder.path() / "user");
+  std::filesystem::create_directory(folder.path() / "user");
+  std::filesystem::create_symlink(folder.path() / "gone.toml",
+                                  folder.path() / "user" / "farm.toml");
+  EXPECT_EQ(load(paths, std::nullopt).error().kind(), domain::RuntimeError::Kind::Io);
+}
+
 TEST(FarmConfigLoad, ReadsValidatesAndReportsWhereTheTextIsWrong) {
   TempFolder folder;
   const PathsConfig paths = paths_under(folder.path());

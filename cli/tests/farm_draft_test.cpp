@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,17 @@ TEST(FarmDraftDTag, NewTagsAreWellFormedAndDistinct) {
     seen.insert(tag);
   }
   EXPECT_EQ(seen.size(), 500u);
+}
+
+TEST(FarmDraftDTag, TagsOfAClockBeforeTheEpochDifferOnlyByTheCounter) {
+  const auto before_epoch = platform::clock::TimePoint{} - std::chrono::seconds(1);
+  const std::string first = generate_d_tag(before_epoch);
+  const std::string second = generate_d_tag(before_epoch);
+  EXPECT_NE(first, second);
+  for (const std::string& tag : {first, second}) {
+    EXPECT_TRUE(tag.starts_with("AAAAAAAAAA")) << tag;  // the time's high half, all zero
+    EXPECT_TRUE(fenwold_events_codec::d_tag::is_d_tag_base64url(tag)) << tag;
+  }
 }
 
 TEST(FarmDraftDTag, RequiredTagsAreTrimmedAndChecked) {
@@ -126,6 +138,7 @@ TEST(FarmDraftTexts, FieldValuesGapsAndNextSteps) {
             (std::vector<std::string>{"Location", "Country"}));
 
   FarmConfigDocument document;
+  document.farm.d_tag = d_tag;
   document.farm.name = "Hill";
   document.listing_defaults.location.primary = "Road";
   document.listing_defaults.location.country = "US";
@@ -133,6 +146,10 @@ TEST(FarmDraftTexts, FieldValuesGapsAndNextSteps) {
   document.listing_defaults.delivery_method = "pickup";
   EXPECT_EQ(farm_setup_actions(document),
             (std::vector<std::string>{"fenwold farm check", "fenwold farm publish"}));
+  // Nothing is missing, but publish would refuse the profile.
+  document.profile.picture = "not a url";
+  EXPECT_EQ(farm_setup_actions(document), std::vector<std::string>{"fenwold farm check"});
+  document.profile.picture.reset();
 
   const auto summary =
       summary_view(farm_config::FarmConfigScope::Workspace, "/f", document, std::nullopt);

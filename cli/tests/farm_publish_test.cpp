@@ -101,6 +101,7 @@ TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
     }
     EXPECT_EQ(stored.profile_event_id.has_value(), entry.profile_recorded) << entry.state;
     EXPECT_EQ(stored.farm_published_at.has_value(), entry.farm_recorded) << entry.state;
+    EXPECT_EQ(stored.farm_event_id.has_value(), entry.farm_recorded) << entry.state;
     if (entry.profile_recorded && entry.farm_recorded) {
       EXPECT_EQ(stored.profile_published_at, stored.farm_published_at);
     }
@@ -124,6 +125,68 @@ TEST(FarmPublishOutcome, ActionsNameTheJobsOrTheDaemon) {
                                                  skipped(), skipped());
   EXPECT_EQ(none->actions, std::vector<std::string>{"fenwold rpc status"});
   EXPECT_EQ(none->state, "published");
+}
+
+// Both events prepared for `author`, as publish has them before it sends.
+PreparedPublish prepared_draft() {
+  auto previews = build_publish_previews(draft(), author);
+  EXPECT_TRUE(previews.has_value());
+  return {author, std::move(*previews), "k:profile", "k:farm"};
+}
+
+TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints) {
+  const farm_config::ResolvedFarmConfig resolved{draft(), "/h/farm.toml",
+                                                 farm_config::FarmConfigScope::User};
+  const cli::FarmPublishArgs args{.signer_session_id = "s1", .print_job = true};
+  const PreparedPublish prepared = prepared_draft();
+
+  const auto session = daemon_error_publish_view(
+      args, resolved, prepared, DaemonRpcError(DaemonRpcError::Kind::Unauthorized, "no token"),
+      PublishComponent::Profile);
+  EXPECT_EQ(session.state, "unconfigured");
+  EXPECT_EQ(session.reason, "no token");
+  EXPECT_EQ(session.actions, (std::vector<std::string>{
+                                 "set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
+                                 "start fenwoldd with bridge ingress enabled"}));
+  EXPECT_EQ(session.profile.state, "unconfigured");
+  EXPECT_EQ(session.profile.reason, "no token");
+  EXPECT_EQ(session.profile.job->state, "not_submitted");
+  EXPECT_EQ(session.farm.state, "not_submitted");
+  EXPECT_EQ(session.farm.reason, "not submitted");
+  EXPECT_EQ(session.requested_signer_session_id, "s1");
+  EXPECT_FALSE(session.dry_run);
+
+  const auto farm_session = daemon_error_publish_view(
+      args, resolved, prepared, DaemonRpcError(DaemonRpcError::Kind::Unavailable, "down"),
+      PublishComponent::Farm);
+  EXPECT_EQ(farm_session.state, "unavailable");
+  EXPECT_EQ(farm_session.profile.state, "not_submitted");
+  EXPECT_EQ(farm_session.farm.state, "unavailable");
+  EXPECT_EQ(farm_session.actions,
+            std::vector<std::string>{"start fenwoldd and verify the rpc url"});
+  EXPECT_EQ(daemon_error_publish_view(args, resolved, prepared,
+                                      DaemonRpcError(DaemonRpcError::Kind::Unexpected, "odd"),
+                                      PublishComponent::Profile)
+                .actions,
+            std::vector<std::string>{"inspect the daemon rpc response contract"});
+
+  using AuthorityKind = signer::ActorWriteAuthorityError::Kind;
+  const signer::ActorWriteAuthorityError gone(AuthorityKind::Unavailable, "gone");
+  const auto unavailable = binding_error_publish_view(args, resolved, prepared, gone);
+  EXPECT_EQ(unavailable.state, "unavailable");
+  EXPECT_EQ(unavailable.actions,
+            (std::vector<std::string>{
+                "fenwold sirl status",
+                "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"}));
+  for (const auto* component : {&unavailable.profile, &unavailable.farm}) {
+    EXPECT_EQ(component->state, "unavailable");
+    EXPECT_EQ(component->reason, "gone");
+  }
+  const auto not_ready = binding_error_publish_view(
+      args, resolved, prepared, signer::ActorWriteAuthorityError(AuthorityKind::NotReady, "wait"));
+  EXPECT_EQ(not_ready.state, "unconfigured");
+  EXPECT_EQ(not_ready.actions, (std::vector<std::string>{"fenwold --signer sirl signer status",
+                                                         "fenwold rpc sessions"}));
 }
 
 TEST(FarmPublishParts, ResultsBecomeComponents) {
@@ -184,6 +247,22 @@ TEST(FarmPublishParts, KeysAndPreviews) {
   EXPECT_EQ(previews->profile.kind, 0u);
   EXPECT_EQ(previews->profile.event_addr, std::nullopt);
   EXPECT_EQ(previews->farm.event_addr, "30340:ab12:" + std::string(d_tag));
+
+  // What readiness asks: the same refusals, or none.
+  EXPECT_EQ(publish_refusal(draft()), std::nullopt);
+  const auto refusal = [](auto change) {
+    FarmConfigDocument document = draft();
+    change(document);
+    return publish_refusal(document).value_or("");
+  };
+  EXPECT_EQ(refusal([](auto& d) { d.profile.banner = "banner.png"; }),
+            "invalid farm profile: invalid URL for banner: banner.png");
+  EXPECT_EQ(refusal([](auto& d) { d.farm.d_tag = " " + std::string(d_tag); }),
+            "invalid farm contract: invalid field: d_tag");
+  EXPECT_EQ(refusal([](auto& d) {
+              d.farm.location.emplace().gcs.emplace().geohash = " ";
+            }),
+            "invalid farm contract: empty required field: location.gcs.geohash");
 
   FarmConfigDocument unnamed = draft();
   unnamed.farm.name = " ";

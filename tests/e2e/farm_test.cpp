@@ -75,6 +75,7 @@ class FarmTest : public FenwoldTest {
     if (relay_) {
       variables.push_back({"FENWOLD_RELAYS", relay_->url()});
     }
+    variables.insert(variables.end(), extra_.begin(), extra_.end());
     return variables;
   }
 
@@ -125,8 +126,18 @@ class FarmTest : public FenwoldTest {
     }
   }
 
+  // Replaces the first `from` after `after` in farm.toml, as a hand edit would.
+  void edit_draft(std::string_view after, std::string_view from, std::string_view to) const {
+    std::string text = read_text(farm_toml());
+    const std::size_t at = text.find(from, text.find(after));
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(farm_toml(), std::ios::trunc) << text;
+  }
+
   std::optional<TestRelay> relay_;
   std::unique_ptr<TestDaemon> daemon_;
+  std::vector<process::EnvironmentVariable> extra_{};
   test_support::DaemonSession session_{};
 };
 
@@ -155,6 +166,8 @@ TEST_F(FarmTest, WithoutADraftEveryFarmCommandIsUnconfigured) {
   EXPECT_EQ(init.standard_output,
             "Not ready yet\n\nMissing\n  Resolved account\n\nNext\n  fenwold account create\n");
   EXPECT_FALSE(fs::exists(farm_toml()));
+  EXPECT_EQ(fenwold({"--dry-run", "farm", "set", "city", "Hill"}).standard_error,
+            "`farm set` does not support --dry-run yet\n");
   EXPECT_EQ(fenwold({"farm", "show", "--ndjson"}).standard_error,
             "`farm show` does not support --ndjson\n");
 
@@ -263,6 +276,28 @@ TEST_F(FarmTest, ADraftIsSetUpCheckedPublishedAndRecorded) {
       << status_published.standard_output;
   const RunResult shown = fenwold({"farm", "show", "--json"});
   EXPECT_EQ(text_at(parsed(shown), "document.publication.farm_state"), "published");
+
+  // A refresh keeps what it is not given, and the publication record while
+  // the account and the d tag stay; another d tag starts it afresh.
+  const RunResult refreshed = fenwold({"farm", "init", "--city", "Dale"});
+  ASSERT_EQ(refreshed.exit_code, 0) << refreshed.standard_error;
+  const json::Value kept = parsed(fenwold({"farm", "show", "--json"}));
+  EXPECT_EQ(text_at(kept, "document.farm.name"), "La Huerta Farm");
+  EXPECT_EQ(text_at(kept, "document.farm.location.city"), "Dale");
+  EXPECT_EQ(text_at(kept, "document.listing_defaults.location.city"), "Dale");
+  EXPECT_EQ(text_at(kept, "document.listing_defaults.delivery_method"), "local_delivery");
+  EXPECT_EQ(text_at(kept, "document.selection.farm_d_tag"), d_tag);
+  EXPECT_EQ(text_at(kept, "document.publication.farm_event_id"), farm_id);
+  const std::string refreshed_draft = read_text(farm_toml());
+  const RunResult unnamed = fenwold({"farm", "setup", "--name", " ", "--location", "Dale"});
+  EXPECT_EQ(unnamed.exit_code, 2);
+  EXPECT_EQ(unnamed.standard_error, "farm.name must not be empty\n");
+  EXPECT_EQ(read_text(farm_toml()), refreshed_draft);
+  ASSERT_EQ(fenwold({"farm", "init", "--farm-d-tag", "AAAAAAAAAAAAAAAAAAAAAQ"}).exit_code, 0);
+  const json::Value moved = parsed(fenwold({"farm", "show", "--json"}));
+  EXPECT_EQ(text_at(moved, "document.farm.d_tag"), "AAAAAAAAAAAAAAAAAAAAAQ");
+  EXPECT_EQ(text_at(moved, "document.publication.farm_state"), "not_published");
+  EXPECT_EQ(text_at(moved, "document.publication.profile_state"), "not_published");
 }
 
 TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
@@ -272,6 +307,21 @@ TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
                      "--country", "US"})
                 .exit_code,
             0);
+  // A session the daemon does not hold: nothing is sent or written.
+  const std::string draft = read_text(farm_toml());
+  const RunResult no_session =
+      fenwold({"farm", "publish", "--signer-session-id", "elsewhere", "--json"});
+  EXPECT_EQ(no_session.exit_code, 3) << no_session.standard_error;
+  const json::Value refusal = parsed(no_session);
+  EXPECT_EQ(text_at(refusal, "state"), "unconfigured");
+  EXPECT_EQ(text_at(refusal, "reason"), "requested signer session `elsewhere` was not found");
+  EXPECT_EQ(text_at(refusal, "profile.reason"), text_at(refusal, "reason"));
+  EXPECT_EQ(text_at(refusal, "farm.state"), "not_submitted");
+  EXPECT_EQ(texts_at(refusal, "actions"),
+            (std::vector<std::string>{"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
+                                      "start fenwoldd with bridge ingress enabled"}));
+  EXPECT_EQ(read_text(farm_toml()), draft);
+
   // The daemon takes the farm record but its job fails before delivery.
   daemon_->fail("bridge.farm.publish",
                 DaemonFault::raw_body(
@@ -293,9 +343,177 @@ TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
   EXPECT_EQ(recorded.find("farm_event_id"), std::string::npos);
   EXPECT_EQ(recorded.find("farm_published_at"), std::string::npos);
   const RunResult json_view = fenwold({"farm", "publish", "--json"});
+  EXPECT_EQ(json_view.exit_code, 4);
   EXPECT_EQ(text_at(parsed(json_view), "farm.state"), "failed");
   EXPECT_EQ(text_at(parsed(json_view), "farm.reason"),
             "daemon publish job failed before relay delivery completed");
+
+  // A daemon that answers the farm record call with an HTTP error: the
+  // bridge reports that as the daemon's error, so the run is an error,
+  // yet the profile that did go through is still recorded.
+  daemon_->clear_faults();
+  daemon_->fail("bridge.farm.publish", DaemonFault::http_status(503));
+  const RunResult refused = fenwold({"farm", "publish", "--json"});
+  EXPECT_EQ(refused.exit_code, 1) << refused.standard_error;
+  const json::Value view = parsed(refused);
+  EXPECT_EQ(text_at(view, "state"), "error");
+  EXPECT_EQ(text_at(view, "reason"),
+            "farm publish did not complete for both profile and farm record");
+  EXPECT_EQ(text_at(view, "profile.state"), "published");
+  EXPECT_EQ(text_at(view, "farm.state"), "error");
+  EXPECT_TRUE(text_at(view, "farm.reason").starts_with("fenwoldd returned http 503"))
+      << text_at(view, "farm.reason");
+  const std::string rewritten = read_text(farm_toml());
+  EXPECT_NE(rewritten.find("profile_event_id = \"" + text_at(view, "profile.event_id") + "\""),
+            std::string::npos)
+      << rewritten;
+  EXPECT_EQ(rewritten.find("farm_event_id"), std::string::npos);
+  EXPECT_EQ(rewritten.find("farm_published_at"), std::string::npos);
+}
+
+TEST_F(FarmTest, ADraftIsReadyOnlyWhenItsFarmRecordCanBePublished) {
+  create_seller();
+  ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
+                     "--country", "US"})
+                .exit_code,
+            0);
+  // The profile keeps its name; the farm record, which the daemon would
+  // be sent under its own name, loses it.
+  edit_draft("[farm]", "name = \"Hill Farm\"", "name = \"\"");
+  const RunResult check = fenwold({"farm", "check", "--json"});
+  EXPECT_EQ(check.exit_code, 3);
+  EXPECT_EQ(texts_at(parsed(check), "missing"), std::vector<std::string>{"Farm name"});
+  EXPECT_EQ(text_at(parsed(check), "config.name"), "Hill Farm");
+  const RunResult publish = fenwold({"farm", "publish"});
+  EXPECT_EQ(publish.exit_code, 3) << publish.standard_error;
+  EXPECT_EQ(publish.standard_output,
+            "Not ready yet\n\nMissing\n  Farm name\n\nNext\n"
+            "  fenwold farm set name \"La Huerta Farm\"\n");
+  ASSERT_EQ(fenwold({"farm", "set", "name", "Hill Farm"}).exit_code, 0);
+
+  // A website the profile cannot carry: publish refuses it, so the check
+  // does not call the draft ready.
+  const RunResult website = fenwold({"farm", "set", "website", "huerta.example", "--json"});
+  EXPECT_EQ(website.exit_code, 0);
+  EXPECT_EQ(texts_at(parsed(website), "actions"), std::vector<std::string>{"fenwold farm check"});
+  const RunResult refused = fenwold({"farm", "publish"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_EQ(refused.standard_error,
+            "invalid farm profile: invalid URL for website: huerta.example\n");
+  const RunResult unready = fenwold({"farm", "check", "--json"});
+  EXPECT_EQ(unready.exit_code, 3);
+  EXPECT_EQ(text_at(parsed(unready), "state"), "unconfigured");
+  EXPECT_EQ(text_at(parsed(unready), "reason"),
+            "invalid farm profile: invalid URL for website: huerta.example");
+  EXPECT_EQ(fenwold({"farm", "check"}).standard_output, "Farm not ready yet\n");
+  const RunResult init = fenwold({"farm", "init", "--json"});
+  EXPECT_EQ(texts_at(parsed(init), "actions"), std::vector<std::string>{"fenwold farm check"});
+
+  ASSERT_EQ(fenwold({"farm", "set", "website", "https://huerta.example"}).exit_code, 0);
+  EXPECT_EQ(fenwold({"farm", "check"}).exit_code, 0);
+  const RunResult dry_run = fenwold({"--dry-run", "farm", "publish"});
+  EXPECT_EQ(dry_run.exit_code, 0) << dry_run.standard_error;
+}
+
+TEST_F(FarmTest, SetupAndStatusFollowTheAccountTheRelaysAndTheFarm) {
+  const std::string relay_command = "fenwold relay list --relay wss://relay.example.com";
+  create_seller();
+  const RunResult buyer = fenwold({"setup", "buyer"});
+  EXPECT_EQ(buyer.exit_code, 0) << buyer.standard_error;
+  EXPECT_TRUE(buyer.standard_output.starts_with(
+      "Setup saved\n\nReady\n  Resolved account\n  Local market data\n\nNeeds attention\n"
+      "  Relay configuration\n\nNext\n  " + relay_command + "\n  fenwold status\n\n"
+      "Account resolution\n"))
+      << buyer.standard_output;
+  const RunResult no_relays = fenwold({"status", "--json"});
+  EXPECT_EQ(no_relays.exit_code, 3);
+  EXPECT_EQ(text_at(parsed(no_relays), "relay_state"), "unconfigured");
+  EXPECT_EQ(texts_at(parsed(no_relays), "next"),
+            (std::vector<std::string>{relay_command, "fenwold status"}));
+
+  // Relays are only counted, never contacted.
+  extra_.push_back({"FENWOLD_RELAYS", "ws://127.0.0.1:1"});
+  const RunResult no_farm = fenwold({"status"});
+  EXPECT_EQ(no_farm.exit_code, 0);
+  EXPECT_TRUE(no_farm.standard_output.starts_with(
+      "Status\n\nReady\n  Resolved account\n  Local market data\n  Relay configuration\n\n"
+      "Needs attention\n  Farm draft\n\nNext\n  fenwold market search tomatoes\n\n"
+      "Account resolution\n"))
+      << no_farm.standard_output;
+
+  const RunResult configured = fenwold(
+      {"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road", "--country", "US"});
+  EXPECT_EQ(configured.exit_code, 0) << configured.standard_error;
+  EXPECT_EQ(configured.standard_output,
+            "Farm draft saved\n\nFarm\n  Name      Hill Farm\n  Scope     user\n"
+            "  Place     Valley Road\n  Delivery  Pickup\n\nNext\n  fenwold farm check\n"
+            "  fenwold farm publish\n");
+  const RunResult both = fenwold({"setup", "both", "--json"});
+  EXPECT_EQ(both.exit_code, 0);
+  EXPECT_EQ(text_at(parsed(both), "role"), "both");
+  EXPECT_EQ(text_at(parsed(both), "farm_state"), "draft");
+  EXPECT_EQ(texts_at(parsed(both), "needs_attention"),
+            std::vector<std::string>{"Farm not yet published"});
+  EXPECT_EQ(texts_at(parsed(both), "next"),
+            (std::vector<std::string>{"fenwold farm publish", "fenwold market search tomatoes",
+                                      "fenwold status"}));
+
+  // A draft for an account this machine does not hold.
+  edit_draft("[selection]", "account = \"", "account = \"f");
+  const RunResult foreign = fenwold({"status", "--json"});
+  EXPECT_EQ(foreign.exit_code, 0);
+  EXPECT_EQ(text_at(parsed(foreign), "farm_state"), "account_missing");
+  EXPECT_EQ(texts_at(parsed(foreign), "needs_attention"),
+            std::vector<std::string>{"Farm draft account not available locally"});
+  EXPECT_EQ(texts_at(parsed(foreign), "next"), std::vector<std::string>{});
+  const RunResult seller = fenwold({"setup", "seller", "--json"});
+  EXPECT_EQ(texts_at(parsed(seller), "next"),
+            (std::vector<std::string>{"fenwold account create", "fenwold status"}));
+  const RunResult check = fenwold({"farm", "check"});
+  EXPECT_EQ(check.exit_code, 3);
+  EXPECT_EQ(check.standard_output,
+            "Farm not ready yet\n\nMissing\n  Selected account\n\nNext\n"
+            "  fenwold account create\n");
+  EXPECT_EQ(text_at(parsed(fenwold({"farm", "check", "--json"})), "account_state"), "missing");
+
+  ASSERT_EQ(fenwold({"account", "clear-default"}).exit_code, 0);
+  const RunResult unresolved = fenwold({"status", "--json"});
+  EXPECT_EQ(unresolved.exit_code, 3);
+  EXPECT_EQ(texts_at(parsed(unresolved), "next"),
+            (std::vector<std::string>{"fenwold account list",
+                                      "fenwold account select <selector>"}));
+}
+
+TEST_F(FarmTest, EachScopeHasItsOwnDraftAndABrokenOneStopsEveryCommand) {
+  create_seller();
+  const RunResult workspace = fenwold({"farm", "init", "--scope", "workspace", "--json"});
+  ASSERT_EQ(workspace.exit_code, 0) << workspace.standard_error;
+  const fs::path workspace_toml =
+      work() / "infra" / "local" / "runtime" / "fenwold" / "config" / "apps" / "cli" / "farm.toml";
+  EXPECT_EQ(text_at(parsed(workspace), "config.path"), workspace_toml.string());
+  EXPECT_EQ(fenwold({"farm", "show", "--scope", "workspace"}).exit_code, 0);
+  EXPECT_EQ(fenwold({"farm", "show"}).exit_code, 3);
+
+  // The workspace's draft does not belong in the user's place.
+  fs::create_directories(config_dir());
+  fs::copy_file(workspace_toml, farm_toml());
+  const RunResult moved = fenwold({"farm", "show"});
+  EXPECT_EQ(moved.exit_code, 2);
+  EXPECT_EQ(moved.standard_error,
+            "farm config scope `workspace` does not match resolved `user` scope\n");
+
+  std::ofstream(farm_toml(), std::ios::trunc) << "version = 1\nnote = 1\n";
+  const std::vector<std::vector<std::string>> commands = {
+      {"farm", "show"}, {"farm", "check"},   {"farm", "set", "city", "Hill"},
+      {"farm", "init"}, {"farm", "publish"}, {"status"}};
+  for (const auto& command : commands) {
+    const RunResult broken = fenwold(command);
+    EXPECT_EQ(broken.exit_code, 2) << command.back();
+    EXPECT_EQ(broken.standard_output, "") << command.back();
+    EXPECT_TRUE(broken.standard_error.starts_with("parse farm config " + farm_toml().string() +
+                                                  ": TOML parse error at line 2, column 1\n"))
+        << broken.standard_error;
+  }
 }
 
 TEST_F(FarmTest, AFailedWriteLeavesTheOldDraftWhole) {

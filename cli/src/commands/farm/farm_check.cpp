@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/farm/farm_draft.hpp"
+#include "commands/farm/farm_publish_parts.hpp"
 #include "commands/farm/farm_work.hpp"
 #include "fenwold/platform/result/try.hpp"
 
@@ -65,6 +66,8 @@ std::expected<domain::FarmStatusView, RuntimeError> status(const RuntimeConfig& 
     view.reason = "farm draft is missing required fields";
     view.missing = missing_field_labels(gaps);
     view.actions = missing_field_actions(gaps);
+  } else if (auto refusal = publish_refusal(document)) {
+    view.reason = std::move(refusal);
   } else {
     view.state = "ready";
     view.actions = {"fenwold farm publish"};

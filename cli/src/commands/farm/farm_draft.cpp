@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "commands/farm/farm_publish_parts.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
@@ -200,7 +201,7 @@ std::vector<std::string> missing_field_actions(const std::vector<FarmMissingFiel
 
 std::vector<std::string> farm_setup_actions(const FarmConfigDocument& document) {
   std::vector<std::string> actions{"fenwold farm check"};
-  if (farm_config::missing_fields(document).empty()) {
+  if (farm_config::missing_fields(document).empty() && !publish_refusal(document)) {
     actions.emplace_back("fenwold farm publish");
   }
   return actions;

@@ -68,7 +68,8 @@ std::vector<std::string> missing_field_labels(const std::vector<farm_config::Far
 std::vector<std::string> missing_field_actions(
     const std::vector<farm_config::FarmMissingField>& gaps);
 
-// "fenwold farm check", then "fenwold farm publish" when nothing is missing.
+// "fenwold farm check", then "fenwold farm publish" when nothing is missing
+// and publish would accept the draft.
 std::vector<std::string> farm_setup_actions(const farm_config::FarmConfigDocument& document);
 
 domain::FarmPublicationView publication_view(const farm_config::FarmPublicationStatus& publication);

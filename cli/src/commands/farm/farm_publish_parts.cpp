@@ -61,6 +61,11 @@ std::expected<PublishPreviews, RuntimeError> build_publish_previews(
   return previews;
 }
 
+std::optional<std::string> publish_refusal(const farm_config::FarmConfigDocument& document) {
+  const auto previews = build_publish_previews(document, "");
+  return previews ? std::nullopt : std::optional(previews.error().message());
+}
+
 std::expected<std::optional<std::string>, RuntimeError> component_idempotency_key(
     const cli::FarmPublishArgs& args, std::string_view component) {
   if (!args.idempotency_key) {

@@ -34,6 +34,13 @@ struct PublishPreviews {
 std::expected<PublishPreviews, domain::RuntimeError> build_publish_previews(
     const farm_config::FarmConfigDocument& document, std::string_view author);
 
+// The message publish would fail with because an encoder refuses the
+// draft (a profile URL that does not parse, a farm d tag with blanks
+// around it, a geographic record without a geohash), or nothing when
+// both events can be built. Readiness asks this so that it never calls a
+// draft ready that publish then refuses.
+std::optional<std::string> publish_refusal(const farm_config::FarmConfigDocument& document);
+
 // "{key trimmed}:{component}" when --idempotency-key was given; a blank
 // key fails with "idempotency_key must not be empty".
 std::expected<std::optional<std::string>, domain::RuntimeError> component_idempotency_key(

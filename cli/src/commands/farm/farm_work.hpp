@@ -38,8 +38,9 @@ std::expected<domain::FarmSetView, domain::RuntimeError> set(const RuntimeConfig
                                                             const Environment& environment,
                                                             const cli::FarmSetArgs& args);
 
-// `farm check`: "ready" when the draft exists, its account is local and
-// nothing is missing; "unconfigured" with what is missing otherwise.
+// `farm check`: "ready" when the draft exists, its account is local,
+// nothing is missing and the encoders take it; "unconfigured" with what is
+// missing, or with the encoder's refusal as the reason, otherwise.
 std::expected<domain::FarmStatusView, domain::RuntimeError> status(
     const RuntimeConfig& config, const Environment& environment,
     std::optional<cli::FarmScope> scope);
