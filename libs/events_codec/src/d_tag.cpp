@@ -45,4 +45,15 @@ std::string d_tag_from_bytes(const std::array<std::uint8_t, 16>& bytes) {
   return text;
 }
 
+std::string d_tag_from_time(unsigned __int128 nanoseconds, std::uint64_t counter) {
+  const auto high = static_cast<std::uint64_t>(nanoseconds >> 64);
+  const std::uint64_t low = static_cast<std::uint64_t>(nanoseconds) ^ counter;
+  std::array<std::uint8_t, 16> bytes{};
+  for (std::size_t index = 0; index < 8; ++index) {
+    bytes[index] = static_cast<std::uint8_t>(high >> (56 - 8 * index));
+    bytes[8 + index] = static_cast<std::uint8_t>(low >> (56 - 8 * index));
+  }
+  return d_tag_from_bytes(bytes);
+}
+
 }  // namespace fenwold_events_codec::d_tag

@@ -61,5 +61,15 @@ TEST(DTagFromBytes, IsTheUnpaddedBase64urlForm) {
   EXPECT_TRUE(is_d_tag_base64url(d_tag_from_bytes(full)));
 }
 
+TEST(DTagFromTime, PutsTheTimeFirstAndMixesTheCounterIntoItsLowHalf) {
+  EXPECT_EQ(d_tag_from_time(0, 0), "AAAAAAAAAAAAAAAAAAAAAA");
+  EXPECT_EQ(d_tag_from_time(0, 1), "AAAAAAAAAAAAAAAAAAAAAQ");
+  const unsigned __int128 high_bit = static_cast<unsigned __int128>(1) << 127;
+  EXPECT_EQ(d_tag_from_time(high_bit, 0), "gAAAAAAAAAAAAAAAAAAAAA");
+  const unsigned __int128 instant = static_cast<unsigned __int128>(1700000000) * 1000000000;
+  EXPECT_NE(d_tag_from_time(instant, 0), d_tag_from_time(instant, 1));
+  EXPECT_TRUE(is_d_tag_base64url(d_tag_from_time(instant, 7)));
+}
+
 }  // namespace
 }  // namespace fenwold_events_codec::d_tag

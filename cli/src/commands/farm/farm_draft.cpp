@@ -1,7 +1,6 @@
 #include "commands/farm/farm_draft.hpp"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -21,24 +20,6 @@ using farm_config::FarmMissingField;
 using platform::text::trim_white_space;
 
 std::atomic<std::uint64_t> d_tag_counter{0};
-
-constexpr std::string_view base64url_alphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-std::string base64url_unpadded(const std::array<std::uint8_t, 16>& bytes) {
-  std::string text;
-  std::size_t index = 0;
-  for (; index + 3 <= bytes.size(); index += 3) {
-    const std::uint32_t group = (bytes[index] << 16) | (bytes[index + 1] << 8) | bytes[index + 2];
-    for (int shift = 18; shift >= 0; shift -= 6) {
-      text += base64url_alphabet[(group >> shift) & 0x3f];
-    }
-  }
-  const std::uint8_t last = bytes[index];
-  text += base64url_alphabet[last >> 2];
-  text += base64url_alphabet[(last & 0x03) << 4];
-  return text;
-}
 
 std::optional<std::string> trimmed_text(const std::optional<std::string>& text) {
   if (!text) {
@@ -76,16 +57,8 @@ bool published(const std::optional<std::uint64_t>& time, const std::optional<std
 }  // namespace
 
 std::string generate_d_tag(platform::clock::TimePoint now) {
-  const unsigned __int128 nanoseconds = platform::clock::unix_nanoseconds(now);
-  const std::uint64_t counter = d_tag_counter.fetch_add(1, std::memory_order_relaxed);
-  const auto high = static_cast<std::uint64_t>(nanoseconds >> 64);
-  const std::uint64_t low = static_cast<std::uint64_t>(nanoseconds) ^ counter;
-  std::array<std::uint8_t, 16> bytes{};
-  for (std::size_t index = 0; index < 8; ++index) {
-    bytes[index] = static_cast<std::uint8_t>(high >> (56 - 8 * index));
-    bytes[8 + index] = static_cast<std::uint8_t>(low >> (56 - 8 * index));
-  }
-  return base64url_unpadded(bytes);
+  return fenwold_events_codec::d_tag::d_tag_from_time(
+      platform::clock::unix_nanoseconds(now), d_tag_counter.fetch_add(1, std::memory_order_relaxed));
 }
 
 std::expected<std::string, RuntimeError> required_d_tag(std::string_view text) {

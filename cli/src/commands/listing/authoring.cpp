@@ -1,6 +1,5 @@
 #include "commands/listing/authoring.hpp"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -146,16 +145,9 @@ std::expected<ListingValidationContext, RuntimeError> validation_context(
 }
 
 std::string generate_listing_d_tag(platform::clock::TimePoint now) {
-  const unsigned __int128 clock = platform::clock::unix_nanoseconds(now);
-  const std::uint64_t counter = listing_d_tag_counter.fetch_add(1, std::memory_order_relaxed);
-  const std::uint64_t high = static_cast<std::uint64_t>(clock >> 64);
-  const std::uint64_t low = static_cast<std::uint64_t>(clock) ^ counter;
-  std::array<std::uint8_t, 16> bytes{};
-  for (int at = 0; at < 8; ++at) {
-    bytes[at] = static_cast<std::uint8_t>(high >> (56 - 8 * at));
-    bytes[8 + at] = static_cast<std::uint8_t>(low >> (56 - 8 * at));
-  }
-  return fenwold_events_codec::d_tag::d_tag_from_bytes(bytes);
+  return fenwold_events_codec::d_tag::d_tag_from_time(
+      platform::clock::unix_nanoseconds(now),
+      listing_d_tag_counter.fetch_add(1, std::memory_order_relaxed));
 }
 
 std::expected<std::pair<ListingDraftDocument, ListingAuthoringDefaults>, RuntimeError>
