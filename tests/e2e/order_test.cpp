@@ -416,6 +416,18 @@ TEST_F(OrderTest, DraftCommandsReportMissingAndBrokenDrafts) {
   EXPECT_EQ(history.exit_code, 0);
   contains(history.standard_output, "order history · no submitted orders\n");
 
+  // A draft that cannot be looked at is an error, not a missing draft.
+  ::chmod(drafts().c_str(), 0);
+  const RunResult hidden = run_bound_by_permissions({"--json", "order", "view", "broken"}, env());
+  const RunResult hidden_cancel = run_bound_by_permissions({"order", "cancel", "broken"}, env());
+  ::chmod(drafts().c_str(), 0755);
+  EXPECT_EQ(hidden.exit_code, 1);
+  contains(hidden.standard_output, "\"state\": \"error\"");
+  contains(hidden.standard_output, "\"reason\": \"read order draft " +
+                                       (drafts() / "broken.toml").string() + ": Permission denied\"");
+  EXPECT_EQ(hidden_cancel.exit_code, 1);
+  contains(hidden_cancel.standard_output, "order · broken cancel error\n");
+
   const RunResult qty = run({"order", "create", "--qty", "2"}, env());
   EXPECT_EQ(qty.exit_code, 2);
   EXPECT_EQ(qty.standard_error, "`--qty` requires `--bin` when creating an order draft\n");

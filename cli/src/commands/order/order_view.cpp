@@ -1,12 +1,12 @@
 #include "commands/order/order_view.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 
 #include "commands/order/order_checks.hpp"
 #include "commands/order/order_workflow.hpp"
+#include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events/trade/order.hpp"
 
@@ -25,8 +25,8 @@ std::vector<domain::OrderDraftItemView> item_views(const std::vector<OrderDraftI
 }  // namespace
 
 bool draft_exists(const std::filesystem::path& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0;
+  auto exists = platform::fs::path_exists(path);
+  return !exists || *exists;
 }
 
 std::string preferred_order_state(std::string state,
