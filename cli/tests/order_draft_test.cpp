@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <set>
@@ -86,6 +87,20 @@ TEST(OrderDraftLayout, RoundTripsEveryField) {
   auto loaded = load_draft(path);
   ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_EQ(*render_draft(loaded->document), *render_draft(full_document()));
+}
+
+TEST(OrderDraftSave, ARewriteKeepsTheModeTheBuyerGaveTheDraft) {
+  TempFolder folder;
+  const auto path = folder.path() / "d.toml";
+  OrderDraftDocument document;
+  document.order.order_id = "ord_x";
+  ASSERT_TRUE(save_draft(path, document));
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  document.submission = OrderDraftSubmission{.job_id = "job-1"};
+  ASSERT_TRUE(save_draft(path, document));
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 TEST(OrderDraftLayout, ASubmissionTimeBeyondTheSignedRangeIsARenderRefusal) {
