@@ -219,7 +219,7 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   // Submitted and watched: the daemon signs for the buyer and delivers the
   // request; the worker in the client records it and then the decline.
   std::future<bool> declined = decline_when_requested(order_id);
-  const RunResult submitted = run({"order", "submit", "--watch", order_id}, env());
+  const RunResult submitted = run({"--trace", "order", "submit", "--watch", order_id}, env());
   EXPECT_TRUE(declined.get());
   EXPECT_EQ(submitted.exit_code, 0) << submitted.standard_error;
   contains(submitted.standard_output, "Order submitted\n\nOrder\n  ID       " + order_id +
@@ -228,6 +228,11 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   contains(submitted.standard_output, "Watching order " + order_id + "\n");
   contains(submitted.standard_output, "  Terminal  yes\n");
   contains(submitted.standard_output, "Next\n  fenwold order history\n");
+  // The watch ends with the order's state as the worker recorded it.
+  contains(submitted.standard_output,
+           "\"watch\": {\n      \"state\": \"declined\",\n      \"source\": \"local order drafts · "
+           "substrate-authoritative workflow state\",\n      \"order_id\": \"" + order_id + "\"");
+  contains(submitted.standard_output, "\"workflow\": {\n        \"state\": \"declined\"");
 
   const std::vector<json::Value> jobs = daemon_->jobs();
   ASSERT_EQ(jobs.size(), 1u);
@@ -261,13 +266,34 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   contains(listed.standard_output, "\"id\":\"" + order_id + "\",\"state\":\"submitted\"");
   contains(listed.standard_output, "\"job\":{\"job_id\":\"" + job_id + "\",\"state\":\"published\"");
 
+  // History: the submitted drafts only, latest submission first (equal
+  // times by id), each with its job and, where the worker knows the
+  // order, its workflow state.
+  const RunResult second_submitted = run({"--json", "order", "submit", second}, env());
+  EXPECT_EQ(second_submitted.exit_code, 0) << second_submitted.standard_output;
   const RunResult history = run({"--json", "order", "history"}, env());
   EXPECT_EQ(history.exit_code, 0);
-  contains(history.standard_output, "\"count\": 1");
-  contains(history.standard_output, "\"state\": \"declined\"");
-  contains(history.standard_output, "\"source\": \"local order drafts · substrate-authoritative workflow state\"");
+  auto entries = json::parse(history.standard_output);
+  ASSERT_TRUE(entries && entries->find("orders")) << history.standard_output;
+  const json::Array& rows = *entries->find("orders")->if_array();
+  ASSERT_EQ(rows.size(), 2u) << history.standard_output;
+  const auto submitted_at = [](const json::Value& row) {
+    return row.find("submitted_at_unix")->as_u64().value_or(0);
+  };
+  const auto id_of = [](const json::Value& row) { return *row.find("id")->if_string(); };
+  EXPECT_TRUE(submitted_at(rows[0]) > submitted_at(rows[1]) ||
+              (submitted_at(rows[0]) == submitted_at(rows[1]) && id_of(rows[0]) < id_of(rows[1])))
+      << history.standard_output;
+  const json::Value& first_row = id_of(rows[0]) == order_id ? rows[0] : rows[1];
+  const json::Value& second_row = id_of(rows[0]) == order_id ? rows[1] : rows[0];
+  EXPECT_EQ(*first_row.find("state")->if_string(), "declined");
+  EXPECT_EQ(*first_row.find("job")->find("job_id")->if_string(), job_id);
+  EXPECT_EQ(*first_row.find("workflow")->find("source")->if_string(),
+            "local order drafts · substrate-authoritative workflow state");
+  EXPECT_EQ(*second_row.find("state")->if_string(), "published");
+  EXPECT_EQ(second_row.find("workflow"), nullptr);
   const RunResult history_text = run({"order", "history"}, env());
-  contains(history_text.standard_output, "order history · 1 submitted order\n");
+  contains(history_text.standard_output, "order history · 2 submitted orders\n");
 
   const RunResult viewed = run({"order", "view", order_id}, env());
   contains(viewed.standard_output, "order · " + order_id + "\n");
@@ -284,7 +310,7 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   const RunResult again = run({"--json", "order", "submit", order_id}, env());
   EXPECT_EQ(again.exit_code, 0);
   contains(again.standard_output, "\"state\": \"already_submitted\"");
-  EXPECT_EQ(daemon_->jobs().size(), 1u);
+  EXPECT_EQ(daemon_->jobs().size(), 2u);
 }
 
 TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
@@ -337,6 +363,21 @@ TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
   contains(unmet.standard_output, "\"state\": \"unconfigured\"");
   contains(unmet.standard_output,
            "\"reason\": \"workflow.trade progression requires FENWOLD_CLI_PATHS_PROFILE=repo_local\"");
+  // Met, but without the worker's identity the worker cannot run.
+  const std::string identity_reason =
+      "workflow verification requires repo-local ulvo identity at " +
+      (repo_root() / "secrets/workers/ulvo/identity.secret.json").string() + ": ";
+  const RunResult no_identity = run({"--json", "order", "watch", order_id}, env());
+  EXPECT_EQ(no_identity.exit_code, 3);
+  contains(no_identity.standard_output, "\"state\": \"unconfigured\",\n  \"source\": \"local order "
+                                        "drafts · substrate-authoritative workflow state\"");
+  contains(no_identity.standard_output, "\"workflow\": {\n    \"state\": \"unconfigured\"");
+  contains(no_identity.standard_output, "\"reason\": \"" + identity_reason);
+  const RunResult no_identity_text = run({"order", "watch", order_id}, env());
+  EXPECT_EQ(no_identity_text.exit_code, 3);
+  EXPECT_TRUE(no_identity_text.standard_output.starts_with("Not ready yet\n\n" + identity_reason))
+      << no_identity_text.standard_output;
+  contains(no_identity_text.standard_output, "\n\nNext\n  fenwold order history\n");
 
   // A job that never ends stops at the frame limit.
   const std::string pending =
@@ -352,6 +393,12 @@ TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
             "Watching job job-slow\n\n00:01:40\n  State    Pending\n  Summary  0/1 relays acknowledged\n"
             "  Signer   Nip46\n\n00:01:40\n  State    Pending\n  Summary  0/1 relays acknowledged\n"
             "  Signer   Nip46\n");
+  const RunResult slow_json =
+      run({"--json", "job", "watch", "job-slow", "--frames", "2", "--interval-ms", "0"}, env());
+  EXPECT_EQ(slow_json.exit_code, 0);
+  contains(slow_json.standard_output, "\"state\": \"watching\"");
+  contains(slow_json.standard_output, "\"sequence\": 2");
+  EXPECT_EQ(slow_json.standard_output.find("\"sequence\": 3"), std::string::npos);
   const RunResult slow_order = run({"--json", "order", "watch", order_id, "--frames", "1"}, env());
   EXPECT_EQ(slow_order.exit_code, 0);
   contains(slow_order.standard_output, "\"state\": \"watching\"");
