@@ -475,6 +475,16 @@ TEST_F(OrderTest, DraftCommandsReportMissingAndBrokenDrafts) {
   EXPECT_EQ(hidden_cancel.exit_code, 1);
   contains(hidden_cancel.standard_output, "order · broken cancel error\n");
 
+  // A file name that is no UTF-8 shows with a replacement character.
+  std::ofstream(drafts() / "\xff.toml") << "x";
+  const RunResult odd = run({"--json", "order", "list"}, env());
+  EXPECT_EQ(odd.exit_code, 0);
+  auto odd_list = json::parse(odd.standard_output);
+  ASSERT_TRUE(odd_list) << odd.standard_output;
+  contains(odd.standard_output, "\"id\": \"unknown\"");
+  contains(odd.standard_output, "\"file\": \"" + drafts().string() + "/\xEF\xBF\xBD.toml\"");
+  contains(odd.standard_output, "parse order draft " + drafts().string() + "/\xEF\xBF\xBD.toml: ");
+
   const RunResult qty = run({"order", "create", "--qty", "2"}, env());
   EXPECT_EQ(qty.exit_code, 2);
   EXPECT_EQ(qty.standard_error, "`--qty` requires `--bin` when creating an order draft\n");
