@@ -34,6 +34,7 @@ using test_support::TestRelay;
 const std::string buyer_secret = "b7e151628aed2a6abf7158809cf4f3c762e7160f38b4da56a784d9045190cfef";
 const std::string seller_secret = "0000000000000000000000000000000000000000000000000000000000000003";
 const std::string listing_d_tag = "AAAAAAAAAAAAAAAAAAAAAA";
+const std::string farm_d_tag = "BBBBBBBBBBBBBBBBBBBBBA";
 
 nostr::Keys keys_of(const std::string& secret) {
   return nostr::Keys(*nostr::SecretKey::parse(secret));
@@ -87,6 +88,48 @@ class OrderTest : public FenwoldTest {
     std::ofstream(work() / "buyer.json") << R"({"secret_key":")" << buyer_secret << R"("})";
     const RunResult imported = run({"account", "import", "--default", "buyer.json"}, env());
     ASSERT_EQ(imported.exit_code, 0) << imported.standard_error;
+  }
+
+  std::filesystem::path seller_home() const { return work().parent_path() / "seller-home"; }
+
+  // The seller's own HOME: a local account for the seller's key, which the
+  // daemon double also signs for, and a farm with listing defaults.
+  void set_up_seller() const {
+    std::filesystem::create_directories(seller_home() / ".fenwold/config/apps/cli");
+    std::ofstream(work() / "seller.json") << R"({"secret_key":")" << seller_secret << R"("})";
+    const RunResult imported = as_seller({"account", "import", "--default", "seller.json"});
+    ASSERT_EQ(imported.exit_code, 0) << imported.standard_error;
+    std::ofstream(seller_home() / ".fenwold/config/apps/cli/farm.toml")
+        << "version = 1\n\n[selection]\nscope = \"user\"\naccount = \"" << seller()
+        << "\"\nfarm_d_tag = \"" << farm_d_tag << "\"\n\n[profile]\nname = \"Hill Farm\"\n\n"
+        << "[farm]\nd_tag = \"" << farm_d_tag << "\"\nname = \"Hill Farm\"\n\n"
+        << "[listing_defaults]\ndelivery_method = \"pickup\"\n\n"
+        << "[listing_defaults.location]\nprimary = \"Valley Road\"\ncountry = \"US\"\n";
+  }
+
+  RunResult as_seller(std::vector<std::string> arguments) const {
+    return run(std::move(arguments), {{"HOME", seller_home().string()},
+                                      {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"},
+                                      {"FENWOLD_RPC_URL", daemon_->url()},
+                                      {"FENWOLD_RPC_BEARER_TOKEN", "test-bridge-token"}});
+  }
+
+  // The seller adds a listing and publishes it through the daemon, which
+  // delivers it to the relay; its address as the publish reported it.
+  std::string publish_listing_as_seller() const {
+    daemon_->add_session({.role = "seller", .secret_key_hex = seller_secret});
+    set_up_seller();
+    const RunResult added =
+        as_seller({"sell", "add", "Eggs", "--pack", "dozen", "--price", "4.50 usd/dozen"});
+    EXPECT_EQ(added.exit_code, 0) << added.standard_error;
+    const RunResult published = as_seller({"--json", "sell", "publish", "listing-eggs.toml"});
+    EXPECT_EQ(published.exit_code, 0) << published.standard_error;
+    auto view = json::parse(published.standard_output);
+    if (!view || view->find("listing_addr") == nullptr) {
+      ADD_FAILURE() << published.standard_output;
+      return "";
+    }
+    return *view->find("listing_addr")->if_string();
   }
 
   std::filesystem::path repo_root() const { return home() / "repo"; }
@@ -154,8 +197,9 @@ class OrderTest : public FenwoldTest {
 
   // Once the worker records the order as requested, the seller declines
   // it on the relay, chained to the request.
-  std::future<bool> decline_when_requested(const std::string& order_id) const {
-    return std::async(std::launch::async, [this, order_id] {
+  std::future<bool> decline_when_requested(const std::string& order_id,
+                                           const std::string& listing) const {
+    return std::async(std::launch::async, [this, order_id, listing] {
       const auto deadline = std::chrono::steady_clock::now() + 50s;
       while (std::chrono::steady_clock::now() < deadline) {
         auto state = json::parse(read(worker_state()));
@@ -167,7 +211,7 @@ class OrderTest : public FenwoldTest {
           const std::string request = *entry->find("root_event_id")->if_string();
           auto parts = fenwold_events_codec::trade::encode::trade_envelope_event_build(
               keys_of(buyer_secret).public_key().to_hex(),
-              trade::FenwoldTradeMessageType::OrderResponse, listing_addr(), order_id,
+              trade::FenwoldTradeMessageType::OrderResponse, listing, order_id,
               std::nullopt, request, request,
               trade::make_payload<trade::FenwoldTradeMessageType::OrderResponse>(
                   {false, std::string("sold out")}));
@@ -192,13 +236,15 @@ class OrderTest : public FenwoldTest {
 TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   bind_workflow();
   seal_worker_identity();
-  publish_listing();
+  const std::string listing = publish_listing_as_seller();
+  ASSERT_FALSE(listing.empty());
+  EXPECT_TRUE(listing.starts_with("30402:" + seller() + ":")) << listing;
 
   // Created from the listing address alone: the draft still needs an item.
-  const std::string order_id = create_order({"--listing-addr", " " + listing_addr() + " "});
+  const std::string order_id = create_order({"--listing-addr", " " + listing + " "});
   ASSERT_FALSE(order_id.empty());
   const auto draft = drafts() / (order_id + ".toml");
-  contains(read(draft), "listing_addr = \"" + listing_addr() + "\"\nbuyer_pubkey = \"" +
+  contains(read(draft), "listing_addr = \"" + listing + "\"\nbuyer_pubkey = \"" +
                             session_.signer_pubkey + "\"\nseller_pubkey = \"" + seller() + "\"\n");
 
   const RunResult unready = run({"order", "view", order_id}, env());
@@ -209,7 +255,7 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
            "issues\n  order.items  at least one order item is required before order submit\n");
   contains(unready.standard_output, "  fenwold order view " + order_id + "\n");
 
-  std::ofstream(draft, std::ios::app) << "\n[[order.items]]\nbin_id = \"A\"\nbin_count = 2\n";
+  std::ofstream(draft, std::ios::app) << "\n[[order.items]]\nbin_id = \"bin-1\"\nbin_count = 2\n";
   const RunResult ready = run({"--json", "order", "view", order_id}, env());
   EXPECT_EQ(ready.exit_code, 0);
   contains(ready.standard_output, "\"state\": \"ready\"");
@@ -218,12 +264,12 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
 
   // Submitted and watched: the daemon signs for the buyer and delivers the
   // request; the worker in the client records it and then the decline.
-  std::future<bool> declined = decline_when_requested(order_id);
+  std::future<bool> declined = decline_when_requested(order_id, listing);
   const RunResult submitted = run({"--trace", "order", "submit", "--watch", order_id}, env());
   EXPECT_TRUE(declined.get());
   EXPECT_EQ(submitted.exit_code, 0) << submitted.standard_error;
   contains(submitted.standard_output, "Order submitted\n\nOrder\n  ID       " + order_id +
-                                          "\n  State    Published\n  Listing  " + listing_addr() +
+                                          "\n  State    Published\n  Listing  " + listing +
                                           "\n  Buyer    ");
   contains(submitted.standard_output, "Watching order " + order_id + "\n");
   contains(submitted.standard_output, "  Terminal  yes\n");
@@ -234,16 +280,18 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
            "substrate-authoritative workflow state\",\n      \"order_id\": \"" + order_id + "\"");
   contains(submitted.standard_output, "\"workflow\": {\n        \"state\": \"declined\"");
 
+  // The daemon's jobs: the seller's listing publish, then the order.
   const std::vector<json::Value> jobs = daemon_->jobs();
-  ASSERT_EQ(jobs.size(), 1u);
-  const std::string job_id = *jobs[0].find("job_id")->if_string();
-  const std::string event_id = *jobs[0].find("event_id")->if_string();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(*jobs[1].find("command")->if_string(), "bridge.order.request");
+  const std::string job_id = *jobs[1].find("job_id")->if_string();
+  const std::string event_id = *jobs[1].find("event_id")->if_string();
   auto delivered = test_support::fetch_delivered_event(relay_->url(), event_id);
   ASSERT_TRUE(delivered);
   EXPECT_EQ(delivered->kind, 3422);
   EXPECT_EQ(delivered->pubkey.to_hex(), session_.signer_pubkey);
   contains(delivered->content, "\"order_id\":\"" + order_id + "\"");
-  contains(delivered->content, "\"bin_id\":\"A\",\"bin_count\":2");
+  contains(delivered->content, "\"bin_id\":\"bin-1\",\"bin_count\":2");
 
   const std::string recorded = read(draft);
   contains(recorded, "\n[submission]\njob_id = \"" + job_id +
@@ -253,7 +301,7 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   EXPECT_TRUE(recorded.starts_with("# fenwold order draft v1\n"));
 
   // The worker's verdict now shows in the local views.
-  const std::string second = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const std::string second = create_order({"--listing-addr", listing, "--bin", "bin-1"});
   const RunResult listed = run({"--ndjson", "order", "list"}, env());
   EXPECT_EQ(listed.exit_code, 0);
   const auto line_break = listed.standard_output.find('\n');
@@ -310,7 +358,7 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   const RunResult again = run({"--json", "order", "submit", order_id}, env());
   EXPECT_EQ(again.exit_code, 0);
   contains(again.standard_output, "\"state\": \"already_submitted\"");
-  EXPECT_EQ(daemon_->jobs().size(), 2u);
+  EXPECT_EQ(daemon_->jobs().size(), 3u);
 }
 
 TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
