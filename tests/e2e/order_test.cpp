@@ -469,6 +469,34 @@ TEST_F(OrderTest, WithoutATokenTheDaemonIsUnconfigured) {
   EXPECT_TRUE(daemon_->received().empty());
 }
 
+TEST_F(OrderTest, TheJobCommandsReportEachDaemonFailureByItsKind) {
+  std::vector<process::EnvironmentVariable> gone = env();
+  for (auto& variable : gone) {
+    if (variable.name == "FENWOLD_RPC_URL") variable.value = "http://127.0.0.1:1/jsonrpc";
+  }
+  const RunResult unreachable = run({"job", "get", "job-1"}, gone);
+  EXPECT_EQ(unreachable.exit_code, 4);
+  contains(unreachable.standard_output,
+           "activity · job-1\n\nfailed to reach daemon rpc at http://127.0.0.1:1/jsonrpc: ");
+  EXPECT_TRUE(unreachable.standard_output.ends_with("Next\n  start fenwoldd and verify the rpc url\n"))
+      << unreachable.standard_output;
+
+  daemon_->fail("bridge.job.list", test_support::DaemonFault::rpc_error(-32001, "bad token"));
+  const RunResult refused = run({"--json", "job", "list"}, env());
+  EXPECT_EQ(refused.exit_code, 3);
+  contains(refused.standard_output, "\"state\": \"unconfigured\"");
+  contains(refused.standard_output, "\"count\": 0,\n  \"reason\": \"bad token\",\n  \"jobs\": [],");
+  contains(refused.standard_output, "\"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell\"");
+
+  daemon_->fail("bridge.job.status", test_support::DaemonFault::raw_body("not json"));
+  const RunResult broken = run({"--json", "job", "watch", "job-1"}, env());
+  EXPECT_EQ(broken.exit_code, 1);
+  contains(broken.standard_output, "\"state\": \"error\"");
+  contains(broken.standard_output, "\"reason\": \"parse daemon rpc response: ");
+  contains(broken.standard_output, "\"frames\": []");
+  EXPECT_EQ(broken.standard_output.find("\"actions\""), std::string::npos);
+}
+
 TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
   publish_listing();
   const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
