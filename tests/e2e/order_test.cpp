@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -495,6 +496,73 @@ TEST_F(OrderTest, TheJobCommandsReportEachDaemonFailureByItsKind) {
   contains(broken.standard_output, "\"reason\": \"parse daemon rpc response: ");
   contains(broken.standard_output, "\"frames\": []");
   EXPECT_EQ(broken.standard_output.find("\"actions\""), std::string::npos);
+}
+
+TEST_F(OrderTest, SubmitRefusalsAndFailuresLeaveTheDraftAsItWas) {
+  const auto order_requests = [this] {
+    return std::ranges::count_if(daemon_->received(), [](const test_support::ReceivedRequest& request) {
+      return request.method == "bridge.order.request";
+    });
+  };
+  const std::string unready = create_order({});
+  const std::string unready_text = read(drafts() / (unready + ".toml"));
+  const RunResult refused = run({"--dry-run", "order", "submit", unready}, env());
+  EXPECT_EQ(refused.exit_code, 3);
+  EXPECT_TRUE(refused.standard_output.starts_with(
+      "Not ready yet\n\norder draft is not ready for durable submit\n\nNeeds attention\n"))
+      << refused.standard_output;
+  contains(refused.standard_output, "Next\n  edit " + (drafts() / (unready + ".toml")).string() +
+                                        " and fill the remaining draft fields\n  fenwold order view " +
+                                        unready + "\n  fenwold order view " + unready + "\n");
+
+  const std::string ready = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const auto ready_path = drafts() / (ready + ".toml");
+  const std::string ready_text = read(ready_path);
+  const RunResult dry = run({"--dry-run", "order", "submit", ready, "--watch"}, env());
+  EXPECT_EQ(dry.exit_code, 0);
+  EXPECT_TRUE(dry.standard_output.starts_with("Dry run only\n\nOrder would be submitted.\n\n"))
+      << dry.standard_output;
+  EXPECT_EQ(dry.standard_output.find("Watching"), std::string::npos);
+  const RunResult dry_json = run({"--json", "--dry-run", "order", "submit", ready}, env());
+  EXPECT_EQ(dry_json.exit_code, 0);
+  contains(dry_json.standard_output, "\"state\": \"dry_run\"");
+  contains(dry_json.standard_output, "\"job\": {\n    \"job_id\": \"not_submitted\",\n    \"state\": "
+                                     "\"not_submitted\",\n    \"command\": \"order.submit\",\n    "
+                                     "\"signer_mode\": \"local\"\n  }");
+
+  std::vector<process::EnvironmentVariable> no_token = env();
+  std::erase_if(no_token, [](const auto& v) { return v.name == "FENWOLD_RPC_BEARER_TOKEN"; });
+  const RunResult untokened = run({"--json", "order", "submit", ready}, no_token);
+  EXPECT_EQ(untokened.exit_code, 3);
+  contains(untokened.standard_output, "\"state\": \"unconfigured\",\n  \"source\": \"daemon bridge · "
+                                      "durable write plane\"");
+  contains(untokened.standard_output,
+           "\"actions\": [\n    \"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell\",\n    "
+           "\"start fenwoldd with bridge ingress enabled\",\n    \"fenwold order view " + ready + "\"\n  ]");
+  EXPECT_EQ(order_requests(), 0);
+  EXPECT_EQ(read(drafts() / (unready + ".toml")), unready_text);
+  EXPECT_EQ(read(ready_path), ready_text);
+
+  // A request the daemon took but could not deliver is recorded all the
+  // same, and the draft is not sent again.
+  daemon_->fail("bridge.order.request",
+                test_support::DaemonFault::raw_body(
+                    R"({"jsonrpc":"2.0","id":1,"result":{"deduplicated":false,"job":{)"
+                    R"("job_id":"job-failed","command":"bridge.order.request","status":"failed",)"
+                    R"("terminal":true,"recovered_after_restart":false,"requested_at_unix":100,)"
+                    R"("signer_mode":"nip46","event_kind":3422,"delivery_policy":"any","relay_count":1,)"
+                    R"("acknowledged_relay_count":0,"required_acknowledged_relay_count":1,)"
+                    R"("attempt_count":1,"relay_outcome_summary":"0/1 relays acknowledged"}}})"));
+  const RunResult failed = run({"order", "submit", ready, "--watch"}, env());
+  EXPECT_EQ(failed.exit_code, 4);
+  EXPECT_EQ(failed.standard_output,
+            "Unavailable right now\n\ndaemon order request failed before relay delivery completed\n\n"
+            "Next\n  fenwold job get job-failed\n  fenwold rpc status\n  fenwold order history\n");
+  contains(read(ready_path), "\n[submission]\njob_id = \"job-failed\"\nstate = \"failed\"\n");
+  daemon_->clear_faults();
+  const RunResult again = run({"--json", "order", "submit", ready}, env());
+  EXPECT_EQ(again.exit_code, 0);
+  contains(again.standard_output, "\"state\": \"already_submitted\"");
 }
 
 TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
