@@ -265,8 +265,15 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
 
   // Submitted and watched: the daemon signs for the buyer and delivers the
   // request; the worker in the client records it and then the decline.
+  // The configured rpc url leads nowhere: the order goes to the write
+  // plane's endpoint, and the watch follows the job there.
+  std::vector<process::EnvironmentVariable> elsewhere = env();
+  for (auto& variable : elsewhere) {
+    if (variable.name == "FENWOLD_RPC_URL") variable.value = "http://127.0.0.1:1/jsonrpc";
+  }
   std::future<bool> declined = decline_when_requested(order_id, listing);
-  const RunResult submitted = run({"--trace", "order", "submit", "--watch", order_id}, env());
+  const RunResult submitted =
+      run({"--trace", "order", "submit", "--watch", order_id}, elsewhere);
   EXPECT_TRUE(declined.get());
   EXPECT_EQ(submitted.exit_code, 0) << submitted.standard_error;
   contains(submitted.standard_output, "Order submitted\n\nOrder\n  ID       " + order_id +
