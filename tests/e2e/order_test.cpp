@@ -367,6 +367,13 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   EXPECT_EQ(again.exit_code, 0);
   contains(again.standard_output, "\"state\": \"already_submitted\"");
   EXPECT_EQ(daemon_->jobs().size(), 3u);
+
+  std::ofstream(drafts() / "broken.toml") << "version = 1\n";
+  const RunResult skipped = run({"--json", "order", "history"}, env());
+  EXPECT_EQ(skipped.exit_code, 0);
+  contains(skipped.standard_output, "\"state\": \"degraded\",\n  \"source\": \"local order drafts · "
+                                    "durable job lifecycle\",\n  \"count\": 2,\n  \"reason\": \"1 invalid "
+                                    "order draft file skipped while building history\"");
 }
 
 TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
@@ -636,9 +643,19 @@ TEST_F(OrderTest, DraftCommandsReportMissingAndBrokenDrafts) {
   contains(odd.standard_output, "\"file\": \"" + drafts().string() + "/\xEF\xBF\xBD.toml\"");
   contains(odd.standard_output, "parse order draft " + drafts().string() + "/\xEF\xBF\xBD.toml: ");
 
-  const RunResult qty = run({"order", "create", "--qty", "2"}, env());
+  // Refused options write nothing.
+  const auto drafts_now = [this] {
+    return std::distance(std::filesystem::directory_iterator(drafts()),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = drafts_now();
+  const RunResult qty = run({"order", "create", "--bin", "  ", "--qty", "2"}, env());
   EXPECT_EQ(qty.exit_code, 2);
   EXPECT_EQ(qty.standard_error, "`--qty` requires `--bin` when creating an order draft\n");
+  const RunResult zero = run({"order", "create", "--bin", "A", "--qty", "0"}, env());
+  EXPECT_EQ(zero.exit_code, 2);
+  EXPECT_EQ(zero.standard_error, "`--qty` must be greater than zero\n");
+  EXPECT_EQ(drafts_now(), before);
   const RunResult dry = run({"--dry-run", "order", "cancel", "x"}, env());
   EXPECT_EQ(dry.exit_code, 2);
 }
