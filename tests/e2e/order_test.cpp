@@ -310,7 +310,10 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
 
   // The worker's verdict now shows in the local views.
   const std::string second = create_order({"--listing-addr", listing, "--bin", "bin-1"});
+  // List and cancel read the drafts alone, token or not.
+  const std::size_t asked_before_list = daemon_->received().size();
   const RunResult listed = run({"--ndjson", "order", "list"}, env());
+  EXPECT_EQ(daemon_->received().size(), asked_before_list);
   EXPECT_EQ(listed.exit_code, 0);
   const auto line_break = listed.standard_output.find('\n');
   ASSERT_NE(line_break, std::string::npos);
@@ -355,7 +358,9 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   contains(viewed.standard_output, "order · " + order_id + "\n");
   contains(viewed.standard_output, "workflow\n  state          declined\n");
 
+  const std::size_t asked_before_cancel = daemon_->received().size();
   const RunResult cancelled = run({"order", "cancel", order_id}, env());
+  EXPECT_EQ(daemon_->received().size(), asked_before_cancel);
   EXPECT_EQ(cancelled.exit_code, 3);
   contains(cancelled.standard_output, "order · " + order_id + " cancel unavailable\n");
   contains(cancelled.standard_output, "Next\n  fenwold order history\n  fenwold job get " + job_id);
