@@ -602,6 +602,19 @@ TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
             1);
 }
 
+TEST_F(OrderTest, ABlankRecordedJobIdIsNoSubmission) {
+  const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  std::ofstream(drafts() / (order_id + ".toml"), std::ios::app) << "\n[submission]\njob_id = \"  \"\n";
+  const RunResult cancelled = run({"--json", "order", "cancel", order_id}, env());
+  EXPECT_EQ(cancelled.exit_code, 0);
+  contains(cancelled.standard_output, "\"state\": \"not_submitted\"");
+  contains(cancelled.standard_output, "\"actions\": [\n    \"fenwold order submit " + order_id + "\"\n  ]");
+  const RunResult history = run({"--json", "order", "history"}, env());
+  EXPECT_EQ(history.exit_code, 0);
+  contains(history.standard_output, "\"id\": \"" + order_id + "\",\n      \"state\": \"recorded\"");
+  EXPECT_EQ(history.standard_output.find("\"job\""), std::string::npos) << history.standard_output;
+}
+
 TEST_F(OrderTest, DraftCommandsReportMissingAndBrokenDrafts) {
   const RunResult list = run({"order", "list"}, env());
   EXPECT_EQ(list.exit_code, 0);
