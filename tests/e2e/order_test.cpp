@@ -517,7 +517,7 @@ TEST_F(OrderTest, TheJobCommandsReportEachDaemonFailureByItsKind) {
   EXPECT_EQ(broken.standard_output.find("\"actions\""), std::string::npos);
 }
 
-TEST_F(OrderTest, SubmitRefusalsAndFailuresLeaveTheDraftAsItWas) {
+TEST_F(OrderTest, SubmitRefusalsFailuresAndDuplicates) {
   const auto order_requests = [this] {
     return std::ranges::count_if(daemon_->received(), [](const test_support::ReceivedRequest& request) {
       return request.method == "bridge.order.request";
@@ -582,6 +582,20 @@ TEST_F(OrderTest, SubmitRefusalsAndFailuresLeaveTheDraftAsItWas) {
   const RunResult again = run({"--json", "order", "submit", ready}, env());
   EXPECT_EQ(again.exit_code, 0);
   contains(again.standard_output, "\"state\": \"already_submitted\"");
+
+  // A second draft sent under the same idempotency key is the daemon's
+  // known request: deduplicated, and still watched.
+  const std::string first = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const std::string twin = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  EXPECT_EQ(run({"order", "submit", first, "--idempotency-key", "k-1"}, env()).exit_code, 0);
+  const RunResult deduplicated =
+      run({"order", "submit", twin, "--watch", "--idempotency-key", "k-1"}, env());
+  EXPECT_EQ(deduplicated.exit_code, 0) << deduplicated.standard_error;
+  EXPECT_TRUE(deduplicated.standard_output.starts_with("Order already in progress\n\nOrder\n  ID       " +
+                                                       twin + "\n  State    Deduplicated\n"))
+      << deduplicated.standard_output;
+  contains(deduplicated.standard_output, "Watching order " + twin + "\n");
+  contains(deduplicated.standard_output, "  Terminal  yes\n");
 }
 
 TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
