@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <set>
@@ -88,6 +89,20 @@ TEST(OrderDraftLayout, RoundTripsEveryField) {
   EXPECT_EQ(*render_draft(loaded->document), *render_draft(full_document()));
 }
 
+TEST(OrderDraftSave, ARewriteKeepsTheModeTheBuyerGaveTheDraft) {
+  TempFolder folder;
+  const auto path = folder.path() / "d.toml";
+  OrderDraftDocument document;
+  document.order.order_id = "ord_x";
+  ASSERT_TRUE(save_draft(path, document));
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  document.submission = OrderDraftSubmission{.job_id = "job-1"};
+  ASSERT_TRUE(save_draft(path, document));
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
 TEST(OrderDraftLayout, ASubmissionTimeBeyondTheSignedRangeIsARenderRefusal) {
   OrderDraftDocument document = full_document();
   document.submission->submitted_at_unix = std::uint64_t{1} << 63;
@@ -104,12 +119,17 @@ TEST(OrderDraftReading, RefusesWhatTheRecordsDoNotDeclare) {
   };
   const std::string root = "version = 1\nkind = \"order_draft_v1\"\n";
   const std::vector<Case> cases{
-      {"root key", root + "note = \"x\"\n[order]\norder_id = \"o\"\n", "unknown field `note`"},
-      {"order key", root + "[order]\norder_id = \"o\"\nnote = 1\n", "unknown field `note`"},
+      {"root key", root + "note = \"x\"\n[order]\norder_id = \"o\"\n",
+       "unknown field `note`, expected one of `version`, `kind`, `order`, `listing_lookup`, "
+       "`buyer_account_id`, `submission`"},
+      {"order key", root + "[order]\norder_id = \"o\"\nnote = 1\n",
+       "unknown field `note`, expected one of `order_id`, `listing_addr`, `buyer_pubkey`, "
+       "`seller_pubkey`, `items`"},
       {"item key", root + "[order]\norder_id = \"o\"\n[[order.items]]\nbin_id = \"a\"\nbin_count = 1\nx = 1\n",
-       "unknown field `x`"},
+       "unknown field `x`, expected `bin_id` or `bin_count`"},
       {"submission key", root + "[order]\norder_id = \"o\"\n[submission]\njob_id = \"j\"\nx = 1\n",
-       "unknown field `x`"},
+       "unknown field `x`, expected one of `job_id`, `state`, `signer_mode`, `signer_session_id`, "
+       "`command`, `event_id`, `event_addr`, `submitted_at_unix`"},
       {"no order", root, "missing field `order`"},
       {"no order id", root + "[order]\nlisting_addr = \"a\"\n", "missing field `order_id`"},
       {"no job id", root + "[order]\norder_id = \"o\"\n[submission]\nstate = \"s\"\n",

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@ using test_support::TestRelay;
 const std::string buyer_secret = "b7e151628aed2a6abf7158809cf4f3c762e7160f38b4da56a784d9045190cfef";
 const std::string seller_secret = "0000000000000000000000000000000000000000000000000000000000000003";
 const std::string listing_d_tag = "AAAAAAAAAAAAAAAAAAAAAA";
+const std::string farm_d_tag = "BBBBBBBBBBBBBBBBBBBBBA";
 
 nostr::Keys keys_of(const std::string& secret) {
   return nostr::Keys(*nostr::SecretKey::parse(secret));
@@ -87,6 +89,48 @@ class OrderTest : public FenwoldTest {
     std::ofstream(work() / "buyer.json") << R"({"secret_key":")" << buyer_secret << R"("})";
     const RunResult imported = run({"account", "import", "--default", "buyer.json"}, env());
     ASSERT_EQ(imported.exit_code, 0) << imported.standard_error;
+  }
+
+  std::filesystem::path seller_home() const { return work().parent_path() / "seller-home"; }
+
+  // The seller's own HOME: a local account for the seller's key, which the
+  // daemon double also signs for, and a farm with listing defaults.
+  void set_up_seller() const {
+    std::filesystem::create_directories(seller_home() / ".fenwold/config/apps/cli");
+    std::ofstream(work() / "seller.json") << R"({"secret_key":")" << seller_secret << R"("})";
+    const RunResult imported = as_seller({"account", "import", "--default", "seller.json"});
+    ASSERT_EQ(imported.exit_code, 0) << imported.standard_error;
+    std::ofstream(seller_home() / ".fenwold/config/apps/cli/farm.toml")
+        << "version = 1\n\n[selection]\nscope = \"user\"\naccount = \"" << seller()
+        << "\"\nfarm_d_tag = \"" << farm_d_tag << "\"\n\n[profile]\nname = \"Hill Farm\"\n\n"
+        << "[farm]\nd_tag = \"" << farm_d_tag << "\"\nname = \"Hill Farm\"\n\n"
+        << "[listing_defaults]\ndelivery_method = \"pickup\"\n\n"
+        << "[listing_defaults.location]\nprimary = \"Valley Road\"\ncountry = \"US\"\n";
+  }
+
+  RunResult as_seller(std::vector<std::string> arguments) const {
+    return run(std::move(arguments), {{"HOME", seller_home().string()},
+                                      {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"},
+                                      {"FENWOLD_RPC_URL", daemon_->url()},
+                                      {"FENWOLD_RPC_BEARER_TOKEN", "test-bridge-token"}});
+  }
+
+  // The seller adds a listing and publishes it through the daemon, which
+  // delivers it to the relay; its address as the publish reported it.
+  std::string publish_listing_as_seller() const {
+    daemon_->add_session({.role = "seller", .secret_key_hex = seller_secret});
+    set_up_seller();
+    const RunResult added =
+        as_seller({"sell", "add", "Eggs", "--pack", "dozen", "--price", "4.50 usd/dozen"});
+    EXPECT_EQ(added.exit_code, 0) << added.standard_error;
+    const RunResult published = as_seller({"--json", "sell", "publish", "listing-eggs.toml"});
+    EXPECT_EQ(published.exit_code, 0) << published.standard_error;
+    auto view = json::parse(published.standard_output);
+    if (!view || view->find("listing_addr") == nullptr) {
+      ADD_FAILURE() << published.standard_output;
+      return "";
+    }
+    return *view->find("listing_addr")->if_string();
   }
 
   std::filesystem::path repo_root() const { return home() / "repo"; }
@@ -154,8 +198,9 @@ class OrderTest : public FenwoldTest {
 
   // Once the worker records the order as requested, the seller declines
   // it on the relay, chained to the request.
-  std::future<bool> decline_when_requested(const std::string& order_id) const {
-    return std::async(std::launch::async, [this, order_id] {
+  std::future<bool> decline_when_requested(const std::string& order_id,
+                                           const std::string& listing) const {
+    return std::async(std::launch::async, [this, order_id, listing] {
       const auto deadline = std::chrono::steady_clock::now() + 50s;
       while (std::chrono::steady_clock::now() < deadline) {
         auto state = json::parse(read(worker_state()));
@@ -167,7 +212,7 @@ class OrderTest : public FenwoldTest {
           const std::string request = *entry->find("root_event_id")->if_string();
           auto parts = fenwold_events_codec::trade::encode::trade_envelope_event_build(
               keys_of(buyer_secret).public_key().to_hex(),
-              trade::FenwoldTradeMessageType::OrderResponse, listing_addr(), order_id,
+              trade::FenwoldTradeMessageType::OrderResponse, listing, order_id,
               std::nullopt, request, request,
               trade::make_payload<trade::FenwoldTradeMessageType::OrderResponse>(
                   {false, std::string("sold out")}));
@@ -192,13 +237,15 @@ class OrderTest : public FenwoldTest {
 TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   bind_workflow();
   seal_worker_identity();
-  publish_listing();
+  const std::string listing = publish_listing_as_seller();
+  ASSERT_FALSE(listing.empty());
+  EXPECT_TRUE(listing.starts_with("30402:" + seller() + ":")) << listing;
 
   // Created from the listing address alone: the draft still needs an item.
-  const std::string order_id = create_order({"--listing-addr", " " + listing_addr() + " "});
+  const std::string order_id = create_order({"--listing-addr", " " + listing + " "});
   ASSERT_FALSE(order_id.empty());
   const auto draft = drafts() / (order_id + ".toml");
-  contains(read(draft), "listing_addr = \"" + listing_addr() + "\"\nbuyer_pubkey = \"" +
+  contains(read(draft), "listing_addr = \"" + listing + "\"\nbuyer_pubkey = \"" +
                             session_.signer_pubkey + "\"\nseller_pubkey = \"" + seller() + "\"\n");
 
   const RunResult unready = run({"order", "view", order_id}, env());
@@ -209,7 +256,7 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
            "issues\n  order.items  at least one order item is required before order submit\n");
   contains(unready.standard_output, "  fenwold order view " + order_id + "\n");
 
-  std::ofstream(draft, std::ios::app) << "\n[[order.items]]\nbin_id = \"A\"\nbin_count = 2\n";
+  std::ofstream(draft, std::ios::app) << "\n[[order.items]]\nbin_id = \"bin-1\"\nbin_count = 2\n";
   const RunResult ready = run({"--json", "order", "view", order_id}, env());
   EXPECT_EQ(ready.exit_code, 0);
   contains(ready.standard_output, "\"state\": \"ready\"");
@@ -218,27 +265,41 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
 
   // Submitted and watched: the daemon signs for the buyer and delivers the
   // request; the worker in the client records it and then the decline.
-  std::future<bool> declined = decline_when_requested(order_id);
-  const RunResult submitted = run({"order", "submit", "--watch", order_id}, env());
+  // The configured rpc url leads nowhere: the order goes to the write
+  // plane's endpoint, and the watch follows the job there.
+  std::vector<process::EnvironmentVariable> elsewhere = env();
+  for (auto& variable : elsewhere) {
+    if (variable.name == "FENWOLD_RPC_URL") variable.value = "http://127.0.0.1:1/jsonrpc";
+  }
+  std::future<bool> declined = decline_when_requested(order_id, listing);
+  const RunResult submitted =
+      run({"--trace", "order", "submit", "--watch", order_id}, elsewhere);
   EXPECT_TRUE(declined.get());
   EXPECT_EQ(submitted.exit_code, 0) << submitted.standard_error;
   contains(submitted.standard_output, "Order submitted\n\nOrder\n  ID       " + order_id +
-                                          "\n  State    Published\n  Listing  " + listing_addr() +
+                                          "\n  State    Published\n  Listing  " + listing +
                                           "\n  Buyer    ");
   contains(submitted.standard_output, "Watching order " + order_id + "\n");
   contains(submitted.standard_output, "  Terminal  yes\n");
   contains(submitted.standard_output, "Next\n  fenwold order history\n");
+  // The watch ends with the order's state as the worker recorded it.
+  contains(submitted.standard_output,
+           "\"watch\": {\n      \"state\": \"declined\",\n      \"source\": \"local order drafts · "
+           "substrate-authoritative workflow state\",\n      \"order_id\": \"" + order_id + "\"");
+  contains(submitted.standard_output, "\"workflow\": {\n        \"state\": \"declined\"");
 
+  // The daemon's jobs: the seller's listing publish, then the order.
   const std::vector<json::Value> jobs = daemon_->jobs();
-  ASSERT_EQ(jobs.size(), 1u);
-  const std::string job_id = *jobs[0].find("job_id")->if_string();
-  const std::string event_id = *jobs[0].find("event_id")->if_string();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(*jobs[1].find("command")->if_string(), "bridge.order.request");
+  const std::string job_id = *jobs[1].find("job_id")->if_string();
+  const std::string event_id = *jobs[1].find("event_id")->if_string();
   auto delivered = test_support::fetch_delivered_event(relay_->url(), event_id);
   ASSERT_TRUE(delivered);
   EXPECT_EQ(delivered->kind, 3422);
   EXPECT_EQ(delivered->pubkey.to_hex(), session_.signer_pubkey);
   contains(delivered->content, "\"order_id\":\"" + order_id + "\"");
-  contains(delivered->content, "\"bin_id\":\"A\",\"bin_count\":2");
+  contains(delivered->content, "\"bin_id\":\"bin-1\",\"bin_count\":2");
 
   const std::string recorded = read(draft);
   contains(recorded, "\n[submission]\njob_id = \"" + job_id +
@@ -248,8 +309,11 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   EXPECT_TRUE(recorded.starts_with("# fenwold order draft v1\n"));
 
   // The worker's verdict now shows in the local views.
-  const std::string second = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const std::string second = create_order({"--listing-addr", listing, "--bin", "bin-1"});
+  // List and cancel read the drafts alone, token or not.
+  const std::size_t asked_before_list = daemon_->received().size();
   const RunResult listed = run({"--ndjson", "order", "list"}, env());
+  EXPECT_EQ(daemon_->received().size(), asked_before_list);
   EXPECT_EQ(listed.exit_code, 0);
   const auto line_break = listed.standard_output.find('\n');
   ASSERT_NE(line_break, std::string::npos);
@@ -261,19 +325,42 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   contains(listed.standard_output, "\"id\":\"" + order_id + "\",\"state\":\"submitted\"");
   contains(listed.standard_output, "\"job\":{\"job_id\":\"" + job_id + "\",\"state\":\"published\"");
 
+  // History: the submitted drafts only, latest submission first (equal
+  // times by id), each with its job and, where the worker knows the
+  // order, its workflow state.
+  const RunResult second_submitted = run({"--json", "order", "submit", second}, env());
+  EXPECT_EQ(second_submitted.exit_code, 0) << second_submitted.standard_output;
   const RunResult history = run({"--json", "order", "history"}, env());
   EXPECT_EQ(history.exit_code, 0);
-  contains(history.standard_output, "\"count\": 1");
-  contains(history.standard_output, "\"state\": \"declined\"");
-  contains(history.standard_output, "\"source\": \"local order drafts · substrate-authoritative workflow state\"");
+  auto entries = json::parse(history.standard_output);
+  ASSERT_TRUE(entries && entries->find("orders")) << history.standard_output;
+  const json::Array& rows = *entries->find("orders")->if_array();
+  ASSERT_EQ(rows.size(), 2u) << history.standard_output;
+  const auto submitted_at = [](const json::Value& row) {
+    return row.find("submitted_at_unix")->as_u64().value_or(0);
+  };
+  const auto id_of = [](const json::Value& row) { return *row.find("id")->if_string(); };
+  EXPECT_TRUE(submitted_at(rows[0]) > submitted_at(rows[1]) ||
+              (submitted_at(rows[0]) == submitted_at(rows[1]) && id_of(rows[0]) < id_of(rows[1])))
+      << history.standard_output;
+  const json::Value& first_row = id_of(rows[0]) == order_id ? rows[0] : rows[1];
+  const json::Value& second_row = id_of(rows[0]) == order_id ? rows[1] : rows[0];
+  EXPECT_EQ(*first_row.find("state")->if_string(), "declined");
+  EXPECT_EQ(*first_row.find("job")->find("job_id")->if_string(), job_id);
+  EXPECT_EQ(*first_row.find("workflow")->find("source")->if_string(),
+            "local order drafts · substrate-authoritative workflow state");
+  EXPECT_EQ(*second_row.find("state")->if_string(), "published");
+  EXPECT_EQ(second_row.find("workflow"), nullptr);
   const RunResult history_text = run({"order", "history"}, env());
-  contains(history_text.standard_output, "order history · 1 submitted order\n");
+  contains(history_text.standard_output, "order history · 2 submitted orders\n");
 
   const RunResult viewed = run({"order", "view", order_id}, env());
   contains(viewed.standard_output, "order · " + order_id + "\n");
   contains(viewed.standard_output, "workflow\n  state          declined\n");
 
+  const std::size_t asked_before_cancel = daemon_->received().size();
   const RunResult cancelled = run({"order", "cancel", order_id}, env());
+  EXPECT_EQ(daemon_->received().size(), asked_before_cancel);
   EXPECT_EQ(cancelled.exit_code, 3);
   contains(cancelled.standard_output, "order · " + order_id + " cancel unavailable\n");
   contains(cancelled.standard_output, "Next\n  fenwold order history\n  fenwold job get " + job_id);
@@ -284,7 +371,14 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   const RunResult again = run({"--json", "order", "submit", order_id}, env());
   EXPECT_EQ(again.exit_code, 0);
   contains(again.standard_output, "\"state\": \"already_submitted\"");
-  EXPECT_EQ(daemon_->jobs().size(), 1u);
+  EXPECT_EQ(daemon_->jobs().size(), 3u);
+
+  std::ofstream(drafts() / "broken.toml") << "version = 1\n";
+  const RunResult skipped = run({"--json", "order", "history"}, env());
+  EXPECT_EQ(skipped.exit_code, 0);
+  contains(skipped.standard_output, "\"state\": \"degraded\",\n  \"source\": \"local order drafts · "
+                                    "durable job lifecycle\",\n  \"count\": 2,\n  \"reason\": \"1 invalid "
+                                    "order draft file skipped while building history\"");
 }
 
 TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
@@ -337,6 +431,21 @@ TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
   contains(unmet.standard_output, "\"state\": \"unconfigured\"");
   contains(unmet.standard_output,
            "\"reason\": \"workflow.trade progression requires FENWOLD_CLI_PATHS_PROFILE=repo_local\"");
+  // Met, but without the worker's identity the worker cannot run.
+  const std::string identity_reason =
+      "workflow verification requires repo-local ulvo identity at " +
+      (repo_root() / "secrets/workers/ulvo/identity.secret.json").string() + ": ";
+  const RunResult no_identity = run({"--json", "order", "watch", order_id}, env());
+  EXPECT_EQ(no_identity.exit_code, 3);
+  contains(no_identity.standard_output, "\"state\": \"unconfigured\",\n  \"source\": \"local order "
+                                        "drafts · substrate-authoritative workflow state\"");
+  contains(no_identity.standard_output, "\"workflow\": {\n    \"state\": \"unconfigured\"");
+  contains(no_identity.standard_output, "\"reason\": \"" + identity_reason);
+  const RunResult no_identity_text = run({"order", "watch", order_id}, env());
+  EXPECT_EQ(no_identity_text.exit_code, 3);
+  EXPECT_TRUE(no_identity_text.standard_output.starts_with("Not ready yet\n\n" + identity_reason))
+      << no_identity_text.standard_output;
+  contains(no_identity_text.standard_output, "\n\nNext\n  fenwold order history\n");
 
   // A job that never ends stops at the frame limit.
   const std::string pending =
@@ -352,6 +461,12 @@ TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
             "Watching job job-slow\n\n00:01:40\n  State    Pending\n  Summary  0/1 relays acknowledged\n"
             "  Signer   Nip46\n\n00:01:40\n  State    Pending\n  Summary  0/1 relays acknowledged\n"
             "  Signer   Nip46\n");
+  const RunResult slow_json =
+      run({"--json", "job", "watch", "job-slow", "--frames", "2", "--interval-ms", "0"}, env());
+  EXPECT_EQ(slow_json.exit_code, 0);
+  contains(slow_json.standard_output, "\"state\": \"watching\"");
+  contains(slow_json.standard_output, "\"sequence\": 2");
+  EXPECT_EQ(slow_json.standard_output.find("\"sequence\": 3"), std::string::npos);
   const RunResult slow_order = run({"--json", "order", "watch", order_id, "--frames", "1"}, env());
   EXPECT_EQ(slow_order.exit_code, 0);
   contains(slow_order.standard_output, "\"state\": \"watching\"");
@@ -374,6 +489,115 @@ TEST_F(OrderTest, WithoutATokenTheDaemonIsUnconfigured) {
   EXPECT_TRUE(daemon_->received().empty());
 }
 
+TEST_F(OrderTest, TheJobCommandsReportEachDaemonFailureByItsKind) {
+  std::vector<process::EnvironmentVariable> gone = env();
+  for (auto& variable : gone) {
+    if (variable.name == "FENWOLD_RPC_URL") variable.value = "http://127.0.0.1:1/jsonrpc";
+  }
+  const RunResult unreachable = run({"job", "get", "job-1"}, gone);
+  EXPECT_EQ(unreachable.exit_code, 4);
+  contains(unreachable.standard_output,
+           "activity · job-1\n\nfailed to reach daemon rpc at http://127.0.0.1:1/jsonrpc: ");
+  EXPECT_TRUE(unreachable.standard_output.ends_with("Next\n  start fenwoldd and verify the rpc url\n"))
+      << unreachable.standard_output;
+
+  daemon_->fail("bridge.job.list", test_support::DaemonFault::rpc_error(-32001, "bad token"));
+  const RunResult refused = run({"--json", "job", "list"}, env());
+  EXPECT_EQ(refused.exit_code, 3);
+  contains(refused.standard_output, "\"state\": \"unconfigured\"");
+  contains(refused.standard_output, "\"count\": 0,\n  \"reason\": \"bad token\",\n  \"jobs\": [],");
+  contains(refused.standard_output, "\"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell\"");
+
+  daemon_->fail("bridge.job.status", test_support::DaemonFault::raw_body("not json"));
+  const RunResult broken = run({"--json", "job", "watch", "job-1"}, env());
+  EXPECT_EQ(broken.exit_code, 1);
+  contains(broken.standard_output, "\"state\": \"error\"");
+  contains(broken.standard_output, "\"reason\": \"parse daemon rpc response: ");
+  contains(broken.standard_output, "\"frames\": []");
+  EXPECT_EQ(broken.standard_output.find("\"actions\""), std::string::npos);
+}
+
+TEST_F(OrderTest, SubmitRefusalsFailuresAndDuplicates) {
+  const auto order_requests = [this] {
+    return std::ranges::count_if(daemon_->received(), [](const test_support::ReceivedRequest& request) {
+      return request.method == "bridge.order.request";
+    });
+  };
+  const std::string unready = create_order({});
+  const std::string unready_text = read(drafts() / (unready + ".toml"));
+  const RunResult refused = run({"--dry-run", "order", "submit", unready}, env());
+  EXPECT_EQ(refused.exit_code, 3);
+  EXPECT_TRUE(refused.standard_output.starts_with(
+      "Not ready yet\n\norder draft is not ready for durable submit\n\nNeeds attention\n"))
+      << refused.standard_output;
+  contains(refused.standard_output, "Next\n  edit " + (drafts() / (unready + ".toml")).string() +
+                                        " and fill the remaining draft fields\n  fenwold order view " +
+                                        unready + "\n  fenwold order view " + unready + "\n");
+
+  const std::string ready = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const auto ready_path = drafts() / (ready + ".toml");
+  const std::string ready_text = read(ready_path);
+  const RunResult dry = run({"--dry-run", "order", "submit", ready, "--watch"}, env());
+  EXPECT_EQ(dry.exit_code, 0);
+  EXPECT_TRUE(dry.standard_output.starts_with("Dry run only\n\nOrder would be submitted.\n\n"))
+      << dry.standard_output;
+  EXPECT_EQ(dry.standard_output.find("Watching"), std::string::npos);
+  const RunResult dry_json = run({"--json", "--dry-run", "order", "submit", ready}, env());
+  EXPECT_EQ(dry_json.exit_code, 0);
+  contains(dry_json.standard_output, "\"state\": \"dry_run\"");
+  contains(dry_json.standard_output, "\"job\": {\n    \"job_id\": \"not_submitted\",\n    \"state\": "
+                                     "\"not_submitted\",\n    \"command\": \"order.submit\",\n    "
+                                     "\"signer_mode\": \"local\"\n  }");
+
+  std::vector<process::EnvironmentVariable> no_token = env();
+  std::erase_if(no_token, [](const auto& v) { return v.name == "FENWOLD_RPC_BEARER_TOKEN"; });
+  const RunResult untokened = run({"--json", "order", "submit", ready}, no_token);
+  EXPECT_EQ(untokened.exit_code, 3);
+  contains(untokened.standard_output, "\"state\": \"unconfigured\",\n  \"source\": \"daemon bridge · "
+                                      "durable write plane\"");
+  contains(untokened.standard_output,
+           "\"actions\": [\n    \"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell\",\n    "
+           "\"start fenwoldd with bridge ingress enabled\",\n    \"fenwold order view " + ready + "\"\n  ]");
+  EXPECT_EQ(order_requests(), 0);
+  EXPECT_EQ(read(drafts() / (unready + ".toml")), unready_text);
+  EXPECT_EQ(read(ready_path), ready_text);
+
+  // A request the daemon took but could not deliver is recorded all the
+  // same, and the draft is not sent again.
+  daemon_->fail("bridge.order.request",
+                test_support::DaemonFault::raw_body(
+                    R"({"jsonrpc":"2.0","id":1,"result":{"deduplicated":false,"job":{)"
+                    R"("job_id":"job-failed","command":"bridge.order.request","status":"failed",)"
+                    R"("terminal":true,"recovered_after_restart":false,"requested_at_unix":100,)"
+                    R"("signer_mode":"nip46","event_kind":3422,"delivery_policy":"any","relay_count":1,)"
+                    R"("acknowledged_relay_count":0,"required_acknowledged_relay_count":1,)"
+                    R"("attempt_count":1,"relay_outcome_summary":"0/1 relays acknowledged"}}})"));
+  const RunResult failed = run({"order", "submit", ready, "--watch"}, env());
+  EXPECT_EQ(failed.exit_code, 4);
+  EXPECT_EQ(failed.standard_output,
+            "Unavailable right now\n\ndaemon order request failed before relay delivery completed\n\n"
+            "Next\n  fenwold job get job-failed\n  fenwold rpc status\n  fenwold order history\n");
+  contains(read(ready_path), "\n[submission]\njob_id = \"job-failed\"\nstate = \"failed\"\n");
+  daemon_->clear_faults();
+  const RunResult again = run({"--json", "order", "submit", ready}, env());
+  EXPECT_EQ(again.exit_code, 0);
+  contains(again.standard_output, "\"state\": \"already_submitted\"");
+
+  // A second draft sent under the same idempotency key is the daemon's
+  // known request: deduplicated, and still watched.
+  const std::string first = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const std::string twin = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  EXPECT_EQ(run({"order", "submit", first, "--idempotency-key", "k-1"}, env()).exit_code, 0);
+  const RunResult deduplicated =
+      run({"order", "submit", twin, "--watch", "--idempotency-key", "k-1"}, env());
+  EXPECT_EQ(deduplicated.exit_code, 0) << deduplicated.standard_error;
+  EXPECT_TRUE(deduplicated.standard_output.starts_with("Order already in progress\n\nOrder\n  ID       " +
+                                                       twin + "\n  State    Deduplicated\n"))
+      << deduplicated.standard_output;
+  contains(deduplicated.standard_output, "Watching order " + twin + "\n");
+  contains(deduplicated.standard_output, "  Terminal  yes\n");
+}
+
 TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
   publish_listing();
   const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
@@ -390,6 +614,19 @@ TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drafts()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+TEST_F(OrderTest, ABlankRecordedJobIdIsNoSubmission) {
+  const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  std::ofstream(drafts() / (order_id + ".toml"), std::ios::app) << "\n[submission]\njob_id = \"  \"\n";
+  const RunResult cancelled = run({"--json", "order", "cancel", order_id}, env());
+  EXPECT_EQ(cancelled.exit_code, 0);
+  contains(cancelled.standard_output, "\"state\": \"not_submitted\"");
+  contains(cancelled.standard_output, "\"actions\": [\n    \"fenwold order submit " + order_id + "\"\n  ]");
+  const RunResult history = run({"--json", "order", "history"}, env());
+  EXPECT_EQ(history.exit_code, 0);
+  contains(history.standard_output, "\"id\": \"" + order_id + "\",\n      \"state\": \"recorded\"");
+  EXPECT_EQ(history.standard_output.find("\"job\""), std::string::npos) << history.standard_output;
 }
 
 TEST_F(OrderTest, DraftCommandsReportMissingAndBrokenDrafts) {
@@ -416,9 +653,41 @@ TEST_F(OrderTest, DraftCommandsReportMissingAndBrokenDrafts) {
   EXPECT_EQ(history.exit_code, 0);
   contains(history.standard_output, "order history · no submitted orders\n");
 
-  const RunResult qty = run({"order", "create", "--qty", "2"}, env());
+  // A draft that cannot be looked at is an error, not a missing draft.
+  ::chmod(drafts().c_str(), 0);
+  const RunResult hidden = run_bound_by_permissions({"--json", "order", "view", "broken"}, env());
+  const RunResult hidden_cancel = run_bound_by_permissions({"order", "cancel", "broken"}, env());
+  ::chmod(drafts().c_str(), 0755);
+  EXPECT_EQ(hidden.exit_code, 1);
+  contains(hidden.standard_output, "\"state\": \"error\"");
+  contains(hidden.standard_output, "\"reason\": \"read order draft " +
+                                       (drafts() / "broken.toml").string() + ": Permission denied\"");
+  EXPECT_EQ(hidden_cancel.exit_code, 1);
+  contains(hidden_cancel.standard_output, "order · broken cancel error\n");
+
+  // A file name that is no UTF-8 shows with a replacement character.
+  std::ofstream(drafts() / "\xff.toml") << "x";
+  const RunResult odd = run({"--json", "order", "list"}, env());
+  EXPECT_EQ(odd.exit_code, 0);
+  auto odd_list = json::parse(odd.standard_output);
+  ASSERT_TRUE(odd_list) << odd.standard_output;
+  contains(odd.standard_output, "\"id\": \"unknown\"");
+  contains(odd.standard_output, "\"file\": \"" + drafts().string() + "/\xEF\xBF\xBD.toml\"");
+  contains(odd.standard_output, "parse order draft " + drafts().string() + "/\xEF\xBF\xBD.toml: ");
+
+  // Refused options write nothing.
+  const auto drafts_now = [this] {
+    return std::distance(std::filesystem::directory_iterator(drafts()),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = drafts_now();
+  const RunResult qty = run({"order", "create", "--bin", "  ", "--qty", "2"}, env());
   EXPECT_EQ(qty.exit_code, 2);
   EXPECT_EQ(qty.standard_error, "`--qty` requires `--bin` when creating an order draft\n");
+  const RunResult zero = run({"order", "create", "--bin", "A", "--qty", "0"}, env());
+  EXPECT_EQ(zero.exit_code, 2);
+  EXPECT_EQ(zero.standard_error, "`--qty` must be greater than zero\n");
+  EXPECT_EQ(drafts_now(), before);
   const RunResult dry = run({"--dry-run", "order", "cancel", "x"}, env());
   EXPECT_EQ(dry.exit_code, 2);
 }

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
-
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
@@ -22,6 +22,10 @@ RuntimeError io_error(const platform::fs::FsError& error) {
 }
 
 }  // namespace
+
+std::string shown_path(const std::filesystem::path& path) {
+  return platform::text::to_lossy_utf8(path.native());
+}
 
 std::filesystem::path drafts_directory(const std::filesystem::path& app_data_root) {
   return app_data_root / "orders" / "drafts";
@@ -43,16 +47,16 @@ std::filesystem::path draft_lookup_path(const std::filesystem::path& app_data_ro
 std::expected<LoadedOrderDraft, std::string> load_draft(const std::filesystem::path& path) {
   auto text = platform::fs::read_file(path);
   if (!text) {
-    return std::unexpected(fmt::format("read order draft {}: {}", path.string(),
+    return std::unexpected(fmt::format("read order draft {}: {}", shown_path(path),
                                        text.error().message()));
   }
   if (auto valid = platform::text::validate_utf8(*text); !valid) {
-    return std::unexpected(fmt::format("read order draft {}: {}", path.string(),
+    return std::unexpected(fmt::format("read order draft {}: {}", shown_path(path),
                                        valid.error().message()));
   }
   auto document = platform::toml::from_toml<OrderDraftDocument>(*text);
   if (!document) {
-    return std::unexpected(fmt::format("parse order draft {}: {}", path.string(),
+    return std::unexpected(fmt::format("parse order draft {}: {}", shown_path(path),
                                        document.error().message()));
   }
   return LoadedOrderDraft{.document = std::move(*document),
@@ -81,7 +85,10 @@ std::expected<void, RuntimeError> save_draft(const std::filesystem::path& path,
   FENWOLD_TRY(text);
   // A submitted draft is the only record of its daemon job; it is never
   // truncated in place, so a failed write keeps the previous draft whole.
-  if (auto written = platform::fs::write_file_atomic(path, *text); !written) {
+  // The replaced file keeps the mode the buyer gave it.
+  if (auto written =
+          platform::fs::write_file_atomic(path, *text, platform::fs::regular_file_mode(path));
+      !written) {
     return std::unexpected(io_error(written.error()));
   }
   return {};

@@ -67,6 +67,10 @@ struct LoadedOrderDraft {
   std::uint64_t updated_at_unix = 0;
 };
 
+// A path as views and messages show it: bytes that are not UTF-8 become
+// U+FFFD, so the text is always valid.
+std::string shown_path(const std::filesystem::path& path);
+
 // The folder of drafts under the app data root: "orders/drafts".
 std::filesystem::path drafts_directory(const std::filesystem::path& app_data_root);
 
@@ -87,7 +91,7 @@ std::expected<std::string, domain::RuntimeError> render_draft(
 
 // Creates the parent folders and replaces the file whole through a
 // temporary sibling, so a failed write leaves the previous draft as it
-// was. Failures are RuntimeError's I/O kind, or the render refusal.
+// was; a replaced draft keeps its mode. Failures are RuntimeError's I/O kind, or the render refusal.
 std::expected<void, domain::RuntimeError> save_draft(const std::filesystem::path& path,
                                                      const OrderDraftDocument& document);
 

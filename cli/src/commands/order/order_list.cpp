@@ -52,7 +52,7 @@ domain::OrderSummaryView summary_row(const RuntimeConfig& config, const std::fil
   if (!loaded) {
     return {.id = stem_or_unknown(path),
             .state = "error",
-            .file = path.string(),
+            .file = shown_path(path),
             .updated_at_unix = modified_unix(path).value_or(0),
             .issues = {issue("draft", std::move(loaded).error())}};
   }
@@ -61,7 +61,7 @@ domain::OrderSummaryView summary_row(const RuntimeConfig& config, const std::fil
   return {.id = document.order.order_id,
           .state = std::move(inspection.state),
           .ready_for_submit = inspection.ready_for_submit,
-          .file = path.string(),
+          .file = shown_path(path),
           .listing_lookup = std::move(document.listing_lookup),
           .listing_addr = std::move(inspection.listing_addr),
           .buyer_account_id = std::move(document.buyer_account_id),

@@ -32,7 +32,7 @@ OrderSubmitView draft_view(const LoadedOrderDraft& draft, const cli::OrderSubmit
   const OrderDraftDocument& document = draft.document;
   return {.source = std::string(source),
           .order_id = document.order.order_id,
-          .file = draft.path.string(),
+          .file = shown_path(draft.path),
           .listing_lookup = document.listing_lookup,
           .listing_addr = non_empty_string(document.order.listing_addr),
           .buyer_account_id = document.buyer_account_id,
@@ -46,7 +46,7 @@ OrderSubmitView not_loaded_view(const std::filesystem::path& path,
                                 const cli::OrderSubmitArgs& args) {
   return {.source = std::string(job_lifecycle_source),
           .order_id = args.key,
-          .file = path.string(),
+          .file = shown_path(path),
           .idempotency_key = args.idempotency_key,
           .requested_signer_session_id = args.signer_session_id};
 }

@@ -1,12 +1,12 @@
 #include "commands/order/order_view.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 
 #include "commands/order/order_checks.hpp"
 #include "commands/order/order_workflow.hpp"
+#include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events/trade/order.hpp"
 
@@ -25,8 +25,8 @@ std::vector<domain::OrderDraftItemView> item_views(const std::vector<OrderDraftI
 }  // namespace
 
 bool draft_exists(const std::filesystem::path& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0;
+  auto exists = platform::fs::path_exists(path);
+  return !exists || *exists;
 }
 
 std::string preferred_order_state(std::string state,
@@ -43,7 +43,7 @@ std::vector<std::string> actions_for_document(const LoadedOrderDraft& draft,
                                               const std::vector<domain::OrderIssueView>& issues) {
   const OrderDraftDocument& document = draft.document;
   std::vector<std::string> actions{
-      fmt::format("edit {} and fill the remaining draft fields", path.string())};
+      fmt::format("edit {} and fill the remaining draft fields", shown_path(path))};
   if (!document.buyer_account_id && platform::text::is_blank(document.order.buyer_pubkey)) {
     actions.emplace_back("fenwold account new");
   }
@@ -73,7 +73,7 @@ domain::OrderGetView view_from_loaded(const RuntimeConfig& config, LoadedOrderDr
           .source = std::string(local_first_source),
           .lookup = document.order.order_id,
           .order_id = document.order.order_id,
-          .file = draft.path.string(),
+          .file = shown_path(draft.path),
           .listing_lookup = std::move(document.listing_lookup),
           .listing_addr = std::move(inspection.listing_addr),
           .buyer_account_id = std::move(document.buyer_account_id),
@@ -92,7 +92,7 @@ domain::OrderGetView get(const RuntimeConfig& config, const std::string& key) {
   const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, key);
   domain::OrderGetView view{.source = std::string(local_first_source),
                             .lookup = key,
-                            .file = path.string()};
+                            .file = shown_path(path)};
   if (!draft_exists(path)) {
     view.state = "missing";
     view.reason = fmt::format("order draft `{}` was not found", key);

@@ -36,7 +36,9 @@ domain::OrderGetView view_from_loaded(const RuntimeConfig& config, LoadedOrderDr
 // `order view`: "missing" and "error" are views too.
 domain::OrderGetView get(const RuntimeConfig& config, const std::string& key);
 
-// Whether anything is at `path` (its metadata can be read).
+// False only when nothing is at `path`. A path that cannot be looked at
+// (a folder that may not be searched, a link to nothing) counts as there,
+// so reading it reports why instead of calling the draft missing.
 bool draft_exists(const std::filesystem::path& path);
 
 }  // namespace fenwold::runtime::order

@@ -126,7 +126,7 @@ boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
   if (!loaded) {
     co_return failure(Kind::Unavailable,
                       fmt::format("load repo-local ulvo workflow state {}: {}",
-                                  context.state_path.string(), loaded.error().message()));
+                                  shown_path(context.state_path), loaded.error().message()));
   }
   ulvo::Ulvo host = ulvo::Ulvo::with_trade_listing_runtime(
       executor, ulvo::identity::service_keys(identity), std::move(*loaded));
@@ -161,7 +161,7 @@ boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
                              "observed workflow state was `{}`",
                              time_limit_text, last->state)
                : fmt::format("workflow state did not appear within {} at {}", time_limit_text,
-                             context.state_path.string());
+                             shown_path(context.state_path));
       co_return co_await stop_with(std::move(handle),
                                    failure(Kind::Unavailable, std::move(message)));
     }
@@ -199,7 +199,7 @@ std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_w
       fenwold_runtime_paths::FenwoldPathProfile::RepoLocal, root);
   if (!paths) {
     return failure(Kind::Error, fmt::format("resolve repo-local workflow verifier roots from {}: {}",
-                                            root.string(), paths.error().message()));
+                                            shown_path(root), paths.error().message()));
   }
   return WorkflowContext{.relay_url = std::move(*relay_url),
                          .identity_path = std::move(paths->identity_path),
@@ -241,7 +241,7 @@ std::expected<std::optional<domain::OrderWorkflowView>, std::string> load_order_
   if (status_error) {
     return std::nullopt;
   }
-  const std::string path = state_path.string();
+  const std::string path = shown_path(state_path);
   auto text = platform::fs::read_file(state_path);
   if (!text) {
     return std::unexpected(fmt::format("read workflow state {}: {}", path, text.error().message()));
@@ -330,7 +330,7 @@ WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
   if (!identity) {
     return failure(Kind::Unconfigured,
                    fmt::format("workflow verification requires repo-local ulvo identity at {}: {}",
-                               (*context)->identity_path.string(), identity.error().message()));
+                               shown_path((*context)->identity_path), identity.error().message()));
   }
   // The worker and the polling share one thread; tearing the context down
   // ends a worker task that was not stopped.
