@@ -151,5 +151,23 @@ TEST_F(ProcessControl, AProcessThatIgnoresTerminateIsKilled) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
+// On TERM the instance's program turns into another one under the same
+// pid; that process is no longer the instance's and is never killed.
+TEST_F(ProcessControl, APidThatStopsRunningTheInstancesProgramIsNotKilled) {
+  const auto shell = installed("/bin/sh");
+  const auto pid = start_process(
+      shell, {"-c", "trap 'exec /bin/sleep 30' TERM; while :; do /bin/sleep 0.05; done"}, {},
+      paths_);
+  ASSERT_TRUE(pid.has_value()) << pid.error().message();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the trap be set
+  EXPECT_EQ(stop_process(paths_).value(), true);
+  EXPECT_FALSE(std::filesystem::exists(paths_.pid_file_path));
+  EXPECT_TRUE(process_running_for_pid(*pid));
+  ::kill(static_cast<pid_t>(*pid), SIGKILL);
+  int status = 0;
+  ::waitpid(static_cast<pid_t>(*pid), &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
 }  // namespace
 }  // namespace fenwold_runtime_manager::lifecycle
