@@ -550,6 +550,10 @@ TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {
   EXPECT_EQ(permissions_of(token_file()), 0600);
   EXPECT_FALSE(contains(run_checked({"--json", "runtime", "status", "fenwoldd"}, 0).standard_output,
                         secret));
+  // Given on the command line, the token still reaches no log.
+  std::vector<fs::path> holders{settings_file(), token_file()};
+  std::sort(holders.begin(), holders.end());
+  EXPECT_EQ(files_holding(home(), secret), holders);
 }
 
 }  // namespace
