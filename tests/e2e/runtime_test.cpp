@@ -533,6 +533,11 @@ TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {
   EXPECT_EQ(bad_instance.standard_output, "");
   const RunResult ndjson = run_checked({"--ndjson", "runtime", "status", "fenwoldd"}, 2);
   EXPECT_EQ(ndjson.standard_error, "`runtime status` does not support --ndjson\n");
+  EXPECT_EQ(run_checked({"--ndjson", "runtime", "start", "fenwoldd"}, 2).standard_error,
+            "`runtime start` does not support --ndjson\n");
+  // Quiet output has no one-line form of its own: it is the whole text.
+  EXPECT_EQ(run_checked({"--quiet", "runtime", "status", "fenwoldd"}, 0).standard_output,
+            run_checked({"runtime", "status", "fenwoldd"}, 0).standard_output);
 
   cache_daemon_archive();
   install();
