@@ -161,20 +161,30 @@ TEST_F(ManagedActions, StartHandsTheDaemonItsCommandLineAndPathProfile) {
                 (folder_.path() / "repo").string() + "\n");
 }
 
+// The registry is a plain file: a binary path it names elsewhere, through
+// a symlink or up out of the install folder is never run.
 TEST_F(ManagedActions, StartRunsOnlyARegularFileInsideTheInstallFolder) {
   install();
-  auto registry = context_.registry;
-  registry.instances.at(0).binary_path = "/bin/sleep";
-  ASSERT_TRUE(fenwold_runtime_manager::registry::save_registry(
-      context_.shared_paths.instance_registry_path, registry));
-  context_.registry = registry;
-  const auto refused = execute_action(config_, context_, target(), ManagedRuntimeAction::Start);
-  ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error().message(),
-            "runtime manager error: read managed file /bin/sleep: not a regular file inside the "
-            "install folder " +
-                target().instance_paths->install_dir.string());
-  EXPECT_FALSE(std::filesystem::exists(target().instance_paths->pid_file_path));
+  const auto install_dir = target().instance_paths->install_dir;
+  std::filesystem::create_symlink("/bin/sleep", install_dir / "link");
+  std::filesystem::create_directory_symlink("/bin", install_dir / "folder");
+  for (const std::filesystem::path& binary :
+       {std::filesystem::path("/bin/sleep"), install_dir / "link", install_dir / "folder/sleep",
+        install_dir / "../../../../../../../../../../../../../../../../bin/sleep"}) {
+    SCOPED_TRACE(binary.string());
+    auto registry = context_.registry;
+    registry.instances.at(0).binary_path = binary;
+    ASSERT_TRUE(fenwold_runtime_manager::registry::save_registry(
+        context_.shared_paths.instance_registry_path, registry));
+    context_.registry = registry;
+    const auto refused = execute_action(config_, context_, target(), ManagedRuntimeAction::Start);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message(), "runtime manager error: read managed file " +
+                                             binary.string() +
+                                             ": not a regular file inside the install folder " +
+                                             install_dir.string());
+    EXPECT_FALSE(std::filesystem::exists(target().instance_paths->pid_file_path));
+  }
 }
 
 }  // namespace
