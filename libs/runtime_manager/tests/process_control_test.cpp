@@ -137,6 +137,21 @@ TEST_F(ProcessControl, StartsAppendToTheLogsAndSeeTheAddedEnvironment) {
                                            ": No such file or directory");
 }
 
+// Whatever this process reads from, the runtime reads from the null
+// device.
+TEST_F(ProcessControl, TheStartedProcessReadsFromTheNullDevice) {
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const int saved_input = ::dup(STDIN_FILENO);
+  ::dup2(pipe_ends[0], STDIN_FILENO);
+  const auto pid = start_process(installed("/bin/sh"), {"-c", "readlink /proc/self/fd/0"}, {}, paths_);
+  ::dup2(saved_input, STDIN_FILENO);
+  for (const int descriptor : {saved_input, pipe_ends[0], pipe_ends[1]}) ::close(descriptor);
+  ASSERT_TRUE(pid.has_value()) << pid.error().message();
+  ::waitpid(static_cast<pid_t>(*pid), nullptr, 0);
+  EXPECT_EQ(fs::read_file(paths_.stdout_log_path).value(), "/dev/null\n");
+}
+
 TEST_F(ProcessControl, AProcessThatIgnoresTerminateIsKilled) {
   const auto shell = installed("/bin/sh");
   const auto pid = start_process(
