@@ -434,8 +434,10 @@ TEST_F(RuntimeTest, PidFilesNeverSignalAnotherProcess) {
   started_.push_back(daemon);
   EXPECT_NE(daemon, *bystander);
   EXPECT_TRUE(listening_within(port, 10s));
-  run_checked({"runtime", "stop", "fenwoldd"}, 0);
+  // Uninstalling a running daemon stops it first.
+  run_checked({"runtime", "uninstall", "fenwoldd"}, 0);
   EXPECT_FALSE(alive(daemon));
+  EXPECT_FALSE(fs::exists(install_dir()));
   EXPECT_TRUE(alive(*bystander));
   ::kill(*bystander, SIGKILL);
   ::waitpid(*bystander, nullptr, 0);
