@@ -158,9 +158,9 @@ TEST_F(ConfigSet, AHandEditedFileIsCompletedAndItsTokenCopied) {
             (paths_.state_dir / "bridge/bridge-jobs.json").string());
 
   ASSERT_TRUE(platform::fs::write_secret_file(settings_path, std::string("[metadata\n")));
-  EXPECT_EQ(error_of("metadata.name", "x").rfind(
-                "parse managed fenwoldd config " + settings_path.string() + ": TOML parse error at line 1", 0),
-            0u);
+  const std::string refused = "parse managed fenwoldd config " + settings_path.string() +
+                              ": TOML parse error at line 1";
+  EXPECT_EQ(error_of("metadata.name", "x").rfind(refused, 0), 0u);
 }
 
 }  // namespace

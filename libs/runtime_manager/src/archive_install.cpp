@@ -156,7 +156,8 @@ std::expected<void, std::string> symlinks_stay_inside(const std::filesystem::pat
       continue;
     }
     std::error_code unresolved;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(entry->path(), unresolved);
+    const std::filesystem::path target =
+        std::filesystem::weakly_canonical(entry->path(), unresolved);
     if (unresolved || !within(target, root)) {
       return std::unexpected(
           fmt::format("symlink `{}` leads outside the destination",

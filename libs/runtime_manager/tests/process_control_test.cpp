@@ -148,7 +148,8 @@ TEST_F(ProcessControl, TheStartedProcessReadsFromTheNullDevice) {
   ASSERT_EQ(::pipe(pipe_ends), 0);
   const int saved_input = ::dup(STDIN_FILENO);
   ::dup2(pipe_ends[0], STDIN_FILENO);
-  const auto pid = start_process(installed("/bin/sh"), {"-c", "readlink /proc/self/fd/0"}, {}, paths_);
+  const auto pid =
+      start_process(installed("/bin/sh"), {"-c", "readlink /proc/self/fd/0"}, {}, paths_);
   ::dup2(saved_input, STDIN_FILENO);
   for (const int descriptor : {saved_input, pipe_ends[0], pipe_ends[1]}) ::close(descriptor);
   ASSERT_TRUE(pid.has_value()) << pid.error().message();
