@@ -53,13 +53,12 @@ class ManagedActions : public ::testing::Test {
     return managed::resolve_runtime_target(context_, runtime_id, std::nullopt).value();
   }
 
-  // Installs an archive whose `fenwoldd` is a copy of /bin/sleep: started
-  // with the daemon's arguments it exits at once.
-  void install() {
+  // Installs an archive whose `fenwoldd` is `program`, by default a copy of
+  // /bin/sleep: started with the daemon's arguments it exits at once.
+  void install(std::string program = platform::fs::read_file("/bin/sleep").value()) {
     const auto archive = context_.shared_paths.artifact_cache_dir / "fenwoldd" /
                          "fenwoldd-0.1.0-aarch64-apple-darwin.tar.gz";
     std::filesystem::create_directories(archive.parent_path());
-    const std::string program = platform::fs::read_file("/bin/sleep").value();
     ASSERT_TRUE(fenwold_runtime_manager::testing::write_tar_gz(
         archive, {{"fenwoldd", AE_IFREG, program, "", "", 0755}}));
     ASSERT_TRUE(execute_action(config_, context_, target(), ManagedRuntimeAction::Install));
@@ -138,20 +137,54 @@ TEST_F(ManagedActions, StartStopRestartAndUninstallKeepTheRecordInStep) {
   EXPECT_TRUE(std::filesystem::exists(context_.shared_paths.artifact_cache_dir / "fenwoldd"));
 }
 
+// The daemon is told its settings file, its identity file and the path
+// profile; the repo-local root only under the repo_local profile.
+TEST_F(ManagedActions, StartHandsTheDaemonItsCommandLineAndPathProfile) {
+  install(
+      "#!/bin/sh\n"
+      "printf '%s\\n' \"$@\" \"$FENWOLDD_PATHS_PROFILE\" \"${FENWOLDD_PATHS_REPO_LOCAL_ROOT-unset}\"\n");
+  const auto paths = *target().instance_paths;
+  const std::string command_line = "--config\n" + (paths.state_dir / "config.toml").string() +
+                                   "\n--identity\n" +
+                                   (paths.secrets_dir / "identity.secret.json").string() +
+                                   "\n--allow-generate-identity\n";
+  const auto run_once = [&] {
+    ASSERT_EQ(act(ManagedRuntimeAction::Start).state, "running");
+    ::waitpid(std::stoi(platform::fs::read_file(paths.pid_file_path).value()), nullptr, 0);
+  };
+  run_once();
+  config_.paths.profile = "repo_local";
+  config_.paths.repo_local_root = folder_.path() / "repo";
+  run_once();
+  EXPECT_EQ(platform::fs::read_file(paths.stdout_log_path).value(),
+            command_line + "interactive_user\nunset\n" + command_line + "repo_local\n" +
+                (folder_.path() / "repo").string() + "\n");
+}
+
+// The registry is a plain file: a binary path it names elsewhere, through
+// a symlink or up out of the install folder is never run.
 TEST_F(ManagedActions, StartRunsOnlyARegularFileInsideTheInstallFolder) {
   install();
-  auto registry = context_.registry;
-  registry.instances.at(0).binary_path = "/bin/sleep";
-  ASSERT_TRUE(fenwold_runtime_manager::registry::save_registry(
-      context_.shared_paths.instance_registry_path, registry));
-  context_.registry = registry;
-  const auto refused = execute_action(config_, context_, target(), ManagedRuntimeAction::Start);
-  ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error().message(),
-            "runtime manager error: read managed file /bin/sleep: not a regular file inside the "
-            "install folder " +
-                target().instance_paths->install_dir.string());
-  EXPECT_FALSE(std::filesystem::exists(target().instance_paths->pid_file_path));
+  const auto install_dir = target().instance_paths->install_dir;
+  std::filesystem::create_symlink("/bin/sleep", install_dir / "link");
+  std::filesystem::create_directory_symlink("/bin", install_dir / "folder");
+  for (const std::filesystem::path& binary :
+       {std::filesystem::path("/bin/sleep"), install_dir / "link", install_dir / "folder/sleep",
+        install_dir / "../../../../../../../../../../../../../../../../bin/sleep"}) {
+    SCOPED_TRACE(binary.string());
+    auto registry = context_.registry;
+    registry.instances.at(0).binary_path = binary;
+    ASSERT_TRUE(fenwold_runtime_manager::registry::save_registry(
+        context_.shared_paths.instance_registry_path, registry));
+    context_.registry = registry;
+    const auto refused = execute_action(config_, context_, target(), ManagedRuntimeAction::Start);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message(), "runtime manager error: read managed file " +
+                                             binary.string() +
+                                             ": not a regular file inside the install folder " +
+                                             install_dir.string());
+    EXPECT_FALSE(std::filesystem::exists(target().instance_paths->pid_file_path));
+  }
 }
 
 }  // namespace

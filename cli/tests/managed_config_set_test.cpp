@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/write.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
 #include "commands/runtime/managed_install.hpp"
 #include "commands/runtime/managed_settings.hpp"
@@ -132,6 +133,34 @@ TEST_F(ConfigSet, TheBridgeTokenFileFollowsTheBridge) {
   EXPECT_EQ(permissions_of(token_path()), 0600u);
   EXPECT_EQ(record().secret_material_ref, token_path().string());
   EXPECT_EQ(permissions_of(paths_.state_dir / "config.toml"), 0600u);
+}
+
+// A settings file edited by hand: its token reaches the token file at the
+// next accepted key, and the folders it leaves out are filled in.
+TEST_F(ConfigSet, AHandEditedFileIsCompletedAndItsTokenCopied) {
+  install();
+  const auto settings_path = paths_.state_dir / "config.toml";
+  ASSERT_TRUE(platform::fs::write_secret_file(
+      settings_path,
+      std::string("[metadata]\nname = \"fenwoldd\"\n\n[config.rpc]\naddr = \"127.0.0.1:7070\"\n\n"
+                  "[config.bridge]\nenabled = true\nbearer_token = \"edited-by-hand\"\n"
+                  "delivery_policy = \"any\"\npublish_max_attempts = 2\n")));
+  const auto report = set("metadata.name", " daemon ");
+  ASSERT_TRUE(report.has_value()) << report.error().message();
+  EXPECT_EQ(report->detail, "updated managed fenwoldd instance `local` config key `metadata.name`; "
+                            "config path = " + settings_path.string() + ", identity path = " +
+                                (paths_.secrets_dir / "identity.secret.json").string());
+  EXPECT_EQ(platform::fs::read_file(token_path()).value(), "edited-by-hand");
+  const auto completed = settings();
+  EXPECT_EQ(completed.metadata.name, "daemon");
+  EXPECT_EQ(completed.config.logs_dir, paths_.logs_dir.string());
+  EXPECT_EQ(completed.config.bridge.state_path,
+            (paths_.state_dir / "bridge/bridge-jobs.json").string());
+
+  ASSERT_TRUE(platform::fs::write_secret_file(settings_path, std::string("[metadata\n")));
+  const std::string refused = "parse managed fenwoldd config " + settings_path.string() +
+                              ": TOML parse error at line 1";
+  EXPECT_EQ(error_of("metadata.name", "x").rfind(refused, 0), 0u);
 }
 
 }  // namespace

@@ -85,6 +85,18 @@ TEST_F(ManagedInstall, TheCacheMustHoldExactlyOneMatchingArchive) {
   EXPECT_EQ(context_.registry.instances.at(0).installed_version, "");
 }
 
+// Links back to a folder being searched are not followed again: each
+// archive counts once and the search ends.
+TEST_F(ManagedInstall, ALinkLoopInTheCacheCountsItsArchiveOnce) {
+  cache_archive("nested/fenwoldd-0.4.0-aarch64-apple-darwin.tar.gz");
+  std::filesystem::create_directory_symlink(".", cache() / "here");
+  std::filesystem::create_directory_symlink("..", cache() / "nested" / "up");
+  std::filesystem::create_directory_symlink(cache(), cache() / "nested" / "top");
+  const auto report = install_managed_daemon(context_, target_);
+  ASSERT_TRUE(report.has_value()) << report.error().message();
+  EXPECT_EQ(context_.registry.instances.at(0).installed_version, "0.4.0");
+}
+
 TEST_F(ManagedInstall, InstallWritesTokenSettingsRecordAndRegistry) {
   cache_archive("fenwoldd-1.0.0-aarch64-apple-darwin.tar.gz");
   const auto report = install_managed_daemon(context_, target_);

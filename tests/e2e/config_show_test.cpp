@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,75 @@ TEST_F(ConfigShowTest, ADaemonTokenIsOnlyReportedAsConfigured) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_FALSE(contains(result.standard_output + result.standard_error, token));
   }
+}
+
+// A user configuration file with two bindings, a legacy state folder, a
+// log folder and an account selector: each shows where it belongs.
+TEST_F(ConfigShowTest, BindingsLegacyStateLogFileAndSelectorAreShown) {
+  const std::filesystem::path config_file = text(member(shown(), "paths"), "app_config_path");
+  std::filesystem::create_directories(config_file.parent_path());
+  std::ofstream(config_file)
+      << "[[capability_binding]]\ncapability = \"signer.remote_nip46\"\nprovider = \"sirl\"\n"
+         "target_kind = \"managed_instance\"\ntarget = \"local\"\n"
+         "managed_account_ref = \"acct-1\"\nsigner_session_ref = \"sess-1\"\n\n"
+         "[[capability_binding]]\ncapability = \"write_plane.trade_jsonrpc\"\n"
+         "provider = \"fenwoldd\"\ntarget_kind = \"explicit_endpoint\"\n"
+         "target = \"http://127.0.0.1:9\"\n";
+  const std::filesystem::path legacy = home() / ".local/share/fenwold";
+  std::filesystem::create_directories(legacy);
+  const std::vector<process::EnvironmentVariable> environment{
+      {"FENWOLD_LOG_DIR", (home() / "logs").string()},
+      {"FENWOLD_ACCOUNT", "alice"},
+      {"FENWOLD_RPC_BEARER_TOKEN", "config-show-binding-token"}};
+
+  const json::Value view = shown(environment);
+  EXPECT_EQ(*member(member(view, "config_files"), "user_present").if_bool(), true);
+  const json::Array* bindings = member(view, "capability_bindings").if_array();
+  ASSERT_NE(bindings, nullptr);
+  ASSERT_EQ(bindings->size(), 4u);
+  EXPECT_EQ((*bindings)[0], json::parse(R"({"capability_id": "signer.remote_nip46",
+      "provider_runtime_id": "sirl", "binding_model": "session_authorized_remote_signer",
+      "state": "configured", "source": "user config [[capability_binding]]",
+      "target_kind": "managed_instance", "target": "local", "managed_account_ref": "acct-1",
+      "signer_session_ref": "sess-1"})").value());
+  EXPECT_EQ(text((*bindings)[1], "state"), "configured");
+  EXPECT_EQ(text((*bindings)[1], "target_kind"), "explicit_endpoint");
+  const json::Value& write_plane = member(view, "write_plane");
+  EXPECT_EQ(text(write_plane, "provenance"), "explicit_binding");
+  EXPECT_EQ(text(write_plane, "source"), "user config [[capability_binding]]");
+  EXPECT_EQ(text(write_plane, "target"), "http://127.0.0.1:9");
+  const json::Array* providers = member(view, "resolved_providers").if_array();
+  ASSERT_NE(providers, nullptr);
+  EXPECT_EQ(text((*providers)[0], "provenance"), "explicit_binding");
+  EXPECT_EQ(text((*providers)[0], "target"), "http://127.0.0.1:9");
+
+  const json::Value& migration = member(view, "migration");
+  EXPECT_EQ(text(migration, "state"), "legacy_state_detected");
+  EXPECT_EQ(member(migration, "actions"),
+            json::parse(R"(["inspect detected_legacy_paths before writing new local state",
+                "perform an explicit export/import or manual copy; startup did not move legacy data"])")
+                .value());
+  const json::Array* detected = member(migration, "detected_legacy_paths").if_array();
+  ASSERT_NE(detected, nullptr);
+  ASSERT_EQ(detected->size(), 1u);
+  EXPECT_EQ(text((*detected)[0], "id"), "cli_user_state_root_v0");
+  EXPECT_EQ(text((*detected)[0], "path"), legacy.string());
+  EXPECT_EQ(text((*detected)[0], "destination"), text(member(view, "paths"), "app_data_root"));
+
+  const json::Value& logging = member(view, "logging");
+  EXPECT_EQ(text(logging, "directory"), (home() / "logs").string());
+  EXPECT_TRUE(text(logging, "current_file").starts_with((home() / "logs").string() + "/"));
+  EXPECT_EQ(text(member(view, "account"), "selector"), "alice");
+
+  const RunResult human = run({"config", "show"}, environment);
+  EXPECT_EQ(human.exit_code, 0) << human.standard_error;
+  const std::string& out = human.standard_output;
+  EXPECT_TRUE(contains(out, "present · " + config_file.string() + "\n")) << out;
+  EXPECT_TRUE(contains(out, "\naccount\n  selector  ")) << out;
+  EXPECT_TRUE(contains(out, "  file       " + (home() / "logs").string() + "/")) << out;
+  EXPECT_TRUE(contains(out, "managed_instance local · account acct-1 · session sess-1")) << out;
+  EXPECT_FALSE(contains(out, "legacy")) << out;
+  EXPECT_FALSE(contains(out, "config-show-binding-token")) << out;
 }
 
 }  // namespace

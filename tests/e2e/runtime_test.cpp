@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -84,6 +85,18 @@ bool alive(pid_t pid) {
   return end != std::string::npos && stat.size() > end + 2 && stat[end + 2] != 'Z';
 }
 
+// Every regular file below `folder` whose content holds `text`.
+std::vector<fs::path> files_holding(const fs::path& folder, const std::string& text) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && !entry.is_symlink() && contains(read_text(entry.path()), text)) {
+      found.push_back(entry.path());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 fs::path packed_daemon_archive() {
   return fs::temp_directory_path() /
          ("fenwold-e2e-daemon-" + std::to_string(::getpid()) + ".tar.gz");
@@ -113,11 +126,25 @@ class RuntimeTest : public FenwoldTest {
     return home() / ".fenwold" / root / "shared/runtime-manager";
   }
   fs::path cache() const { return shared("cache") / "artifacts/fenwoldd"; }
-  fs::path install_dir() const { return shared("data") / "installs/fenwoldd/local"; }
-  fs::path state_dir() const { return shared("data") / "state/fenwoldd/local"; }
-  fs::path logs_dir() const { return shared("logs") / "fenwoldd/local"; }
-  fs::path run_dir() const { return shared("run") / "fenwoldd/local"; }
-  fs::path secrets_dir() const { return shared("secrets") / "fenwoldd/local"; }
+  fs::path install_dir(std::string_view instance = "local") const {
+    return shared("data") / "installs/fenwoldd" / instance;
+  }
+  fs::path state_dir(std::string_view instance = "local") const {
+    return shared("data") / "state/fenwoldd" / instance;
+  }
+  fs::path logs_dir(std::string_view instance = "local") const {
+    return shared("logs") / "fenwoldd" / instance;
+  }
+  fs::path run_dir(std::string_view instance = "local") const {
+    return shared("run") / "fenwoldd" / instance;
+  }
+  fs::path secrets_dir(std::string_view instance = "local") const {
+    return shared("secrets") / "fenwoldd" / instance;
+  }
+  std::vector<fs::path> instance_folders(std::string_view instance) const {
+    return {install_dir(instance), state_dir(instance), logs_dir(instance), run_dir(instance),
+            secrets_dir(instance)};
+  }
   fs::path pid_file() const { return run_dir() / "runtime.pid"; }
   fs::path token_file() const { return secrets_dir() / "bridge-bearer-token.txt"; }
   fs::path settings_file() const { return state_dir() / "config.toml"; }
@@ -146,8 +173,12 @@ class RuntimeTest : public FenwoldTest {
     fs::copy_file(packed_daemon_archive(), cache() / archive_name);
   }
 
+  // Every run logs at trace level into a folder of HOME, so that a token
+  // written to a log would be found there.
   RunResult run_checked(std::vector<std::string> arguments, int exit_code,
                         std::vector<process::EnvironmentVariable> environment = {}) {
+    environment.push_back({"FENWOLD_LOG_DIR", (home() / "client-logs").string()});
+    environment.push_back({"FENWOLD_LOG_FILTER", "trace"});
     RunResult result = run(arguments, std::move(environment));
     EXPECT_EQ(result.exit_code, exit_code)
         << arguments.at(1) << "\n" << result.standard_output << result.standard_error;
@@ -189,10 +220,21 @@ class RuntimeTest : public FenwoldTest {
     return pid;
   }
 
-  RunResult rpc_status(std::uint16_t port) {
+  // `rpc status` against the endpoint the registry records for the
+  // instance, with the token read from the file the record names; the
+  // endpoint must be the one on `port`.
+  RunResult rpc_status_of_the_registered_instance(std::uint16_t port) {
+    const json::Value status = json_of({"runtime", "status", "fenwoldd"}, 0);
+    const json::Value* record = status.find("instance_record");
+    EXPECT_NE(record, nullptr);
+    const json::Value none;
+    const std::string endpoint = text_at(record != nullptr ? *record : none, "health_endpoint");
+    EXPECT_EQ(endpoint, "http://127.0.0.1:" + std::to_string(port));
+    const std::string token =
+        read_text(text_at(record != nullptr ? *record : none, "secret_material_ref"));
+    EXPECT_EQ(token, token_);
     return run_checked({"rpc", "status"}, 0,
-                       {{"FENWOLD_RPC_URL", "http://127.0.0.1:" + std::to_string(port)},
-                        {"FENWOLD_RPC_BEARER_TOKEN", token_}});
+                       {{"FENWOLD_RPC_URL", endpoint}, {"FENWOLD_RPC_BEARER_TOKEN", token}});
   }
 
   std::string token_;
@@ -213,7 +255,8 @@ TEST_F(RuntimeTest, InstallStartInspectReconfigureRestartStopAndUninstall) {
   EXPECT_EQ(permissions_of(settings_file()), 0600);
   const pid_t first = start();
   ASSERT_TRUE(listening_within(first_port, 10s)) << read_text(logs_dir() / "stderr.log");
-  EXPECT_TRUE(contains(rpc_status(first_port).standard_output, "rpc · ready"));
+  EXPECT_TRUE(contains(rpc_status_of_the_registered_instance(first_port).standard_output,
+                       "rpc · ready"));
   // The write plane resolves to the managed instance through the registry
   // and the token file, and shows neither the token nor its absence.
   const json::Value shown = json_of({"config", "show"}, 0);
@@ -246,6 +289,36 @@ TEST_F(RuntimeTest, InstallStartInspectReconfigureRestartStopAndUninstall) {
   const json::Value config = json_of({"runtime", "config", "show", "fenwoldd"}, 0);
   EXPECT_EQ(text_at(config, "config_path"), settings_file().string());
   EXPECT_EQ(*config.find("config_present")->if_bool(), true);
+  EXPECT_EQ(run_checked({"runtime", "logs", "fenwoldd"}, 0).standard_output,
+            "runtime · fenwoldd · logs\n\n"
+            "runtime logs\n"
+            "  runtime          fenwoldd\n"
+            "  instance         local\n"
+            "  instance source  bootstrap_default\n"
+            "  group            active_managed_target\n"
+            "  state            ready\n"
+            "  stdout present   yes\n"
+            "  stderr present   yes\n"
+            "  stdout log       " + (logs_dir() / "stdout.log").string() + "\n"
+            "  stderr log       " + (logs_dir() / "stderr.log").string() + "\n\n"
+            "detail: runtime logs report the managed stdout/stderr locations for the active "
+            "managed instance\n");
+  EXPECT_EQ(run_checked({"runtime", "config", "show", "fenwoldd"}, 0).standard_output,
+            "runtime · fenwoldd · config\n\n"
+            "runtime config\n"
+            "  runtime                    fenwoldd\n"
+            "  instance                   local\n"
+            "  instance source            bootstrap_default\n"
+            "  group                      active_managed_target\n"
+            "  state                      ready\n"
+            "  config present             yes\n"
+            "  config format              toml\n"
+            "  config path                " + settings_file().string() + "\n"
+            "  requires bootstrap secret  yes\n"
+            "  requires config bootstrap  yes\n"
+            "  requires signer provider   no\n\n"
+            "detail: runtime config show reports the managed config location without mutating "
+            "bindings\n");
 
   const RunResult again = run_checked({"runtime", "start", "fenwoldd"}, 0);
   EXPECT_TRUE(contains(again.standard_output, "is already running from"));
@@ -262,7 +335,8 @@ TEST_F(RuntimeTest, InstallStartInspectReconfigureRestartStopAndUninstall) {
   EXPECT_FALSE(alive(first));
   ASSERT_TRUE(listening_within(second_port, 10s)) << read_text(logs_dir() / "stderr.log");
   EXPECT_FALSE(accepts_connections(first_port));
-  EXPECT_TRUE(contains(rpc_status(second_port).standard_output, "rpc · ready"));
+  EXPECT_TRUE(contains(rpc_status_of_the_registered_instance(second_port).standard_output,
+                       "rpc · ready"));
 
   const json::Value stopped = json_of({"runtime", "stop", "fenwoldd"}, 0);
   EXPECT_EQ(text_at(stopped, "detail"), "stopped managed fenwoldd instance `local`");
@@ -274,11 +348,31 @@ TEST_F(RuntimeTest, InstallStartInspectReconfigureRestartStopAndUninstall) {
                        "last_stopped_at")
                    .empty());
 
+  // After every run above, logs included, the token is in its two files
+  // and nowhere else.
+  std::vector<fs::path> holders{settings_file(), token_file()};
+  std::sort(holders.begin(), holders.end());
+  EXPECT_EQ(files_holding(home(), token_), holders);
+
+  // A second instance of the daemon outlives the uninstall of the first.
+  EXPECT_EQ(text_at(json_of({"runtime", "install", "fenwoldd", "--instance", "other"}, 0), "state"),
+            "configured");
   const RunResult uninstalled = run_checked({"runtime", "uninstall", "fenwoldd"}, 0);
   EXPECT_TRUE(contains(uninstalled.standard_output, "runtime · fenwoldd · uninstall\n"));
-  for (const fs::path& folder : {install_dir(), state_dir(), logs_dir(), run_dir(), secrets_dir()}) {
+  EXPECT_TRUE(contains(uninstalled.standard_output,
+                       "detail: uninstalled managed fenwoldd instance `local` and removed " +
+                           install_dir().parent_path().string() + "\n"));
+  for (const fs::path& folder : instance_folders("local")) {
     EXPECT_FALSE(fs::exists(folder)) << folder;
   }
+  for (const fs::path& folder : instance_folders("other")) {
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
+  }
+  EXPECT_TRUE(fs::is_regular_file(install_dir("other") / "bin/fenwoldd"));
+  const json::Value other =
+      json_of({"runtime", "status", "fenwoldd", "--instance", "other"}, 0);
+  EXPECT_EQ(text_at(other, "state"), "configured");
+  EXPECT_NE(other.find("instance_record"), nullptr);
   EXPECT_TRUE(fs::exists(cache() / archive_name));
   EXPECT_TRUE(fs::exists(shared("config") / "instances.toml"));
   const json::Value gone = json_of({"runtime", "status", "fenwoldd"}, 0);
@@ -328,6 +422,23 @@ TEST_F(RuntimeTest, PidFilesNeverSignalAnotherProcess) {
     }
     EXPECT_TRUE(alive(*bystander)) << row.contents;
   }
+  // A pid file naming a live process that is not the daemon does not pass
+  // for a running instance: start runs the daemon anew.
+  const std::uint16_t port = free_port();
+  set_port(port);
+  std::ofstream(pid_file()) << *bystander;
+  const RunResult started = run_checked({"runtime", "start", "fenwoldd"}, 0);
+  EXPECT_TRUE(contains(started.standard_output, "detail: started managed fenwoldd instance `local`"))
+      << started.standard_output;
+  const pid_t daemon = static_cast<pid_t>(std::stol("0" + read_text(pid_file())));
+  started_.push_back(daemon);
+  EXPECT_NE(daemon, *bystander);
+  EXPECT_TRUE(listening_within(port, 10s));
+  // Uninstalling a running daemon stops it first.
+  run_checked({"runtime", "uninstall", "fenwoldd"}, 0);
+  EXPECT_FALSE(alive(daemon));
+  EXPECT_FALSE(fs::exists(install_dir()));
+  EXPECT_TRUE(alive(*bystander));
   ::kill(*bystander, SIGKILL);
   ::waitpid(*bystander, nullptr, 0);
 }
@@ -396,8 +507,14 @@ TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {
       {{"runtime", "config", "set", "ulvo", "metadata.name", "x"}, 5, "unsupported"},
       {{"runtime", "logs", "sirl"}, 5, "unsupported"},
       {{"runtime", "config", "show", "ulvo"}, 5, "unsupported"},
+      {{"runtime", "stop", "pemb"}, 5, "unsupported"},
+      {{"runtime", "restart", "ulvo"}, 5, "unsupported"},
+      {{"runtime", "uninstall", "sirl"}, 5, "unsupported"},
       {{"runtime", "start", "nothing"}, 3, "unknown_runtime"},
       {{"runtime", "status", "nothing"}, 3, "unknown_runtime"},
+      {{"runtime", "logs", "nothing"}, 3, "unknown_runtime"},
+      {{"runtime", "config", "show", "nothing"}, 3, "unknown_runtime"},
+      {{"runtime", "config", "set", "nothing", "metadata.name", "x"}, 3, "unknown_runtime"},
       {{"runtime", "status", "sirl"}, 0, "defined_not_active"},
       {{"runtime", "status", "fenwoldd"}, 0, "not_installed"},
       {{"runtime", "logs", "fenwoldd"}, 0, "ready"},
@@ -418,6 +535,11 @@ TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {
   EXPECT_EQ(bad_instance.standard_output, "");
   const RunResult ndjson = run_checked({"--ndjson", "runtime", "status", "fenwoldd"}, 2);
   EXPECT_EQ(ndjson.standard_error, "`runtime status` does not support --ndjson\n");
+  EXPECT_EQ(run_checked({"--ndjson", "runtime", "start", "fenwoldd"}, 2).standard_error,
+            "`runtime start` does not support --ndjson\n");
+  // Quiet output has no one-line form of its own: it is the whole text.
+  EXPECT_EQ(run_checked({"--quiet", "runtime", "status", "fenwoldd"}, 0).standard_output,
+            run_checked({"runtime", "status", "fenwoldd"}, 0).standard_output);
 
   cache_daemon_archive();
   install();
@@ -435,6 +557,10 @@ TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {
   EXPECT_EQ(permissions_of(token_file()), 0600);
   EXPECT_FALSE(contains(run_checked({"--json", "runtime", "status", "fenwoldd"}, 0).standard_output,
                         secret));
+  // Given on the command line, the token still reaches no log.
+  std::vector<fs::path> holders{settings_file(), token_file()};
+  std::sort(holders.begin(), holders.end());
+  EXPECT_EQ(files_holding(home(), secret), holders);
 }
 
 }  // namespace

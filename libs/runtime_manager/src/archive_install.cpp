@@ -132,6 +132,44 @@ std::expected<void, std::string> unpack_entries(struct archive* reader, struct a
   }
 }
 
+// Whether `path` is `root` or lies below it; both fully resolved.
+bool within(const std::filesystem::path& path, const std::filesystem::path& root) {
+  const std::filesystem::path relative = path.lexically_relative(root);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// Each entry's own target was checked by its name alone, but a link may
+// lead through another link (`a -> .`, `b -> a/..`), or a later entry may
+// turn a folder a link goes through into a link: so every symlink of the
+// unpacked tree is resolved once more, and one that leads out (or nowhere,
+// in a loop) fails the unpack.
+std::expected<void, std::string> symlinks_stay_inside(const std::filesystem::path& destination) {
+  std::error_code failed;
+  const std::filesystem::path root = std::filesystem::canonical(destination, failed);
+  if (failed) {
+    return std::unexpected(failed.message());
+  }
+  for (std::filesystem::recursive_directory_iterator entry(destination, failed), end;
+       !failed && entry != end; entry.increment(failed)) {
+    std::error_code unreadable;
+    if (!entry->is_symlink(unreadable) || unreadable) {
+      continue;
+    }
+    std::error_code unresolved;
+    const std::filesystem::path target =
+        std::filesystem::weakly_canonical(entry->path(), unresolved);
+    if (unresolved || !within(target, root)) {
+      return std::unexpected(
+          fmt::format("symlink `{}` leads outside the destination",
+                      entry->path().lexically_relative(destination).string()));
+    }
+  }
+  if (failed) {
+    return std::unexpected(failed.message());
+  }
+  return {};
+}
+
 // A fresh, empty folder beside `folder`: its name, `suffix` and a random
 // tail.
 std::expected<std::filesystem::path, FenwoldRuntimeManagerError> fresh_sibling(
@@ -194,6 +232,9 @@ std::expected<void, FenwoldRuntimeManagerError> unpack_tar_gz_archive(
   }
   if (archive_write_close(writer.get()) != ARCHIVE_OK) {
     return std::unexpected(unpack_failure(archive, archive_message(writer.get())));
+  }
+  if (auto inside = symlinks_stay_inside(destination); !inside) {
+    return std::unexpected(unpack_failure(archive, inside.error()));
   }
   return {};
 }

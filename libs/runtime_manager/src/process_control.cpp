@@ -123,9 +123,12 @@ bool instance_process_alive(std::uint32_t pid, const ManagedRuntimeInstancePaths
 }
 
 // Probes up to probe_rounds times, sleeping between; whether it ended.
-bool ended_within_rounds(std::uint32_t pid) {
+// A pid that no longer runs the instance's program has ended too, so the
+// KILL never reaches a process that took the pid over or exec'd another
+// program meanwhile.
+bool ended_within_rounds(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths) {
   for (int round = 0; round < probe_rounds; ++round) {
-    if (!process_running_for_pid(pid)) {
+    if (!instance_process_alive(pid, paths)) {
       return true;
     }
     std::this_thread::sleep_for(probe_interval);
@@ -267,7 +270,7 @@ std::expected<bool, FenwoldRuntimeManagerError> stop_process(const ManagedRuntim
   }
   for (std::string_view signal : {"-TERM", "-KILL"}) {
     FENWOLD_TRY(signal_process(pid, signal));
-    if (ended_within_rounds(pid)) {
+    if (ended_within_rounds(pid, paths)) {
       FENWOLD_TRY(remove_pid_file(paths.pid_file_path));
       return true;
     }

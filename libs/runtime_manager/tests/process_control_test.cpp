@@ -89,6 +89,10 @@ TEST_F(ProcessControl, StopSignalsNothingButTheInstancesOwnProcess) {
   if (ended == 0) {
     ::_exit(0);
   }
+  // Exited but not yet reaped: `kill -0` still reaches it, yet it runs no more.
+  siginfo_t exited{};
+  ::waitid(P_PID, static_cast<id_t>(ended), &exited, WEXITED | WNOWAIT);
+  EXPECT_FALSE(process_running_for_pid(static_cast<std::uint32_t>(ended)));
   ::waitpid(ended, nullptr, 0);
   for (const std::string& text : {std::to_string(ended), std::string("0"),
                                   std::string("4294967295"), std::string("2147483648"),
@@ -137,6 +141,22 @@ TEST_F(ProcessControl, StartsAppendToTheLogsAndSeeTheAddedEnvironment) {
                                            ": No such file or directory");
 }
 
+// Whatever this process reads from, the runtime reads from the null
+// device.
+TEST_F(ProcessControl, TheStartedProcessReadsFromTheNullDevice) {
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const int saved_input = ::dup(STDIN_FILENO);
+  ::dup2(pipe_ends[0], STDIN_FILENO);
+  const auto pid =
+      start_process(installed("/bin/sh"), {"-c", "readlink /proc/self/fd/0"}, {}, paths_);
+  ::dup2(saved_input, STDIN_FILENO);
+  for (const int descriptor : {saved_input, pipe_ends[0], pipe_ends[1]}) ::close(descriptor);
+  ASSERT_TRUE(pid.has_value()) << pid.error().message();
+  ::waitpid(static_cast<pid_t>(*pid), nullptr, 0);
+  EXPECT_EQ(fs::read_file(paths_.stdout_log_path).value(), "/dev/null\n");
+}
+
 TEST_F(ProcessControl, AProcessThatIgnoresTerminateIsKilled) {
   const auto shell = installed("/bin/sh");
   const auto pid = start_process(
@@ -146,6 +166,24 @@ TEST_F(ProcessControl, AProcessThatIgnoresTerminateIsKilled) {
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(stop_process(paths_).value(), true);
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
+  int status = 0;
+  ::waitpid(static_cast<pid_t>(*pid), &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// On TERM the instance's program turns into another one under the same
+// pid; that process is no longer the instance's and is never killed.
+TEST_F(ProcessControl, APidThatStopsRunningTheInstancesProgramIsNotKilled) {
+  const auto shell = installed("/bin/sh");
+  const auto pid = start_process(
+      shell, {"-c", "trap 'exec /bin/sleep 30' TERM; while :; do /bin/sleep 0.05; done"}, {},
+      paths_);
+  ASSERT_TRUE(pid.has_value()) << pid.error().message();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the trap be set
+  EXPECT_EQ(stop_process(paths_).value(), true);
+  EXPECT_FALSE(std::filesystem::exists(paths_.pid_file_path));
+  EXPECT_TRUE(process_running_for_pid(*pid));
+  ::kill(static_cast<pid_t>(*pid), SIGKILL);
   int status = 0;
   ::waitpid(static_cast<pid_t>(*pid), &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);

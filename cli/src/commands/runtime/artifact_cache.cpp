@@ -1,5 +1,11 @@
 #include "commands/runtime/artifact_cache.hpp"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include <sys/stat.h>
+
 #include <fmt/format.h>
 
 #include "fenwold/platform/text/utf8.hpp"
@@ -23,22 +29,42 @@ RuntimeError io_error(const std::filesystem::path& directory, const std::error_c
                             fmt::format("{}: {}", directory.string(), error.message()));
 }
 
-}  // namespace
+// A folder as the system knows it, whatever path leads there.
+using FolderIdentity = std::pair<dev_t, ino_t>;
 
-std::expected<void, RuntimeError> collect_cached_artifacts(
-    const std::filesystem::path& directory, std::string_view runtime_name,
-    std::string_view target_id, std::string_view extension,
-    std::vector<ResolvedManagedArtifact>& found) {
-  const std::string prefix = std::string(runtime_name) + "-";
-  const std::string suffix = "-" + std::string(target_id) + std::string(extension);
+std::optional<FolderIdentity> identity_of(const std::filesystem::path& folder) {
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) {
+    return std::nullopt;
+  }
+  return FolderIdentity{status.st_dev, status.st_ino};
+}
+
+// `enclosing` holds the folders being searched above `directory`: a
+// symlink back to one of them is not followed again, so a link loop in the
+// cache neither repeats a match nor makes the search endless.
+std::expected<void, RuntimeError> collect_below(const std::filesystem::path& directory,
+                                                std::string_view runtime_name,
+                                                std::string_view extension,
+                                                const std::string& prefix,
+                                                const std::string& suffix,
+                                                std::vector<FolderIdentity>& enclosing,
+                                                std::vector<ResolvedManagedArtifact>& found) {
   std::error_code failed;
   for (std::filesystem::directory_iterator entry(directory, failed), end;
        !failed && entry != end; entry.increment(failed)) {
     const std::filesystem::path path = entry->path();
     std::error_code type_failed;
     if (std::filesystem::is_directory(path, type_failed)) {
-      if (auto nested = collect_cached_artifacts(path, runtime_name, target_id, extension, found);
-          !nested) {
+      const auto identity = identity_of(path);
+      if (identity && std::ranges::find(enclosing, *identity) != enclosing.end()) {
+        continue;
+      }
+      if (identity) enclosing.push_back(*identity);
+      auto nested =
+          collect_below(path, runtime_name, extension, prefix, suffix, enclosing, found);
+      if (identity) enclosing.pop_back();
+      if (!nested) {
         return nested;
       }
       continue;
@@ -62,6 +88,19 @@ std::expected<void, RuntimeError> collect_cached_artifacts(
     return std::unexpected(io_error(directory, failed));
   }
   return {};
+}
+
+}  // namespace
+
+std::expected<void, RuntimeError> collect_cached_artifacts(
+    const std::filesystem::path& directory, std::string_view runtime_name,
+    std::string_view target_id, std::string_view extension,
+    std::vector<ResolvedManagedArtifact>& found) {
+  const std::string prefix = std::string(runtime_name) + "-";
+  const std::string suffix = "-" + std::string(target_id) + std::string(extension);
+  std::vector<FolderIdentity> enclosing;
+  if (const auto identity = identity_of(directory)) enclosing.push_back(*identity);
+  return collect_below(directory, runtime_name, extension, prefix, suffix, enclosing, found);
 }
 
 }  // namespace fenwold::runtime::management

@@ -21,7 +21,8 @@ struct ResolvedManagedArtifact {
 };
 
 // Appends to `found` every file below `directory` (folders searched,
-// symlinks to folders followed) named "{runtime}-{version}-{target}{extension}".
+// symlinks to folders followed, except one back to a folder being searched)
+// named "{runtime}-{version}-{target}{extension}".
 // Names that are not UTF-8 or do not fit are skipped. Failures: the I/O
 // error of a folder that cannot be read; the message "invalid cached
 // artifact name `{name}` under {folder}" for a name whose prefix and suffix

@@ -68,7 +68,9 @@ std::expected<void, FenwoldRuntimeManagerError> signal_process(std::uint32_t pid
 // Stops the instance's process: no pid or not the instance's live process
 // (the pid file is then removed) gives false; otherwise TERM, up to 20
 // probes 100 ms apart, KILL, up to 20 more, then the pid file is removed
-// and the result is true. A process alive after both fails with
+// and the result is true. Each probe asks again whether the pid runs the
+// instance's program, so a pid that stopped doing so counts as ended and
+// is never sent the KILL. A process alive after both fails with
 // ProcessStop "process did not exit after terminate and force-kill
 // attempts", the pid file kept.
 std::expected<bool, FenwoldRuntimeManagerError> stop_process(const ManagedRuntimeInstancePaths& paths);
