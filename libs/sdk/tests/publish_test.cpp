@@ -103,10 +103,12 @@ TEST(FenwolddPublish, EachFailureGivesItsText) {
        "decode fenwoldd bridge.farm.publish response: missing field `deduplicated` at line 1 "
        "column 193"},
       {DaemonFault::stall_for(3s),
-       "send fenwoldd bridge.farm.publish request: timed out after 300 ms"},
+       "send fenwoldd bridge.farm.publish request: timed out after 1000 ms"},
   };
+  // Short enough for the stall, long enough for every other exchange on a
+  // loaded machine.
   FenwoldSdkConfig config = daemon_config((*daemon)->url());
-  config.timeout_ms = 300;
+  config.timeout_ms = 1000;
   auto client = FenwoldSdkClient::from_config(config);
   ASSERT_TRUE(client);
   const auto options = SdkFenwolddPublishOptions::from_signer_session_ref(session.session_id);
