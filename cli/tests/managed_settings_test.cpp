@@ -93,6 +93,7 @@ TEST(ManagedSettings, RefusalsNameTheKeyAndNeverShowTheSourceLine) {
   const std::string head = "[metadata]\nname = \"n\"\n[config.rpc]\naddr = \"a\"\n";
   const std::string bridge =
       "[config.bridge]\nenabled = true\ndelivery_policy = \"any\"\npublish_max_attempts = 2\n";
+  const std::string numeric_token = "918273645546372819";
   const struct {
     std::string text;
     std::string reason;
@@ -109,6 +110,11 @@ TEST(ManagedSettings, RefusalsNameTheKeyAndNeverShowTheSourceLine) {
       {head + "[config]\nbridge = [true]\n",
        "invalid length 1, expected struct ManagedFenwolddBridge with 5 elements"},
       {head + bridge + "bearer_token = \"" + token + "\" garbage\n", "TOML parse error at line"},
+      // A hand-written token of the wrong kind is named by its kind alone.
+      {head + bridge + "bearer_token = " + numeric_token + "\n",
+       "invalid type: integer, expected a string"},
+      {head + bridge + "bearer_token = [\"" + token + "\"]\n",
+       "invalid type: sequence, expected a string"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.text);
@@ -116,6 +122,7 @@ TEST(ManagedSettings, RefusalsNameTheKeyAndNeverShowTheSourceLine) {
     ASSERT_FALSE(read.has_value());
     EXPECT_NE(read.error().find(row.reason), std::string::npos) << read.error();
     EXPECT_EQ(read.error().find(token), std::string::npos) << read.error();
+    EXPECT_EQ(read.error().find(numeric_token), std::string::npos) << read.error();
   }
 }
 

@@ -15,6 +15,39 @@ namespace fenwold::platform::json {
 
 using namespace fenwold::runtime::management;
 
+// The bearer token is text like any other, but a value of the wrong kind is
+// named by its kind alone: its content, a hand-written token, is the secret.
+struct BearerTokenCodec {
+  static Value write(const std::optional<std::string>& token) {
+    return token ? Value(*token) : Value();
+  }
+  static std::expected<std::optional<std::string>, DecodeError> read(const Value& value) {
+    if (value.is_null()) {
+      return std::nullopt;
+    }
+    if (const std::string* text = value.if_string()) {
+      return *text;
+    }
+    return std::unexpected(invalid_type(kind_name(value), "a string", value.position()));
+  }
+
+ private:
+  static std::string_view kind_name(const Value& value) {
+    switch (value.kind()) {
+      case Kind::boolean:
+        return "boolean";
+      case Kind::integer:
+        return "integer";
+      case Kind::floating:
+        return "floating point";
+      case Kind::array:
+        return "sequence";
+      default:  // an object: null and strings were read before
+        return "map";
+    }
+  }
+};
+
 template <>
 struct RecordSchema<ManagedFenwolddMetadata> {
   static constexpr std::string_view name = "ManagedFenwolddMetadata";
@@ -36,7 +69,7 @@ struct RecordSchema<ManagedFenwolddBridge> {
   static constexpr bool toml_ignores_extra_values = true;
   static constexpr FieldList fields{
       field("enabled", &R::enabled),
-      field("bearer_token", &R::bearer_token).omit_if_absent(),
+      field("bearer_token", &R::bearer_token).with<BearerTokenCodec>().omit_if_absent(),
       field("delivery_policy", &R::delivery_policy),
       field("publish_max_attempts", &R::publish_max_attempts),
       field("state_path", &R::state_path).omit_if_absent()};
