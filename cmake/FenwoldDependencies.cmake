@@ -1,19 +1,19 @@
 # Every dependency is installed by scripts/setup; the build only finds them.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+# fmt is compiled into an archive of its own (third_party/fmt) and spdlog,
+# which only the log layer includes, is used header-only: a command then
+# loads neither library at start, and the fuzz build (libc++) gets them
+# built against its own C++ library.
+add_library(spdlog::spdlog INTERFACE IMPORTED)
+target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
+target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
 if(FENWOLD_FUZZ)
-  # The fuzz build links libc++, and Debian builds the fmt, spdlog and
-  # Boost.URL libraries against libstdc++: their header-only forms stand in.
-  add_library(fmt::fmt INTERFACE IMPORTED)
-  target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
-  add_library(spdlog::spdlog INTERFACE IMPORTED)
-  target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
-  target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
+  # Debian builds the Boost.URL library against libstdc++: its header-only
+  # form stands in.
   add_library(fenwold_boost_url_header_only STATIC
     "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/support/boost_url.cpp")
   add_library(Boost::url ALIAS fenwold_boost_url_header_only)
-else()
-  find_package(fmt REQUIRED)
 endif()
 find_package(nlohmann_json REQUIRED)
 
@@ -64,11 +64,6 @@ set(OPENSSL_USE_STATIC_LIBS TRUE)
 set(Boost_USE_STATIC_LIBS ON)
 find_package(OpenSSL 3 REQUIRED)
 find_package(Boost 1.81 REQUIRED COMPONENTS url)
-
-# Logging.
-if(NOT FENWOLD_FUZZ)
-  find_package(spdlog REQUIRED)
-endif()
 
 # Runtime archives (tar + gzip). Reading tar and gzip and writing to disk
 # need only zlib and libacl of the libraries libarchive can use (the
