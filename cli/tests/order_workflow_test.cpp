@@ -51,6 +51,7 @@ class WorkflowTest : public ::testing::Test {
   }
 
   TempFolder temp_;
+  const platform::clock::SystemClock clock_;
 };
 
 TEST_F(WorkflowTest, PreconditionsFailInTheirOrder) {
@@ -102,7 +103,7 @@ TEST_F(WorkflowTest, WithoutABindingNothingIsReadOrRun) {
   auto snapshot = resolve_order_workflow_snapshot(config, "ord_x");
   ASSERT_TRUE(snapshot);
   EXPECT_FALSE(*snapshot);
-  auto waited = wait_for_order_workflow_truth(config, OrderDraftDocument{});
+  auto waited = wait_for_order_workflow_truth(config, clock_, OrderDraftDocument{});
   ASSERT_TRUE(waited);
   EXPECT_FALSE(*waited);
 }
@@ -195,7 +196,7 @@ TEST_F(WorkflowTest, AWaitOnASettledOrderNeedsNoWorker) {
   write_state(R"({"state": {"orders": {"ord_x": {"status": "completed"}}}})");
   OrderDraftDocument document;
   document.order.order_id = "ord_x";
-  auto waited = wait_for_order_workflow_truth(repo_local_config(temp_.path()), document);
+  auto waited = wait_for_order_workflow_truth(repo_local_config(temp_.path()), clock_, document);
   ASSERT_TRUE(waited && *waited);
   EXPECT_EQ((*waited)->state, "completed");
 }
@@ -204,7 +205,7 @@ TEST_F(WorkflowTest, AWaitWithoutTheWorkersIdentityIsUnconfigured) {
   write_state(R"({"state": {"orders": {"ord_x": {"status": "requested"}}}})");
   OrderDraftDocument document;
   document.order.order_id = "ord_x";
-  auto waited = wait_for_order_workflow_truth(repo_local_config(temp_.path()), document);
+  auto waited = wait_for_order_workflow_truth(repo_local_config(temp_.path()), clock_, document);
   ASSERT_FALSE(waited);
   EXPECT_EQ(waited.error().kind, Kind::Unconfigured);
   EXPECT_TRUE(waited.error().message.starts_with(
@@ -213,7 +214,7 @@ TEST_F(WorkflowTest, AWaitWithoutTheWorkersIdentityIsUnconfigured) {
       << waited.error().message;
 
   write_state(R"({"state": []})");
-  waited = wait_for_order_workflow_truth(repo_local_config(temp_.path()), document);
+  waited = wait_for_order_workflow_truth(repo_local_config(temp_.path()), clock_, document);
   ASSERT_FALSE(waited);
   EXPECT_EQ(waited.error().kind, Kind::Error);
 }

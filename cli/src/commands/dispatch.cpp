@@ -46,9 +46,11 @@ struct FamilyDispatch {
     return local::dispatch_local(args, config);
   }
   DispatchResult operator()(const cli::SyncArgs& args) const {
-    return sync::dispatch_sync(args, config);
+    return sync::dispatch_sync(args, config, environment);
   }
-  DispatchResult operator()(const cli::FindArgs& args) const { return market::find(config, args); }
+  DispatchResult operator()(const cli::FindArgs& args) const {
+    return market::find(config, environment, args);
+  }
   DispatchResult operator()(const cli::ListingArgs& args) const {
     return listing::dispatch_listing(args, config, environment);
   }
@@ -56,7 +58,7 @@ struct FamilyDispatch {
     return sell::dispatch_sell(args, config, environment);
   }
   DispatchResult operator()(const cli::MarketArgs& args) const {
-    return market::dispatch_market(args, config);
+    return market::dispatch_market(args, config, environment);
   }
   DispatchResult operator()(const cli::Command::Doctor&) const {
     return doctor::report(config, logging.current_log_file, environment);

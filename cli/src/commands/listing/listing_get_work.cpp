@@ -38,6 +38,7 @@ void fill_listing(domain::ListingGetView& view, ReplicaTradeProductSummaryRow ro
 }  // namespace
 
 std::expected<domain::ListingGetView, RuntimeError> get(const RuntimeConfig& config,
+                                                        const platform::clock::Clock& clock,
                                                         std::string_view key) {
   domain::ListingGetView view{.state = "unconfigured",
                               .source = std::string(local::source_label),
@@ -54,7 +55,7 @@ std::expected<domain::ListingGetView, RuntimeError> get(const RuntimeConfig& con
   if (!executor) {
     return std::unexpected(replica_sql_error(executor.error()));
   }
-  auto freshness = sync::freshness_from_executor(*executor);
+  auto freshness = sync::freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
   view.provenance.freshness = freshness->display;
   auto rows = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_lookup(

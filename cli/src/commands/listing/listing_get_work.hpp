@@ -6,6 +6,7 @@
 #include "commands/listing/listing_get_views.hpp"
 #include "output/runtime_error.hpp"
 #include "config/runtime_config.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 
 namespace fenwold::runtime::listing {
 
@@ -13,7 +14,9 @@ namespace fenwold::runtime::listing {
 // (exactly as given; the first in title order wins): "ready", "missing"
 // with the sync and find steps, or "unconfigured" when the replica file is
 // missing, which is then neither opened nor created. Sets no outcome.
+// Freshness is seen at the clock's time.
 std::expected<domain::ListingGetView, domain::RuntimeError> get(const RuntimeConfig& config,
+                                                                const platform::clock::Clock& clock,
                                                                 std::string_view key);
 
 }  // namespace fenwold::runtime::listing

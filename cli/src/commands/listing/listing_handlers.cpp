@@ -22,8 +22,11 @@ DispatchResult mutation(const runtime::RuntimeConfig& config,
 
 }  // namespace
 
-DispatchResult get(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args) {
-  return output_of<domain::ListingGet>(runtime::listing::get(config, args.key), replica_outcome);
+DispatchResult get(const runtime::RuntimeConfig& config,
+                   const fenwold::runtime::Environment& environment,
+                   const cli::RecordKeyArgs& args) {
+  return output_of<domain::ListingGet>(
+      runtime::listing::get(config, environment.clock(), args.key), replica_outcome);
 }
 
 DispatchResult new_draft(const runtime::RuntimeConfig& config,
@@ -70,7 +73,9 @@ DispatchResult dispatch_listing(const cli::ListingArgs& args, const runtime::Run
         if constexpr (std::is_same_v<Chosen, Listing::Validate>) {
           return validate(config, environment, chosen.args);
         }
-        if constexpr (std::is_same_v<Chosen, Listing::Get>) return get(config, chosen.args);
+        if constexpr (std::is_same_v<Chosen, Listing::Get>) {
+          return get(config, environment, chosen.args);
+        }
         if constexpr (std::is_same_v<Chosen, Listing::Publish>) {
           return publish(config, environment, chosen.args);
         }

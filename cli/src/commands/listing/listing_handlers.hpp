@@ -9,7 +9,9 @@ namespace fenwold::commands::listing {
 
 // `listing get`: the replica lookup as it is; unconfigured (exit 3)
 // without a replica.
-DispatchResult get(const fenwold::runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args);
+DispatchResult get(const fenwold::runtime::RuntimeConfig& config,
+                   const fenwold::runtime::Environment& environment,
+                   const cli::RecordKeyArgs& args);
 // `listing new`: always a success once the draft is written.
 DispatchResult new_draft(const fenwold::runtime::RuntimeConfig& config,
                          const fenwold::runtime::Environment& environment,

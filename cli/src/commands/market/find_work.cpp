@@ -62,6 +62,7 @@ std::optional<std::string> non_empty(std::string_view text) {
 }
 
 std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config,
+                                                     const platform::clock::Clock& clock,
                                                      const cli::FindArgs& args) {
   const std::uint64_t relay_count = config.relay.urls.size();
   domain::FindView view{.state = "unconfigured",
@@ -81,7 +82,7 @@ std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config
     return std::unexpected(
         RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, executor.error().message()));
   }
-  auto freshness = sync::freshness_from_executor(*executor);
+  auto freshness = sync::freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
   view.freshness = std::move(*freshness);
   const std::vector<std::string> typed_terms = normalized_terms(args.query);

@@ -10,6 +10,7 @@
 #include "commands/market/find_views.hpp"
 #include "output/runtime_error.hpp"
 #include "config/runtime_config.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 
 namespace fenwold::runtime::find {
 
@@ -23,8 +24,10 @@ std::optional<std::string> non_empty(std::string_view text);
 // The product search behind `find` and `market search`: "unconfigured"
 // when the replica file is missing (nothing opened or created), else
 // "ready" with one result per matching product or "empty". Sets no
-// outcome; an unreadable replica is a replica SQL error.
+// outcome; an unreadable replica is a replica SQL error. Freshness is seen
+// at the clock's time.
 std::expected<domain::FindView, domain::RuntimeError> search(const RuntimeConfig& config,
+                                                             const platform::clock::Clock& clock,
                                                              const cli::FindArgs& args);
 
 }  // namespace fenwold::runtime::find

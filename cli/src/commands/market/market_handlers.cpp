@@ -57,15 +57,18 @@ void replace_actions(domain::SyncActionView& view) {
 
 }  // namespace
 
-DispatchResult find(const runtime::RuntimeConfig& config, const cli::FindArgs& args) {
-  auto view = runtime::find::search(config, args);
+DispatchResult find(const runtime::RuntimeConfig& config,
+                    const fenwold::runtime::Environment& environment, const cli::FindArgs& args) {
+  auto view = runtime::find::search(config, environment.clock(), args);
   FENWOLD_TRY(view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
   return domain::CommandOutput{domain::Find{std::move(*view)}, outcome};
 }
 
-DispatchResult search(const runtime::RuntimeConfig& config, const cli::FindArgs& args) {
-  auto view = runtime::find::search(config, args);
+DispatchResult search(const runtime::RuntimeConfig& config,
+                      const fenwold::runtime::Environment& environment,
+                      const cli::FindArgs& args) {
+  auto view = runtime::find::search(config, environment.clock(), args);
   FENWOLD_TRY(view);
   replace_actions(*view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
@@ -73,9 +76,11 @@ DispatchResult search(const runtime::RuntimeConfig& config, const cli::FindArgs&
                                outcome};
 }
 
-DispatchResult update(const runtime::RuntimeConfig& config) {
+DispatchResult update(const runtime::RuntimeConfig& config,
+                      const fenwold::runtime::Environment& environment) {
   auto view = runtime::sync::narrowed_action(
-      config, "pull", "relay ingest is not wired into `fenwold sync pull` yet");
+      config, environment.clock(), "pull",
+      "relay ingest is not wired into `fenwold sync pull` yet");
   FENWOLD_TRY(view);
   replace_actions(*view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
@@ -83,23 +88,25 @@ DispatchResult update(const runtime::RuntimeConfig& config) {
                                outcome};
 }
 
-DispatchResult view(const runtime::RuntimeConfig& config, const cli::RecordKeyArgs& args) {
-  auto view = runtime::listing::get(config, args.key);
+DispatchResult view(const runtime::RuntimeConfig& config,
+                    const fenwold::runtime::Environment& environment,
+                    const cli::RecordKeyArgs& args) {
+  auto view = runtime::listing::get(config, environment.clock(), args.key);
   FENWOLD_TRY(view);
   replace_actions(*view);
   const domain::CommandOutcome outcome = replica_outcome(view->state);
   return domain::CommandOutput{domain::MarketView{std::move(*view)}, outcome};
 }
 
-DispatchResult dispatch_market(const cli::MarketArgs& args,
-                               const runtime::RuntimeConfig& config) {
+DispatchResult dispatch_market(const cli::MarketArgs& args, const runtime::RuntimeConfig& config,
+                               const fenwold::runtime::Environment& environment) {
   if (const auto* chosen = std::get_if<cli::MarketCommand::Search>(&args.command.value)) {
-    return search(config, chosen->args);
+    return search(config, environment, chosen->args);
   }
   if (const auto* chosen = std::get_if<cli::MarketCommand::View>(&args.command.value)) {
-    return view(config, chosen->args);
+    return view(config, environment, chosen->args);
   }
-  return update(config);
+  return update(config, environment);
 }
 
 }  // namespace fenwold::commands::market

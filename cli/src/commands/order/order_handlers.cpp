@@ -99,19 +99,22 @@ DispatchResult cancel(const runtime::RuntimeConfig& config, const std::string& k
       replica_outcome);
 }
 
-DispatchResult watch(const runtime::RuntimeConfig& config, const cli::OrderWatchArgs& args) {
-  return order_output<domain::OrderWatch>(runtime::order::watch(config, args), replica_outcome);
+DispatchResult watch(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock,
+                     const cli::OrderWatchArgs& args) {
+  return order_output<domain::OrderWatch>(runtime::order::watch(config, clock, args),
+                                          replica_outcome);
 }
 
-DispatchResult submit(const runtime::RuntimeConfig& config, const cli::OrderSubmitArgs& args) {
-  auto submitted = runtime::order::submit(config, args);
+DispatchResult submit(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock,
+                      const cli::OrderSubmitArgs& args) {
+  auto submitted = runtime::order::submit(config, clock, args);
   FENWOLD_TRY(submitted);
   rewrite_order_actions(submitted->actions);
   if (!should_watch(config, args, *submitted)) {
     return output_of<domain::OrderSubmit>(std::move(*submitted), replica_outcome);
   }
   auto watched = runtime::order::watch(
-      watch_config(config),
+      watch_config(config), clock,
       cli::OrderWatchArgs{.key = submitted->order_id, .frames = std::nullopt, .interval_ms = 1000});
   FENWOLD_TRY(watched);
   rewrite_order_actions(watched->actions);
@@ -138,10 +141,10 @@ DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::Runtime
     }
     DispatchResult operator()(const cli::OrderCommand::List&) const { return list(config); }
     DispatchResult operator()(const cli::OrderCommand::Submit& command) const {
-      return submit(config, command.args);
+      return submit(config, environment.clock(), command.args);
     }
     DispatchResult operator()(const cli::OrderCommand::Watch& command) const {
-      return watch(config, command.args);
+      return watch(config, environment.clock(), command.args);
     }
     DispatchResult operator()(const cli::OrderCommand::Cancel& command) const {
       return cancel(config, command.args.key);

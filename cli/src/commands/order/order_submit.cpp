@@ -51,7 +51,8 @@ OrderSubmitView not_loaded_view(const std::filesystem::path& path,
           .requested_signer_session_id = args.signer_session_id};
 }
 
-OrderDraftSubmission submission_of(const daemon::BridgeOrderRequestResult& answer) {
+OrderDraftSubmission submission_of(const daemon::BridgeOrderRequestResult& answer,
+                                   platform::clock::TimePoint now) {
   return {.job_id = answer.job_id,
           .state = answer.job_status,
           .signer_mode = answer.signer_mode,
@@ -59,7 +60,7 @@ OrderDraftSubmission submission_of(const daemon::BridgeOrderRequestResult& answe
           .command = std::string(submit_command),
           .event_id = answer.event_id,
           .event_addr = answer.event_addr,
-          .submitted_at_unix = platform::clock::unix_seconds(platform::clock::SystemClock().now())};
+          .submitted_at_unix = platform::clock::unix_seconds(now)};
 }
 
 OrderSubmitView accepted_view(const LoadedOrderDraft& draft, const cli::OrderSubmitArgs& args,
@@ -138,6 +139,7 @@ OrderSubmitView order_binding_error_view(SignerMode signer_mode, const LoadedOrd
 }
 
 std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig& config,
+                                                            const platform::clock::Clock& clock,
                                                             const cli::OrderSubmitArgs& args) {
   const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, args.key);
   if (!draft_exists(path)) {
@@ -208,7 +210,7 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
   }
 
   OrderDraftDocument recorded = document;
-  recorded.submission = submission_of(*answer);
+  recorded.submission = submission_of(*answer, clock.now());
   FENWOLD_TRY(save_draft(path, recorded));
   return accepted_view(*loaded, args, *answer);
 }

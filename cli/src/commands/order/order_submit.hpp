@@ -10,15 +10,18 @@
 #include "commands/signer/actor_write_authority.hpp"
 #include "services/daemon/daemon_rpc_error.hpp"
 #include "config/runtime_config.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 
 namespace fenwold::runtime::order {
 
 // `order submit`: sends a ready draft as an order request through the
 // daemon and writes the daemon's answer into the draft's [submission].
 // Refusals and daemon failures are views; only writing the draft back
-// fails, and then the previous draft stays whole.
+// fails, and then the previous draft stays whole. The submission is dated
+// by the clock.
 std::expected<domain::OrderSubmitView, domain::RuntimeError> submit(
-    const RuntimeConfig& config, const cli::OrderSubmitArgs& args);
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    const cli::OrderSubmitArgs& args);
 
 // The order request of the draft's [order], field for field, untrimmed.
 fenwold_events::trade::FenwoldTradeOrder trade_order_from_document(

@@ -30,13 +30,14 @@ domain::OrderWatchFrameView frame_of(const domain::JobDetailView& job, std::uint
 }
 
 // The end of a watch whose job reached a terminal state.
-void settle(const RuntimeConfig& config, const LoadedOrderDraft& draft,
-            const domain::JobDetailView& job, domain::OrderWatchView& view) {
+void settle(const RuntimeConfig& config, const platform::clock::Clock& clock,
+            const LoadedOrderDraft& draft, const domain::JobDetailView& job,
+            domain::OrderWatchView& view) {
   view.state = job.state;
   if (!job_state_allows_workflow_verification(job.state)) {
     return;
   }
-  WorkflowResult verdict = wait_for_order_workflow_truth(config, draft.document);
+  WorkflowResult verdict = wait_for_order_workflow_truth(config, clock, draft.document);
   if (!verdict) {
     view.state = std::string(verdict.error().state_word());
     view.source = std::string(workflow_source);
@@ -79,8 +80,9 @@ domain::OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft,
           .actions = std::move(failure.actions)};
 }
 
-std::expected<domain::OrderWatchView, domain::RuntimeError> watch(const RuntimeConfig& config,
-                                                                  const cli::OrderWatchArgs& args) {
+std::expected<domain::OrderWatchView, domain::RuntimeError> watch(
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    const cli::OrderWatchArgs& args) {
   if (args.frames == std::size_t{0}) {
     return std::unexpected(
         domain::RuntimeError::message("--frames must be greater than zero when provided"));
@@ -125,7 +127,7 @@ std::expected<domain::OrderWatchView, domain::RuntimeError> watch(const RuntimeC
     const domain::JobDetailView& job = **polled;
     view.frames.push_back(frame_of(job, view.frames.size() + 1));
     if (job.terminal) {
-      settle(config, *loaded, job, view);
+      settle(config, clock, *loaded, job, view);
       break;
     }
     if (args.frames && view.frames.size() >= *args.frames) {

@@ -10,15 +10,18 @@
 #include "output/runtime_error.hpp"
 #include "services/daemon/daemon_rpc_error.hpp"
 #include "config/runtime_config.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 
 namespace fenwold::runtime::order {
 
 // `order watch`: polls the draft's recorded bridge job until it is
 // terminal or `frames` polls were made, then, when the job's state allows
 // it, waits for the worker's verdict on the order. `--frames 0` is a usage
-// error; every other failure is a view.
-std::expected<domain::OrderWatchView, domain::RuntimeError> watch(const RuntimeConfig& config,
-                                                                  const cli::OrderWatchArgs& args);
+// error; every other failure is a view. The worker's first look-back is
+// reckoned from the clock's time.
+std::expected<domain::OrderWatchView, domain::RuntimeError> watch(
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    const cli::OrderWatchArgs& args);
 
 domain::OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft,
                                               std::uint64_t interval_ms, std::string job_id,

@@ -312,6 +312,7 @@ std::uint64_t initial_lookback_secs(const OrderDraftDocument& document, std::uin
 }
 
 WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
+                                             const platform::clock::Clock& clock,
                                              const OrderDraftDocument& document) {
   auto context = resolve_workflow_context(config);
   FENWOLD_TRY(context);
@@ -334,7 +335,7 @@ WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
   }
   // The worker and the polling share one thread; tearing the context down
   // ends a worker task that was not stopped.
-  const std::uint64_t now = platform::clock::unix_seconds(platform::clock::SystemClock().now());
+  const std::uint64_t now = platform::clock::unix_seconds(clock.now());
   boost::asio::io_context io;
   std::optional<WorkflowResult> result;
   boost::asio::co_spawn(

@@ -9,6 +9,7 @@
 #include "commands/order/order_draft.hpp"
 #include "commands/order/order_views.hpp"
 #include "config/runtime_config.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 
 // The client's window onto the trade workflow worker's record of an order:
 // a one-shot read of the worker's state file, and a wait that runs the
@@ -65,6 +66,7 @@ WorkflowResult resolve_order_workflow_snapshot(const RuntimeConfig& config,
 // every 250 ms for at most 60 s until the order is "declined",
 // "cancelled" or "completed". A present view is always terminal.
 WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
+                                             const platform::clock::Clock& clock,
                                              const OrderDraftDocument& document);
 
 // How far back the worker first reads when its state has no last event:

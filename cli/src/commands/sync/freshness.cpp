@@ -44,13 +44,13 @@ domain::SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_a
 }
 
 std::expected<domain::SyncFreshnessView, domain::RuntimeError> freshness_from_executor(
-    fenwold_sql_core::SqlExecutor& executor) {
+    fenwold_sql_core::SqlExecutor& executor, const platform::clock::Clock& clock) {
   auto last = fenwold_replica_db::query::ReplicaSql(executor).nostr_event_last_created_at();
   if (!last) {
     return std::unexpected(
         domain::RuntimeError::wrap(domain::RuntimeError::Kind::ReplicaSql, last.error().message()));
   }
-  return freshness_at(*last, platform::clock::unix_seconds(platform::clock::SystemClock().now()));
+  return freshness_at(*last, platform::clock::unix_seconds(clock.now()));
 }
 
 }  // namespace fenwold::runtime::sync

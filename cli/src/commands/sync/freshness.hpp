@@ -7,6 +7,7 @@
 
 #include "commands/sync/sync_views.hpp"
 #include "output/runtime_error.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 #include "fenwold_sql_core/sql_executor.hpp"
 
 namespace fenwold::runtime::sync {
@@ -23,8 +24,8 @@ domain::SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_a
 // "never" / "never synced": a replica without events, or none at all.
 domain::SyncFreshnessView never_synced();
 
-// The freshness of the open replica against the system clock.
+// The freshness of the open replica at the clock's time.
 std::expected<domain::SyncFreshnessView, domain::RuntimeError> freshness_from_executor(
-    fenwold_sql_core::SqlExecutor& executor);
+    fenwold_sql_core::SqlExecutor& executor, const platform::clock::Clock& clock);
 
 }  // namespace fenwold::runtime::sync

@@ -12,33 +12,34 @@
 
 namespace fenwold::commands::sync {
 
-DispatchResult status(const runtime::RuntimeConfig& config) {
-  return output_of<domain::SyncStatus>(runtime::sync::inspect_sync(config), replica_outcome);
+DispatchResult status(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock) {
+  return output_of<domain::SyncStatus>(runtime::sync::inspect_sync(config, clock),
+                                       replica_outcome);
 }
 
-DispatchResult pull(const runtime::RuntimeConfig& config) {
+DispatchResult pull(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock) {
   return output_of<domain::SyncPull>(runtime::sync::narrowed_action(
-                                         config, "pull",
+                                         config, clock, "pull",
                                          "relay ingest is not wired into `fenwold sync pull` yet"),
                                      replica_outcome);
 }
 
-DispatchResult push(const runtime::RuntimeConfig& config) {
+DispatchResult push(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock) {
   return output_of<domain::SyncPush>(runtime::sync::narrowed_action(
-                                         config, "push",
+                                         config, clock, "push",
                                          "relay publish is not wired into `fenwold sync push` yet"),
                                      replica_outcome);
 }
 
-DispatchResult watch(const runtime::RuntimeConfig& config, const cli::SyncWatchArgs& args) {
+DispatchResult watch(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock,
+                     const cli::SyncWatchArgs& args) {
   if (args.frames == 0) {
     return std::unexpected(
         domain::RuntimeError::message("`sync watch --frames` must be greater than 0"));
   }
-  const platform::clock::SystemClock clock;
   domain::SyncWatchView view{.interval_ms = args.interval_ms};
   for (std::size_t sequence = 1; sequence <= args.frames; ++sequence) {
-    auto snapshot = runtime::sync::inspect_sync(config);
+    auto snapshot = runtime::sync::inspect_sync(config, clock);
     FENWOLD_TRY(snapshot);
     view.frames.push_back({sequence, platform::clock::unix_seconds(clock.now()), snapshot->state,
                            snapshot->relay_count, snapshot->freshness, snapshot->queue});
@@ -53,17 +54,21 @@ DispatchResult watch(const runtime::RuntimeConfig& config, const cli::SyncWatchA
   return output_of<domain::SyncWatch>(std::move(view), replica_outcome);
 }
 
-DispatchResult dispatch_sync(const cli::SyncArgs& args, const runtime::RuntimeConfig& config) {
+DispatchResult dispatch_sync(const cli::SyncArgs& args, const runtime::RuntimeConfig& config,
+                             const fenwold::runtime::Environment& environment) {
   struct Subcommand {
     const runtime::RuntimeConfig& config;
-    DispatchResult operator()(const cli::SyncCommand::Status&) const { return status(config); }
-    DispatchResult operator()(const cli::SyncCommand::Pull&) const { return pull(config); }
-    DispatchResult operator()(const cli::SyncCommand::Push&) const { return push(config); }
+    const platform::clock::Clock& clock;
+    DispatchResult operator()(const cli::SyncCommand::Status&) const {
+      return status(config, clock);
+    }
+    DispatchResult operator()(const cli::SyncCommand::Pull&) const { return pull(config, clock); }
+    DispatchResult operator()(const cli::SyncCommand::Push&) const { return push(config, clock); }
     DispatchResult operator()(const cli::SyncCommand::Watch& command) const {
-      return watch(config, command.args);
+      return watch(config, clock, command.args);
     }
   };
-  return std::visit(Subcommand{config}, args.command.value);
+  return std::visit(Subcommand{config, environment.clock()}, args.command.value);
 }
 
 }  // namespace fenwold::commands::sync

@@ -10,7 +10,8 @@
 namespace fenwold::runtime::sync {
 using domain::RuntimeError;
 
-std::expected<SyncSnapshot, RuntimeError> inspect_sync(const RuntimeConfig& config) {
+std::expected<SyncSnapshot, RuntimeError> inspect_sync(const RuntimeConfig& config,
+                                                      const platform::clock::Clock& clock) {
   SyncSnapshot snapshot{.state = "unconfigured",
                         .source = std::string(local::source_label),
                         .local_root = config.local.root.string(),
@@ -34,7 +35,7 @@ std::expected<SyncSnapshot, RuntimeError> inspect_sync(const RuntimeConfig& conf
     return std::unexpected(
         RuntimeError::wrap(RuntimeError::Kind::ReplicaSync, queue.error().message()));
   }
-  auto freshness = freshness_from_executor(*executor);
+  auto freshness = freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
   snapshot.replica_db = "ready";
   snapshot.freshness = std::move(*freshness);
@@ -53,10 +54,10 @@ std::expected<SyncSnapshot, RuntimeError> inspect_sync(const RuntimeConfig& conf
   return snapshot;
 }
 
-std::expected<domain::SyncActionView, RuntimeError> narrowed_action(const RuntimeConfig& config,
-                                                                    std::string_view direction,
-                                                                    std::string_view reason) {
-  auto snapshot = inspect_sync(config);
+std::expected<domain::SyncActionView, RuntimeError> narrowed_action(
+    const RuntimeConfig& config, const platform::clock::Clock& clock, std::string_view direction,
+    std::string_view reason) {
+  auto snapshot = inspect_sync(config, clock);
   FENWOLD_TRY(snapshot);
   domain::SyncActionView view{std::string(direction), snapshot->state,
                               snapshot->source,       snapshot->local_root,

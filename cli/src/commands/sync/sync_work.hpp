@@ -6,6 +6,7 @@
 #include "commands/sync/sync_views.hpp"
 #include "output/runtime_error.hpp"
 #include "config/runtime_config.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 
 namespace fenwold::runtime::sync {
 
@@ -14,13 +15,16 @@ using SyncSnapshot = domain::SyncStatusView;
 
 // Missing replica: "unconfigured" without opening anything; no relay:
 // "unconfigured" with the queue and freshness of the replica; otherwise
-// "ready". Unreadable replica: the SQL or sync error.
-std::expected<SyncSnapshot, domain::RuntimeError> inspect_sync(const RuntimeConfig& config);
+// "ready", the freshness seen at the clock's time. Unreadable replica: the
+// SQL or sync error.
+std::expected<SyncSnapshot, domain::RuntimeError> inspect_sync(const RuntimeConfig& config,
+                                                               const platform::clock::Clock& clock);
 
 // The shared answer of `sync pull`, `sync push` and `market update`: an
 // unconfigured snapshot as it is, anything else "unavailable" with
 // `reason` and "fenwold sync status" before the snapshot's actions.
 std::expected<domain::SyncActionView, domain::RuntimeError> narrowed_action(
-    const RuntimeConfig& config, std::string_view direction, std::string_view reason);
+    const RuntimeConfig& config, const platform::clock::Clock& clock, std::string_view direction,
+    std::string_view reason);
 
 }  // namespace fenwold::runtime::sync
