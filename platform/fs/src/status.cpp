@@ -30,12 +30,4 @@ bool is_present(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &status) == 0;
 }
 
-std::optional<mode_t> regular_file_mode(const std::filesystem::path& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return std::nullopt;
-  }
-  return status.st_mode & 07777;
-}
-
 }  // namespace fenwold::platform::fs

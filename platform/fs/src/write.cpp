@@ -15,6 +15,16 @@ std::span<const std::uint8_t> as_bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// The permission bits of the regular file at `path`, links followed; none
+// when there is no such file.
+std::optional<mode_t> regular_file_mode(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return status.st_mode & 07777;
+}
+
 bool is_folder(const std::filesystem::path& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -96,6 +106,11 @@ std::expected<void, FsError> write_file_atomic(
     const std::filesystem::path& path, std::string_view contents,
     std::optional<mode_t> mode) {
   return write_file_atomic(path, as_bytes(contents), mode);
+}
+
+std::expected<void, FsError> rewrite_file_atomic(
+    const std::filesystem::path& path, std::string_view contents) {
+  return write_file_atomic(path, contents, regular_file_mode(path));
 }
 
 std::expected<void, FsError> write_secret_file(

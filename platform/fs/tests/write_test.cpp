@@ -96,6 +96,18 @@ TEST(WriteFileAtomic, ALoopOfLinksIsAnError) {
   EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "a"));
 }
 
+TEST(RewriteFileAtomic, KeepsTheModeOfTheFileItReplaces) {
+  const ScopedUmask umask(022);
+  const TempFolder folder;
+  const auto target = folder.path() / "draft.toml";
+  ASSERT_TRUE(rewrite_file_atomic(target, "first"));
+  EXPECT_EQ(permissions_of(target), 0644u);
+  std::filesystem::permissions(target, std::filesystem::perms(0640));
+  ASSERT_TRUE(rewrite_file_atomic(target, "second"));
+  EXPECT_EQ(permissions_of(target), 0640u);
+  EXPECT_EQ(read_file(target).value(), "second");
+}
+
 TEST(WriteSecretFile, IsOwnerOnlyFromItsFirstByteWhateverTheUmask) {
   const ScopedUmask umask(0);
   const TempFolder folder;

@@ -132,9 +132,7 @@ std::expected<std::filesystem::path, RuntimeError> write(const PathsConfig& path
   const auto text = render(document, *path);
   FENWOLD_TRY(text);
   // The rewritten file keeps the mode the user gave it.
-  if (auto written =
-          platform::fs::write_file_atomic(*path, *text, platform::fs::regular_file_mode(*path));
-      !written) {
+  if (auto written = platform::fs::rewrite_file_atomic(*path, *text); !written) {
     return io_error(written.error().message());
   }
   return std::move(*path);

@@ -31,9 +31,10 @@ std::expected<std::filesystem::path, domain::RuntimeError> config_path(const Pat
                                                                        FarmConfigScope scope);
 
 // The document of the resolved scope, parsed and validated; nothing when
-// the file does not exist (or its metadata cannot be read). An unreadable
-// file is Io; text that is no document "parse farm config {path}: {cause}"
-// with the reader's line and column; a failed check its own message.
+// nothing is at its path. A path that cannot be looked at (a dangling
+// link, a folder that may not be searched) or an unreadable file is Io;
+// text that is no document "parse farm config {path}: {cause}" with the
+// reader's line and column; a failed check its own message.
 // Never creates or changes anything.
 std::expected<std::optional<ResolvedFarmConfig>, domain::RuntimeError> load(
     const PathsConfig& paths, std::optional<FarmConfigScope> scope);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include "fenwold/platform/fs/read.hpp"
-#include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
@@ -91,9 +90,7 @@ std::expected<void, RuntimeError> write_listing_draft(const std::filesystem::pat
   FENWOLD_TRY(text);
   if (overwrite) {
     // A draft the user narrowed stays as narrow as it was.
-    if (auto written =
-            platform::fs::write_file_atomic(path, *text, platform::fs::regular_file_mode(path));
-        !written) {
+    if (auto written = platform::fs::rewrite_file_atomic(path, *text); !written) {
       return std::unexpected(io_error(written.error()));
     }
     return {};

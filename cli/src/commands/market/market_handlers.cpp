@@ -5,8 +5,8 @@
 #include "commands/listing/listing_get_work.hpp"
 #include "commands/local/replica_outcome.hpp"
 #include "commands/market/find_work.hpp"
+#include "commands/output_of.hpp"
 #include "commands/sync/sync_work.hpp"
-#include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::market {
 
@@ -55,47 +55,43 @@ void replace_actions(domain::SyncActionView& view) {
   if (!actions.empty()) view.actions = std::move(actions);
 }
 
+// The market's result: the view with the market's own next steps, its
+// outcome read off the replica's state, or the work's error.
+template <class Alternative, class View>
+DispatchResult market_output(std::expected<View, domain::RuntimeError> view) {
+  if (view) {
+    replace_actions(*view);
+  }
+  return output_of<Alternative>(std::move(view), replica_outcome);
+}
+
 }  // namespace
 
 DispatchResult find(const runtime::RuntimeConfig& config,
                     const fenwold::runtime::Environment& environment, const cli::FindArgs& args) {
-  auto view = runtime::find::search(config, environment.clock(), args);
-  FENWOLD_TRY(view);
-  const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{domain::Find{std::move(*view)}, outcome};
+  return output_of<domain::Find>(runtime::find::search(config, environment.clock(), args),
+                                 replica_outcome);
 }
 
 DispatchResult search(const runtime::RuntimeConfig& config,
                       const fenwold::runtime::Environment& environment,
                       const cli::FindArgs& args) {
-  auto view = runtime::find::search(config, environment.clock(), args);
-  FENWOLD_TRY(view);
-  replace_actions(*view);
-  const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{domain::MarketSearch{std::move(*view)},
-                               outcome};
+  return market_output<domain::MarketSearch>(
+      runtime::find::search(config, environment.clock(), args));
 }
 
 DispatchResult update(const runtime::RuntimeConfig& config,
                       const fenwold::runtime::Environment& environment) {
-  auto view = runtime::sync::narrowed_action(
+  return market_output<domain::MarketUpdate>(runtime::sync::narrowed_action(
       config, environment.clock(), "pull",
-      "relay ingest is not wired into `fenwold sync pull` yet");
-  FENWOLD_TRY(view);
-  replace_actions(*view);
-  const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{domain::MarketUpdate{std::move(*view)},
-                               outcome};
+      "relay ingest is not wired into `fenwold sync pull` yet"));
 }
 
 DispatchResult view(const runtime::RuntimeConfig& config,
                     const fenwold::runtime::Environment& environment,
                     const cli::RecordKeyArgs& args) {
-  auto view = runtime::listing::get(config, environment.clock(), args.key);
-  FENWOLD_TRY(view);
-  replace_actions(*view);
-  const domain::CommandOutcome outcome = replica_outcome(view->state);
-  return domain::CommandOutput{domain::MarketView{std::move(*view)}, outcome};
+  return market_output<domain::MarketView>(
+      runtime::listing::get(config, environment.clock(), args.key));
 }
 
 DispatchResult dispatch_market(const cli::MarketArgs& args, const runtime::RuntimeConfig& config,

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include "fenwold/platform/fs/read.hpp"
-#include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
@@ -86,9 +85,7 @@ std::expected<void, RuntimeError> save_draft(const std::filesystem::path& path,
   // A submitted draft is the only record of its daemon job; it is never
   // truncated in place, so a failed write keeps the previous draft whole.
   // The replaced file keeps the mode the buyer gave it.
-  if (auto written =
-          platform::fs::write_file_atomic(path, *text, platform::fs::regular_file_mode(path));
-      !written) {
+  if (auto written = platform::fs::rewrite_file_atomic(path, *text); !written) {
     return std::unexpected(io_error(written.error()));
   }
   return {};

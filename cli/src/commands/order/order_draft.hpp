@@ -91,7 +91,8 @@ std::expected<std::string, domain::RuntimeError> render_draft(
 
 // Creates the parent folders and replaces the file whole through a
 // temporary sibling, so a failed write leaves the previous draft as it
-// was; a replaced draft keeps its mode. Failures are RuntimeError's I/O kind, or the render refusal.
+// was; a replaced draft keeps its mode. Failures are RuntimeError's I/O
+// kind, or the render refusal.
 std::expected<void, domain::RuntimeError> save_draft(const std::filesystem::path& path,
                                                      const OrderDraftDocument& document);
 

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <expected>
 #include <filesystem>
-#include <optional>
 
 #include "fenwold/platform/fs/fs_error.hpp"
 
@@ -20,10 +17,5 @@ std::expected<bool, FsError> path_exists(const std::filesystem::path& path);
 // reports that only say whether a file is there, where a failure to look
 // reads as "not there". Code that acts on the answer uses path_exists.
 bool is_present(const std::filesystem::path& path);
-
-// The permission bits of the regular file at `path`, links followed; none
-// when there is no such file. A rewrite passes them on so the replaced file
-// keeps its mode.
-std::optional<mode_t> regular_file_mode(const std::filesystem::path& path);
 
 }  // namespace fenwold::platform::fs

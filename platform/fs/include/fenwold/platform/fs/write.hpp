@@ -42,6 +42,12 @@ std::expected<void, FsError> write_file_atomic(
     const std::filesystem::path& path, std::string_view contents,
     std::optional<mode_t> mode = std::nullopt);
 
+// `write_file_atomic` for a file the user may have narrowed or widened:
+// a regular file at `path` (links followed) keeps its permission bits, a
+// new file gets 0666 less the umask.
+std::expected<void, FsError> rewrite_file_atomic(
+    const std::filesystem::path& path, std::string_view contents);
+
 // `write_file_atomic` with mode 0600, except that a link at `path` is
 // replaced rather than followed: a secret is never written where a link
 // points.
