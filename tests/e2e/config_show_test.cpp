@@ -187,5 +187,41 @@ TEST_F(ConfigShowTest, BindingsLegacyStateLogFileAndSelectorAreShown) {
   EXPECT_FALSE(contains(out, "config-show-binding-token")) << out;
 }
 
+// A write-plane endpoint written with a user and password is shown, in
+// every section and message that names it, without them.
+TEST_F(ConfigShowTest, AnEndpointsUserAndPasswordAreNeverShown) {
+  const std::filesystem::path config_file = text(member(shown(), "paths"), "app_config_path");
+  std::filesystem::create_directories(config_file.parent_path());
+  const auto write_binding = [&](std::string_view target) {
+    std::ofstream(config_file) << "[[capability_binding]]\n"
+                                  "capability = \"write_plane.trade_jsonrpc\"\n"
+                                  "provider = \"fenwoldd\"\ntarget_kind = \"explicit_endpoint\"\n"
+                                  "target = \"" << target << "\"\n";
+  };
+  const std::vector<process::EnvironmentVariable> environment{
+      {"FENWOLD_RPC_BEARER_TOKEN", "config-show-binding-token"}};
+
+  write_binding("http://writer:hunter2@127.0.0.1:9");
+  const json::Value view = shown(environment);
+  EXPECT_EQ(text(member(view, "write_plane"), "target"), "http://127.0.0.1:9");
+  EXPECT_EQ(text((*member(view, "capability_bindings").if_array())[1], "target"),
+            "http://127.0.0.1:9");
+  EXPECT_EQ(text((*member(view, "resolved_providers").if_array())[0], "target"),
+            "http://127.0.0.1:9");
+  for (const char* scheme : {"http", "ftp"}) {
+    write_binding(std::string(scheme) + "://writer:hunter2@127.0.0.1:9");
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--json", "config", "show"}, {"config", "show"}}) {
+      const RunResult result = run(words, environment);
+      EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+      EXPECT_FALSE(contains(result.standard_output + result.standard_error, "hunter2"))
+          << result.standard_output;
+    }
+  }
+  const RunResult refused = run({"--json", "config", "show"}, environment);
+  EXPECT_TRUE(contains(refused.standard_output, "must use http or https, got `ftp://127.0.0.1:9`"))
+      << refused.standard_output;
+}
+
 }  // namespace
 }  // namespace fenwold::e2e

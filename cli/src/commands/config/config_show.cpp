@@ -165,7 +165,8 @@ domain::CapabilityBindingRuntimeView binding_row(provider::CapabilityBindingInsp
           .state = std::string(provider::to_text(row.state)),
           .source = std::move(row.source),
           .target_kind = std::move(row.target_kind),
-          .target = std::move(row.target),
+          // An endpoint's user and password are never shown.
+          .target = row.target.transform(platform::http::display_url),
           .managed_account_ref = std::move(row.managed_account_ref),
           .signer_session_ref = std::move(row.signer_session_ref)};
 }

@@ -68,19 +68,19 @@ WritePlaneResolution explicit_binding(const RuntimeConfig& config,
   WritePlaneResolution resolution;
   if (!endpoint) {
     resolution = unresolved("explicit_binding", std::move(source), endpoint.error());
-    resolution.target_text = binding.target;
+    resolution.target_text = platform::http::display_url(binding.target);
   } else if (!config.rpc.bearer_token || text::is_blank(config.rpc.bearer_token->reveal())) {
     resolution = unresolved("explicit_binding", std::move(source),
                             "explicit write-plane capability bindings require "
                             "FENWOLD_RPC_BEARER_TOKEN for actor-authored durable writes");
-    resolution.target_text = binding.target;
+    resolution.target_text = platform::http::display_url(binding.target);
   } else {
     daemon::RpcTarget target{*endpoint, BearerToken(trimmed(config.rpc.bearer_token->reveal()))};
     resolution = resolved(std::move(target), "explicit_binding", std::move(source),
                           fmt::format("actor-authored durable writes resolve through explicit "
                                       "write-plane endpoint {}",
                                       platform::http::display_url(*endpoint)));
-    resolution.target_text = *endpoint;
+    resolution.target_text = platform::http::display_url(*endpoint);
   }
   resolution.target_kind = "explicit_endpoint";
   return resolution;
@@ -94,11 +94,13 @@ std::expected<std::string, std::string> validate_write_plane_url(std::string_vie
   auto url = platform::url::Url::parse(endpoint);
   if (!url) {
     return std::unexpected(
-        fmt::format("write-plane endpoint `{}` is invalid: {}", endpoint, url.error().message()));
+        fmt::format("write-plane endpoint `{}` is invalid: {}",
+                    platform::http::display_url(endpoint), url.error().message()));
   }
   if ((url->scheme() == "http" || url->scheme() == "https") && url->has_host()) return endpoint;
   return std::unexpected(
-      fmt::format("write-plane endpoint must use http or https, got `{}`", endpoint));
+      fmt::format("write-plane endpoint must use http or https, got `{}`",
+                  platform::http::display_url(endpoint)));
 }
 
 std::expected<daemon::RpcTarget, std::string> resolve_managed_write_plane_instance(
