@@ -50,6 +50,18 @@ void contains(const std::string& text, const std::string& part) {
   EXPECT_NE(text.find(part), std::string::npos) << "missing:\n" << part << "\nin:\n" << text;
 }
 
+// The lines of NDJSON output, each checked to be one JSON value.
+std::vector<std::string> ndjson_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    EXPECT_TRUE(json::parse(lines.back()).has_value()) << lines.back();
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
 // A listing of the seller's farm that passes the listing rules.
 nostr::Event listing_event(const nostr::Keys& seller) {
   const std::string author = seller.public_key().to_hex();
@@ -353,6 +365,11 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   EXPECT_EQ(second_row.find("workflow"), nullptr);
   const RunResult history_text = run({"order", "history"}, env());
   contains(history_text.standard_output, "order history · 2 submitted orders\n");
+  const RunResult history_lines = run({"--ndjson", "order", "history"}, env());
+  EXPECT_EQ(history_lines.exit_code, 0);
+  const std::vector<std::string> history_items = ndjson_lines(history_lines.standard_output);
+  ASSERT_EQ(history_items.size(), 2u) << history_lines.standard_output;
+  contains(history_items[id_of(rows[0]) == order_id ? 0 : 1], "\"id\":\"" + order_id + "\"");
 
   const RunResult viewed = run({"order", "view", order_id}, env());
   contains(viewed.standard_output, "order · " + order_id + "\n");
@@ -419,6 +436,11 @@ TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
   EXPECT_EQ(order_watch.exit_code, 0);
   contains(order_watch.standard_output, "\"state\": \"published\"");
   EXPECT_EQ(order_watch.standard_output.find("\"workflow\""), std::string::npos);
+  const RunResult order_watch_lines = run({"--ndjson", "order", "watch", order_id}, env());
+  EXPECT_EQ(order_watch_lines.exit_code, 0);
+  const std::vector<std::string> frames = ndjson_lines(order_watch_lines.standard_output);
+  ASSERT_FALSE(frames.empty());
+  contains(frames.back(), "\"state\":\"published\"");
 
   // A binding the setup does not meet is the verifier's "unconfigured".
   bind_workflow();
