@@ -26,6 +26,10 @@ namespace dvm = ulvo::features::trade_listing::handlers::dvm;
 using namespace ulvo::testing;
 using fenwold::platform::fs::testing::TempFolder;
 
+// The time of recording: later than every event here, so the cursor takes
+// each event's own time.
+constexpr nostr::Timestamp recorded_at = 2000000000;
+
 // One in ten events is a listing; the rest are whole orders of six
 // messages on those listings, in the order a relay's history would give.
 std::vector<nostr::Event> backlog(std::size_t count) {
@@ -69,7 +73,8 @@ boost::asio::awaitable<bool> handle_all(dvm::FenwoldNostrClient client, state::T
       co_return false;
     }
     (void)co_await dvm::handle_event(client, runtime, event, event.tags, worker_keys());
-    if (!runtime.mark_processed_event(static_cast<std::uint32_t>(event.created_at))) {
+    if (!runtime.mark_processed_event_at(static_cast<std::uint32_t>(event.created_at),
+                                         recorded_at)) {
       co_return false;
     }
   }
@@ -135,7 +140,7 @@ void BM_RecordWithStateOfOrders(benchmark::State& bench) {
   }
   std::uint32_t time = 1700000000;
   for (auto _ : bench) {
-    if (!runtime->mark_processed_event(++time)) {
+    if (!runtime->mark_processed_event_at(++time, recorded_at)) {
       bench.SkipWithError("the state file was not written");
     }
   }
