@@ -13,6 +13,7 @@
 #include <boost/asio/io_context.hpp>
 #include <fmt/format.h>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold/platform/nostr/event_verification.hpp"
 #include "ulvo/features/trade_listing/handlers/dvm/dispatch.hpp"
@@ -90,7 +91,8 @@ void BM_WorkerHandlesBacklog(benchmark::State& bench) {
     boost::asio::io_context io;
     std::optional<state::TradeListingRuntime> runtime =
         *state::TradeListingRuntime::load(folder / "trade-listing" / "state.json", 0, 0);
-    dvm::FenwoldNostrClient client(io.get_executor(), worker_keys());
+    const fenwold::platform::clock::SystemClock clock;
+    dvm::FenwoldNostrClient client(io.get_executor(), worker_keys(), clock);
     bench.ResumeTiming();
     const bool handled = run_task(io, handle_all(client, *runtime, events), std::chrono::hours(1));
     bench.PauseTiming();

@@ -72,7 +72,7 @@ asio::awaitable<void> task_loop(FenwoldNostrClient client, TradeListingRuntime r
 Ulvo Ulvo::with_trade_listing_runtime(asio::any_io_executor executor,
                                       fenwold::platform::nostr::Keys keys,
                                       TradeListingRuntime runtime, const Clock& clock) {
-  return Ulvo(FenwoldNostrClient(std::move(executor), std::move(keys)), std::move(runtime),
+  return Ulvo(FenwoldNostrClient(std::move(executor), std::move(keys), clock), std::move(runtime),
               clock);
 }
 

@@ -53,7 +53,7 @@ class WorkerRelayTest : public ::testing::Test {
   }
 
   FenwoldNostrClient connected(const nostr::Keys& keys) {
-    FenwoldNostrClient client(io_.get_executor(), keys);
+    FenwoldNostrClient client(io_.get_executor(), keys, system_clock_);
     EXPECT_TRUE(client.pool().add_relay(relay_->url()).has_value());
     client.pool().connect();
     run_task(io_, [](FenwoldNostrClient c) -> boost::asio::awaitable<bool> {
