@@ -13,6 +13,7 @@
 #include <boost/asio/io_context.hpp>
 #include <fmt/format.h>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold/platform/nostr/event_verification.hpp"
 #include "ulvo/features/trade_listing/handlers/dvm/dispatch.hpp"
@@ -25,6 +26,10 @@ namespace state = ulvo::features::trade_listing::state;
 namespace dvm = ulvo::features::trade_listing::handlers::dvm;
 using namespace ulvo::testing;
 using fenwold::platform::fs::testing::TempFolder;
+
+// The time of recording: later than every event here, so the cursor takes
+// each event's own time.
+constexpr nostr::Timestamp recorded_at = 2000000000;
 
 // One in ten events is a listing; the rest are whole orders of six
 // messages on those listings, in the order a relay's history would give.
@@ -69,7 +74,8 @@ boost::asio::awaitable<bool> handle_all(dvm::FenwoldNostrClient client, state::T
       co_return false;
     }
     (void)co_await dvm::handle_event(client, runtime, event, event.tags, worker_keys());
-    if (!runtime.mark_processed_event(static_cast<std::uint32_t>(event.created_at))) {
+    if (!runtime.mark_processed_event_at(static_cast<std::uint32_t>(event.created_at),
+                                         recorded_at)) {
       co_return false;
     }
   }
@@ -85,7 +91,8 @@ void BM_WorkerHandlesBacklog(benchmark::State& bench) {
     boost::asio::io_context io;
     std::optional<state::TradeListingRuntime> runtime =
         *state::TradeListingRuntime::load(folder / "trade-listing" / "state.json", 0, 0);
-    dvm::FenwoldNostrClient client(io.get_executor(), worker_keys());
+    const fenwold::platform::clock::SystemClock clock;
+    dvm::FenwoldNostrClient client(io.get_executor(), worker_keys(), clock);
     bench.ResumeTiming();
     const bool handled = run_task(io, handle_all(client, *runtime, events), std::chrono::hours(1));
     bench.PauseTiming();
@@ -135,7 +142,7 @@ void BM_RecordWithStateOfOrders(benchmark::State& bench) {
   }
   std::uint32_t time = 1700000000;
   for (auto _ : bench) {
-    if (!runtime->mark_processed_event(++time)) {
+    if (!runtime->mark_processed_event_at(++time, recorded_at)) {
       bench.SkipWithError("the state file was not written");
     }
   }

@@ -39,7 +39,9 @@ int main(const std::vector<std::string>& arguments) {
   if (!args) {
     return print_parse_exit(args.error());
   }
-  const runtime::SystemEnvironment environment;
+  // Static, so the logger's clock outlives every record, those written at
+  // exit included.
+  static const runtime::SystemEnvironment environment;
   auto config = runtime::RuntimeConfig::from_environment(*args, environment);
   if (!config) {
     return fail(config.error());
@@ -47,7 +49,7 @@ int main(const std::vector<std::string>& arguments) {
   if (auto allowed = commands::check_gates(args->command, config->output); !allowed) {
     return fail(allowed.error());
   }
-  auto logging = runtime::initialize_logging(config->logging, environment.clock().now());
+  auto logging = runtime::initialize_logging(config->logging, environment.clock());
   if (!logging) {
     return fail(domain::RuntimeError::wrap(domain::RuntimeError::Kind::Logging,
                                            logging.error().message()));

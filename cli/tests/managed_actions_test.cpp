@@ -61,17 +61,19 @@ class ManagedActions : public ::testing::Test {
     std::filesystem::create_directories(archive.parent_path());
     ASSERT_TRUE(fenwold_runtime_manager::testing::write_tar_gz(
         archive, {{"fenwoldd", AE_IFREG, program, "", "", 0755}}));
-    ASSERT_TRUE(execute_action(config_, context_, target(), ManagedRuntimeAction::Install));
+    ASSERT_TRUE(
+        execute_action(config_, clock_, context_, target(), ManagedRuntimeAction::Install));
   }
 
   ManagedRuntimeActionReport act(ManagedRuntimeAction action, std::string_view runtime_id = "fenwoldd") {
-    auto report = execute_action(config_, context_, target(runtime_id), action);
+    auto report = execute_action(config_, clock_, context_, target(runtime_id), action);
     EXPECT_TRUE(report.has_value()) << report.error().message();
     return report.value_or(ManagedRuntimeActionReport{});
   }
 
   TempFolder folder_;
   RuntimeConfig config_;
+  platform::clock::SetClock clock_{std::chrono::sys_days{std::chrono::year{2026} / 1 / 1}};
   ManagedRuntimeContext context_;
 };
 
@@ -137,6 +139,30 @@ TEST_F(ManagedActions, StartStopRestartAndUninstallKeepTheRecordInStep) {
   EXPECT_TRUE(std::filesystem::exists(context_.shared_paths.artifact_cache_dir / "fenwoldd"));
 }
 
+// The record keeps the command's own time of each start and stop, in the
+// registry and in the instance's metadata alike.
+TEST_F(ManagedActions, StartAndStopRecordTheTimesOfTheCommandsClock) {
+  using namespace std::chrono;
+  install();
+  const auto morning = sys_days{year{2026} / 12 / 16} + hours{9} + minutes{30} + milliseconds{250};
+  clock_.set(morning);
+  ASSERT_EQ(act(ManagedRuntimeAction::Start).state, "running");
+  const auto paths = *target().instance_paths;
+  ::waitpid(std::stoi(platform::fs::read_file(paths.pid_file_path).value()), nullptr, 0);
+  clock_.set(morning + hours{2});
+  ASSERT_EQ(act(ManagedRuntimeAction::Stop).state, "stopped");
+
+  const auto record = fenwold_runtime_manager::registry::load_registry(
+                          context_.shared_paths.instance_registry_path)
+                          .value()
+                          .instances.at(0);
+  EXPECT_EQ(record.last_started_at, "2026-12-16T09:30:00.250+00:00");
+  EXPECT_EQ(record.last_stopped_at, "2026-12-16T11:30:00.250+00:00");
+  const std::string metadata = platform::fs::read_file(paths.metadata_path).value();
+  EXPECT_NE(metadata.find("2026-12-16T09:30:00.250+00:00"), std::string::npos) << metadata;
+  EXPECT_NE(metadata.find("2026-12-16T11:30:00.250+00:00"), std::string::npos) << metadata;
+}
+
 // The daemon is told its settings file, its identity file and the path
 // profile; the repo-local root only under the repo_local profile.
 TEST_F(ManagedActions, StartHandsTheDaemonItsCommandLineAndPathProfile) {
@@ -177,7 +203,8 @@ TEST_F(ManagedActions, StartRunsOnlyARegularFileInsideTheInstallFolder) {
     ASSERT_TRUE(fenwold_runtime_manager::registry::save_registry(
         context_.shared_paths.instance_registry_path, registry));
     context_.registry = registry;
-    const auto refused = execute_action(config_, context_, target(), ManagedRuntimeAction::Start);
+    const auto refused =
+        execute_action(config_, clock_, context_, target(), ManagedRuntimeAction::Start);
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().message(), "runtime manager error: read managed file " +
                                              binary.string() +

@@ -87,7 +87,7 @@ struct FamilyDispatch {
                                  domain::CommandOutcome::Success};
   }
   DispatchResult operator()(const cli::RuntimeArgs& args) const {
-    return runtime::dispatch_runtime(args, config);
+    return runtime::dispatch_runtime(args, config, environment);
   }
 };
 

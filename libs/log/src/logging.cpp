@@ -30,6 +30,7 @@ struct State {
   std::mutex mutex;
   bool started = false;
   Filter filter;
+  const fenwold::platform::clock::Clock* clock = nullptr;  // the time of each record
   std::shared_ptr<spdlog::logger> file;    // the day's file, written in place
   std::shared_ptr<spdlog::logger> output;  // standard output, written in place
 };
@@ -55,13 +56,14 @@ std::unique_ptr<spdlog::formatter> line_formatter() {
 }
 
 std::expected<std::shared_ptr<spdlog::logger>, Error> file_logger(
-    const std::filesystem::path& directory, const std::string& file_name) {
+    const std::filesystem::path& directory, const std::string& file_name,
+    std::chrono::system_clock::time_point now) {
   if (auto created = fenwold::platform::fs::create_directories(
           directory, fenwold::platform::fs::directory_mode);
       !created) {
     return std::unexpected(Error(Error::Kind::CreateDirectory, created.error().message()));
   }
-  auto sink = UtcDailyFileSink::open(directory, file_name, std::chrono::system_clock::now());
+  auto sink = UtcDailyFileSink::open(directory, file_name, now);
   if (!sink) {
     return std::unexpected(
         Error(Error::Kind::Writer, "failed to create initial log file: " + sink.error()));
@@ -92,10 +94,11 @@ std::expected<void, Error> install(const std::shared_ptr<spdlog::logger>& logger
   return {};
 }
 
-void write(const std::shared_ptr<spdlog::logger>& logger, Level level, std::string_view target,
-           std::string_view message) {
+void write(const std::shared_ptr<spdlog::logger>& logger,
+           std::chrono::system_clock::time_point time, Level level, std::string_view line) {
   if (logger) {
-    logger->log(to_spdlog(level), "{}: {}", target, message);
+    logger->log(time, spdlog::source_loc{}, to_spdlog(level),
+                spdlog::string_view_t(line.data(), line.size()));
   }
 }
 
@@ -117,7 +120,8 @@ std::optional<std::filesystem::path> LoggingOptions::resolved_current_log_file_p
   return *directory / daily_file_name(file_name, now);
 }
 
-std::expected<void, Error> init_logging(const LoggingOptions& options) {
+std::expected<void, Error> init_logging(const LoggingOptions& options,
+                                        const fenwold::platform::clock::Clock& clock) {
   State& current = state();
   std::unique_lock lock(current.mutex);
   if (current.started) {
@@ -125,7 +129,7 @@ std::expected<void, Error> init_logging(const LoggingOptions& options) {
   }
   std::shared_ptr<spdlog::logger> file;
   if (options.directory) {
-    auto made = file_logger(*options.directory, options.file_name);
+    auto made = file_logger(*options.directory, options.file_name, clock.now());
     FENWOLD_TRY(made);
     file = std::move(*made);
   }
@@ -146,13 +150,14 @@ std::expected<void, Error> init_logging(const LoggingOptions& options) {
     }
   }
   current.filter = std::move(filter);
+  current.clock = &clock;
   current.file = std::move(file);
   current.output = std::move(output);
   current.started = true;
   std::atexit(shutdown_logging);
   lock.unlock();
 
-  const auto log_file = options.resolved_current_log_file_path();
+  const auto log_file = options.resolved_current_log_file_path(clock.now());
   emit(Level::Info, "fenwold_log::init",
        fmt::format("logging initialized (file: {}, stdout: {})",
                    log_file ? log_file->string() : "<disabled>", options.stdout_enabled));
@@ -171,8 +176,10 @@ void emit(Level level, std::string_view target, std::string_view message) {
   if (!current.started || !current.filter.enabled(level, target)) {
     return;
   }
-  write(current.file, level, target, message);
-  write(current.output, level, target, message);
+  const std::string line = fmt::format("{}: {}", target, message);
+  const auto time = current.clock->now();
+  write(current.file, time, level, line);
+  write(current.output, time, level, line);
 }
 
 void shutdown_logging() {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include <fenwold/platform/clock/clock.hpp>
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 
 namespace fenwold_log {
@@ -41,8 +42,11 @@ std::string read(const fs::path& path) {
   return text.str();
 }
 
-// Logging starts once per process, so one test walks through its life.
+// Logging starts once per process, so one test walks through its life,
+// across a UTC midnight of its clock.
 TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesAtShutdown) {
+  const auto start = sys_days{std::chrono::year{2026} / 12 / 14} + 23h + 59min + 59s + 250ms;
+  fenwold::platform::clock::SetClock clock(start);
   const fenwold::platform::fs::testing::TempFolder folder;
   const fs::path& root = folder.path();
   std::ofstream(root / "plain-file") << "x";
@@ -51,7 +55,7 @@ TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesA
                          .directory = root / "plain-file" / "logs",
                          .filter = "info,noisy=off",
                          .stdout_enabled = false};
-  const auto refused = init_logging(options);
+  const auto refused = init_logging(options, clock);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().kind(), error::Error::Kind::CreateDirectory);
   EXPECT_EQ(refused.error().message(), "File exists");
@@ -61,9 +65,9 @@ TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesA
   {
     // Another user must not be able to swap the folders or write the log.
     const ScopedUmask umask(0);
-    ASSERT_TRUE(init_logging(options).has_value());
+    ASSERT_TRUE(init_logging(options, clock).has_value());
   }
-  const auto log_file = options.resolved_current_log_file_path();
+  const auto log_file = options.resolved_current_log_file_path(clock.now());
   ASSERT_TRUE(log_file.has_value());
   EXPECT_TRUE(fs::is_directory(root / "nested" / "logs"));
   EXPECT_EQ(permissions_of(root / "nested"), 0755u);
@@ -72,7 +76,7 @@ TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesA
 
   LoggingOptions other = options;
   other.directory = root / "elsewhere";
-  EXPECT_TRUE(init_logging(other).has_value());
+  EXPECT_TRUE(init_logging(other, clock).has_value());
   EXPECT_FALSE(fs::exists(root / "elsewhere"));
 
   for (int record = 0; record < 2000; ++record) {
@@ -80,6 +84,9 @@ TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesA
   }
   emit(Level::Debug, "fenwold_cli::test", "too detailed");
   emit(Level::Error, "noisy::part", "silenced");
+  // The first record of the next day opens that day's file.
+  clock.set(start + 1s);
+  emit(Level::Info, "fenwold_cli::test", "after midnight");
   shutdown_logging();
   emit(Level::Error, "fenwold_cli::test", "after shutdown");
 
@@ -96,6 +103,15 @@ TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesA
   EXPECT_EQ(text.find("too detailed"), std::string::npos);
   EXPECT_EQ(text.find("silenced"), std::string::npos);
   EXPECT_EQ(text.find("after shutdown"), std::string::npos);
+
+  // Each record carries the clock's time, and the file is that of its day.
+  EXPECT_EQ(log_file->filename(), "fenwold-cli.log.2026-12-14");
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1),
+            "2026-12-14T23:59:59.250000Z info fenwold_log::init: logging initialized (file: " +
+                log_file->string() + ", stdout: false)\n");
+  EXPECT_EQ(text.find("after midnight"), std::string::npos);
+  EXPECT_EQ(read(root / "nested" / "logs" / "fenwold-cli.log.2026-12-15"),
+            "2026-12-15T00:00:00.250000Z info fenwold_cli::test: after midnight\n");
 }
 
 }  // namespace

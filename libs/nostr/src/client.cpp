@@ -10,8 +10,9 @@ namespace nostr = fenwold::platform::nostr;
 using error::FenwoldNostrError;
 
 FenwoldNostrClient::FenwoldNostrClient(boost::asio::any_io_executor executor,
-                                       nostr::Keys keys)
-    : client_(executor, std::move(keys)) {}
+                                       nostr::Keys keys,
+                                       const fenwold::platform::clock::Clock& clock)
+    : client_(executor, std::move(keys), clock) {}
 
 boost::asio::awaitable<std::expected<std::vector<nostr::Event>, FenwoldNostrError>>
 FenwoldNostrClient::fetch_events(nostr::Filter filter,

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/nostr/event_json.hpp"
 #include "fenwold/platform/nostr/nip04.hpp"
@@ -238,7 +239,8 @@ TEST(NostrError, MessagesAndSources) {
 TEST(FetchEventById, MalformedIdFailsBeforeAnyRelayIsAsked) {
   boost::asio::io_context io;
   // With no relay at all, asking one would fail with a client error instead.
-  client::FenwoldNostrClient nostr_client(io.get_executor(), local_keys);
+  const fenwold::platform::clock::SystemClock clock;
+  client::FenwoldNostrClient nostr_client(io.get_executor(), local_keys, clock);
   for (const std::string id : {"xyz", "note1qqqq", ""}) {
     SCOPED_TRACE(id);
     const auto fetched = testing::run_task(

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/nostr/event_json.hpp"
 #include "fenwold_nostr/client.hpp"
@@ -25,6 +26,8 @@ using ::testing::StartsWith;
 using client::FenwoldNostrClient;
 using fenwold::test_support::TestRelay;
 using testing::run_task;
+
+const fenwold::platform::clock::SystemClock system_clock;
 
 const nostr::Keys author(*nostr::SecretKey::parse(
     "0000000000000000000000000000000000000000000000000000000000000003"));
@@ -56,7 +59,7 @@ class FaultRelayTest : public ::testing::Test {
     auto started = TestRelay::start_fault(script);
     ASSERT_TRUE(started.has_value()) << started.error();
     relay_.emplace(std::move(*started));
-    client_.emplace(io_.get_executor(), author);
+    client_.emplace(io_.get_executor(), author, system_clock);
     ASSERT_TRUE(client_->pool().add_relay(relay_->url()).has_value());
     client_->pool().connect();
   }
@@ -181,7 +184,7 @@ TEST(WssRelay, APeerWithoutTlsFailsTheHandshake) {
   auto relay = TestRelay::start_fault("{}");
   ASSERT_TRUE(relay.has_value()) << relay.error();
   boost::asio::io_context io;
-  FenwoldNostrClient nostr_client(io.get_executor(), author);
+  FenwoldNostrClient nostr_client(io.get_executor(), author, system_clock);
   const std::string url = fmt::format("wss://127.0.0.1:{}/", relay->port());
   ASSERT_TRUE(nostr_client.pool().add_relay(url).has_value());
   nostr_client.pool().connect();
@@ -194,7 +197,7 @@ TEST(WssRelay, APeerWithoutTlsFailsTheHandshake) {
 
 TEST(UnreachableRelay, FailsTheFetchWithTheConnectionError) {
   boost::asio::io_context io;
-  FenwoldNostrClient nostr_client(io.get_executor(), author);
+  FenwoldNostrClient nostr_client(io.get_executor(), author, system_clock);
   // Port 1 on the loopback address: nothing listens there.
   ASSERT_TRUE(nostr_client.pool().add_relay("ws://127.0.0.1:1").has_value());
   nostr_client.pool().connect();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <fmt/format.h>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/nostr/bech32.hpp"
 #include "fenwold/platform/nostr/event_json.hpp"
@@ -25,6 +26,7 @@ using fenwold::test_support::TestRelay;
 using testing::run_task;
 
 constexpr std::chrono::seconds fetch_timeout{10};
+const fenwold::platform::clock::SystemClock system_clock;
 
 nostr::Keys keys_of(std::string_view secret_hex) {
   return nostr::Keys(*nostr::SecretKey::parse(secret_hex));
@@ -44,8 +46,9 @@ class RealRelayTest : public ::testing::Test {
     client_ = connected_client(seller_);
   }
 
-  FenwoldNostrClient connected_client(const nostr::Keys& keys) {
-    FenwoldNostrClient nostr_client(io_.get_executor(), keys);
+  FenwoldNostrClient connected_client(
+      const nostr::Keys& keys, const fenwold::platform::clock::Clock& clock = system_clock) {
+    FenwoldNostrClient nostr_client(io_.get_executor(), keys, clock);
     EXPECT_TRUE(nostr_client.pool().add_relay(relay_->url()).has_value());
     nostr_client.pool().connect();
     run_task(io_, wait_connected(nostr_client));
@@ -106,6 +109,21 @@ class RealRelayTest : public ::testing::Test {
       keys_of("b7e151628aed2a6abf7158809cf4f3c762e7160f38b4da56a784d9045190cfef");
   std::optional<FenwoldNostrClient> client_;
 };
+
+TEST_F(RealRelayTest, WhatTheClientSignsIsDatedByItsClock) {
+  const fenwold::platform::clock::SetClock clock(
+      std::chrono::sys_seconds(std::chrono::seconds(1700000000)));
+  FenwoldNostrClient dated = connected_client(buyer_, clock);
+  const auto sent =
+      run_task(io_, dated.send_event_builder(events::fenwold_nostr_build_event(1, "dated", {})));
+  ASSERT_TRUE(sent.has_value()) << sent.error().message();
+  ASSERT_EQ(sent->accepted.size(), 1u);
+  nostr::Filter by_id;
+  by_id.ids = {sent->id};
+  const auto found = fetch(by_id);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.front().created_at, 1700000000u);
+}
 
 TEST_F(RealRelayTest, PublishedEventsAreAcceptedAndFoundByFilter) {
   // The relay computes ids itself, so acceptance proves the serialisation.

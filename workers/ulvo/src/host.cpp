@@ -9,13 +9,13 @@
 #include <fmt/format.h>
 
 #include "ulvo/features/trade_listing/subscriber.hpp"
-#include "fenwold/platform/clock/clock.hpp"
 #include "ulvo/log_target.hpp"
 
 namespace ulvo {
 
 namespace asio = boost::asio;
 using features::trade_listing::state::TradeListingRuntime;
+using fenwold::platform::clock::Clock;
 using fenwold_nostr::client::FenwoldNostrClient;
 
 struct UlvoHandle::Task {
@@ -42,9 +42,8 @@ asio::awaitable<bool> stopped_while_connecting(FenwoldNostrClient& client,
 }
 
 asio::awaitable<void> task_loop(FenwoldNostrClient client, TradeListingRuntime runtime,
-                                watch::WatchReceiver stop) {
+                                const Clock& clock, watch::WatchReceiver stop) {
   fenwold_runtime::backoff::Backoff backoff{subscriber_backoff, 0};
-  const fenwold::platform::clock::SystemClock clock;
   for (;;) {
     if (stop.value()) {
       co_return;
@@ -53,7 +52,7 @@ asio::awaitable<void> task_loop(FenwoldNostrClient client, TradeListingRuntime r
     if (stop.value() || co_await stopped_while_connecting(client, stop)) {
       co_return;
     }
-    auto run = co_await run_subscriber_once(client, runtime, stop);
+    auto run = co_await run_subscriber_once(client, runtime, clock, stop);
     if (run) {
       backoff.attempt = 0;
     } else {
@@ -72,15 +71,17 @@ asio::awaitable<void> task_loop(FenwoldNostrClient client, TradeListingRuntime r
 
 Ulvo Ulvo::with_trade_listing_runtime(asio::any_io_executor executor,
                                       fenwold::platform::nostr::Keys keys,
-                                      TradeListingRuntime runtime) {
-  return Ulvo(FenwoldNostrClient(std::move(executor), std::move(keys)), std::move(runtime));
+                                      TradeListingRuntime runtime, const Clock& clock) {
+  return Ulvo(FenwoldNostrClient(std::move(executor), std::move(keys), clock), std::move(runtime),
+              clock);
 }
 
 asio::awaitable<std::expected<void, UlvoError>> run_subscriber_once(FenwoldNostrClient client,
                                                                     TradeListingRuntime runtime,
+                                                                    const Clock& clock,
                                                                     watch::WatchReceiver stop) {
   co_return co_await features::trade_listing::subscriber::subscriber(
-      std::move(client), std::move(runtime), std::move(stop));
+      std::move(client), std::move(runtime), clock, std::move(stop));
 }
 
 namespace {
@@ -93,7 +94,8 @@ UlvoHandle spawn_task_loop(asio::any_io_executor executor, Ulvo ulvo) {
   auto task = std::make_shared<UlvoHandle::Task>(
       UlvoHandle::Task{std::move(finished.first), finished.second});
   asio::co_spawn(executor,
-                 task_loop(std::move(ulvo.client()), std::move(ulvo.runtime()), stop.second),
+                 task_loop(std::move(ulvo.client()), std::move(ulvo.runtime()), ulvo.clock(),
+                           stop.second),
                  [task](std::exception_ptr) {
                    task->finished_sender->send(true);
                    task->finished_sender.reset();

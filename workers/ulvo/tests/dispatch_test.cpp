@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fenwold/platform/clock/clock.hpp>
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <gtest/gtest.h>
 
@@ -24,8 +25,9 @@ class DispatchTest : public ::testing::Test {
 
   std::string worker() const { return worker_keys().public_key().to_hex(); }
 
+  const fenwold::platform::clock::SystemClock clock_;
   boost::asio::io_context io_;
-  FenwoldNostrClient client_{io_.get_executor(), worker_keys()};  // no relay at all
+  FenwoldNostrClient client_{io_.get_executor(), worker_keys(), clock_};  // no relay at all
   TempFolder temp_;
   std::optional<state::TradeListingRuntime> runtime_ =
       *state::TradeListingRuntime::load(temp_.path() / "state.json", 0, 0);

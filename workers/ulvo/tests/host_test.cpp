@@ -2,6 +2,7 @@
 // once (no relay to subscribe on) and the loop backs off.
 #include <chrono>
 
+#include <fenwold/platform/clock/clock.hpp>
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ class HostTest : public ::testing::Test {
     auto runtime = features::trade_listing::state::TradeListingRuntime::load(
         temp_.path() / "state.json", 60, 60);
     return run_task(io_, start_subscriber(Ulvo::with_trade_listing_runtime(
-                             io_.get_executor(), worker_keys(), std::move(*runtime))));
+                             io_.get_executor(), worker_keys(), std::move(*runtime), clock_)));
   }
 
   // How long stopped() took.
@@ -34,6 +35,7 @@ class HostTest : public ::testing::Test {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
   }
 
+  const fenwold::platform::clock::SystemClock clock_;
   boost::asio::io_context io_;
   TempFolder temp_;
 };

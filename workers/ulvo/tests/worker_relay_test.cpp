@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include <fenwold/platform/clock/clock.hpp>
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold/platform/fs/write.hpp>
 #include <fenwold/platform/json/writer.hpp>
@@ -52,7 +53,7 @@ class WorkerRelayTest : public ::testing::Test {
   }
 
   FenwoldNostrClient connected(const nostr::Keys& keys) {
-    FenwoldNostrClient client(io_.get_executor(), keys);
+    FenwoldNostrClient client(io_.get_executor(), keys, system_clock_);
     EXPECT_TRUE(client.pool().add_relay(relay_->url()).has_value());
     client.pool().connect();
     run_task(io_, [](FenwoldNostrClient c) -> boost::asio::awaitable<bool> {
@@ -87,11 +88,13 @@ class WorkerRelayTest : public ::testing::Test {
     return listing.id.to_hex();
   }
 
-  RunningWorker start_worker() {
+  RunningWorker start_worker() { return start_worker(system_clock_); }
+
+  RunningWorker start_worker(const fenwold::platform::clock::Clock& clock) {
     auto runtime = TradeListingRuntime::load(state_path_, initial_lookback, recovery_lookback);
     EXPECT_TRUE(runtime.has_value()) << runtime.error().message();
     Ulvo worker = Ulvo::with_trade_listing_runtime(io_.get_executor(), worker_keys(),
-                                                   std::move(*runtime));
+                                                   std::move(*runtime), clock);
     EXPECT_TRUE(worker.client().pool().add_relay(relay_->url()).has_value());
     FenwoldNostrClient client = worker.client();
     UlvoHandle handle = run_task(io_, start_subscriber(std::move(worker)));
@@ -183,6 +186,7 @@ class WorkerRelayTest : public ::testing::Test {
     return found;
   }
 
+  const fenwold::platform::clock::SystemClock system_clock_;
   boost::asio::io_context io_;
   std::optional<TestRelay> relay_;
   std::optional<FenwoldNostrClient> publisher_;
@@ -290,6 +294,30 @@ TEST_F(WorkerRelayTest, ForgedAndFarFutureEventsChangeNothingAndLaterEventsStill
   publish(trade_event(question, nostr::unix_time_now()));
   EXPECT_TRUE(status_becomes("order-4", "questioned"));
   stop_worker(again);
+}
+
+// The worker's own clock, not the system's, dates its first read-back and
+// caps its cursor: with that clock two hours ahead, an event of now falls
+// before the subscription's lower bound, and one dated in 2100 is recorded
+// at the clock's time.
+TEST_F(WorkerRelayTest, TheWorkersClockSetsTheFirstReadBackAndCapsTheCursor) {
+  const fenwold::platform::clock::SetClock ahead(std::chrono::sys_seconds(
+      std::chrono::seconds(now_ + 7200)));
+  RunningWorker worker = start_worker(ahead);
+  ASSERT_TRUE(subscriptions_become(1));
+  const nostr::Event of_now = listing_event(now_, "BBBBBBBBBBBBBBBBBBBBBA");
+  broadcast(of_now);
+  const nostr::Event of_2100 = listing_event(4102444800, "CCCCCCCCCCCCCCCCCCCCCA");
+  broadcast(of_2100);
+  ASSERT_TRUE(run_until(io_, [&] { return last_recorded_time() != 0; }));
+  stop_worker(worker);
+
+  EXPECT_EQ(last_recorded_time(), now_ + 7200);
+  const auto file = state_file_json(state_path_);
+  const auto* listings = file.find("state")->find("listing_events");
+  ASSERT_NE(listings, nullptr);
+  EXPECT_EQ(listings->find("30402:" + seller() + ":BBBBBBBBBBBBBBBBBBBBBA"), nullptr);
+  EXPECT_NE(listings->find("30402:" + seller() + ":CCCCCCCCCCCCCCCCCCCCCA"), nullptr);
 }
 
 TEST_F(WorkerRelayTest, ListingValidationIsAnsweredAndAFailingRequestGetsJobFeedback) {

@@ -119,7 +119,7 @@ boost::asio::awaitable<WorkflowResult> stop_with(ulvo::UlvoHandle handle, Workfl
 
 boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
     WorkflowContext context, fenwold_identity::identity::FenwoldIdentity identity,
-    std::string order_id, std::uint64_t initial_lookback) {
+    std::string order_id, std::uint64_t initial_lookback, const platform::clock::Clock& clock) {
   auto executor = co_await boost::asio::this_coro::executor;
   auto loaded = ulvo::features::trade_listing::state::TradeListingRuntime::load(
       context.state_path, initial_lookback, recovery_lookback);
@@ -129,7 +129,7 @@ boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
                                   shown_path(context.state_path), loaded.error().message()));
   }
   ulvo::Ulvo host = ulvo::Ulvo::with_trade_listing_runtime(
-      executor, ulvo::identity::service_keys(identity), std::move(*loaded));
+      executor, ulvo::identity::service_keys(identity), std::move(*loaded), clock);
   if (auto added = host.client().pool().add_relay(context.relay_url); !added) {
     co_return failure(Kind::Unavailable,
                       fmt::format("attach localhost relay `{}` to workflow verifier: {}",
@@ -341,7 +341,7 @@ WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
   boost::asio::co_spawn(
       io,
       run_worker_until_settled(std::move(**context), std::move(*identity), order_id,
-                               initial_lookback_secs(document, now)),
+                               initial_lookback_secs(document, now), clock),
       [&result](std::exception_ptr thrown, WorkflowResult outcome) {
         result = thrown ? failure(Kind::Error, "workflow verifier stopped unexpectedly")
                         : std::move(outcome);

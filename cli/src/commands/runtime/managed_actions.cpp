@@ -127,10 +127,10 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> uninstall(
                           target.instance_id, removed_root.string()));
 }
 
-std::expected<ManagedRuntimeActionReport, RuntimeError> restart(const RuntimeConfig& config,
-                                                                ManagedRuntimeContext& context,
-                                                                const ManagedRuntimeTarget& target) {
-  auto stopped = stop_managed_fenwoldd(context, target);
+std::expected<ManagedRuntimeActionReport, RuntimeError> restart(
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
+  auto stopped = stop_managed_fenwoldd(clock, context, target);
   if (!stopped || stopped->code != 0) {
     return stopped;
   }
@@ -138,7 +138,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> restart(const RuntimeCon
   if (!again) {
     return std::unexpected(manager_error(again.error()));
   }
-  auto started = start_managed_fenwoldd(config, context, *again);
+  auto started = start_managed_fenwoldd(config, clock, context, *again);
   if (!started) {
     return started;
   }
@@ -174,7 +174,7 @@ std::string rfc3339_utc(std::chrono::system_clock::time_point time) {
 }
 
 std::expected<ManagedRuntimeActionReport, RuntimeError> inspect_action(
-    const RuntimeConfig& config, std::string_view runtime_id,
+    const RuntimeConfig& config, const platform::clock::Clock& clock, std::string_view runtime_id,
     std::optional<std::string_view> instance_id, ManagedRuntimeAction action) {
   auto context = load_management_context(config);
   FENWOLD_TRY(context);
@@ -185,12 +185,12 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> inspect_action(
   if (target->group != managed::ManagedRuntimeGroup::Active) {
     return managed::inspect_runtime_action(*target, action);
   }
-  return execute_action(config, *context, std::move(*target), action);
+  return execute_action(config, clock, *context, std::move(*target), action);
 }
 
 std::expected<ManagedRuntimeActionReport, RuntimeError> execute_action(
-    const RuntimeConfig& config, ManagedRuntimeContext& context, ManagedRuntimeTarget target,
-    ManagedRuntimeAction action) {
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    ManagedRuntimeContext& context, ManagedRuntimeTarget target, ManagedRuntimeAction action) {
   if (target.runtime_id != daemon_name) {
     return managed::inspect_runtime_action(
         target, action,
@@ -203,11 +203,11 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> execute_action(
     case ManagedRuntimeAction::Uninstall:
       return uninstall(context, target);
     case ManagedRuntimeAction::Start:
-      return start_managed_fenwoldd(config, context, target);
+      return start_managed_fenwoldd(config, clock, context, target);
     case ManagedRuntimeAction::Stop:
-      return stop_managed_fenwoldd(context, target);
+      return stop_managed_fenwoldd(clock, context, target);
     case ManagedRuntimeAction::Restart:
-      return restart(config, context, target);
+      return restart(config, clock, context, target);
     case ManagedRuntimeAction::ConfigSet:
       break;
   }
@@ -215,7 +215,8 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> execute_action(
 }
 
 std::expected<ManagedRuntimeActionReport, RuntimeError> start_managed_fenwoldd(
-    const RuntimeConfig& config, ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
     return runtime_action_unconfigured(target, ManagedRuntimeAction::Start, std::string(missing_paths));
   }
@@ -250,7 +251,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> start_managed_fenwoldd(
   if (!pid) {
     return std::unexpected(manager_error(pid.error()));
   }
-  record.last_started_at = rfc3339_utc(std::chrono::system_clock::now());
+  record.last_started_at = rfc3339_utc(clock.now());
   FENWOLD_TRY(record_instance(context, target, record));
   return done(target, ManagedRuntimeAction::Start, "running",
               fmt::format("started managed {} instance `{}` with pid {} using config {}",
@@ -258,7 +259,8 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> start_managed_fenwoldd(
 }
 
 std::expected<ManagedRuntimeActionReport, RuntimeError> stop_managed_fenwoldd(
-    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
+    const platform::clock::Clock& clock, ManagedRuntimeContext& context,
+    const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
     return runtime_action_unconfigured(target, ManagedRuntimeAction::Stop, std::string(missing_paths));
   }
@@ -270,7 +272,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> stop_managed_fenwoldd(
   if (!stopped) {
     return std::unexpected(manager_error(stopped.error()));
   }
-  record.last_stopped_at = rfc3339_utc(std::chrono::system_clock::now());
+  record.last_stopped_at = rfc3339_utc(clock.now());
   FENWOLD_TRY(record_instance(context, target, record));
   return done(target, ManagedRuntimeAction::Stop, "stopped",
               *stopped ? fmt::format("stopped managed {} instance `{}`", daemon_name, target.instance_id)

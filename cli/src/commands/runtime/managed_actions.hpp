@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "output/runtime_error.hpp"
 #include "commands/runtime/management_context.hpp"
 #include "config/runtime_config.hpp"
@@ -18,25 +19,29 @@ std::string rfc3339_utc(std::chrono::system_clock::time_point time);
 
 // Loads the context, resolves the target (the instance exactly as typed)
 // and runs `action` on it when it is an active managed target; any other
-// target gets its refusal report and nothing is written.
+// target gets its refusal report and nothing is written. Start and stop
+// times are read from `clock`.
 std::expected<ManagedRuntimeActionReport, domain::RuntimeError> inspect_action(
-    const RuntimeConfig& config, std::string_view runtime_id,
+    const RuntimeConfig& config, const platform::clock::Clock& clock, std::string_view runtime_id,
     std::optional<std::string_view> instance_id, ManagedRuntimeAction action);
 
 // Runs `action` on an active target: only "fenwoldd" is admitted (others
 // get a "deferred" report); install, uninstall, start, stop or restart.
 std::expected<ManagedRuntimeActionReport, domain::RuntimeError> execute_action(
-    const RuntimeConfig& config, ManagedRuntimeContext& context, ManagedRuntimeTarget target,
-    ManagedRuntimeAction action);
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    ManagedRuntimeContext& context, ManagedRuntimeTarget target, ManagedRuntimeAction action);
 
 // Starts the installed daemon unless it already runs, with its settings
-// file and identity path, and records the start time. The binary named by
-// the record must be a regular file inside the instance's install folder.
+// file and identity path, and records the start time `clock` gives. The
+// binary named by the record must be a regular file inside the instance's
+// install folder.
 std::expected<ManagedRuntimeActionReport, domain::RuntimeError> start_managed_fenwoldd(
-    const RuntimeConfig& config, ManagedRuntimeContext& context, const ManagedRuntimeTarget& target);
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target);
 
 // Stops the daemon if it runs and records the stop time either way.
 std::expected<ManagedRuntimeActionReport, domain::RuntimeError> stop_managed_fenwoldd(
-    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target);
+    const platform::clock::Clock& clock, ManagedRuntimeContext& context,
+    const ManagedRuntimeTarget& target);
 
 }  // namespace fenwold::runtime::management

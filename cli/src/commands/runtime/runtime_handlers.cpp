@@ -30,9 +30,10 @@ DispatchResult output_of(Report report, ToView to_view) {
                                outcome};
 }
 
-DispatchResult lifecycle(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args,
-                         ManagedRuntimeAction action) {
-  auto report = management::inspect_action(config, args.runtime, instance_of(args), action);
+DispatchResult lifecycle(const RuntimeConfig& config, const Environment& environment,
+                         const cli::RuntimeTargetArgs& args, ManagedRuntimeAction action) {
+  auto report = management::inspect_action(config, environment.clock(), args.runtime,
+                                           instance_of(args), action);
   FENWOLD_TRY(report);
   return output_of<domain::RuntimeAction>(std::move(*report), action_view);
 }
@@ -57,24 +58,29 @@ std::expected<LoadedTarget, RuntimeError> load_target(const RuntimeConfig& confi
 
 }  // namespace
 
-DispatchResult install(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args) {
-  return lifecycle(config, args, ManagedRuntimeAction::Install);
+DispatchResult install(const RuntimeConfig& config, const Environment& environment,
+                       const cli::RuntimeTargetArgs& args) {
+  return lifecycle(config, environment, args, ManagedRuntimeAction::Install);
 }
 
-DispatchResult uninstall(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args) {
-  return lifecycle(config, args, ManagedRuntimeAction::Uninstall);
+DispatchResult uninstall(const RuntimeConfig& config, const Environment& environment,
+                         const cli::RuntimeTargetArgs& args) {
+  return lifecycle(config, environment, args, ManagedRuntimeAction::Uninstall);
 }
 
-DispatchResult start(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args) {
-  return lifecycle(config, args, ManagedRuntimeAction::Start);
+DispatchResult start(const RuntimeConfig& config, const Environment& environment,
+                     const cli::RuntimeTargetArgs& args) {
+  return lifecycle(config, environment, args, ManagedRuntimeAction::Start);
 }
 
-DispatchResult stop(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args) {
-  return lifecycle(config, args, ManagedRuntimeAction::Stop);
+DispatchResult stop(const RuntimeConfig& config, const Environment& environment,
+                    const cli::RuntimeTargetArgs& args) {
+  return lifecycle(config, environment, args, ManagedRuntimeAction::Stop);
 }
 
-DispatchResult restart(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args) {
-  return lifecycle(config, args, ManagedRuntimeAction::Restart);
+DispatchResult restart(const RuntimeConfig& config, const Environment& environment,
+                       const cli::RuntimeTargetArgs& args) {
+  return lifecycle(config, environment, args, ManagedRuntimeAction::Restart);
 }
 
 DispatchResult status(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args) {
@@ -105,26 +111,28 @@ DispatchResult config_set(const RuntimeConfig& config, const cli::RuntimeConfigS
   return output_of<domain::RuntimeAction>(std::move(*report), action_view);
 }
 
-DispatchResult dispatch_runtime(const cli::RuntimeArgs& args, const RuntimeConfig& config) {
+DispatchResult dispatch_runtime(const cli::RuntimeArgs& args, const RuntimeConfig& config,
+                                const Environment& environment) {
   struct Subcommand {
     const RuntimeConfig& config;
+    const Environment& environment;
     DispatchResult operator()(const cli::RuntimeCommand::Install& command) const {
-      return install(config, command.args);
+      return install(config, environment, command.args);
     }
     DispatchResult operator()(const cli::RuntimeCommand::Uninstall& command) const {
-      return uninstall(config, command.args);
+      return uninstall(config, environment, command.args);
     }
     DispatchResult operator()(const cli::RuntimeCommand::Status& command) const {
       return status(config, command.args);
     }
     DispatchResult operator()(const cli::RuntimeCommand::Start& command) const {
-      return start(config, command.args);
+      return start(config, environment, command.args);
     }
     DispatchResult operator()(const cli::RuntimeCommand::Stop& command) const {
-      return stop(config, command.args);
+      return stop(config, environment, command.args);
     }
     DispatchResult operator()(const cli::RuntimeCommand::Restart& command) const {
-      return restart(config, command.args);
+      return restart(config, environment, command.args);
     }
     DispatchResult operator()(const cli::RuntimeCommand::Logs& command) const {
       return logs(config, command.args);
@@ -136,7 +144,7 @@ DispatchResult dispatch_runtime(const cli::RuntimeArgs& args, const RuntimeConfi
       return config_show(config, std::get<cli::RuntimeConfigArgs::Show>(command.args.value).args);
     }
   };
-  return std::visit(Subcommand{config}, args.command.value);
+  return std::visit(Subcommand{config, environment}, args.command.value);
 }
 
 }  // namespace fenwold::commands::runtime

@@ -2,6 +2,7 @@
 
 #include "cli/command.hpp"
 #include "commands/dispatch.hpp"
+#include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
 // The `runtime` commands. Each outcome follows the management layer's
@@ -10,13 +11,19 @@
 // are errors.
 namespace fenwold::commands::runtime {
 
+using fenwold::runtime::Environment;
 using fenwold::runtime::RuntimeConfig;
 
-DispatchResult install(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args);
-DispatchResult uninstall(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args);
-DispatchResult start(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args);
-DispatchResult stop(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args);
-DispatchResult restart(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args);
+DispatchResult install(const RuntimeConfig& config, const Environment& environment,
+                       const cli::RuntimeTargetArgs& args);
+DispatchResult uninstall(const RuntimeConfig& config, const Environment& environment,
+                         const cli::RuntimeTargetArgs& args);
+DispatchResult start(const RuntimeConfig& config, const Environment& environment,
+                     const cli::RuntimeTargetArgs& args);
+DispatchResult stop(const RuntimeConfig& config, const Environment& environment,
+                    const cli::RuntimeTargetArgs& args);
+DispatchResult restart(const RuntimeConfig& config, const Environment& environment,
+                       const cli::RuntimeTargetArgs& args);
 
 // Read-only inspections: nothing is started or written.
 DispatchResult status(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args);
@@ -26,6 +33,7 @@ DispatchResult config_show(const RuntimeConfig& config, const cli::RuntimeTarget
 // Changes one key of the managed daemon's settings file.
 DispatchResult config_set(const RuntimeConfig& config, const cli::RuntimeConfigSetArgs& args);
 
-DispatchResult dispatch_runtime(const cli::RuntimeArgs& args, const RuntimeConfig& config);
+DispatchResult dispatch_runtime(const cli::RuntimeArgs& args, const RuntimeConfig& config,
+                                const Environment& environment);
 
 }  // namespace fenwold::commands::runtime

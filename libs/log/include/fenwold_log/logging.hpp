@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fenwold/platform/clock/clock.hpp"
 #include "fenwold_log/error.hpp"
 #include "fenwold_log/level.hpp"
 
@@ -23,7 +24,7 @@ struct LoggingOptions {
   // "{directory}/{file_name}.{UTC date as %Y-%m-%d}" for `now`; none
   // without a directory.
   std::optional<std::filesystem::path> resolved_current_log_file_path(
-      std::chrono::system_clock::time_point now = std::chrono::system_clock::now()) const;
+      std::chrono::system_clock::time_point now) const;
 };
 
 // "{file_name}.{YYYY-MM-DD}" of the UTC day holding `at`.
@@ -32,8 +33,11 @@ std::string daily_file_name(std::string_view file_name, std::chrono::system_cloc
 // Installs the process-wide logger once: creates the directory, opens the
 // day's file for appending and adds standard output when asked. A later
 // call changes nothing and succeeds. Records still buffered are written
-// before the process exits.
-std::expected<void, error::Error> init_logging(const LoggingOptions& options);
+// before the process exits. `clock` gives every record its time, and so
+// the day's file it goes to; it must outlive the logger (until
+// shutdown_logging).
+std::expected<void, error::Error> init_logging(const LoggingOptions& options,
+                                               const fenwold::platform::clock::Clock& clock);
 
 // True when a record of `level` for `target` would be written.
 bool enabled(Level level, std::string_view target);

@@ -26,10 +26,11 @@ inline constexpr std::chrono::seconds fetch_by_id_timeout{10};
 // Copies share everything. Every use happens on the executor given here.
 class FenwoldNostrClient {
  public:
-  // A client with the library's default options and `keys` as signer; no
+  // A client with the library's default options and `keys` as signer,
+  // dating what it signs by `clock`, which must outlive every copy; no
   // relay is added or connected.
-  FenwoldNostrClient(boost::asio::any_io_executor executor,
-                     fenwold::platform::nostr::Keys keys);
+  FenwoldNostrClient(boost::asio::any_io_executor executor, fenwold::platform::nostr::Keys keys,
+                     const fenwold::platform::clock::Clock& clock);
 
   // The library client, for adding and connecting relays, the notification
   // stream and unsubscribing.
@@ -48,8 +49,8 @@ class FenwoldNostrClient {
   std::expected<fenwold::platform::nostr::SubscriptionId, error::FenwoldNostrError>
   subscribe(fenwold::platform::nostr::Filter filter);
 
-  // Signs the template with the signer now and sends it; relays refusing it
-  // are outcomes in the result, not failures.
+  // Signs the template with the signer at the clock's time and sends it;
+  // relays refusing it are outcomes in the result, not failures.
   boost::asio::awaitable<
       std::expected<fenwold::platform::nostr::SendOutput, error::FenwoldNostrError>>
   send_event_builder(fenwold::platform::nostr::EventBuilder builder);

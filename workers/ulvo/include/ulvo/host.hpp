@@ -7,6 +7,7 @@
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
+#include <fenwold/platform/clock/clock.hpp>
 #include <fenwold/platform/nostr/keys.hpp>
 #include <fenwold_nostr/client.hpp>
 #include <fenwold_runtime/backoff.hpp>
@@ -23,25 +24,31 @@ inline constexpr fenwold_runtime::backoff::BackoffConfig subscriber_backoff{500,
 inline constexpr std::chrono::seconds connection_wait{5};
 
 // The worker before it starts: its relay client, signing with the
-// service identity's keys, and its state runtime. The caller adds the
-// relays to the client's pool before the start.
+// service identity's keys, its state runtime and the clock it reads the
+// time of day from. The caller adds the relays to the client's pool before
+// the start.
 class Ulvo {
  public:
-  // Nothing is connected yet.
-  static Ulvo with_trade_listing_runtime(boost::asio::any_io_executor executor,
-                                         fenwold::platform::nostr::Keys keys,
-                                         features::trade_listing::state::TradeListingRuntime runtime);
+  // Nothing is connected yet. `clock` spaces the retries and dates the
+  // recovery point and the cursor; it must outlive the worker's task.
+  static Ulvo with_trade_listing_runtime(
+      boost::asio::any_io_executor executor, fenwold::platform::nostr::Keys keys,
+      features::trade_listing::state::TradeListingRuntime runtime,
+      const fenwold::platform::clock::Clock& clock);
 
   fenwold_nostr::client::FenwoldNostrClient& client() { return client_; }
   features::trade_listing::state::TradeListingRuntime& runtime() { return runtime_; }
+  const fenwold::platform::clock::Clock& clock() const { return *clock_; }
 
  private:
   Ulvo(fenwold_nostr::client::FenwoldNostrClient client,
-       features::trade_listing::state::TradeListingRuntime runtime)
-      : client_(std::move(client)), runtime_(std::move(runtime)) {}
+       features::trade_listing::state::TradeListingRuntime runtime,
+       const fenwold::platform::clock::Clock& clock)
+      : client_(std::move(client)), runtime_(std::move(runtime)), clock_(&clock) {}
 
   fenwold_nostr::client::FenwoldNostrClient client_;
   features::trade_listing::state::TradeListingRuntime runtime_;
+  const fenwold::platform::clock::Clock* clock_;
 };
 
 // The started worker. Dropping it without stop() closes the stop channel,
@@ -74,6 +81,7 @@ boost::asio::awaitable<UlvoHandle> start_subscriber(Ulvo ulvo);
 // One subscriber run with the given clones.
 boost::asio::awaitable<std::expected<void, UlvoError>> run_subscriber_once(
     fenwold_nostr::client::FenwoldNostrClient client,
-    features::trade_listing::state::TradeListingRuntime runtime, watch::WatchReceiver stop);
+    features::trade_listing::state::TradeListingRuntime runtime,
+    const fenwold::platform::clock::Clock& clock, watch::WatchReceiver stop);
 
 }  // namespace ulvo

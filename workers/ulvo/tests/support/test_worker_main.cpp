@@ -6,6 +6,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
+#include <fenwold/platform/clock/clock.hpp>
 
 #include "ulvo/host.hpp"
 #include "worker_support.hpp"
@@ -21,8 +22,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   boost::asio::io_context io;
+  const fenwold::platform::clock::SystemClock clock;
   ulvo::Ulvo worker = ulvo::Ulvo::with_trade_listing_runtime(
-      io.get_executor(), ulvo::testing::worker_keys(), std::move(*runtime));
+      io.get_executor(), ulvo::testing::worker_keys(), std::move(*runtime), clock);
   if (!worker.client().pool().add_relay(argv[2])) {
     return 2;
   }

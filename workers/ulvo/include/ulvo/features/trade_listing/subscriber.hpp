@@ -6,6 +6,7 @@
 #include <string>
 
 #include <boost/asio/awaitable.hpp>
+#include <fenwold/platform/clock/clock.hpp>
 #include <fenwold/platform/nostr/event.hpp>
 #include <fenwold_nostr/client.hpp>
 
@@ -32,10 +33,11 @@ inline constexpr std::chrono::seconds stored_events_hold_limit{10};
 // oldest first (created_at, then id), so a reply never comes before its
 // request; later events are handled as they arrive. Each handled event is
 // recorded in the state file. However the run ends, its subscription is
-// closed on every relay.
+// closed on every relay. The recovery point and the cursor are dated by
+// `clock`.
 boost::asio::awaitable<std::expected<void, UlvoError>> subscriber(
     fenwold_nostr::client::FenwoldNostrClient client, state::TradeListingRuntime runtime,
-    watch::WatchReceiver stop);
+    const fenwold::platform::clock::Clock& clock, watch::WatchReceiver stop);
 
 // An event's created_at as recorded: seconds, at most 4294967295.
 std::uint32_t clamped_created_at(fenwold::platform::nostr::Timestamp created_at);

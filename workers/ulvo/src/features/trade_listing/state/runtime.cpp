@@ -163,10 +163,6 @@ std::expected<TradeListingRuntime, TradeListingRuntimeError> TradeListingRuntime
                              std::move(*persistence)};
 }
 
-nostr::Filter TradeListingRuntime::recovery_filter(std::span<const nostr::Kind> kinds) const {
-  return recovery_filter_at(kinds, nostr::unix_time_now());
-}
-
 nostr::Filter TradeListingRuntime::recovery_filter_at(std::span<const nostr::Kind> kinds,
                                                       nostr::Timestamp now) const {
   const std::optional<std::uint32_t> last = state->lock()->last_event_created_at;
@@ -175,11 +171,6 @@ nostr::Filter TradeListingRuntime::recovery_filter_at(std::span<const nostr::Kin
   filter.since = last ? minus_or_zero(*last, recovery_lookback_secs)
                       : minus_or_zero(now, initial_lookback_secs);
   return filter;
-}
-
-std::expected<void, TradeListingRuntimeError> TradeListingRuntime::mark_processed_event(
-    std::uint32_t created_at) {
-  return mark_processed_event_at(created_at, nostr::unix_time_now());
 }
 
 std::expected<void, TradeListingRuntimeError> TradeListingRuntime::mark_processed_event_at(

@@ -115,7 +115,8 @@ asio::awaitable<void> handle_error_io(FenwoldNostrClient& client, const nostr::E
 
 // One event, handled and recorded; only a failure to record ends the run.
 asio::awaitable<std::expected<void, UlvoError>> dispatch_event_processing(
-    FenwoldNostrClient& client, state::TradeListingRuntime& runtime, const nostr::Event& event) {
+    FenwoldNostrClient& client, state::TradeListingRuntime& runtime,
+    const fenwold::platform::clock::Clock& clock, const nostr::Event& event) {
   const std::uint32_t created_at = clamped_created_at(event.created_at);
   auto tags = fenwold_nostr::tags::fenwold_nostr_tags_resolve(event, client.keys());
   if (!tags) {
@@ -131,7 +132,8 @@ asio::awaitable<std::expected<void, UlvoError>> dispatch_event_processing(
     }
     co_await handle_error_io(client, event, error);
   }
-  if (auto recorded = runtime.mark_processed_event(created_at); !recorded) {
+  const nostr::Timestamp now = fenwold::platform::clock::unix_seconds(clock.now());
+  if (auto recorded = runtime.mark_processed_event_at(created_at, now); !recorded) {
     co_return std::unexpected(UlvoError(recorded.error().message(), recorded.error().cause()));
   }
   co_return std::expected<void, UlvoError>{};
@@ -165,12 +167,13 @@ asio::awaitable<ListenOutcome> listen(watch::WatchReceiver& stop,
 
 std::string kind_list() { return fmt::format("[{}]", fmt::join(subscribed_kinds, ", ")); }
 
-nostr::Filter subscription_filter(const state::TradeListingRuntime& runtime) {
+nostr::Filter subscription_filter(const state::TradeListingRuntime& runtime,
+                                  const fenwold::platform::clock::Clock& clock) {
   std::vector<nostr::Kind> kinds;
   for (const std::uint32_t kind : subscribed_kinds) {
     kinds.push_back(static_cast<nostr::Kind>(kind));  // every one fits in 16 bits
   }
-  return runtime.recovery_filter(kinds);
+  return runtime.recovery_filter_at(kinds, fenwold::platform::clock::unix_seconds(clock.now()));
 }
 
 }  // namespace
@@ -179,12 +182,12 @@ std::uint32_t clamped_created_at(nostr::Timestamp created_at) {
   return static_cast<std::uint32_t>(std::min<nostr::Timestamp>(created_at, UINT32_MAX));
 }
 
-asio::awaitable<std::expected<void, UlvoError>> subscriber(FenwoldNostrClient client,
-                                                           state::TradeListingRuntime runtime,
-                                                           watch::WatchReceiver stop) {
+asio::awaitable<std::expected<void, UlvoError>> subscriber(
+    FenwoldNostrClient client, state::TradeListingRuntime runtime,
+    const fenwold::platform::clock::Clock& clock, watch::WatchReceiver stop) {
   log::info(fmt::format("Starting subscriber for trade listing and public trade kinds: {}",
                         kind_list()));
-  nostr::Filter filter = subscription_filter(runtime);
+  nostr::Filter filter = subscription_filter(runtime, clock);
   if (stop.value()) {
     co_return std::expected<void, UlvoError>{};
   }
@@ -202,7 +205,7 @@ asio::awaitable<std::expected<void, UlvoError>> subscriber(FenwoldNostrClient cl
       if (stop.value()) {
         co_return false;
       }
-      if (auto done = co_await dispatch_event_processing(client, runtime, event); !done) {
+      if (auto done = co_await dispatch_event_processing(client, runtime, clock, event); !done) {
         co_return std::unexpected(std::move(done).error());
       }
     }
@@ -224,7 +227,8 @@ asio::awaitable<std::expected<void, UlvoError>> subscriber(FenwoldNostrClient cl
         stored.hold(std::move(event->event));
         continue;
       }
-      if (auto done = co_await dispatch_event_processing(client, runtime, event->event); !done) {
+      if (auto done = co_await dispatch_event_processing(client, runtime, clock, event->event);
+          !done) {
         co_return std::unexpected(std::move(done).error());
       }
       continue;

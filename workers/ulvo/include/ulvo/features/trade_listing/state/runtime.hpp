@@ -131,15 +131,12 @@ struct TradeListingRuntime {
 
   // The kinds with a lower bound: the last recorded time less the recovery
   // look-back, or else `now` less the initial look-back; never below 0.
-  fenwold::platform::nostr::Filter recovery_filter(
-      std::span<const fenwold::platform::nostr::Kind> kinds) const;
   fenwold::platform::nostr::Filter recovery_filter_at(
       std::span<const fenwold::platform::nostr::Kind> kinds,
       fenwold::platform::nostr::Timestamp now) const;
 
   // Folds the event's time (see cursor_time) into the state and writes the
   // whole state to the file.
-  std::expected<void, TradeListingRuntimeError> mark_processed_event(std::uint32_t created_at);
   std::expected<void, TradeListingRuntimeError> mark_processed_event_at(
       std::uint32_t created_at, fenwold::platform::nostr::Timestamp now);
 
