@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "cli/command.hpp"
 #include "commands/account/account_dispatch.hpp"
 #include "commands/config/config_show.hpp"
 #include "commands/doctor/doctor.hpp"

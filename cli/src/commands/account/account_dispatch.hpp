@@ -2,7 +2,8 @@
 
 #include <expected>
 
-#include "cli/command.hpp"
+#include "commands/account/account_command.hpp"
+#include "commands/net/net_command.hpp"
 #include "output/command_output.hpp"
 #include "output/runtime_error.hpp"
 #include "config/environment.hpp"
