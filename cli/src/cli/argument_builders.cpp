@@ -77,11 +77,6 @@ void attach_find_args(CommandDef& command) {
   command.arguments.push_back(many(positional("query", "query")));
 }
 
-void attach_farm_scoped_args(CommandDef& command) {
-  command.arguments.push_back(
-      one_of(option("scope", "scope", "SCOPE"), farm_scope_values));
-}
-
 void attach_listing_file_args(CommandDef& command) {
   command.arguments.push_back(
       required(positional("file", "FILE", ValueKind::Path)));
@@ -98,14 +93,27 @@ void attach_listing_mutation_args(CommandDef& command) {
   command.arguments.push_back(flag("print_event", "print-event"));
 }
 
-void attach_runtime_target_args(CommandDef& command) {
-  command.arguments.push_back(required(positional("runtime", "RUNTIME")));
-  command.arguments.push_back(option("instance", "instance", "INSTANCE"));
-}
-
 CommandDef with(CommandDef command, void (*attach)(CommandDef&)) {
   attach(command);
   return command;
+}
+
+std::vector<ArgumentDef> watch_arguments() {
+  return {
+      required(positional("key", "KEY")),
+      option("frames", "frames", "FRAMES", ValueKind::Size),
+      defaulted(option("interval_ms", "interval-ms", "INTERVAL_MS", ValueKind::U64),
+                "1000"),
+  };
+}
+
+CommandDef status_group(std::string_view name, std::string_view about,
+                        std::vector<std::string_view> subcommands) {
+  std::vector<CommandDef> nodes;
+  for (std::string_view subcommand : subcommands) {
+    nodes.push_back(command(subcommand));
+  }
+  return group(name, about, std::move(nodes));
 }
 
 }  // namespace fenwold::cli::builders

@@ -28,27 +28,17 @@ CommandDef aliased(CommandDef command, std::string_view alias);
 // The reusable argument sets, appended in their records' field order.
 void attach_record_key_args(CommandDef& command);
 void attach_find_args(CommandDef& command);
-void attach_farm_scoped_args(CommandDef& command);
 void attach_listing_file_args(CommandDef& command);
 void attach_listing_mutation_args(CommandDef& command);
-void attach_runtime_target_args(CommandDef& command);
 
 // `command` with one argument set attached.
 CommandDef with(CommandDef command, void (*attach)(CommandDef&));
 
+// The arguments of `order watch` and `job watch`.
+std::vector<ArgumentDef> watch_arguments();
+
+// A group whose subcommands take no arguments and have no about.
+CommandDef status_group(std::string_view name, std::string_view about,
+                        std::vector<std::string_view> subcommands);
+
 }  // namespace fenwold::cli::builders
-
-namespace fenwold::cli {
-
-// The subtrees of the larger families, in help order.
-CommandDef farm_command();
-CommandDef listing_command();
-CommandDef sell_command();
-CommandDef market_command();
-CommandDef order_command();
-CommandDef job_command();
-CommandDef local_command();
-CommandDef sync_command();
-CommandDef runtime_command();
-
-}  // namespace fenwold::cli

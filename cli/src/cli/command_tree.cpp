@@ -1,10 +1,8 @@
 #include "cli/command_tree.hpp"
 
-#include <cstdlib>
 #include <utility>
 
 #include "cli/argument_builders.hpp"
-#include "cli/help_texts.hpp"
 
 namespace fenwold::cli {
 namespace {
@@ -38,34 +36,6 @@ std::vector<ArgumentDef> global_options() {
       option("pemb_executable", "pemb-executable", "PEMB_EXECUTABLE",
              ValueKind::Path),
   };
-}
-
-struct AfterHelpRow {
-  std::string_view command;
-  const std::string_view* text;
-};
-
-constexpr AfterHelpRow after_help_rows[] = {
-    {"setup", &setup_after_help},   {"status", &status_after_help},
-    {"account", &account_after_help}, {"farm", &farm_after_help},
-    {"market", &market_after_help}, {"sell", &sell_after_help},
-    {"order", &order_after_help},
-};
-
-void attach_after_help(CommandDef& root) {
-  for (const AfterHelpRow& row : after_help_rows) {
-    CommandDef* target = nullptr;
-    for (CommandDef& subcommand : root.subcommands) {
-      if (subcommand.name == row.command) {
-        target = &subcommand;
-      }
-    }
-    // The rows name commands of the tree built just above.
-    if (target == nullptr) {
-      std::abort();
-    }
-    target->after_help = *row.text;
-  }
 }
 
 }  // namespace
@@ -121,7 +91,6 @@ std::vector<const ArgumentDef*> CommandDef::positionals() const {
 CommandDef build_command() {
   CommandDef root{.name = "fenwold", .arguments = global_options()};
   attach_top_level_commands(root);
-  attach_after_help(root);
   return root;
 }
 

@@ -71,7 +71,7 @@ inline constexpr std::string_view program_version = "0.1.0";
 CommandDef build_command();
 
 // Appends the twenty top-level commands, in help order and each with its
-// subtree, to `root`; nothing else of `root` changes.
+// subtree and examples, to `root`; nothing else of `root` changes.
 void attach_top_level_commands(CommandDef& root);
 
 }  // namespace fenwold::cli

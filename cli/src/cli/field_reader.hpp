@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/arg_matches.hpp"
-#include "cli/command.hpp"
+#include "cli/shared_args.hpp"
 #include "cli/value_sets.hpp"
 
 namespace fenwold::cli {

@@ -2,8 +2,9 @@
 
 #include <variant>
 
+#include "cli/command.hpp"
 #include "commands/account/account_dispatch.hpp"
-#include "commands/config/config_show.hpp"
+#include "commands/config/config_dispatch.hpp"
 #include "commands/doctor/doctor.hpp"
 #include "commands/farm/farm_handlers.hpp"
 #include "commands/job/job_handlers.hpp"
@@ -11,11 +12,13 @@
 #include "commands/local/local_handlers.hpp"
 #include "commands/market/market_handlers.hpp"
 #include "commands/order/order_handlers.hpp"
-#include "commands/relay/relay_list.hpp"
-#include "commands/rpc/rpc.hpp"
+#include "commands/net/net_dispatch.hpp"
+#include "commands/relay/relay_dispatch.hpp"
+#include "commands/rpc/rpc_dispatch.hpp"
 #include "commands/runtime/runtime_handlers.hpp"
 #include "commands/sell/sell_handlers.hpp"
-#include "commands/signer/signer_status.hpp"
+#include "commands/signer/signer_dispatch.hpp"
+#include "commands/sirl/sirl_dispatch.hpp"
 #include "commands/sync/sync_handlers.hpp"
 #include "commands/workflow/workflow_handlers.hpp"
 
@@ -28,17 +31,21 @@ struct FamilyDispatch {
   const fenwold::runtime::LoggingState& logging;
   const fenwold::runtime::Environment& environment;
 
-  DispatchResult operator()(const cli::RelayArgs&) const { return relay::list(config); }
+  DispatchResult operator()(const cli::RelayArgs& args) const {
+    return relay::dispatch_relay(args, config);
+  }
   DispatchResult operator()(const cli::AccountArgs& args) const {
     return dispatch_account(args, config, environment);
   }
   DispatchResult operator()(const cli::NetArgs& args) const {
     return dispatch_net(args, config, environment);
   }
-  DispatchResult operator()(const cli::SignerArgs&) const {
-    return signer::status(config, environment);
+  DispatchResult operator()(const cli::SignerArgs& args) const {
+    return signer::dispatch_signer(args, config, environment);
   }
-  DispatchResult operator()(const cli::SirlArgs&) const { return sirl::status(config); }
+  DispatchResult operator()(const cli::SirlArgs& args) const {
+    return sirl::dispatch_sirl(args, config);
+  }
   DispatchResult operator()(const cli::FarmArgs& args) const {
     return farm::dispatch_farm(args, config, environment);
   }
@@ -76,15 +83,10 @@ struct FamilyDispatch {
     return workflow::status(config, environment);
   }
   DispatchResult operator()(const cli::RpcArgs& args) const {
-    if (std::holds_alternative<cli::RpcCommand::Sessions>(args.command.value)) {
-      return rpc::sessions(config);
-    }
-    return rpc::status(config);
+    return rpc::dispatch_rpc(args, config);
   }
-
-  DispatchResult operator()(const cli::ConfigArgs&) const {
-    return domain::CommandOutput{domain::ConfigShow{runtime::show(config, logging, environment)},
-                                 domain::CommandOutcome::Success};
+  DispatchResult operator()(const cli::ConfigArgs& args) const {
+    return runtime::dispatch_config(args, config, logging, environment);
   }
   DispatchResult operator()(const cli::RuntimeArgs& args) const {
     return runtime::dispatch_runtime(args, config, environment);

@@ -2,12 +2,17 @@
 
 #include <expected>
 
-#include "cli/command.hpp"
 #include "output/command_output.hpp"
 #include "output/runtime_error.hpp"
 #include "config/environment.hpp"
 #include "config/logging_state.hpp"
 #include "config/runtime_config.hpp"
+
+// The parsed command, declared here so that a family's handlers, which
+// all name `DispatchResult`, need not see every family's records.
+namespace fenwold::cli {
+struct Command;
+}  // namespace fenwold::cli
 
 namespace fenwold::commands {
 

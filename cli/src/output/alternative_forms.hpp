@@ -22,16 +22,6 @@ namespace fenwold::render {
 template <class Alternative>
 struct AlternativeForm;
 
-template <>
-struct AlternativeForm<domain::RelayList> {
-  static constexpr std::string_view command_name = "relay ls";
-  static Rendered render(OutputBuffer& buffer, const domain::RelayListView& view);
-  static std::vector<FieldRow> details(const domain::RelayListView& view);
-  static const std::vector<domain::RelayEntryView>& items(const domain::RelayListView& view) {
-    return view.relays;
-  }
-};
-
 }  // namespace fenwold::render
 
 #include "commands/job/job_forms.hpp"
@@ -39,6 +29,7 @@ struct AlternativeForm<domain::RelayList> {
 #include "commands/local/local_forms.hpp"
 #include "commands/market/find_forms.hpp"
 #include "commands/order/order_forms.hpp"
+#include "commands/relay/relay_forms.hpp"
 #include "commands/config/config_forms.hpp"
 #include "commands/runtime/runtime_forms.hpp"
 #include "commands/listing/listing_forms.hpp"

@@ -4,7 +4,6 @@
 #include <variant>
 
 #include "commands/account/identity.hpp"
-#include "commands/net/net_status.hpp"
 #include "commands/output_of.hpp"
 
 namespace fenwold::commands {
@@ -47,13 +46,6 @@ struct AccountDispatch {
 Result dispatch_account(const cli::AccountArgs& args, const runtime::RuntimeConfig& config,
                         const runtime::Environment& environment) {
   return std::visit(AccountDispatch{config, environment}, args.command.value);
-}
-
-Result dispatch_net(const cli::NetArgs& args, const runtime::RuntimeConfig& config,
-                    const runtime::Environment& environment) {
-  return std::visit(
-      [&](const cli::NetCommand::Status&) { return net::status(config, environment); },
-      args.command.value);
 }
 
 }  // namespace fenwold::commands

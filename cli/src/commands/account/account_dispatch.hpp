@@ -2,11 +2,11 @@
 
 #include <expected>
 
-#include "cli/command.hpp"
-#include "output/command_output.hpp"
-#include "output/runtime_error.hpp"
+#include "commands/account/account_command.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "output/command_output.hpp"
+#include "output/runtime_error.hpp"
 
 namespace fenwold::commands {
 
@@ -15,11 +15,6 @@ namespace fenwold::commands {
 // with the success outcome.
 std::expected<domain::CommandOutput, domain::RuntimeError> dispatch_account(
     const cli::AccountArgs& args, const fenwold::runtime::RuntimeConfig& config,
-    const fenwold::runtime::Environment& environment);
-
-// `net status`.
-std::expected<domain::CommandOutput, domain::RuntimeError> dispatch_net(
-    const cli::NetArgs& args, const fenwold::runtime::RuntimeConfig& config,
     const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command.hpp"
+#include "cli/value_sets.hpp"
 #include "commands/farm/farm_config.hpp"
 #include "commands/farm/farm_views.hpp"
 #include "fenwold/platform/clock/clock.hpp"

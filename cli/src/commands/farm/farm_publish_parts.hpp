@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/command.hpp"
+#include "commands/farm/farm_command.hpp"
 #include "commands/farm/farm_config_document.hpp"
 #include "commands/farm/farm_publish_views.hpp"
 #include "output/runtime_error.hpp"

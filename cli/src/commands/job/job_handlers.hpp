@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/command.hpp"
+#include "commands/job/job_command.hpp"
 #include "commands/dispatch.hpp"
 #include "config/runtime_config.hpp"
 

@@ -3,7 +3,7 @@
 #include <expected>
 #include <string_view>
 
-#include "cli/command.hpp"
+#include "cli/shared_args.hpp"
 #include "commands/listing/listing_views.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"

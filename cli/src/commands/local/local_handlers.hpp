@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/command.hpp"
+#include "commands/local/local_command.hpp"
 #include "commands/dispatch.hpp"
 #include "config/runtime_config.hpp"
 

@@ -3,7 +3,7 @@
 #include <expected>
 #include <filesystem>
 
-#include "cli/command.hpp"
+#include "cli/value_sets.hpp"
 #include "commands/local/local_views.hpp"
 #include "output/runtime_error.hpp"
 #include "config/runtime_config.hpp"

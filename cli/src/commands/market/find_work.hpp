@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command.hpp"
+#include "cli/shared_args.hpp"
 #include "commands/market/find_views.hpp"
 #include "output/runtime_error.hpp"
 #include "config/runtime_config.hpp"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command.hpp"
+#include "cli/value_sets.hpp"
 #include "commands/workflow/workflow_views.hpp"
 #include "output/runtime_error.hpp"
 #include "config/environment.hpp"

@@ -1,24 +1,26 @@
 #include "cli/argument_builders.hpp"
+#include "cli/families.hpp"
 
+// The `order` family's subtree of the command tree: its words, arguments
+// and help.
 namespace fenwold::cli {
 namespace {
 
 using namespace builders;
 
-// `order watch` and `job watch`.
-std::vector<ArgumentDef> watch_arguments() {
-  return {
-      required(positional("key", "KEY")),
-      option("frames", "frames", "FRAMES", ValueKind::Size),
-      defaulted(option("interval_ms", "interval-ms", "INTERVAL_MS", ValueKind::U64),
-                "1000"),
-  };
-}
+constexpr std::string_view examples =
+    "Examples:\n"
+    "  fenwold order create --listing sf-tomatoes --bin bin-1 --qty 2\n"
+    "  fenwold order view ord_demo\n"
+    "  fenwold order list\n"
+    "  fenwold order submit ord_demo --watch\n"
+    "\n"
+    "Compatibility aliases: new, get, ls.\n";
 
 }  // namespace
 
-CommandDef order_command() {
-  return group(
+CommandDef order_tree() {
+  CommandDef order = group(
       "order", "Create and manage order requests",
       {
           aliased(command("create", "Create a local order draft",
@@ -44,15 +46,8 @@ CommandDef order_command() {
                attach_record_key_args),
           command("history", "Show submitted order history"),
       });
-}
-
-CommandDef job_command() {
-  return group("job", "Inspect background jobs",
-               {
-                   aliased(command("list", "List background jobs"), "ls"),
-                   with(command("get", "Show one background job"), attach_record_key_args),
-                   command("watch", "Watch a background job", watch_arguments()),
-               });
+  order.after_help = examples;
+  return order;
 }
 
 }  // namespace fenwold::cli

@@ -1,5 +1,8 @@
 #include "cli/argument_builders.hpp"
+#include "cli/families.hpp"
 
+// The `farm` family's subtree of the command tree: its words, arguments
+// and help.
 namespace fenwold::cli {
 namespace {
 
@@ -38,10 +41,23 @@ std::vector<ArgumentDef> farm_document_options(bool for_setup) {
   };
 }
 
+void attach_farm_scoped_args(CommandDef& command) { command.arguments.push_back(scope_option()); }
+
+constexpr std::string_view examples =
+    "Examples:\n"
+    "  fenwold farm init\n"
+    "  fenwold farm set delivery pickup\n"
+    "  fenwold farm check\n"
+    "  fenwold farm show --scope workspace\n"
+    "  fenwold farm publish\n"
+    "\n"
+    "Compatibility paths: `farm setup`, `farm status`, and `farm get` remain "
+    "available.\n";
+
 }  // namespace
 
-CommandDef farm_command() {
-  return group(
+CommandDef farm_tree() {
+  CommandDef farm = group(
       "farm", "Set up and publish your farm",
       {
           command("init", "Create or refresh a farm draft progressively",
@@ -64,6 +80,8 @@ CommandDef farm_command() {
           aliased(with(command("show", "Show the farm draft"), attach_farm_scoped_args),
                   "get"),
       });
+  farm.after_help = examples;
+  return farm;
 }
 
 }  // namespace fenwold::cli

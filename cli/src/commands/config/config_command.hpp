@@ -1,0 +1,18 @@
+#pragma once
+
+#include <variant>
+
+// The `config` family's argument records, as the parser hands them over.
+namespace fenwold::cli {
+
+// One alternative per subcommand in help order, named by its canonical
+// word; an alias selects the same alternative.
+struct ConfigCommand {
+  struct Show {};
+  std::variant<Show> value{};
+};
+
+// The group record: the chosen subcommand.
+struct ConfigArgs { ConfigCommand command; };
+
+}  // namespace fenwold::cli

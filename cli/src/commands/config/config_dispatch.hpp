@@ -1,0 +1,14 @@
+#pragma once
+
+#include "commands/config/config_command.hpp"
+#include "commands/dispatch.hpp"
+
+namespace fenwold::commands::runtime {
+
+// The `config` family's subcommands.
+DispatchResult dispatch_config(const cli::ConfigArgs& args,
+                               const fenwold::runtime::RuntimeConfig& config,
+                               const fenwold::runtime::LoggingState& logging,
+                               const fenwold::runtime::Environment& environment);
+
+}  // namespace fenwold::commands::runtime

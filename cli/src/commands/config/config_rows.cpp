@@ -1,0 +1,19 @@
+#include "cli/command_rows.hpp"
+#include "cli/families.hpp"
+
+// The `config` family's part of the parser: its rows of the command table.
+namespace fenwold::cli {
+namespace {
+
+using namespace table;
+
+constexpr SubcommandRow<VariantOf<ConfigCommand>> subcommands[] = {
+    leaf<ConfigCommand, ConfigCommand::Show>("show", named("config show")),
+};
+
+}  // namespace
+
+constinit const table::FamilyRows<ConfigArgs> config_rows =
+    family_group<ConfigArgs, subcommands>();
+
+}  // namespace fenwold::cli

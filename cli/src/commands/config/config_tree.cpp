@@ -1,0 +1,14 @@
+#include "cli/argument_builders.hpp"
+#include "cli/families.hpp"
+
+// The `config` family's subtree of the command tree: its words, arguments
+// and help.
+namespace fenwold::cli {
+
+using namespace builders;
+
+CommandDef config_tree() {
+  return status_group("config", "Show effective configuration", {"show"});
+}
+
+}  // namespace fenwold::cli

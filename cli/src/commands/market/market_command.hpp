@@ -1,0 +1,22 @@
+#pragma once
+
+#include <variant>
+
+#include "cli/shared_args.hpp"
+
+// The `market` family's argument records, as the parser hands them over.
+namespace fenwold::cli {
+
+// One alternative per subcommand in help order, named by its canonical
+// word; an alias selects the same alternative.
+struct MarketCommand {
+  struct Update {};
+  struct Search { FindArgs args; };
+  struct View { RecordKeyArgs args; };
+  std::variant<Update, Search, View> value{};
+};
+
+// The group record: the chosen subcommand.
+struct MarketArgs { MarketCommand command; };
+
+}  // namespace fenwold::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <variant>
+
+// The `net` family's argument records, as the parser hands them over.
+namespace fenwold::cli {
+
+// One alternative per subcommand in help order, named by its canonical
+// word; an alias selects the same alternative.
+struct NetCommand {
+  struct Status {};
+  std::variant<Status> value{};
+};
+
+// The group record: the chosen subcommand.
+struct NetArgs { NetCommand command; };
+
+}  // namespace fenwold::cli

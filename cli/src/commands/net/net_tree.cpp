@@ -1,0 +1,12 @@
+#include "cli/argument_builders.hpp"
+#include "cli/families.hpp"
+
+// The `net` family's subtree of the command tree: its words, arguments
+// and help.
+namespace fenwold::cli {
+
+using namespace builders;
+
+CommandDef net_tree() { return status_group("net", "Show network posture", {"status"}); }
+
+}  // namespace fenwold::cli

@@ -1,0 +1,19 @@
+#include "cli/command_rows.hpp"
+#include "cli/families.hpp"
+
+// The `relay` family's part of the parser: its rows of the command table.
+namespace fenwold::cli {
+namespace {
+
+using namespace table;
+
+constexpr SubcommandRow<VariantOf<RelayCommand>> subcommands[] = {
+    leaf<RelayCommand, RelayCommand::List>("list", item_list("relay list")),
+};
+
+}  // namespace
+
+constinit const table::FamilyRows<RelayArgs> relay_rows =
+    family_group<RelayArgs, subcommands>();
+
+}  // namespace fenwold::cli

@@ -1,0 +1,20 @@
+#include "cli/command_rows.hpp"
+#include "cli/families.hpp"
+
+// The `rpc` family's part of the parser: its rows of the command table.
+namespace fenwold::cli {
+namespace {
+
+using namespace table;
+
+constexpr SubcommandRow<VariantOf<RpcCommand>> subcommands[] = {
+    leaf<RpcCommand, RpcCommand::Status>("status", named("rpc status")),
+    leaf<RpcCommand, RpcCommand::Sessions>("sessions", item_list("rpc sessions")),
+};
+
+}  // namespace
+
+constinit const table::FamilyRows<RpcArgs> rpc_rows =
+    family_group<RpcArgs, subcommands>();
+
+}  // namespace fenwold::cli

@@ -1,0 +1,61 @@
+#include "cli/command_rows.hpp"
+#include "cli/families.hpp"
+#include "cli/field_reader.hpp"
+
+// The `runtime` family's part of the parser: the readers of its records and
+// its rows of the command table.
+namespace fenwold::cli {
+namespace {
+
+using namespace table;
+
+Read<RuntimeTargetArgs> read_runtime_target_args(ArgMatches& matches) {
+  FieldReader field(matches);
+  return field.finish(RuntimeTargetArgs{
+      .runtime = field.text("runtime"),
+      .instance = field.optional_text("instance"),
+  });
+}
+
+Read<RuntimeConfigSetArgs> read_runtime_config_set_args(ArgMatches& matches) {
+  FieldReader field(matches);
+  return field.finish(RuntimeConfigSetArgs{
+      .runtime = field.text("runtime"),
+      .instance = field.optional_text("instance"),
+      .key = field.text("key"),
+      .value = field.text("value"),
+  });
+}
+
+constexpr SubcommandRow<VariantOf<RuntimeConfigArgs>> config_subcommands[] = {
+    leaf<RuntimeConfigArgs, RuntimeConfigArgs::Show, read_runtime_target_args>(
+        "show", named("runtime config show")),
+    leaf<RuntimeConfigArgs, RuntimeConfigArgs::Set, read_runtime_config_set_args>(
+        "set", named("runtime config set")),
+};
+
+constexpr SubcommandRow<VariantOf<RuntimeCommand>> subcommands[] = {
+    leaf<RuntimeCommand, RuntimeCommand::Install, read_runtime_target_args>(
+        "install", named("runtime install")),
+    leaf<RuntimeCommand, RuntimeCommand::Uninstall, read_runtime_target_args>(
+        "uninstall", named("runtime uninstall")),
+    leaf<RuntimeCommand, RuntimeCommand::Status, read_runtime_target_args>(
+        "status", named("runtime status")),
+    leaf<RuntimeCommand, RuntimeCommand::Start, read_runtime_target_args>(
+        "start", named("runtime start")),
+    leaf<RuntimeCommand, RuntimeCommand::Stop, read_runtime_target_args>("stop",
+                                                                          named("runtime stop")),
+    leaf<RuntimeCommand, RuntimeCommand::Restart, read_runtime_target_args>(
+        "restart", named("runtime restart")),
+    leaf<RuntimeCommand, RuntimeCommand::Logs, read_runtime_target_args>("logs",
+                                                                          named("runtime logs")),
+    group<RuntimeCommand, RuntimeCommand::Config, &RuntimeCommand::Config::args,
+          config_subcommands>("config"),
+};
+
+}  // namespace
+
+constinit const table::FamilyRows<RuntimeArgs> runtime_rows =
+    family_group<RuntimeArgs, subcommands>();
+
+}  // namespace fenwold::cli

@@ -1,0 +1,33 @@
+#include "cli/argument_builders.hpp"
+#include "cli/families.hpp"
+
+// The `runtime` family's subtree of the command tree: its words, arguments
+// and help.
+namespace fenwold::cli {
+namespace {
+
+using namespace builders;
+
+void attach_runtime_target_args(CommandDef& command) {
+  command.arguments.push_back(required(positional("runtime", "RUNTIME")));
+  command.arguments.push_back(option("instance", "instance", "INSTANCE"));
+}
+
+}  // namespace
+
+CommandDef runtime_tree() {
+  CommandDef config_set = with(command("set"), attach_runtime_target_args);
+  config_set.arguments.push_back(required(positional("key", "KEY")));
+  config_set.arguments.push_back(required(positional("value", "VALUE")));
+  std::vector<CommandDef> actions;
+  for (std::string_view action :
+       {"install", "uninstall", "status", "start", "stop", "restart", "logs"}) {
+    actions.push_back(with(command(action), attach_runtime_target_args));
+  }
+  actions.push_back(group(
+      "config", {},
+      {with(command("show"), attach_runtime_target_args), std::move(config_set)}));
+  return group("runtime", {}, std::move(actions));
+}
+
+}  // namespace fenwold::cli

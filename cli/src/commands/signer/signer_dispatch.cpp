@@ -1,0 +1,22 @@
+#include "commands/signer/signer_dispatch.hpp"
+
+#include <variant>
+
+#include "commands/signer/signer_status.hpp"
+
+namespace fenwold::commands::signer {
+
+DispatchResult dispatch_signer(const cli::SignerArgs& args,
+                               const fenwold::runtime::RuntimeConfig& config,
+                               const fenwold::runtime::Environment& environment) {
+  struct Subcommand {
+    const fenwold::runtime::RuntimeConfig& config;
+    const fenwold::runtime::Environment& environment;
+    DispatchResult operator()(const cli::SignerCommand::Status&) const {
+      return status(config, environment);
+    }
+  };
+  return std::visit(Subcommand{config, environment}, args.command.value);
+}
+
+}  // namespace fenwold::commands::signer

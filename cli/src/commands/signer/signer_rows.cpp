@@ -1,0 +1,19 @@
+#include "cli/command_rows.hpp"
+#include "cli/families.hpp"
+
+// The `signer` family's part of the parser: its rows of the command table.
+namespace fenwold::cli {
+namespace {
+
+using namespace table;
+
+constexpr SubcommandRow<VariantOf<SignerCommand>> subcommands[] = {
+    leaf<SignerCommand, SignerCommand::Status>("status", named("signer status")),
+};
+
+}  // namespace
+
+constinit const table::FamilyRows<SignerArgs> signer_rows =
+    family_group<SignerArgs, subcommands>();
+
+}  // namespace fenwold::cli

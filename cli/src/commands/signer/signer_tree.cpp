@@ -1,0 +1,14 @@
+#include "cli/argument_builders.hpp"
+#include "cli/families.hpp"
+
+// The `signer` family's subtree of the command tree: its words, arguments
+// and help.
+namespace fenwold::cli {
+
+using namespace builders;
+
+CommandDef signer_tree() {
+  return status_group("signer", "Show signer readiness", {"status"});
+}
+
+}  // namespace fenwold::cli

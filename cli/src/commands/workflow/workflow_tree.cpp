@@ -1,0 +1,31 @@
+#include "cli/argument_builders.hpp"
+#include "cli/families.hpp"
+
+// `setup`'s node of the command tree: its words, arguments and help.
+namespace fenwold::cli {
+namespace {
+
+using namespace builders;
+
+constexpr std::string_view examples =
+    "Examples:\n"
+    "  fenwold setup seller\n"
+    "  fenwold setup buyer\n"
+    "  fenwold setup both\n"
+    "\n"
+    "This workflow layer sits on top of the existing account, local, and farm "
+    "commands.\n"
+    "Use `fenwold account create` or `fenwold account select` explicitly when "
+    "no actor is resolved.\n";
+
+}  // namespace
+
+CommandDef setup_tree() {
+  CommandDef setup = command(
+      "setup", "Guided first-time setup for sellers and buyers",
+      {defaulted(one_of(positional("role", "ROLE"), setup_role_values), "both")});
+  setup.after_help = examples;
+  return setup;
+}
+
+}  // namespace fenwold::cli
