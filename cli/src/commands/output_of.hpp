@@ -21,6 +21,18 @@ inline domain::CommandOutcome configured_outcome(std::string_view state) {
                                  : domain::CommandOutcome::Success;
 }
 
+// The signers' rule: "error" is an error, "degraded" and "unavailable" are
+// unavailable, "unconfigured" is its own outcome, every other word a success.
+inline domain::CommandOutcome signer_outcome(std::string_view state) {
+  if (state == "error") {
+    return domain::CommandOutcome::Error;
+  }
+  if (state == "degraded" || state == "unavailable") {
+    return domain::CommandOutcome::Unavailable;
+  }
+  return configured_outcome(state);
+}
+
 // The command's result: `view` as the result's `Alternative`, with the
 // outcome `outcome_of` reads off the view's state.
 template <class Alternative, class View>

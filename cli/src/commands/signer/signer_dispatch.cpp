@@ -2,7 +2,8 @@
 
 #include <variant>
 
-#include "commands/signer/signer_status.hpp"
+#include "commands/output_of.hpp"
+#include "commands/signer/signer_status_work.hpp"
 
 namespace fenwold::commands::signer {
 
@@ -13,7 +14,8 @@ DispatchResult dispatch_signer(const cli::SignerArgs& args,
     const fenwold::runtime::RuntimeConfig& config;
     const fenwold::runtime::Environment& environment;
     DispatchResult operator()(const cli::SignerCommand::Status&) const {
-      return status(config, environment);
+      return output_of<domain::SignerStatus>(
+          fenwold::runtime::signer::resolve_signer_status(config, environment), signer_outcome);
     }
   };
   return std::visit(Subcommand{config, environment}, args.command.value);

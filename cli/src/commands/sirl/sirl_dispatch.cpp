@@ -2,7 +2,8 @@
 
 #include <variant>
 
-#include "commands/signer/signer_status.hpp"
+#include "commands/output_of.hpp"
+#include "commands/sirl/sirl_status.hpp"
 
 namespace fenwold::commands::sirl {
 
@@ -10,7 +11,10 @@ DispatchResult dispatch_sirl(const cli::SirlArgs& args,
                              const fenwold::runtime::RuntimeConfig& config) {
   struct Subcommand {
     const fenwold::runtime::RuntimeConfig& config;
-    DispatchResult operator()(const cli::SirlCommand::Status&) const { return status(config); }
+    DispatchResult operator()(const cli::SirlCommand::Status&) const {
+      return output_of<domain::SirlStatus>(
+          fenwold::runtime::sirl::resolve_status(config.sirl_executable), signer_outcome);
+    }
   };
   return std::visit(Subcommand{config}, args.command.value);
 }
