@@ -82,10 +82,13 @@ std::expected<UlvoRuntimePaths, UlvoError> resolve_runtime_paths_with_resolver(
         UlvoError(fmt::format("resolve ulvo runtime paths: {}", roots.error().message()),
                   roots.error().message()));
   }
-  const rp::FenwoldPaths own = roots->namespaced(*space);
-  return UlvoRuntimePaths{own.config / "config.toml", own.logs,
-                          own.secrets / "identity.secret.json",
-                          own.data / "trade-listing" / "state.json"};
+  return runtime_paths_in(roots->namespaced(*space));
+}
+
+UlvoRuntimePaths runtime_paths_in(const rp::FenwoldPaths& worker_roots) {
+  return UlvoRuntimePaths{worker_roots.config / "config.toml", worker_roots.logs,
+                          worker_roots.secrets / "identity.secret.json",
+                          worker_roots.data / "trade-listing" / "state.json"};
 }
 
 std::expected<UlvoRuntimePaths, UlvoError> default_runtime_paths_for_process() {

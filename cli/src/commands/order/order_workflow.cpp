@@ -14,12 +14,11 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold/platform/result/try.hpp"
-#include "fenwold/platform/url/url.hpp"
-#include "fenwold_runtime_paths/paths.hpp"
-#include "fenwold_sdk/config.hpp"
+#include "services/workflow/canonical_local_endpoints.hpp"
+#include "services/workflow/repo_local_worker_paths.hpp"
+#include "services/workflow/workflow_binding_checks.hpp"
 #include "ulvo/host.hpp"
 #include "ulvo/identity.hpp"
-#include "ulvo/paths.hpp"
 
 namespace fenwold::runtime::order {
 namespace {
@@ -29,8 +28,6 @@ using Kind = WorkflowResolutionError::Kind;
 using namespace std::chrono_literals;
 
 constexpr std::string_view capability_id = "workflow.trade";
-constexpr std::string_view provider = "ulvo";
-constexpr std::string_view required_target = "workflow-default";
 constexpr std::array<std::string_view, 3> terminal_states{"declined", "cancelled", "completed"};
 constexpr auto poll_interval = 250ms;
 constexpr auto time_limit = 60s;
@@ -67,45 +64,19 @@ std::optional<std::string> validated_event_id(const json::Value& state,
   return string_member(*entry, "event_id");
 }
 
-// The preconditions in their fixed order, before any path is resolved.
-std::expected<std::string, WorkflowResolutionError> check_binding(
-    const RuntimeConfig& config, const CapabilityBindingConfig& binding) {
-  if (binding.provider_runtime_id != provider) {
-    return failure(Kind::Unconfigured,
-                   fmt::format("workflow.trade binding must use provider `{}`, got `{}`", provider,
-                               binding.provider_runtime_id));
-  }
-  if (binding.target_kind != CapabilityTargetKind::ManagedInstance) {
-    return failure(Kind::Unconfigured,
-                   fmt::format("workflow.trade binding must use target_kind `managed_instance`, "
-                               "got `{}`",
-                               to_text(binding.target_kind)));
-  }
-  if (binding.target != required_target) {
-    return failure(Kind::Unconfigured,
-                   fmt::format("workflow.trade binding must target `{}`, got `{}`",
-                               required_target, binding.target));
-  }
-  if (config.paths.profile != "repo_local") {
-    return failure(Kind::Unconfigured,
-                   "workflow.trade progression requires FENWOLD_CLI_PATHS_PROFILE=repo_local");
-  }
-  if (!config.paths.repo_local_root) {
-    return failure(Kind::Unconfigured, "workflow.trade progression requires a repo-local cli root");
-  }
-  auto canonical = canonical_local_relay_url();
-  if (!canonical) {
-    return failure(Kind::Error, std::move(canonical).error());
-  }
-  const bool listed = std::ranges::any_of(config.relay.urls, [&](const std::string& url) {
-    return is_same_loopback_relay(url, *canonical);
-  });
-  if (!listed) {
-    return failure(Kind::Unconfigured,
-                   fmt::format("workflow.trade progression requires canonical localhost relay `{}`",
-                               *canonical));
-  }
-  return std::move(*canonical);
+// The verifier's wording for an empty canonical relay list, and its
+// scheme-strict match: the worker will connect to that very relay, so the
+// configured relays must name it, scheme included.
+constexpr workflow::CanonicalRelayRule relay_rule{
+    .empty_list_message = "missing canonical localhost relay url",
+    .matches = &is_same_loopback_relay,
+};
+
+// Only a relay that cannot be resolved is an error; every other failed
+// check is a setup that does not allow verification.
+Kind kind_of(workflow::WorkflowBindingCheck check) {
+  return check == workflow::WorkflowBindingCheck::canonical_relay ? Kind::Error
+                                                                  : Kind::Unconfigured;
 }
 
 using Observation = std::expected<std::optional<domain::OrderWorkflowView>, std::string>;
@@ -191,15 +162,13 @@ std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_w
   if (binding == config.capability_bindings.end()) {
     return std::nullopt;
   }
-  auto relay_url = check_binding(config, *binding);
-  FENWOLD_TRY(relay_url);
-  const std::filesystem::path& root = *config.paths.repo_local_root;
-  auto paths = ulvo::paths::resolve_runtime_paths_with_resolver(
-      fenwold_runtime_paths::FenwoldPathResolver::current(),
-      fenwold_runtime_paths::FenwoldPathProfile::RepoLocal, root);
+  auto relay_url = workflow::check_workflow_binding(config, *binding, relay_rule);
+  if (!relay_url) {
+    return failure(kind_of(relay_url.error().check), std::move(relay_url.error().message));
+  }
+  auto paths = workflow::resolve_repo_local_worker_paths(*config.paths.repo_local_root);
   if (!paths) {
-    return failure(Kind::Error, fmt::format("resolve repo-local workflow verifier roots from {}: {}",
-                                            shown_path(root), paths.error().message()));
+    return failure(Kind::Error, std::move(paths).error());
   }
   return WorkflowContext{.relay_url = std::move(*relay_url),
                          .identity_path = std::move(paths->identity_path),
@@ -207,31 +176,7 @@ std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_w
 }
 
 std::expected<std::string, std::string> canonical_local_relay_url() {
-  const fenwold_sdk::config::FenwoldSdkConfig sdk{};
-  auto urls = sdk.resolved_relay_urls();
-  if (!urls) {
-    return std::unexpected(
-        fmt::format("resolve canonical localhost relay url: {}", urls.error().message()));
-  }
-  if (urls->empty()) {
-    return std::unexpected("missing canonical localhost relay url");
-  }
-  return urls->front();
-}
-
-bool is_same_loopback_relay(std::string_view configured, std::string_view canonical) {
-  auto left = platform::url::Url::parse(configured);
-  auto right = platform::url::Url::parse(canonical);
-  if (!left || !right || !left->has_host() || !right->has_host()) {
-    return false;
-  }
-  const auto loopback = [](std::string_view host) {
-    return host == "127.0.0.1" || host == "localhost";
-  };
-  const bool same_host =
-      left->host() == right->host() || (loopback(left->host()) && loopback(right->host()));
-  return left->scheme() == right->scheme() &&
-         left->port_or_known_default() == right->port_or_known_default() && same_host;
+  return workflow::canonical_local_relay_url(relay_rule.empty_list_message);
 }
 
 std::expected<std::optional<domain::OrderWorkflowView>, std::string> load_order_workflow_view(

@@ -10,6 +10,7 @@
 #include "commands/order/order_views.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
+#include "services/workflow/loopback_endpoints.hpp"
 
 // The client's window onto the trade workflow worker's record of an order:
 // a one-shot read of the worker's state file, and a wait that runs the
@@ -49,9 +50,8 @@ std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_w
 // when all three are set, else "ws://127.0.0.1:8080".
 std::expected<std::string, std::string> canonical_local_relay_url();
 
-// Same scheme, same port (defaults filled in) and the same host, where
-// 127.0.0.1 and localhost count as one.
-bool is_same_loopback_relay(std::string_view configured, std::string_view canonical);
+// The verifier's scheme-strict relay match (the provider's is scheme-blind).
+using workflow::is_same_loopback_relay;
 
 // The order's entry in the worker's state file; none when the file or the
 // entry is not there.

@@ -1,24 +1,21 @@
 #include "services/provider/capability_providers.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
+#include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
 
-#include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/utf8.hpp"
-#include "fenwold/platform/url/url.hpp"
-#include "fenwold_runtime_paths/paths.hpp"
-#include "fenwold_sdk/config.hpp"
 #include "services/pemb/pemb_status.hpp"
+#include "services/workflow/canonical_local_endpoints.hpp"
+#include "services/workflow/loopback_endpoints.hpp"
+#include "services/workflow/repo_local_worker_paths.hpp"
+#include "services/workflow/workflow_binding_checks.hpp"
 
 namespace fenwold::runtime::provider {
 namespace {
-
-namespace paths = fenwold_runtime_paths;
-namespace sdk = fenwold_sdk::config;
 
 struct CapabilityRow {
   std::string_view capability;
@@ -33,7 +30,6 @@ constexpr std::array<CapabilityRow, 4> capability_table{{
     {"inference.pemb_stdio", "pemb", "stdio_service"},
 }};
 
-constexpr std::string_view workflow_default_target = "workflow-default";
 constexpr std::string_view helper_detail =
     "cli bindings do not imply an ulvo -> pemb helper path; any worker helper remains explicit "
     "and optional";
@@ -85,59 +81,55 @@ std::string provenance_of_binding(const CapabilityBindingInspection& row) {
   return row.target_kind == "managed_instance" ? "managed_default" : "explicit_binding";
 }
 
-// The first failing check of a configured workflow binding, as (state, reason).
-std::optional<std::pair<std::string, std::string>> workflow_check_failure(
-    const RuntimeConfig& config, const CapabilityBindingInspection& row,
-    std::string& canonical_relay) {
-  auto incompatible = [](std::string reason) {
-    return std::optional(std::pair<std::string, std::string>("incompatible", std::move(reason)));
-  };
-  auto unavailable = [](std::string reason) {
-    return std::optional(std::pair<std::string, std::string>("unavailable", std::move(reason)));
-  };
-  if (row.provider_runtime_id != "ulvo") {
-    return incompatible(fmt::format("workflow.trade binding must use provider `{}`, got `{}`",
-                                    "ulvo", row.provider_runtime_id));
+// How the provider looks for the canonical relay: scheme-blind.
+constexpr workflow::CanonicalRelayRule workflow_relay_rule{
+    .empty_list_message = "canonical localhost relay config did not define any relay urls",
+    .matches = &workflow::loopback_endpoint_matches,
+};
+
+struct WorkflowProviderFailure {
+  std::string state;
+  std::string reason;
+};
+
+std::unexpected<WorkflowProviderFailure> unavailable(std::string reason) {
+  return std::unexpected(WorkflowProviderFailure{"unavailable", std::move(reason)});
+}
+
+// A binding that names the wrong worker or target is "incompatible"; a
+// local setup that cannot run it is "unavailable".
+std::string provider_state_of(workflow::WorkflowBindingCheck check) {
+  using Check = workflow::WorkflowBindingCheck;
+  const bool binding_itself =
+      check == Check::provider || check == Check::target_kind || check == Check::target;
+  return binding_itself ? "incompatible" : "unavailable";
+}
+
+// The canonical relay URL when a configured workflow binding can run, else
+// the first failing check: the shared ones, then the daemon and the
+// worker's identity file.
+std::expected<std::string, WorkflowProviderFailure> check_workflow_setup(
+    const RuntimeConfig& config, const CapabilityBindingConfig& binding) {
+  auto relay = workflow::check_workflow_binding(config, binding, workflow_relay_rule);
+  if (!relay) {
+    return std::unexpected(WorkflowProviderFailure{provider_state_of(relay.error().check),
+                                                   std::move(relay.error().message)});
   }
-  if (row.target_kind != "managed_instance") {
-    return incompatible(
-        fmt::format("workflow.trade binding must use target_kind `managed_instance`, got `{}`",
-                    row.target_kind.value_or("unknown")));
-  }
-  if (row.target != workflow_default_target) {
-    return incompatible(fmt::format("workflow.trade binding must target `{}`, got `{}`",
-                                    workflow_default_target, row.target.value_or("")));
-  }
-  if (config.paths.profile != "repo_local") {
-    return unavailable("workflow.trade progression requires FENWOLD_CLI_PATHS_PROFILE=repo_local");
-  }
-  if (!config.paths.repo_local_root) {
-    return unavailable("workflow.trade progression requires a repo-local cli root");
-  }
-  auto relay = canonical_local_relay_url();
-  if (!relay) return unavailable(relay.error());
-  const bool relay_matches = std::ranges::any_of(config.relay.urls, [&](const std::string& url) {
-    return loopback_endpoint_matches(url, *relay);
-  });
-  if (!relay_matches) {
-    return unavailable(
-        fmt::format("workflow.trade progression requires canonical localhost relay `{}`", *relay));
-  }
-  auto daemon = canonical_local_fenwoldd_url();
+  auto daemon = workflow::canonical_local_fenwoldd_url();
   if (!daemon) return unavailable(daemon.error());
-  if (!loopback_endpoint_matches(config.rpc.url, *daemon)) {
+  if (!workflow::loopback_endpoint_matches(config.rpc.url, *daemon)) {
     return unavailable(fmt::format(
         "workflow.trade progression requires canonical localhost fenwoldd `{}`", *daemon));
   }
-  auto identity = workflow_identity_path(config.paths.repo_local_root->string());
-  if (!identity) return unavailable(identity.error());
+  auto worker = workflow::resolve_repo_local_worker_paths(*config.paths.repo_local_root);
+  if (!worker) return unavailable(worker.error());
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(*identity, ignored)) {
-    return unavailable(fmt::format("workflow.trade progression requires repo-local ulvo identity at {}",
-                                   platform::text::to_lossy_utf8(identity->native())));
+  if (!std::filesystem::is_regular_file(worker->identity_path, ignored)) {
+    return unavailable(
+        fmt::format("workflow.trade progression requires repo-local ulvo identity at {}",
+                    platform::text::to_lossy_utf8(worker->identity_path.native())));
   }
-  canonical_relay = *relay;
-  return std::nullopt;
+  return std::move(*relay);
 }
 
 }  // namespace
@@ -223,16 +215,16 @@ WorkflowProviderView resolve_workflow_provider(const RuntimeConfig& config) {
       break;
   }
   view.provenance = provenance_of_binding(row);
-  std::string canonical_relay;
-  if (auto failure = workflow_check_failure(config, row, canonical_relay)) {
-    view.state = std::move(failure->first);
-    view.reason = std::move(failure->second);
+  auto relay = check_workflow_setup(config, *binding_for(config, row.capability_id));
+  if (!relay) {
+    view.state = std::move(relay.error().state);
+    view.reason = std::move(relay.error().reason);
     return view;
   }
   view.state = "ready";
   view.reason = fmt::format(
       "canonical repo-local localhost workflow progression is executable via `{}` and `{}`", "ulvo",
-      canonical_relay);
+      *relay);
   return view;
 }
 
@@ -250,65 +242,6 @@ std::string WorkflowProviderView::detail() const {
            "progression remains inactive";
   }
   return source;
-}
-
-std::string normalize_loopback_host(std::string_view host) {
-  constexpr std::string_view localhost = "localhost";
-  const bool is_localhost = platform::text::equals_ignoring_ascii_case(host, localhost);
-  return is_localhost ? std::string("127.0.0.1") : std::string(host);
-}
-
-bool loopback_endpoint_matches(std::string_view a, std::string_view b) {
-  auto first = platform::url::Url::parse(a);
-  auto second = platform::url::Url::parse(b);
-  if (!first || !second) return false;
-  if (first->port_or_known_default() != second->port_or_known_default()) return false;
-  if (!first->has_host() || !second->has_host()) return false;
-  return normalize_loopback_host(first->host()) == normalize_loopback_host(second->host());
-}
-
-std::expected<std::string, std::string> canonical_local_relay_url() {
-  const sdk::FenwoldSdkConfig local{.environment = sdk::SdkEnvironment::local,
-                                    .transport = sdk::SdkTransportMode::RelayDirect,
-                                    .signer_mode = sdk::SdkSignerMode::draft_only};
-  auto urls = local.resolved_relay_urls();
-  if (!urls) {
-    return std::unexpected(
-        fmt::format("resolve canonical localhost relay url: {}", urls.error().message()));
-  }
-  if (urls->empty()) {
-    return std::unexpected(std::string("canonical localhost relay config did not define any relay urls"));
-  }
-  return std::move(urls->front());
-}
-
-std::expected<std::string, std::string> canonical_local_fenwoldd_url() {
-  const sdk::FenwoldSdkConfig local{.environment = sdk::SdkEnvironment::local,
-                                    .transport = sdk::SdkTransportMode::RelayDirect,
-                                    .signer_mode = sdk::SdkSignerMode::draft_only};
-  auto endpoint = local.resolved_fenwoldd_endpoint();
-  if (!endpoint) {
-    return std::unexpected(
-        fmt::format("resolve canonical localhost fenwoldd endpoint: {}", endpoint.error().message()));
-  }
-  return std::move(*endpoint);
-}
-
-std::expected<std::filesystem::path, std::string> workflow_identity_path(
-    std::string_view repo_local_root) {
-  auto roots = paths::FenwoldPathResolver::current().resolve(
-      paths::FenwoldPathProfile::RepoLocal,
-      paths::FenwoldPathOverrides{.repo_local_root = std::filesystem::path(repo_local_root)});
-  if (!roots) {
-    return std::unexpected(fmt::format("resolve repo-local workflow verifier roots from {}: {}",
-                                       repo_local_root, roots.error().message()));
-  }
-  auto space = paths::FenwoldRuntimeNamespace::make(paths::FenwoldRuntimeNamespaceKind::Workers, "ulvo");
-  if (!space) {
-    return std::unexpected(
-        fmt::format("resolve worker namespace `{}`: {}", "ulvo", space.error().message()));
-  }
-  return roots->namespaced(*space).secrets / "identity.secret.json";
 }
 
 }  // namespace fenwold::runtime::provider

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,19 +72,5 @@ struct WorkflowProviderView {
 // Checks the binding, the paths, the canonical local relay and daemon and
 // the worker's identity file, in that order.
 WorkflowProviderView resolve_workflow_provider(const RuntimeConfig& config);
-
-// "localhost" in any ASCII case becomes "127.0.0.1"; other hosts unchanged.
-std::string normalize_loopback_host(std::string_view host);
-
-// Both parse, have a host and the same effective port, and their hosts
-// match after normalize_loopback_host; schemes and paths are not compared.
-bool loopback_endpoint_matches(std::string_view a, std::string_view b);
-
-std::expected<std::string, std::string> canonical_local_relay_url();
-std::expected<std::string, std::string> canonical_local_fenwoldd_url();
-
-// The repo-local worker's "identity.secret.json".
-std::expected<std::filesystem::path, std::string> workflow_identity_path(
-    std::string_view repo_local_root);
 
 }  // namespace fenwold::runtime::provider

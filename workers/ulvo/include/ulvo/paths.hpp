@@ -45,6 +45,10 @@ std::expected<UlvoRuntimePaths, UlvoError> resolve_runtime_paths_with_resolver(
     fenwold_runtime_paths::FenwoldPathProfile profile,
     const std::optional<std::filesystem::path>& repo_local_root);
 
+// The four paths inside the worker's own folders: `worker_roots` is a
+// profile's roots namespaced to "workers/ulvo".
+UlvoRuntimePaths runtime_paths_in(const fenwold_runtime_paths::FenwoldPaths& worker_roots);
+
 // The process's selection resolved for the host.
 std::expected<UlvoRuntimePaths, UlvoError> default_runtime_paths_for_process();
 
