@@ -67,7 +67,8 @@ const std::vector<nostr::Event>& events_of(std::size_t count) {
   return events;
 }
 
-boost::asio::awaitable<bool> handle_all(dvm::FenwoldNostrClient client, state::TradeListingRuntime runtime,
+boost::asio::awaitable<bool> handle_all(dvm::FenwoldNostrClient client,
+                                        state::TradeListingRuntime runtime,
                                         const std::vector<nostr::Event>& events) {
   for (const nostr::Event& event : events) {
     if (!nostr::verify_event(event)) {
@@ -146,12 +147,22 @@ void BM_RecordWithStateOfOrders(benchmark::State& bench) {
       bench.SkipWithError("the state file was not written");
     }
   }
-  bench.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(folder / "state.json"));
+  bench.counters["file_bytes"] =
+      static_cast<double>(std::filesystem::file_size(folder / "state.json"));
 }
 
-BENCHMARK(BM_WorkerHandlesBacklog)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkerHandlesBacklog)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VerificationFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordWithStateOfOrders)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordWithStateOfOrders)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

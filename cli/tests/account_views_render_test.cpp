@@ -50,8 +50,8 @@ TEST(AccountViewsRender, HeadingsFollowTheState) {
     std::string state;
     std::string heading;
   };
-  for (const Case& c : {Case{"migrated", "Account migrated\n"}, Case{"created", "Account created\n"},
-                        Case{"other", "Account created\n"}}) {
+  for (const Case& c : {Case{"migrated", "Account migrated\n"},
+                        Case{"created", "Account created\n"}, Case{"other", "Account created\n"}}) {
     OutputBuffer buffer;
     ASSERT_TRUE(render_account_new(buffer, {c.state, "", account, {}, {}}));
     EXPECT_TRUE(buffer.text().starts_with(c.heading)) << c.state;

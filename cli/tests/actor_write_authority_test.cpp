@@ -63,7 +63,8 @@ TEST(ResolveActorWriteAuthority, RefusesWhatCannotSignForTheActor) {
        "sirl status command exited with status code 3: signer store is locked"},
   };
   for (const RefusalCase& refusal : cases) {
-    const auto authority = resolve_actor_write_authority(refusal.config, "buyer", refusal.actor_key);
+    const auto authority =
+        resolve_actor_write_authority(refusal.config, "buyer", refusal.actor_key);
     ASSERT_FALSE(authority.has_value()) << refusal.message;
     EXPECT_EQ(authority.error(), ActorWriteAuthorityError(refusal.kind, refusal.message));
   }

@@ -176,8 +176,10 @@ TEST_F(ConfigResolutionTest, EveryMessageOfResolutionInStepOrder) {
        "FENWOLD_CLI_PATHS_PROFILE must be `interactive_user` or `repo_local`, got `service_host`"},
       {none, {{"FENWOLD_CLI_PATHS_PROFILE", "repo_local"}},
        "FENWOLD_CLI_PATHS_REPO_LOCAL_ROOT must be set when FENWOLD_CLI_PATHS_PROFILE=repo_local"},
-      {none, {{"FENWOLD_CLI_PATHS_PROFILE", "repo_local"}, {"FENWOLD_CLI_PATHS_REPO_LOCAL_ROOT", "  "}},
-       "FENWOLD_CLI_PATHS_REPO_LOCAL_ROOT must not be empty when FENWOLD_CLI_PATHS_PROFILE=repo_local"},
+      {none,
+       {{"FENWOLD_CLI_PATHS_PROFILE", "repo_local"}, {"FENWOLD_CLI_PATHS_REPO_LOCAL_ROOT", "  "}},
+       "FENWOLD_CLI_PATHS_REPO_LOCAL_ROOT must not be empty when "
+       "FENWOLD_CLI_PATHS_PROFILE=repo_local"},
       {none, {{"FENWOLD_ACCOUNT_SECRET_BACKEND", " Vault "}},
        "FENWOLD_ACCOUNT_SECRET_BACKEND must be `host_vault`, `encrypted_file`, `memory`, or "
        "`none` for fallback, got `vault`"},
@@ -188,7 +190,8 @@ TEST_F(ConfigResolutionTest, EveryMessageOfResolutionInStepOrder) {
        "flags --output, --json, and --ndjson cannot be used together"},
       {flags([](cli::CliArgs& a) { a.json = a.ndjson = true; }), {},
        "flags --json and --ndjson cannot be used together"},
-      {none, {{"FENWOLD_OUTPUT", ""}}, "FENWOLD_OUTPUT must be `human`, `json`, or `ndjson`, got ``"},
+      {none, {{"FENWOLD_OUTPUT", ""}},
+       "FENWOLD_OUTPUT must be `human`, `json`, or `ndjson`, got ``"},
       {flags([](cli::CliArgs& a) { a.quiet = a.trace = true; }), {},
        "flags --quiet, --verbose, and --trace are mutually exclusive"},
       {flags([](cli::CliArgs& a) { a.log_stdout = a.no_log_stdout = true; }), {},
@@ -211,7 +214,8 @@ TEST_F(ConfigResolutionTest, EveryMessageOfResolutionInStepOrder) {
        "are not allowed"},
       {flags([](cli::CliArgs& a) { a.pemb_enabled = a.no_pemb_enabled = true; }), {},
        "flags --pemb-enabled and --no-pemb-enabled cannot be used together"},
-      {none, {{"FENWOLD_PEMB_ENABLED", "y"}}, "FENWOLD_PEMB_ENABLED must be a boolean value, got `y`"},
+      {none, {{"FENWOLD_PEMB_ENABLED", "y"}},
+       "FENWOLD_PEMB_ENABLED must be a boolean value, got `y`"},
       {none, {{"FENWOLD_RPC_URL", "   "}}, "rpc url must not be empty"},
       {none, {{"FENWOLD_RPC_URL", "localhost:7070/x y"}},
        "rpc url `localhost:7070/x y` is invalid: invalid URL syntax"},
@@ -246,8 +250,9 @@ TEST_F(ConfigResolutionTest, FlagBeatsEnvironmentBeatsEnvFileBeatsUserFileBeatsW
   EXPECT_EQ(workspace_only->pemb.executable, "ws-pemb");
   EXPECT_EQ(workspace_only->rpc.url, "http://workspace.example");
 
-  write(user_file(), "[relay]\nurls = [\"wss://user.example\"]\n[pemb]\nexecutable = \"user-pemb\"\n"
-                     "enabled = false\n[rpc]\nurl = \" http://user.example \"\n");
+  write(user_file(),
+        "[relay]\nurls = [\"wss://user.example\"]\n[pemb]\nexecutable = \"user-pemb\"\n"
+        "enabled = false\n[rpc]\nurl = \" http://user.example \"\n");
   const auto user = resolve({});
   ASSERT_TRUE(user.has_value()) << user.error().message();
   EXPECT_EQ(user->relay.urls, std::vector<std::string>{"wss://user.example"});

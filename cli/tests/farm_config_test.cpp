@@ -486,7 +486,8 @@ TEST(FarmConfigReadiness, DeliveryMethodsByNameOrAsOtherText) {
     defaults.delivery_method = std::move(text);
     return delivery_method_model(defaults);
   };
-  EXPECT_EQ(method("pickup").value(), FenwoldListingDeliveryMethod{FenwoldListingDeliveryMethod::Pickup{}});
+  EXPECT_EQ(method("pickup").value(),
+            FenwoldListingDeliveryMethod{FenwoldListingDeliveryMethod::Pickup{}});
   EXPECT_EQ(method("local_delivery").value(),
             FenwoldListingDeliveryMethod{FenwoldListingDeliveryMethod::LocalDelivery{}});
   EXPECT_EQ(method(" shipping ").value(),

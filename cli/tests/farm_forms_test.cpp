@@ -51,9 +51,11 @@ TEST(FarmForms, APublishShowsBothComponentsAndLiftsItsSource) {
       "farm record\n  state       not_submitted\n  rpc method  bridge.farm.publish\n"
       "  event kind  30340\n  event addr  30340:ab:AAAAAAAAAAAAAAAAAAAAAA\n"
       "  reason      not submitted\n\n"
-      "dry run requested; daemon farm publish skipped\n\nNext\n  fenwold farm publish --scope user\n";
+      "dry run requested; daemon farm publish skipped\n\n"
+      "Next\n  fenwold farm publish --scope user\n";
   EXPECT_EQ(human(domain::FarmPublish{dry_run_view()}), expected_body);
-  const std::string verbose = human(domain::FarmPublish{dry_run_view()}, runtime::Verbosity::Verbose);
+  const std::string verbose =
+      human(domain::FarmPublish{dry_run_view()}, runtime::Verbosity::Verbose);
   EXPECT_TRUE(verbose.starts_with(expected_body)) << verbose;
   EXPECT_NE(verbose.find("Source  daemon bridge · durable write plane"), std::string::npos)
       << verbose;

@@ -47,8 +47,8 @@ BridgeEventPublishResult reply(std::string status, bool deduplicated = false) {
 }
 
 FarmPublishComponentView answered(std::string status, bool deduplicated = false) {
-  return result_component(farm_publish_method, farm_event_kind, reply(std::move(status), deduplicated),
-                          {}, std::nullopt);
+  return result_component(farm_publish_method, farm_event_kind,
+                          reply(std::move(status), deduplicated), {}, std::nullopt);
 }
 
 FarmPublishComponentView refused(DaemonRpcError::Kind kind) {
@@ -190,7 +190,8 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
 }
 
 TEST(FarmPublishParts, ResultsBecomeComponents) {
-  const cli::FarmPublishArgs printing{.signer_session_id = "s1", .print_job = true, .print_event = true};
+  const cli::FarmPublishArgs printing{
+      .signer_session_id = "s1", .print_job = true, .print_event = true};
   const domain::FarmPublishEventView preview{.kind = farm_event_kind,
                                              .author = author,
                                              .content = "{}",
@@ -206,16 +207,15 @@ TEST(FarmPublishParts, ResultsBecomeComponents) {
   EXPECT_EQ(failed.event->event_id, "event-1");
   EXPECT_EQ(failed.event->content, "{}");
 
-  const auto deduplicated =
-      result_component(profile_publish_method, profile_event_kind, reply("queued", true), {}, std::nullopt);
+  const auto deduplicated = result_component(profile_publish_method, profile_event_kind,
+                                             reply("queued", true), {}, std::nullopt);
   EXPECT_EQ(deduplicated.state, "deduplicated");
   EXPECT_TRUE(deduplicated.deduplicated);
   EXPECT_EQ(deduplicated.job_status, "queued");
   EXPECT_FALSE(deduplicated.job || deduplicated.event || deduplicated.reason);
 
-  const auto error = daemon_error_component(printing, "k:farm",
-                                            DaemonRpcError(DaemonRpcError::Kind::Unavailable, "down"),
-                                            preview);
+  const auto error = daemon_error_component(
+      printing, "k:farm", DaemonRpcError(DaemonRpcError::Kind::Unavailable, "down"), preview);
   EXPECT_EQ(error.state, "unavailable");
   EXPECT_EQ(error.reason, "down");
   EXPECT_EQ(error.job->state, "unavailable");
@@ -237,7 +237,8 @@ TEST(FarmPublishParts, ResultsBecomeComponents) {
 }
 
 TEST(FarmPublishParts, KeysAndPreviews) {
-  EXPECT_EQ(component_idempotency_key({.idempotency_key = " k1 "}, "profile").value(), "k1:profile");
+  EXPECT_EQ(component_idempotency_key({.idempotency_key = " k1 "}, "profile").value(),
+            "k1:profile");
   EXPECT_EQ(component_idempotency_key({}, "farm").value(), std::nullopt);
   EXPECT_EQ(component_idempotency_key({.idempotency_key = " "}, "farm").error().message(),
             "idempotency_key must not be empty");

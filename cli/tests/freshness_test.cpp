@@ -10,8 +10,9 @@ TEST(FreshnessTest, AgeTextsRoundDownToTheLargestUnitBelowTheAge) {
     std::uint64_t age;
     std::string_view text;
   };
-  const Case cases[] = {{0, "now"},       {59, "59s ago"}, {60, "1m ago"},   {3599, "59m ago"},
-                        {3600, "1h ago"}, {86399, "23h ago"}, {86400, "1d ago"}, {200000, "2d ago"}};
+  const Case cases[] = {{0, "now"},        {59, "59s ago"},   {60, "1m ago"},
+                        {3599, "59m ago"}, {3600, "1h ago"},  {86399, "23h ago"},
+                        {86400, "1d ago"}, {200000, "2d ago"}};
   for (const Case& c : cases) {
     EXPECT_EQ(age_text(c.age), c.text) << c.age;
   }

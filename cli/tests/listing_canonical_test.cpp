@@ -29,7 +29,9 @@ ListingDraftDocument valid_draft() {
           .location = {"Springfield", "", "OR", std::nullopt}};
 }
 
-std::string text_of(const ListingDraftDocument& draft) { return render_listing_draft(draft).value(); }
+std::string text_of(const ListingDraftDocument& draft) {
+  return render_listing_draft(draft).value();
+}
 
 domain::ListingValidationIssueView issue_of(const ListingDraftDocument& draft,
                                             const DraftFallbacks& fallbacks = {}) {
@@ -54,8 +56,10 @@ TEST(CanonicalizeDraft, BuildsTheListingRecord) {
   EXPECT_EQ(listing.bins[0].price_per_canonical_unit.amount.amount.to_string(), "0.0045");
   EXPECT_EQ(listing.bins[0].display_label, std::nullopt);
   EXPECT_EQ(listing.availability,
-            FenwoldListingAvailability(FenwoldListingAvailability::Status{FenwoldListingStatus::Active{}}));
-  EXPECT_EQ(listing.delivery_method, FenwoldListingDeliveryMethod(FenwoldListingDeliveryMethod::Pickup{}));
+            FenwoldListingAvailability(
+                FenwoldListingAvailability::Status{FenwoldListingStatus::Active{}}));
+  EXPECT_EQ(listing.delivery_method,
+            FenwoldListingDeliveryMethod(FenwoldListingDeliveryMethod::Pickup{}));
   EXPECT_EQ(listing.location->city, std::nullopt);
   EXPECT_EQ(listing.location->region, "OR");
 }
@@ -133,7 +137,8 @@ TEST(CanonicalizeDraft, ReadsWordsLeniently) {
   draft.availability = {"", "", 5, std::nullopt};
   draft.delivery.method = " Pickup ";
   auto listing = canonicalize_draft(draft, text_of(draft), {})->listing;
-  EXPECT_EQ(listing.availability, FenwoldListingAvailability(FenwoldListingAvailability::Window{5, std::nullopt}));
+  EXPECT_EQ(listing.availability,
+            FenwoldListingAvailability(FenwoldListingAvailability::Window{5, std::nullopt}));
   EXPECT_EQ(listing.delivery_method,
             FenwoldListingDeliveryMethod(FenwoldListingDeliveryMethod::Other{"Pickup"}));
   draft.availability = {"status", "Active", std::nullopt, std::nullopt};

@@ -82,14 +82,16 @@ TEST(SellForms, DraftViewsSpeakInSentences) {
       .state = "draft_saved", .source = "local draft · local first", .file = "eggs.toml",
       .product_key = "eggs", .title = "Eggs", .offer = "dozen", .price = "4.5 USD/dozen",
       .stock = "1 available",
-      .reason = "selected farm draft not found; delivery, location, and farm defaults were left blank",
+      .reason =
+          "selected farm draft not found; delivery, location, and farm defaults were left blank",
       .actions = {"fenwold sell check eggs.toml", "fenwold account create", "fenwold farm init"}};
-  EXPECT_EQ(human<domain::SellAdd>(added),
-            "Listing draft saved\n\nThe draft is local until you publish it.\n\n"
-            "Draft\n  File     eggs.toml\n  Listing  eggs\n  Title    Eggs\n  Offer    dozen\n"
-            "  Price    4.5 USD/dozen\n  Stock    1 available\n\n"
-            "selected farm draft not found; delivery, location, and farm defaults were left blank\n\n"
-            "Next\n  fenwold sell check eggs.toml\n  fenwold account create\n  fenwold farm init\n");
+  EXPECT_EQ(
+      human<domain::SellAdd>(added),
+      "Listing draft saved\n\nThe draft is local until you publish it.\n\n"
+      "Draft\n  File     eggs.toml\n  Listing  eggs\n  Title    Eggs\n  Offer    dozen\n"
+      "  Price    4.5 USD/dozen\n  Stock    1 available\n\n"
+      "selected farm draft not found; delivery, location, and farm defaults were left blank\n\n"
+      "Next\n  fenwold sell check eggs.toml\n  fenwold account create\n  fenwold farm init\n");
 
   const domain::SellShowView shown{.state = "ready", .source = "s", .file = "eggs.toml",
                                    .product_key = "eggs", .delivery_method = "local_delivery",
@@ -143,7 +145,8 @@ TEST(SellForms, MutationHeadlinesFollowTheState) {
             "Next\n  fenwold market view eggs\n");
 
   view = {.state = "unavailable", .operation = "publish", .source = "s", .file = "eggs.toml",
-          .listing_addr = "a", .reason = "daemon publish job failed before relay delivery completed",
+          .listing_addr = "a",
+          .reason = "daemon publish job failed before relay delivery completed",
           .actions = {"fenwold job get job-1", "fenwold rpc status"}};
   EXPECT_EQ(human<domain::SellMutation>(view),
             "Unavailable right now\n\ndaemon publish job failed before relay delivery completed\n\n"

@@ -65,7 +65,8 @@ class ManagedActions : public ::testing::Test {
         execute_action(config_, clock_, context_, target(), ManagedRuntimeAction::Install));
   }
 
-  ManagedRuntimeActionReport act(ManagedRuntimeAction action, std::string_view runtime_id = "fenwoldd") {
+  ManagedRuntimeActionReport act(ManagedRuntimeAction action,
+                                 std::string_view runtime_id = "fenwoldd") {
     auto report = execute_action(config_, clock_, context_, target(runtime_id), action);
     EXPECT_TRUE(report.has_value()) << report.error().message();
     return report.value_or(ManagedRuntimeActionReport{});
@@ -168,7 +169,8 @@ TEST_F(ManagedActions, StartAndStopRecordTheTimesOfTheCommandsClock) {
 TEST_F(ManagedActions, StartHandsTheDaemonItsCommandLineAndPathProfile) {
   install(
       "#!/bin/sh\n"
-      "printf '%s\\n' \"$@\" \"$FENWOLDD_PATHS_PROFILE\" \"${FENWOLDD_PATHS_REPO_LOCAL_ROOT-unset}\"\n");
+      "printf '%s\\n' \"$@\" \"$FENWOLDD_PATHS_PROFILE\" "
+      "\"${FENWOLDD_PATHS_REPO_LOCAL_ROOT-unset}\"\n");
   const auto paths = *target().instance_paths;
   const std::string command_line = "--config\n" + (paths.state_dir / "config.toml").string() +
                                    "\n--identity\n" +

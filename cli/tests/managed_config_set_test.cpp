@@ -95,7 +95,8 @@ TEST_F(ConfigSet, KeysAndValuesAreCheckedExactly) {
     EXPECT_EQ(error_of(key, "x").rfind("unsupported managed fenwoldd config key `" + key + "`", 0),
               0u);
   }
-  EXPECT_EQ(error_of("config.logs_dir", "  "), "managed config key `config.logs_dir` must not be empty");
+  EXPECT_EQ(error_of("config.logs_dir", "  "),
+            "managed config key `config.logs_dir` must not be empty");
   EXPECT_EQ(platform::fs::read_file(paths_.state_dir / "config.toml").value(), before);
   EXPECT_TRUE(set("config.bridge.enabled", " true ").has_value());
 }

@@ -68,17 +68,18 @@ TEST_F(ManagedInstall, TheCacheMustHoldExactlyOneMatchingArchive) {
 
   cache_archive("fenwoldd-0.1.0-aarch64-apple-darwin.tar.gz");
   cache_archive("nested/fenwoldd-0.2.0-aarch64-apple-darwin.tar.gz");
-  EXPECT_EQ(install_failure(), "multiple cached fenwoldd artifacts found under " +
-                                   cache().string() +
-                                   "; keep exactly one matching target aarch64-apple-darwin.tar.gz");
+  EXPECT_EQ(install_failure(),
+            "multiple cached fenwoldd artifacts found under " + cache().string() +
+                "; keep exactly one matching target aarch64-apple-darwin.tar.gz");
   std::filesystem::remove(cache() / "fenwoldd-0.1.0-aarch64-apple-darwin.tar.gz");
   ASSERT_TRUE(install_managed_daemon(context_, target_).has_value());
   EXPECT_EQ(context_.registry.instances.at(0).installed_version, "0.2.0");
 
   std::filesystem::remove_all(cache() / "nested");
   cache_archive("fenwoldd-aarch64-apple-darwin.tar.gz");
-  EXPECT_EQ(install_failure(), "invalid cached artifact name `fenwoldd-aarch64-apple-darwin.tar.gz` under " +
-                                   cache().string());
+  EXPECT_EQ(install_failure(),
+            "invalid cached artifact name `fenwoldd-aarch64-apple-darwin.tar.gz` under " +
+                cache().string());
   std::filesystem::remove(cache() / "fenwoldd-aarch64-apple-darwin.tar.gz");
   cache_archive("fenwoldd--aarch64-apple-darwin.tar.gz");
   ASSERT_TRUE(install_managed_daemon(context_, target_).has_value());

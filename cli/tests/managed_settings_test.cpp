@@ -72,8 +72,8 @@ TEST(ManagedSettings, TheInstalledFileHasItsFixedLayout) {
 }
 
 TEST(ManagedSettings, ReadingFillsDefaultsAndSkipsUnknownKeys) {
-  const std::string without_nip46 = installed_text.substr(0, installed_text.find("\n[config.nip46]")) +
-                                    "\nlater = \"x\"\n";
+  const std::string without_nip46 =
+      installed_text.substr(0, installed_text.find("\n[config.nip46]")) + "\nlater = \"x\"\n";
   const auto read = parse_managed_settings(without_nip46);
   ASSERT_TRUE(read.has_value()) << read.error();
   EXPECT_FALSE(read->config.nip46.public_jsonrpc_enabled);
@@ -140,8 +140,8 @@ TEST(ManagedSettings, SavingIsOwnerOnlyAndCreatesTheFolder) {
   unwritable.metadata.name = "\xff";
   const auto refused = save_managed_fenwoldd_settings(path, unwritable);
   ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error().message().rfind("serialize managed fenwoldd config " + path.string(), 0),
-            0u);
+  EXPECT_EQ(
+      refused.error().message().rfind("serialize managed fenwoldd config " + path.string(), 0), 0u);
   EXPECT_EQ(refused.error().exit_code(), 2);
   EXPECT_EQ(platform::fs::read_file(path).value(), installed_text);
 }

@@ -125,7 +125,8 @@ TEST(OrderDraftReading, RefusesWhatTheRecordsDoNotDeclare) {
       {"order key", root + "[order]\norder_id = \"o\"\nnote = 1\n",
        "unknown field `note`, expected one of `order_id`, `listing_addr`, `buyer_pubkey`, "
        "`seller_pubkey`, `items`"},
-      {"item key", root + "[order]\norder_id = \"o\"\n[[order.items]]\nbin_id = \"a\"\nbin_count = 1\nx = 1\n",
+      {"item key",
+       root + "[order]\norder_id = \"o\"\n[[order.items]]\nbin_id = \"a\"\nbin_count = 1\nx = 1\n",
        "unknown field `x`, expected `bin_id` or `bin_count`"},
       {"submission key", root + "[order]\norder_id = \"o\"\n[submission]\njob_id = \"j\"\nx = 1\n",
        "unknown field `x`, expected one of `job_id`, `state`, `signer_mode`, `signer_session_id`, "
@@ -134,12 +135,14 @@ TEST(OrderDraftReading, RefusesWhatTheRecordsDoNotDeclare) {
       {"no order id", root + "[order]\nlisting_addr = \"a\"\n", "missing field `order_id`"},
       {"no job id", root + "[order]\norder_id = \"o\"\n[submission]\nstate = \"s\"\n",
        "missing field `job_id`"},
-      {"negative count", root + "[order]\norder_id = \"o\"\n[[order.items]]\nbin_id = \"a\"\nbin_count = -1\n",
+      {"negative count",
+       root + "[order]\norder_id = \"o\"\n[[order.items]]\nbin_id = \"a\"\nbin_count = -1\n",
        "invalid value"},
       {"version too large", "version = 4294967296\nkind = \"k\"\n[order]\norder_id = \"o\"\n",
        "invalid value"},
       {"text as number", root + "[order]\norder_id = 5\n", "invalid type"},
-      {"count as text", root + "[order]\norder_id = \"o\"\n[[order.items]]\nbin_id = \"a\"\nbin_count = \"1\"\n",
+      {"count as text",
+       root + "[order]\norder_id = \"o\"\n[[order.items]]\nbin_id = \"a\"\nbin_count = \"1\"\n",
        "invalid type"},
       {"positional without its required field", root + "order = []\n", "invalid length 0"},
       {"not toml", "version = \n", ""},
@@ -162,7 +165,8 @@ TEST(OrderDraftReading, TakesInlineAndPositionalForms) {
   const auto path = folder.path() / "d.toml";
   write_text(path,
              "version = 7\nkind = \"other\"\n"
-             "order = { order_id = \"o\", items = [[\"a\", 2, \"ignored\"], { bin_id = \"b\", bin_count = 3 }] }\n"
+             "order = { order_id = \"o\", items = [[\"a\", 2, \"ignored\"], { bin_id = \"b\", "
+             "bin_count = 3 }] }\n"
              "submission = [\"job-9\", \"queued\"]\n");
   auto loaded = load_draft(path);
   ASSERT_TRUE(loaded) << loaded.error();

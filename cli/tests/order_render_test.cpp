@@ -185,10 +185,11 @@ TEST(OrderSubmitForms, AnAcceptedRequestShowsItsJobAndIsOneLineWhenQuiet) {
   view.deduplicated = true;
   view.job = domain::OrderJobView{.job_id = "job-1", .state = "published", .event_id = "e1"};
   view.actions = {"fenwold order watch ord_1", "fenwold job get job-1", "fenwold order history"};
-  EXPECT_EQ(human<domain::OrderSubmit>(view),
-            "Order already in progress\n\nOrder\n  ID       ord_1\n  Listing  eggs\n  Buyer    b0\n"
-            "  State    Deduplicated\n\nJob\n  Job    job-1\n  State  Published\n  Event  e1\n\n"
-            "Next\n  fenwold order watch ord_1\n  fenwold job get job-1\n  fenwold order history\n");
+  EXPECT_EQ(
+      human<domain::OrderSubmit>(view),
+      "Order already in progress\n\nOrder\n  ID       ord_1\n  Listing  eggs\n  Buyer    b0\n"
+      "  State    Deduplicated\n\nJob\n  Job    job-1\n  State  Published\n  Event  e1\n\n"
+      "Next\n  fenwold order watch ord_1\n  fenwold job get job-1\n  fenwold order history\n");
   EXPECT_EQ(human<domain::OrderSubmit>(view, runtime::Verbosity::Quiet),
             "Order submitted: ord_1\n");
 }
@@ -224,11 +225,12 @@ TEST(OrderWatchForms, FramesShowTheirRowsAndOnlyTheLastIsTerminal) {
                                     .frames = {frame(1, "queued", false),
                                                frame(2, "published", true)},
                                     .actions = {"fenwold order history"}};
-  EXPECT_EQ(human<domain::OrderWatch>(view),
-            "Watching order ord_1\n\n00:01:40\n  State    Queued\n  Summary  1/1 relays acknowledged\n"
-            "  Signer   Nip46\n\n00:01:40\n  State     Published\n"
-            "  Summary   1/1 relays acknowledged\n  Signer    Nip46\n  Terminal  yes\n\n"
-            "Next\n  fenwold order history\n");
+  EXPECT_EQ(
+      human<domain::OrderWatch>(view),
+      "Watching order ord_1\n\n00:01:40\n  State    Queued\n  Summary  1/1 relays acknowledged\n"
+      "  Signer   Nip46\n\n00:01:40\n  State     Published\n"
+      "  Summary   1/1 relays acknowledged\n  Signer    Nip46\n  Terminal  yes\n\n"
+      "Next\n  fenwold order history\n");
 }
 
 TEST(OrderWatchForms, SubmitAndWatchShowTheSubmitStateSecondAndTheWatchsNextSteps) {

@@ -51,7 +51,8 @@ TEST(ResolveOutputFormat, TakesFlagsThenTheVariableThenHuman) {
     if (c.variable) {
       variables.emplace("FENWOLD_OUTPUT", *c.variable);
     }
-    const auto format = resolve_output_format(c.args, Lookup(FakeEnvironment(variables), EnvFileValues{}));
+    const auto format =
+        resolve_output_format(c.args, Lookup(FakeEnvironment(variables), EnvFileValues{}));
     if (c.format) {
       ASSERT_TRUE(format.has_value()) << format.error().message();
       EXPECT_EQ(*format, *c.format);

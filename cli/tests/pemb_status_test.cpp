@@ -85,10 +85,14 @@ TEST(PembStatus, EachReplyIsCheckedInOrder) {
        "pemb status control request returned error code busy", {}, {}},
       {R"({"version":1,"request_id":"x","ok":false})",
        "pemb status control request returned an invalid error response", {}, {}},
-      {R"({"request_id":"x"})", "pemb status output was not valid JSON: missing field `version` at line 1 column 18", {}, {}},
+      {R"({"request_id":"x"})",
+       "pemb status output was not valid JSON: missing field `version` at line 1 column 18",
+       {}, {}},
       {status_reply_head + good_output + "} {}",
        "pemb status output was not valid JSON: trailing characters at line 1 column 163", {}, {}},
-      {"\xff", "pemb status output was not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 0", {}, {}},
+      {"\xff",
+       "pemb status output was not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 0",
+       {}, {}},
   };
   for (const Case& item : cases) {
     ::setenv("FENWOLD_FAKE_PEMB_REPLY", item.reply.c_str(), 1);
@@ -194,13 +198,15 @@ TEST(QueryRewrite, TheRequestCarriesTheContextAndTheQueryAsJoined) {
                                     .execution_mode_preference = "deterministic"},
       .input = platform::json::to_value(PembQueryRewriteRequest{"Brown  Eggs "}),
   };
-  EXPECT_EQ(encode_request(request),
-            R"({"version":1,"request_id":"cli-find-query-rewrite","trace_id":"cli-find-query-rewrite",)"
-            R"("capability":"query_rewrite","context":{"consumer":"fenwold-cli",)"
-            R"("execution_mode_preference":"deterministic"},"input":{"query":"Brown  Eggs "}})");
-  EXPECT_EQ(encode_request({.request_id = "r", .capability = "c", .context = PembRequestContext{},
-                            .input = platform::json::Value(platform::json::Object{})}),
-            R"({"version":1,"request_id":"r","trace_id":null,"capability":"c","context":{},"input":{}})");
+  EXPECT_EQ(
+      encode_request(request),
+      R"({"version":1,"request_id":"cli-find-query-rewrite","trace_id":"cli-find-query-rewrite",)"
+      R"("capability":"query_rewrite","context":{"consumer":"fenwold-cli",)"
+      R"("execution_mode_preference":"deterministic"},"input":{"query":"Brown  Eggs "}})");
+  EXPECT_EQ(
+      encode_request({.request_id = "r", .capability = "c", .context = PembRequestContext{},
+                      .input = platform::json::Value(platform::json::Object{})}),
+      R"({"version":1,"request_id":"r","trace_id":null,"capability":"c","context":{},"input":{}})");
 }
 
 }  // namespace

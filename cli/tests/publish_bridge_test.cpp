@@ -36,8 +36,8 @@ const std::string actor_key = std::string(64, 'a');
 
 CapabilityBindingConfig write_plane_binding(CapabilityTargetKind kind, std::string target) {
   return {.capability_id = "write_plane.trade_jsonrpc", .provider_runtime_id = "fenwoldd",
-          .binding_model = "daemon_backed_jsonrpc", .target_kind = kind, .target = std::move(target),
-          .source = CapabilityBindingSource::WorkspaceConfig};
+          .binding_model = "daemon_backed_jsonrpc", .target_kind = kind,
+          .target = std::move(target), .source = CapabilityBindingSource::WorkspaceConfig};
 }
 
 json::Value authority(std::string provider, std::string account,
@@ -102,7 +102,8 @@ TEST_F(SessionChoiceTest, TheExplicitChoiceReportsTheFirstFailingTest) {
       {"other-key", "requested signer session `other-key` signer pubkey "
                     "`c6047f9441ed7d6d3045406e95c07cd85c778e4b8cef3ca7abac09b95c709ee5` does not "
                     "match seller pubkey `" + public_one + "`"},
-      {"listings-only", "requested signer session `listings-only` is not approved for sign_event:30402"},
+      {"listings-only",
+       "requested signer session `listings-only` is not approved for sign_event:30402"},
       {"no-authority",
        "requested signer session `no-authority` is missing signer authority continuity metadata"},
       {"other-provider", "requested signer session `other-provider` provider `bunker` does not "
@@ -114,7 +115,8 @@ TEST_F(SessionChoiceTest, TheExplicitChoiceReportsTheFirstFailingTest) {
        "match required provider session `<none>`"},
   };
   for (const auto& [requested, message] : cases) {
-    EXPECT_EQ(choose(30402, requested, required).error(), DaemonRpcError(Kind::Unconfigured, message));
+    EXPECT_EQ(choose(30402, requested, required).error(),
+              DaemonRpcError(Kind::Unconfigured, message));
   }
 }
 
@@ -124,7 +126,8 @@ TEST_F(SessionChoiceTest, TheAutomaticChoiceNeedsExactlyOneSession) {
   EXPECT_EQ(choose(30402).error().message(),
             "no authorized signer session matched seller pubkey `" + signer_key_ +
                 "` for sign_event:30402; connect a signer session or pass --signer-session-id");
-  add("wrong-kind", {"sign_event:30402 ", "SIGN_EVENT", "sign_event:*"}, true, std::nullopt, secret_one);
+  add("wrong-kind", {"sign_event:30402 ", "SIGN_EVENT", "sign_event:*"}, true, std::nullopt,
+      secret_one);
   add("asleep", {"sign_event"}, false, std::nullopt, secret_one);
   add("seller", {"nip44_encrypt", "sign_event:30402"}, true, std::nullopt, secret_one);
   EXPECT_EQ(choose(30402), "seller");
@@ -202,7 +205,8 @@ TEST(PublishBridge, RefusalsComeBeforeAnyTraffic) {
   const fenwold_events::listing::FenwoldListing listing{};
   EXPECT_EQ(bridge_listing_publish(config, listing, 30403, std::nullopt, std::nullopt, std::nullopt)
                 .error(),
-            DaemonRpcError(Kind::Unavailable, "sdk listing publish only supports kind 30402, got 30403"));
+            DaemonRpcError(Kind::Unavailable,
+                           "sdk listing publish only supports kind 30402, got 30403"));
   EXPECT_EQ(bridge_order_request(config, {}, std::nullopt, std::nullopt, std::nullopt).error(),
             DaemonRpcError(Kind::Unconfigured, "order publish requires a signer session id"));
 
@@ -278,9 +282,11 @@ TEST_F(ManagedWritePlaneTest, TheRecordAndItsTokenFileDecide) {
   save("installed", "http://127.0.0.1:7070", token);
   EXPECT_EQ(detail(), "managed fenwoldd instance `local` is not configured in " + registry);
   save("configured", "  ", token);
-  EXPECT_EQ(detail(), "managed fenwoldd instance `local` is missing health_endpoint in " + registry);
+  EXPECT_EQ(detail(),
+            "managed fenwoldd instance `local` is missing health_endpoint in " + registry);
   save("configured", "http://127.0.0.1:7070", std::nullopt);
-  EXPECT_EQ(detail(), "managed fenwoldd instance `local` is missing secret_material_ref in " + registry);
+  EXPECT_EQ(detail(),
+            "managed fenwoldd instance `local` is missing secret_material_ref in " + registry);
   save("configured", "http://127.0.0.1:7070", token);
   std::ofstream(token_path_) << " \n";
   EXPECT_EQ(detail(), "managed fenwoldd instance `local` has empty secret material at " + token);
@@ -298,11 +304,12 @@ TEST_F(ManagedWritePlaneTest, TheRecordAndItsTokenFileDecide) {
   const fs::path outside = root_ / "elsewhere.txt";
   std::ofstream(outside) << "not-for-the-daemon";
   save("configured", "http://127.0.0.1:7070", outside.string());
-  EXPECT_TRUE(detail().starts_with("read managed fenwoldd secret material for instance `local` at " +
-                                   outside.string() + ": "))
+  EXPECT_TRUE(detail().starts_with(
+      "read managed fenwoldd secret material for instance `local` at " + outside.string() + ": "))
       << detail();
 
-  config_.capability_bindings = {write_plane_binding(CapabilityTargetKind::ManagedInstance, "default")};
+  config_.capability_bindings = {
+      write_plane_binding(CapabilityTargetKind::ManagedInstance, "default")};
   EXPECT_EQ(detail(), "actor-authored durable writes require an explicit write-plane capability "
                       "binding or managed fenwoldd instance `default` in " + registry);
 }

@@ -215,7 +215,8 @@ class CountingWriter final : public OutputWriter {
 
 TEST(RenderOutput, WritesTheWholeOutputInOneWrite) {
   const CommandOutput output = relay_list({"wss://a.example", "wss://b.example"});
-  for (const OutputFormat format : {OutputFormat::Human, OutputFormat::Json, OutputFormat::Ndjson}) {
+  for (const OutputFormat format :
+       {OutputFormat::Human, OutputFormat::Json, OutputFormat::Ndjson}) {
     CountingWriter writer;
     ASSERT_TRUE(render_output_to(writer, output, settings(format)));
     EXPECT_EQ(writer.writes, 1) << writer.text;

@@ -31,7 +31,8 @@ TEST(ResolveStatus, EveryFailureIsAnUnavailableViewWithItsReason) {
   const std::string missing = "/nonexistent/fenwold/sirl";
   const FailureCase cases[] = {
       {missing, "sirl executable was not found at " + missing},
-      {"fenwold-no-such-sirl-program", "sirl executable was not found at fenwold-no-such-sirl-program"},
+      {"fenwold-no-such-sirl-program",
+       "sirl executable was not found at fenwold-no-such-sirl-program"},
       {fake_sirl("fails"), "sirl status command exited with status code 3: signer store is locked"},
       {fake_sirl("fails-silently"), "sirl status command exited with status code 3"},
       {fake_sirl("killed"), "sirl status command terminated by signal"},
@@ -147,7 +148,8 @@ TEST(SirlStatusDocument, StateReasonAndCountFollowTheDocument) {
       {R"({"status":"degraded","ready":false})", "degraded",
        "sirl reported service status `degraded`"},
       {R"({"status":"degraded","ready":false,"reasons":["first","second"]})", "degraded", "first"},
-      {R"({"status":"ready","ready":false})", "unavailable", "sirl reported service status `ready`"},
+      {R"({"status":"ready","ready":false})", "unavailable",
+       "sirl reported service status `ready`"},
       {R"({"status":"Degraded","ready":false})", "unavailable",
        "sirl reported service status `Degraded`"},
       {R"({"status":"degraded","ready":true})", "ready", std::nullopt},

@@ -22,7 +22,9 @@ TEST(SqliteBuild, EnforcesForeignKeysAndHasJson) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
   sqlite3_stmt* statement = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT json_extract('{\"a\":1}', '$.a'), (SELECT foreign_keys FROM pragma_foreign_keys)",
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT json_extract('{\"a\":1}', '$.a'), "
+                               "(SELECT foreign_keys FROM pragma_foreign_keys)",
                                -1, &statement, nullptr),
             SQLITE_OK);
   ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);

@@ -260,7 +260,8 @@ TEST_F(AccountTest, NetStatusWithAndWithoutRelays) {
   contains(bare.standard_output, "no relays are configured for this operator session\n");
   const RunResult bare_json = account_json({"net", "status"});
   EXPECT_EQ(bare_json.exit_code, 3);
-  contains(bare_json.standard_output, "\"reason\": \"no relays are configured for this operator session\"");
+  contains(bare_json.standard_output,
+           "\"reason\": \"no relays are configured for this operator session\"");
   contains(bare_json.standard_output, "\"actions\"");
 
   ASSERT_EQ(account({"account", "create"}).exit_code, 0);

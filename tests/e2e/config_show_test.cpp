@@ -65,10 +65,11 @@ TEST_F(ConfigShowTest, WithoutConfigurationFilesEverySectionHasItsDefaults) {
     std::string state;
     std::string source;
   };
-  const Row rows[] = {{"signer.remote_nip46", "disabled", "independent local signer mode"},
-                      {"write_plane.trade_jsonrpc", "not_configured", "no explicit capability binding"},
-                      {"workflow.trade", "not_configured", "no explicit capability binding"},
-                      {"inference.pemb_stdio", "disabled", "pemb disabled by config"}};
+  const Row rows[] = {
+      {"signer.remote_nip46", "disabled", "independent local signer mode"},
+      {"write_plane.trade_jsonrpc", "not_configured", "no explicit capability binding"},
+      {"workflow.trade", "not_configured", "no explicit capability binding"},
+      {"inference.pemb_stdio", "disabled", "pemb disabled by config"}};
   const json::Array* bindings = member(view, "capability_bindings").if_array();
   ASSERT_NE(bindings, nullptr);
   ASSERT_EQ(bindings->size(), std::size(rows));

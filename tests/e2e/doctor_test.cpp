@@ -67,8 +67,9 @@ TEST_F(DoctorTest, AFreshMachineWarnsAboutAccountsRelaysAndTheSigner) {
   EXPECT_TRUE(contains(json.standard_output, "\"name\": \"signer\",\n      \"status\": \"warn\""));
   EXPECT_FALSE(contains(json.standard_output, "\"name\": \"sirl\""));
   EXPECT_TRUE(contains(json.standard_output,
-                       "\"source\": \"local diagnostics\",\n  \"actions\": [\n    \"fenwold "
-                       "account new\",\n    \"fenwold relay ls\",\n    \"fenwold signer status\"\n  ]"));
+                       "\"source\": \"local diagnostics\",\n  \"actions\": [\n"
+                       "    \"fenwold account new\",\n    \"fenwold relay ls\",\n"
+                       "    \"fenwold signer status\"\n  ]"));
 
   const RunResult human = doctor();
   EXPECT_EQ(human.exit_code, 3);
@@ -77,8 +78,8 @@ TEST_F(DoctorTest, AFreshMachineWarnsAboutAccountsRelaysAndTheSigner) {
                        "\nNeeds attention\n  Account: no local accounts found in " + store +
                            "\n  Relays: no relays configured\n"));
   EXPECT_TRUE(contains(human.standard_output,
-                       "\nNext\n  fenwold account new\n  fenwold relay ls\n  fenwold signer status\n"
-                       "\nAccount resolution\n"));
+                       "\nNext\n  fenwold account new\n  fenwold relay ls\n"
+                       "  fenwold signer status\n\nAccount resolution\n"));
 
   const RunResult verbose = doctor({"--verbose"});
   EXPECT_TRUE(contains(verbose.standard_output, "Details\n  Source  local diagnostics\n"))
@@ -108,7 +109,8 @@ TEST_F(DoctorTest, StoredAccountsWithoutADefaultPointToTheList) {
   ASSERT_EQ(run({"account", "clear-default"}, {no_host_vault}).exit_code, 0);
   const RunResult result = doctor({"--json"});
   EXPECT_TRUE(contains(result.standard_output,
-                       "but no default account is configured and no invocation override was provided"))
+                       "but no default account is configured and "
+                       "no invocation override was provided"))
       << result.standard_output;
   EXPECT_TRUE(contains(result.standard_output, "\"fenwold account ls\""));
 }

@@ -218,7 +218,8 @@ TEST_F(FarmTest, ADraftIsSetUpCheckedPublishedAndRecorded) {
   EXPECT_EQ(ready.exit_code, 0);
   EXPECT_EQ(ready.standard_output,
             "Farm ready to publish\n\nFarm\n  Name      La Huerta Farm\n  Scope     user\n"
-            "  Place     Valley Road\n  Delivery  Local Delivery\n\nNext\n  fenwold farm publish\n");
+            "  Place     Valley Road\n  Delivery  Local Delivery\n\n"
+            "Next\n  fenwold farm publish\n");
   const RunResult status_draft = fenwold({"status", "--json"});
   EXPECT_EQ(status_draft.exit_code, 0);
   EXPECT_EQ(text_at(parsed(status_draft), "farm_state"), "draft");
@@ -262,7 +263,8 @@ TEST_F(FarmTest, ADraftIsSetUpCheckedPublishedAndRecorded) {
   EXPECT_NE(recorded.find("farm_event_id = \"" + farm_id + "\""), std::string::npos);
   EXPECT_NE(recorded.find("profile_published_at = "), std::string::npos);
   EXPECT_NE(recorded.find("farm_published_at = "), std::string::npos);
-  EXPECT_EQ(recorded.substr(0, draft.find("[publication]")), draft.substr(0, draft.find("[publication]")));
+  EXPECT_EQ(recorded.substr(0, draft.find("[publication]")),
+            draft.substr(0, draft.find("[publication]")));
 
   const RunResult again = fenwold({"farm", "publish", "--idempotency-key", "k1"});
   EXPECT_EQ(again.exit_code, 0) << again.standard_error;
@@ -332,7 +334,8 @@ TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
                     R"("acknowledged_relay_count":0}}})"));
   const RunResult partial = fenwold({"farm", "publish"});
   EXPECT_EQ(partial.exit_code, 4) << partial.standard_error;
-  EXPECT_TRUE(partial.standard_output.starts_with("farm publish · partial\n")) << partial.standard_output;
+  EXPECT_TRUE(partial.standard_output.starts_with("farm publish · partial\n"))
+      << partial.standard_output;
   EXPECT_NE(partial.standard_output.find(
                 "\nfarm publish did not complete for both profile and farm record\n"),
             std::string::npos)

@@ -80,8 +80,9 @@ class FenwoldTest : public ::testing::Test {
  private:
   RunResult run_program(const std::filesystem::path& program, std::vector<std::string> arguments,
                         std::vector<process::EnvironmentVariable> environment) const {
-    const bool sets_home = std::any_of(environment.begin(), environment.end(),
-                                       [](const auto& variable) { return variable.name == "HOME"; });
+    const bool sets_home =
+        std::any_of(environment.begin(), environment.end(),
+                    [](const auto& variable) { return variable.name == "HOME"; });
     if (!sets_home) {
       environment.push_back({"HOME", home().string()});
     }

@@ -57,7 +57,8 @@ class ListingTest : public FenwoldTest {
     write_farm_config();
     const auto workspace = work() / "infra/local/runtime/fenwold/config.toml";
     std::filesystem::create_directories(workspace.parent_path());
-    std::ofstream(workspace) << "[[capability_binding]]\ncapability = \"write_plane.trade_jsonrpc\"\n"
+    std::ofstream(workspace) << "[[capability_binding]]\n"
+                                "capability = \"write_plane.trade_jsonrpc\"\n"
                              << "provider = \"fenwoldd\"\ntarget_kind = \"explicit_endpoint\"\n"
                              << "target = \"" << daemon_->url() << "\"\n";
   }
@@ -145,7 +146,8 @@ TEST_F(ListingTest, ASellerDraftsValidatesPublishesEditsAndArchivesAListing) {
             std::string(draft_header) + "version = 1\nkind = \"listing_draft_v1\"\n\n[listing]\n" +
                 "d_tag = \"" + listing_id + "\"\nfarm_d_tag = \"" + std::string(farm_tag) +
                 "\"\nseller_pubkey = \"" + seller_.signer_pubkey + "\"\n\n[product]\n" +
-                "key = \"eggs\"\ntitle = \"Eggs\"\ncategory = \"Eggs\"\nsummary = \"Fresh eggs\"\n\n" +
+                "key = \"eggs\"\ntitle = \"Eggs\"\ncategory = \"Eggs\"\n"
+                "summary = \"Fresh eggs\"\n\n" +
                 "[primary_bin]\nbin_id = \"bin-1\"\nquantity_amount = \"12\"\n" +
                 "quantity_unit = \"each\"\nprice_amount = \"4.50\"\nprice_currency = \"USD\"\n" +
                 "price_per_amount = \"12\"\nprice_per_unit = \"each\"\nlabel = \"dozen\"\n\n" +
@@ -161,7 +163,8 @@ TEST_F(ListingTest, ASellerDraftsValidatesPublishesEditsAndArchivesAListing) {
   const RunResult valid = seller({"listing", "validate", "eggs.toml"});
   EXPECT_EQ(valid.exit_code, 0) << valid.standard_error;
   EXPECT_EQ(valid.standard_output,
-            "listing · valid\n\nvalidation\n  file        eggs.toml\n  status      ready to publish\n"
+            "listing · valid\n\n"
+            "validation\n  file        eggs.toml\n  status      ready to publish\n"
             "  listing id  " + listing_id + "\n  seller      " + seller_.signer_pubkey +
                 "\n  farm d_tag  " + std::string(farm_tag) +
                 "\n\nNext\n  fenwold listing publish eggs.toml\n");
@@ -243,7 +246,8 @@ TEST_F(ListingTest, TheSellRoadAddsPublishesAndPauses) {
 
   const RunResult checked = seller({"sell", "check", "listing-eggs.toml"});
   EXPECT_EQ(checked.exit_code, 0);
-  EXPECT_TRUE(checked.standard_output.starts_with("Draft looks ready\n\n")) << checked.standard_output;
+  EXPECT_TRUE(checked.standard_output.starts_with("Draft looks ready\n\n"))
+      << checked.standard_output;
 
   const RunResult published = seller({"sell", "publish", "listing-eggs.toml"});
   EXPECT_EQ(published.exit_code, 0) << published.standard_error;
@@ -266,7 +270,8 @@ TEST_F(ListingTest, TheSellRoadAddsPublishesAndPauses) {
   EXPECT_EQ(text_at(paused, "operation"), "pause");
   EXPECT_EQ(text_at(paused, "publish_mode"), "runtime_bridge");
   EXPECT_EQ(paused.find("job"), nullptr);
-  EXPECT_EQ(*paused.find("actions"), json::Value(json::Array{json::Value("fenwold sell add eggs")}));
+  EXPECT_EQ(*paused.find("actions"),
+            json::Value(json::Array{json::Value("fenwold sell add eggs")}));
 }
 
 TEST_F(ListingTest, ADryRunShowsTheEventAndSendsNothing) {
@@ -446,7 +451,9 @@ TEST_F(ListingTest, ADraftThatIsNoListingIsRefusedBeforeTheDaemon) {
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_TRUE(daemon_->received().empty() ||
               std::none_of(daemon_->received().begin(), daemon_->received().end(),
-                           [](const auto& request) { return request.method == "bridge.listing.publish"; }));
+                           [](const auto& request) {
+                             return request.method == "bridge.listing.publish";
+                           }));
 }
 
 TEST_F(ListingTest, ARewriteThatCannotFinishLeavesTheDraftWhole) {
@@ -535,7 +542,8 @@ TEST_F(ListingWithoutSellerTest, SellDraftsWorkBeforeAnySellerExists) {
   EXPECT_EQ(checked.standard_output,
             "Draft needs changes\n\n"
             "  listing.seller_pubkey  missing seller_pubkey and no local account is selected\n\n"
-            "Next\n  fenwold sell show " + file + "\n  Edit the draft file and run the command again\n");
+            "Next\n  fenwold sell show " + file +
+                "\n  Edit the draft file and run the command again\n");
 
   const RunResult shown = run({"--json", "sell", "show", file}, no_host_vault);
   EXPECT_EQ(shown.exit_code, 0);
@@ -558,7 +566,8 @@ TEST_F(ListingWithoutSellerTest, SellDraftsWorkBeforeAnySellerExists) {
     std::string message;
   };
   const Refusal refusals[] = {
-      {{"sell", "restock", file, "forty"}, "`sell restock <available>` must be a valid decimal value"},
+      {{"sell", "restock", file, "forty"},
+       "`sell restock <available>` must be a valid decimal value"},
       {{"sell", "reprice", file, "3 US/kg"}, "price expression uses unsupported currency `US`"},
       {{"sell", "add", "?!"}, "`sell add <product>` requires at least one ASCII letter or digit"},
       {{"sell", "add", "Free-range Eggs (dozen)"},
@@ -607,7 +616,8 @@ TEST_F(ListingWithoutSellerTest, ANewDraftLeavesUnknownDefaultsBlank) {
                       "\"\nfarm_d_tag = \"\"\nseller_pubkey = \"\"\n\n[product]\nkey = \"\"\n"
                       "title = \"\"\ncategory = \"\"\nsummary = \"\"\n\n[primary_bin]\n"
                       "bin_id = \"bin-1\"\nquantity_amount = \"1000\"\nquantity_unit = \"g\"\n"
-                      "price_amount = \"0.01\"\nprice_currency = \"USD\"\nprice_per_amount = \"1\"\n"
+                      "price_amount = \"0.01\"\nprice_currency = \"USD\"\n"
+                      "price_per_amount = \"1\"\n"
                       "price_per_unit = \"g\"\n\n[inventory]\navailable = \"1\"\n\n"
                       "[availability]\nkind = \"status\"\nstatus = \"active\"\n\n[delivery]\n"
                       "method = \"\"\n\n[location]\nprimary = \"\"\n");

@@ -33,7 +33,8 @@ using test_support::TestDaemon;
 using test_support::TestRelay;
 
 const std::string buyer_secret = "b7e151628aed2a6abf7158809cf4f3c762e7160f38b4da56a784d9045190cfef";
-const std::string seller_secret = "0000000000000000000000000000000000000000000000000000000000000003";
+const std::string seller_secret =
+    "0000000000000000000000000000000000000000000000000000000000000003";
 const std::string listing_d_tag = "AAAAAAAAAAAAAAAAAAAAAA";
 const std::string farm_d_tag = "BBBBBBBBBBBBBBBBBBBBBA";
 
@@ -296,8 +297,9 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   contains(submitted.standard_output, "Next\n  fenwold order history\n");
   // The watch ends with the order's state as the worker recorded it.
   contains(submitted.standard_output,
-           "\"watch\": {\n      \"state\": \"declined\",\n      \"source\": \"local order drafts · "
-           "substrate-authoritative workflow state\",\n      \"order_id\": \"" + order_id + "\"");
+           "\"watch\": {\n      \"state\": \"declined\",\n"
+           "      \"source\": \"local order drafts · substrate-authoritative workflow state\",\n"
+           "      \"order_id\": \"" + order_id + "\"");
   contains(submitted.standard_output, "\"workflow\": {\n        \"state\": \"declined\"");
 
   // The daemon's jobs: the seller's listing publish, then the order.
@@ -315,7 +317,8 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
 
   const std::string recorded = read(draft);
   contains(recorded, "\n[submission]\njob_id = \"" + job_id +
-                         "\"\nstate = \"published\"\nsigner_mode = \"nip46\"\nsigner_session_id = \"" +
+                         "\"\nstate = \"published\"\nsigner_mode = \"nip46\"\n"
+                         "signer_session_id = \"" +
                          session_.session_id + "\"\ncommand = \"order.submit\"\nevent_id = \"" +
                          event_id + "\"\n");
   EXPECT_TRUE(recorded.starts_with("# fenwold order draft v1\n"));
@@ -335,7 +338,8 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   const bool newest_first = first_line.find(second) != std::string::npos;
   EXPECT_TRUE(newest_first || second < order_id) << listed.standard_output;
   contains(listed.standard_output, "\"id\":\"" + order_id + "\",\"state\":\"submitted\"");
-  contains(listed.standard_output, "\"job\":{\"job_id\":\"" + job_id + "\",\"state\":\"published\"");
+  contains(listed.standard_output,
+           "\"job\":{\"job_id\":\"" + job_id + "\",\"state\":\"published\"");
 
   // History: the submitted drafts only, latest submission first (equal
   // times by id), each with its job and, where the worker knows the
@@ -393,16 +397,18 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   std::ofstream(drafts() / "broken.toml") << "version = 1\n";
   const RunResult skipped = run({"--json", "order", "history"}, env());
   EXPECT_EQ(skipped.exit_code, 0);
-  contains(skipped.standard_output, "\"state\": \"degraded\",\n  \"source\": \"local order drafts · "
-                                    "durable job lifecycle\",\n  \"count\": 2,\n  \"reason\": \"1 invalid "
-                                    "order draft file skipped while building history\"");
+  contains(skipped.standard_output,
+           "\"state\": \"degraded\",\n"
+           "  \"source\": \"local order drafts · durable job lifecycle\",\n  \"count\": 2,\n"
+           "  \"reason\": \"1 invalid order draft file skipped while building history\"");
 }
 
 TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
   publish_listing();
   const RunResult empty = run({"--json", "job", "list"}, env());
   EXPECT_EQ(empty.exit_code, 0);
-  contains(empty.standard_output, "\"state\": \"empty\",\n  \"source\": \"daemon bridge · durable write plane\"");
+  contains(empty.standard_output,
+           "\"state\": \"empty\",\n  \"source\": \"daemon bridge · durable write plane\"");
   contains(empty.standard_output, "\"count\": 0,\n  \"jobs\": []\n}");
   EXPECT_EQ(run({"--ndjson", "job", "list"}, env()).standard_output, "");
 
@@ -419,8 +425,8 @@ TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
 
   const RunResult got = run({"job", "get", job_id}, env());
   EXPECT_EQ(got.exit_code, 0);
-  contains(got.standard_output, "activity · " + job_id + "\n\njob\n  id                       " + job_id +
-                                    "\n  type                     order.submit\n");
+  contains(got.standard_output, "activity · " + job_id + "\n\njob\n  id                       " +
+                                    job_id + "\n  type                     order.submit\n");
   const RunResult unknown = run({"--json", "job", "get", "job-none"}, env());
   EXPECT_EQ(unknown.exit_code, 0);
   contains(unknown.standard_output, "\"state\": \"missing\"");
@@ -429,7 +435,8 @@ TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
   const RunResult watched = run({"--ndjson", "job", "watch", job_id}, env());
   EXPECT_EQ(watched.exit_code, 0);
   contains(watched.standard_output, "{\"sequence\":1,");
-  contains(watched.standard_output, "\"state\":\"published\",\"terminal\":true,\"signer\":\"nip46\"");
+  contains(watched.standard_output,
+           "\"state\":\"published\",\"terminal\":true,\"signer\":\"nip46\"");
 
   // The order's watch without a workflow binding ends with the job.
   const RunResult order_watch = run({"--json", "order", "watch", order_id}, env());
@@ -452,7 +459,8 @@ TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
   EXPECT_EQ(unmet.exit_code, 3);
   contains(unmet.standard_output, "\"state\": \"unconfigured\"");
   contains(unmet.standard_output,
-           "\"reason\": \"workflow.trade progression requires FENWOLD_CLI_PATHS_PROFILE=repo_local\"");
+           "\"reason\": \"workflow.trade progression requires "
+           "FENWOLD_CLI_PATHS_PROFILE=repo_local\"");
   // Met, but without the worker's identity the worker cannot run.
   const std::string identity_reason =
       "workflow verification requires repo-local ulvo identity at " +
@@ -477,12 +485,14 @@ TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
       R"("acknowledged_relay_count":0,"required_acknowledged_relay_count":1,"attempt_count":1,)"
       R"("relay_outcome_summary":"0/1 relays acknowledged"}})";
   daemon_->fail("bridge.job.status", test_support::DaemonFault::raw_body(pending));
-  const RunResult slow = run({"job", "watch", "job-slow", "--frames", "2", "--interval-ms", "0"}, env());
+  const RunResult slow =
+      run({"job", "watch", "job-slow", "--frames", "2", "--interval-ms", "0"}, env());
   EXPECT_EQ(slow.exit_code, 0);
-  EXPECT_EQ(slow.standard_output,
-            "Watching job job-slow\n\n00:01:40\n  State    Pending\n  Summary  0/1 relays acknowledged\n"
-            "  Signer   Nip46\n\n00:01:40\n  State    Pending\n  Summary  0/1 relays acknowledged\n"
-            "  Signer   Nip46\n");
+  EXPECT_EQ(
+      slow.standard_output,
+      "Watching job job-slow\n\n00:01:40\n  State    Pending\n  Summary  0/1 relays acknowledged\n"
+      "  Signer   Nip46\n\n00:01:40\n  State    Pending\n  Summary  0/1 relays acknowledged\n"
+      "  Signer   Nip46\n");
   const RunResult slow_json =
       run({"--json", "job", "watch", "job-slow", "--frames", "2", "--interval-ms", "0"}, env());
   EXPECT_EQ(slow_json.exit_code, 0);
@@ -520,7 +530,8 @@ TEST_F(OrderTest, TheJobCommandsReportEachDaemonFailureByItsKind) {
   EXPECT_EQ(unreachable.exit_code, 4);
   contains(unreachable.standard_output,
            "activity · job-1\n\nfailed to reach daemon rpc at http://127.0.0.1:1/jsonrpc: ");
-  EXPECT_TRUE(unreachable.standard_output.ends_with("Next\n  start fenwoldd and verify the rpc url\n"))
+  EXPECT_TRUE(
+      unreachable.standard_output.ends_with("Next\n  start fenwoldd and verify the rpc url\n"))
       << unreachable.standard_output;
 
   daemon_->fail("bridge.job.list", test_support::DaemonFault::rpc_error(-32001, "bad token"));
@@ -541,9 +552,10 @@ TEST_F(OrderTest, TheJobCommandsReportEachDaemonFailureByItsKind) {
 
 TEST_F(OrderTest, SubmitRefusalsFailuresAndDuplicates) {
   const auto order_requests = [this] {
-    return std::ranges::count_if(daemon_->received(), [](const test_support::ReceivedRequest& request) {
-      return request.method == "bridge.order.request";
-    });
+    return std::ranges::count_if(daemon_->received(),
+                                 [](const test_support::ReceivedRequest& request) {
+                                   return request.method == "bridge.order.request";
+                                 });
   };
   const std::string unready = create_order({});
   const std::string unready_text = read(drafts() / (unready + ".toml"));
@@ -552,9 +564,10 @@ TEST_F(OrderTest, SubmitRefusalsFailuresAndDuplicates) {
   EXPECT_TRUE(refused.standard_output.starts_with(
       "Not ready yet\n\norder draft is not ready for durable submit\n\nNeeds attention\n"))
       << refused.standard_output;
-  contains(refused.standard_output, "Next\n  edit " + (drafts() / (unready + ".toml")).string() +
-                                        " and fill the remaining draft fields\n  fenwold order view " +
-                                        unready + "\n  fenwold order view " + unready + "\n");
+  contains(refused.standard_output,
+           "Next\n  edit " + (drafts() / (unready + ".toml")).string() +
+               " and fill the remaining draft fields\n  fenwold order view " + unready +
+               "\n  fenwold order view " + unready + "\n");
 
   const std::string ready = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
   const auto ready_path = drafts() / (ready + ".toml");
@@ -567,19 +580,20 @@ TEST_F(OrderTest, SubmitRefusalsFailuresAndDuplicates) {
   const RunResult dry_json = run({"--json", "--dry-run", "order", "submit", ready}, env());
   EXPECT_EQ(dry_json.exit_code, 0);
   contains(dry_json.standard_output, "\"state\": \"dry_run\"");
-  contains(dry_json.standard_output, "\"job\": {\n    \"job_id\": \"not_submitted\",\n    \"state\": "
-                                     "\"not_submitted\",\n    \"command\": \"order.submit\",\n    "
-                                     "\"signer_mode\": \"local\"\n  }");
+  contains(dry_json.standard_output,
+           "\"job\": {\n    \"job_id\": \"not_submitted\",\n    \"state\": \"not_submitted\",\n"
+           "    \"command\": \"order.submit\",\n    \"signer_mode\": \"local\"\n  }");
 
   std::vector<process::EnvironmentVariable> no_token = env();
   std::erase_if(no_token, [](const auto& v) { return v.name == "FENWOLD_RPC_BEARER_TOKEN"; });
   const RunResult untokened = run({"--json", "order", "submit", ready}, no_token);
   EXPECT_EQ(untokened.exit_code, 3);
-  contains(untokened.standard_output, "\"state\": \"unconfigured\",\n  \"source\": \"daemon bridge · "
-                                      "durable write plane\"");
+  contains(untokened.standard_output,
+           "\"state\": \"unconfigured\",\n  \"source\": \"daemon bridge · durable write plane\"");
   contains(untokened.standard_output,
            "\"actions\": [\n    \"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell\",\n    "
-           "\"start fenwoldd with bridge ingress enabled\",\n    \"fenwold order view " + ready + "\"\n  ]");
+           "\"start fenwoldd with bridge ingress enabled\",\n    \"fenwold order view " +
+               ready + "\"\n  ]");
   EXPECT_EQ(order_requests(), 0);
   EXPECT_EQ(read(drafts() / (unready + ".toml")), unready_text);
   EXPECT_EQ(read(ready_path), ready_text);
@@ -597,7 +611,8 @@ TEST_F(OrderTest, SubmitRefusalsFailuresAndDuplicates) {
   const RunResult failed = run({"order", "submit", ready, "--watch"}, env());
   EXPECT_EQ(failed.exit_code, 4);
   EXPECT_EQ(failed.standard_output,
-            "Unavailable right now\n\ndaemon order request failed before relay delivery completed\n\n"
+            "Unavailable right now\n\n"
+            "daemon order request failed before relay delivery completed\n\n"
             "Next\n  fenwold job get job-failed\n  fenwold rpc status\n  fenwold order history\n");
   contains(read(ready_path), "\n[submission]\njob_id = \"job-failed\"\nstate = \"failed\"\n");
   daemon_->clear_faults();
@@ -613,8 +628,8 @@ TEST_F(OrderTest, SubmitRefusalsFailuresAndDuplicates) {
   const RunResult deduplicated =
       run({"order", "submit", twin, "--watch", "--idempotency-key", "k-1"}, env());
   EXPECT_EQ(deduplicated.exit_code, 0) << deduplicated.standard_error;
-  EXPECT_TRUE(deduplicated.standard_output.starts_with("Order already in progress\n\nOrder\n  ID       " +
-                                                       twin + "\n  State    Deduplicated\n"))
+  EXPECT_TRUE(deduplicated.standard_output.starts_with(
+      "Order already in progress\n\nOrder\n  ID       " + twin + "\n  State    Deduplicated\n"))
       << deduplicated.standard_output;
   contains(deduplicated.standard_output, "Watching order " + twin + "\n");
   contains(deduplicated.standard_output, "  Terminal  yes\n");
@@ -640,11 +655,13 @@ TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
 
 TEST_F(OrderTest, ABlankRecordedJobIdIsNoSubmission) {
   const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
-  std::ofstream(drafts() / (order_id + ".toml"), std::ios::app) << "\n[submission]\njob_id = \"  \"\n";
+  std::ofstream(drafts() / (order_id + ".toml"), std::ios::app)
+      << "\n[submission]\njob_id = \"  \"\n";
   const RunResult cancelled = run({"--json", "order", "cancel", order_id}, env());
   EXPECT_EQ(cancelled.exit_code, 0);
   contains(cancelled.standard_output, "\"state\": \"not_submitted\"");
-  contains(cancelled.standard_output, "\"actions\": [\n    \"fenwold order submit " + order_id + "\"\n  ]");
+  contains(cancelled.standard_output,
+           "\"actions\": [\n    \"fenwold order submit " + order_id + "\"\n  ]");
   const RunResult history = run({"--json", "order", "history"}, env());
   EXPECT_EQ(history.exit_code, 0);
   contains(history.standard_output, "\"id\": \"" + order_id + "\",\n      \"state\": \"recorded\"");
@@ -659,14 +676,16 @@ TEST_F(OrderTest, DraftCommandsReportMissingAndBrokenDrafts) {
   const RunResult missing = run({"--json", "order", "view", "ord_none"}, env());
   EXPECT_EQ(missing.exit_code, 0);
   contains(missing.standard_output, "\"reason\": \"order draft `ord_none` was not found\"");
-  contains(missing.standard_output, "\"actions\": [\n    \"fenwold order list\",\n    \"fenwold order create\"\n  ]");
+  contains(missing.standard_output,
+           "\"actions\": [\n    \"fenwold order list\",\n    \"fenwold order create\"\n  ]");
 
   std::filesystem::create_directories(drafts());
   std::ofstream(drafts() / "broken.toml") << "version = 1\nkind = \"order_draft_v1\"\nnote = 1\n";
   const RunResult broken = run({"order", "view", "broken"}, env());
   EXPECT_EQ(broken.exit_code, 1);
   contains(broken.standard_output, "order · broken error\n");
-  contains(broken.standard_output, "parse order draft " + (drafts() / "broken.toml").string() + ": ");
+  contains(broken.standard_output,
+           "parse order draft " + (drafts() / "broken.toml").string() + ": ");
   const RunResult degraded = run({"--json", "order", "list"}, env());
   EXPECT_EQ(degraded.exit_code, 0);
   contains(degraded.standard_output, "\"state\": \"degraded\"");
@@ -683,7 +702,8 @@ TEST_F(OrderTest, DraftCommandsReportMissingAndBrokenDrafts) {
   EXPECT_EQ(hidden.exit_code, 1);
   contains(hidden.standard_output, "\"state\": \"error\"");
   contains(hidden.standard_output, "\"reason\": \"read order draft " +
-                                       (drafts() / "broken.toml").string() + ": Permission denied\"");
+                                       (drafts() / "broken.toml").string() +
+                                       ": Permission denied\"");
   EXPECT_EQ(hidden_cancel.exit_code, 1);
   contains(hidden_cancel.standard_output, "order · broken cancel error\n");
 

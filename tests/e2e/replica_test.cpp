@@ -35,7 +35,9 @@ class ReplicaTest : public FenwoldTest {
     ASSERT_TRUE(outcome.has_value()) << outcome.error().message();
   }
 
-  static std::string id(std::string_view tag) { return std::string(36 - tag.size(), '0') + std::string(tag); }
+  static std::string id(std::string_view tag) {
+    return std::string(36 - tag.size(), '0') + std::string(tag);
+  }
   static constexpr std::string_view stamp = "'2026-01-01T00:00:00.000Z'";
 
   void add_product(std::string_view tag, std::string_view title, std::string_view label,
@@ -120,14 +122,16 @@ TEST_F(ReplicaTest, InitCreatesTheReplicaOnceAndThenReportsReady) {
   std::filesystem::remove(root() / "backups");
   const RunResult second = run({"local", "init"});
   EXPECT_EQ(second.exit_code, 0);
-  EXPECT_TRUE(second.standard_output.starts_with("local · ready\n\nlocal\n  replica db             ready\n"))
+  EXPECT_TRUE(second.standard_output.starts_with(
+      "local · ready\n\nlocal\n  replica db             ready\n"))
       << second.standard_output;
   EXPECT_TRUE(std::filesystem::is_directory(root() / "backups"));
   EXPECT_TRUE(std::filesystem::is_directory(root() / "exports"));
 
   const RunResult status = run({"local", "status"});
   EXPECT_EQ(status.exit_code, 0);
-  EXPECT_NE(status.standard_output.find("sync\n  expected  0\n  pending   0\n\ncounts\n  farms         0\n"),
+  EXPECT_NE(status.standard_output.find(
+                "sync\n  expected  0\n  pending   0\n\ncounts\n  farms         0\n"),
             std::string::npos)
       << status.standard_output;
 
@@ -267,8 +271,9 @@ TEST_F(ReplicaTest, SyncCommandsReportTheReplicaAgainstTheRelays) {
   init();
   const RunResult without_relays = run({"sync", "status"});
   EXPECT_EQ(without_relays.exit_code, 3);
-  EXPECT_NE(without_relays.standard_output.find("no relays are configured for this operator session"),
-            std::string::npos);
+  EXPECT_NE(
+      without_relays.standard_output.find("no relays are configured for this operator session"),
+      std::string::npos);
   write_rows("INSERT INTO farm (id, created_at, updated_at, d_tag, pubkey, name) VALUES ('" +
              id("f") + "', " + std::string(stamp) + ", " + std::string(stamp) +
              ", 'farmAAAAAAAAAAAAAAAAAA', '" + std::string(64, 'c') + "', 'Fen')");
@@ -279,13 +284,15 @@ TEST_F(ReplicaTest, SyncCommandsReportTheReplicaAgainstTheRelays) {
   EXPECT_EQ(*view.find("queue")->find("expected_count"), json::Value(5));
   EXPECT_EQ(*view.find("queue")->find("pending_count"), json::Value(5));
   EXPECT_EQ(*view.find("actions"),
-            json::Value(json::Array{json::Value("fenwold sync pull"), json::Value("fenwold sync push")}));
+            json::Value(json::Array{json::Value("fenwold sync pull"),
+                                    json::Value("fenwold sync push")}));
 
   const RunResult pull = run({"--relay", "wss://r.example", "sync", "pull"});
   EXPECT_EQ(pull.exit_code, 4);
   EXPECT_TRUE(pull.standard_output.starts_with("activity · sync pull unavailable\n"));
-  EXPECT_NE(pull.standard_output.find("relay ingest is not wired into `fenwold sync pull` yet\n\nNext\n"
-                                      "  fenwold sync status\n  fenwold sync pull\n  fenwold sync push\n"),
+  EXPECT_NE(pull.standard_output.find(
+                "relay ingest is not wired into `fenwold sync pull` yet\n\nNext\n"
+                "  fenwold sync status\n  fenwold sync pull\n  fenwold sync push\n"),
             std::string::npos)
       << pull.standard_output;
 
@@ -300,7 +307,8 @@ TEST_F(ReplicaTest, SyncCommandsReportTheReplicaAgainstTheRelays) {
   EXPECT_EQ(watch.exit_code, 0);
   EXPECT_EQ(std::count(watch.standard_output.begin(), watch.standard_output.end(), '\n'), 3);
   EXPECT_NE(watch.standard_output.find(R"({"sequence":3,)"), std::string::npos);
-  expect_refusal({"sync", "watch", "--frames", "0"}, "`sync watch --frames` must be greater than 0");
+  expect_refusal({"sync", "watch", "--frames", "0"},
+                 "`sync watch --frames` must be greater than 0");
 }
 
 TEST_F(ReplicaTest, BackupAndExportWriteWholeFiles) {
@@ -324,7 +332,8 @@ TEST_F(ReplicaTest, BackupAndExportWriteWholeFiles) {
   EXPECT_TRUE(lines.ends_with("\n"));
   EXPECT_NE(ndjson.standard_output.find("  records         21\n"), std::string::npos);
 
-  const RunResult pretty = run({"--json", "local", "export", "--format", "json", "--output", "e.json"});
+  const RunResult pretty =
+      run({"--json", "local", "export", "--format", "json", "--output", "e.json"});
   EXPECT_EQ(*parsed(pretty).find("records"), json::Value(1));
   std::ifstream json_stream(work() / "e.json");
   const std::string manifest((std::istreambuf_iterator<char>(json_stream)), {});
@@ -352,7 +361,8 @@ TEST_F(ReplicaTest, NoSpellingOfTheReplicaPathIsOverwritten) {
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"local", "backup", "--output", output},
           std::vector<std::string>{"local", "export", "--format", "json", "--output", output}}) {
-      expect_refusal(command, "output path " + output + " would overwrite the local replica database");
+      expect_refusal(command,
+                     "output path " + output + " would overwrite the local replica database");
     }
   }
   EXPECT_EQ(std::filesystem::file_size(replica()), size_before);
@@ -401,8 +411,8 @@ class RewriteTest : public ReplicaTest {
 
 TEST_F(RewriteTest, ANewRewriteIsSearchedAndShownBesideTheTypedQuery) {
   add_fixture_products();
-  const RunResult human =
-      search_with("rewrites", rewrite_reply("  ", R"([" Fresh ","EGGS",""])"), {"market", "search", "egg"});
+  const RunResult human = search_with("rewrites", rewrite_reply("  ", R"([" Fresh ","EGGS",""])"),
+                                      {"market", "search", "egg"});
   EXPECT_EQ(human.exit_code, 0) << human.standard_error;
   EXPECT_EQ(human.standard_output,
             "1 listing for fresh eggs\n"
@@ -419,10 +429,11 @@ TEST_F(RewriteTest, ANewRewriteIsSearchedAndShownBesideTheTypedQuery) {
             "Next\n"
             "  fenwold market view key-1\n"
             "  fenwold order create --listing key-1\n");
-  EXPECT_EQ(recorded_request(),
-            R"({"version":1,"request_id":"cli-find-query-rewrite","trace_id":"cli-find-query-rewrite",)"
-            R"("capability":"query_rewrite","context":{"consumer":"fenwold-cli",)"
-            R"("execution_mode_preference":"deterministic"},"input":{"query":"egg"}})");
+  EXPECT_EQ(
+      recorded_request(),
+      R"({"version":1,"request_id":"cli-find-query-rewrite","trace_id":"cli-find-query-rewrite",)"
+      R"("capability":"query_rewrite","context":{"consumer":"fenwold-cli",)"
+      R"("execution_mode_preference":"deterministic"},"input":{"query":"egg"}})");
 
   const RunResult as_json = search_with(
       "rewrites", rewrite_reply(" farm eggs ", R"(["fresh","eggs"])"), {"--json", "find", " Egg"});

@@ -47,7 +47,8 @@ TEST_F(RpcTest, StatusWithoutATokenIsUnconfiguredAndSendsNothing) {
   const RunResult json = run({"--json", "rpc", "status"}, daemon_env(false));
   EXPECT_EQ(json.exit_code, 3);
   EXPECT_EQ(json.standard_output,
-            "{\n  \"state\": \"unconfigured\",\n  \"source\": \"daemon rpc · durable write plane\",\n"
+            "{\n  \"state\": \"unconfigured\",\n"
+            "  \"source\": \"daemon rpc · durable write plane\",\n"
             "  \"url\": \"" + daemon_->url() + "\",\n"
             "  \"reason\": \"bridge bearer token is not configured\",\n"
             "  \"session_surface_enabled\": false,\n  \"methods_count\": 0,\n"
@@ -111,9 +112,11 @@ TEST_F(RpcTest, ADaemonThatIsNotRunningIsUnavailableForBothCommands) {
     const RunResult result = run({"rpc", command}, environment);
     EXPECT_EQ(result.exit_code, 4) << command;
     EXPECT_TRUE(contains(result.standard_output,
-                         "failed to reach daemon rpc at http://127.0.0.1:1/jsonrpc: connection refused"))
+                         "failed to reach daemon rpc at http://127.0.0.1:1/jsonrpc: "
+                         "connection refused"))
         << result.standard_output;
-    EXPECT_TRUE(contains(result.standard_output, "Next\n  start fenwoldd and verify the rpc url\n"));
+    EXPECT_TRUE(
+        contains(result.standard_output, "Next\n  start fenwoldd and verify the rpc url\n"));
   }
 }
 
@@ -145,7 +148,8 @@ TEST_F(RpcTest, SessionsAreListedInEveryForm) {
 TEST_F(RpcTest, SessionFailuresHaveTheirOwnStates) {
   const RunResult empty = run({"rpc", "sessions"}, daemon_env());
   EXPECT_EQ(empty.exit_code, 0);
-  EXPECT_EQ(empty.standard_output, "rpc · no public sessions\n\nrpc url: " + daemon_->url() + "\n");
+  EXPECT_EQ(empty.standard_output,
+            "rpc · no public sessions\n\nrpc url: " + daemon_->url() + "\n");
   const RunResult empty_ndjson = run({"--ndjson", "rpc", "sessions"}, daemon_env());
   EXPECT_EQ(empty_ndjson.standard_output, "");
 

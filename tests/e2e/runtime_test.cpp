@@ -203,9 +203,9 @@ class RuntimeTest : public FenwoldTest {
   }
 
   void set_port(std::uint16_t port) {
-    const json::Value set = json_of(
-        {"runtime", "config", "set", "fenwoldd", "config.rpc.addr", "127.0.0.1:" + std::to_string(port)},
-        0);
+    const json::Value set = json_of({"runtime", "config", "set", "fenwoldd", "config.rpc.addr",
+                                     "127.0.0.1:" + std::to_string(port)},
+                                    0);
     EXPECT_EQ(text_at(set, "state"), "configured");
   }
 
@@ -428,7 +428,8 @@ TEST_F(RuntimeTest, PidFilesNeverSignalAnotherProcess) {
   set_port(port);
   std::ofstream(pid_file()) << *bystander;
   const RunResult started = run_checked({"runtime", "start", "fenwoldd"}, 0);
-  EXPECT_TRUE(contains(started.standard_output, "detail: started managed fenwoldd instance `local`"))
+  EXPECT_TRUE(
+      contains(started.standard_output, "detail: started managed fenwoldd instance `local`"))
       << started.standard_output;
   const pid_t daemon = static_cast<pid_t>(std::stol("0" + read_text(pid_file())));
   started_.push_back(daemon);
@@ -451,7 +452,8 @@ TEST_F(RuntimeTest, HostileArchivesLeaveTheWorkingInstallation) {
   const fs::path outside = home().parent_path() / "outside";
   const std::string daemon = "#!/bin/sh\n";
   const std::vector<std::vector<ArchiveEntry>> hostile{
-      {{"fenwoldd", AE_IFREG, daemon, "", "", 0755}, {"../../../../../../../../outside", AE_IFREG, "x"}},
+      {{"fenwoldd", AE_IFREG, daemon, "", "", 0755},
+       {"../../../../../../../../outside", AE_IFREG, "x"}},
       {{"fenwoldd", AE_IFREG, daemon, "", "", 0755}, {outside.string(), AE_IFREG, "x"}},
       {{"link", AE_IFLNK, "", outside.string()}, {"fenwoldd", AE_IFREG, daemon, "", "", 0755}},
       {{"up", AE_IFLNK, "", "../../.."}, {"fenwoldd", AE_IFREG, daemon, "", "", 0755}},
@@ -531,7 +533,8 @@ TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {
   EXPECT_EQ(no_cache.standard_error, "no cached fenwoldd artifact found under " +
                                          cache().string() +
                                          " for target aarch64-apple-darwin.tar.gz\n");
-  const RunResult bad_instance = run_checked({"runtime", "uninstall", "fenwoldd", "--instance", ".."}, 1);
+  const RunResult bad_instance =
+      run_checked({"runtime", "uninstall", "fenwoldd", "--instance", ".."}, 1);
   EXPECT_EQ(bad_instance.standard_output, "");
   const RunResult ndjson = run_checked({"--ndjson", "runtime", "status", "fenwoldd"}, 2);
   EXPECT_EQ(ndjson.standard_error, "`runtime status` does not support --ndjson\n");
@@ -547,8 +550,10 @@ TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {
   const RunResult refused = run_checked(
       {"runtime", "config", "set", "sirl", "config.bridge.bearer_token", secret}, 5);
   EXPECT_FALSE(contains(refused.standard_output, secret));
-  const RunResult key = run_checked({"runtime", "config", "set", "fenwoldd", "Metadata.Name", "x"}, 2);
-  EXPECT_TRUE(contains(key.standard_error, "unsupported managed fenwoldd config key `Metadata.Name`"));
+  const RunResult key =
+      run_checked({"runtime", "config", "set", "fenwoldd", "Metadata.Name", "x"}, 2);
+  EXPECT_TRUE(
+      contains(key.standard_error, "unsupported managed fenwoldd config key `Metadata.Name`"));
   const RunResult set = run_checked(
       {"runtime", "config", "set", "fenwoldd", "config.bridge.bearer_token", secret}, 0);
   EXPECT_FALSE(contains(set.standard_output, secret));

@@ -155,8 +155,9 @@ TEST_F(SignerStatusTest, LocalModeWithAWatchOnlyDefaultIsUnconfigured) {
   ASSERT_EQ(imported.exit_code, 0) << imported.standard_output << imported.standard_error;
   const RunResult result = signer_status({"--output", "json"});
   EXPECT_EQ(result.exit_code, 3) << result.standard_output;
-  EXPECT_NE(result.standard_output.find("local account " + hex + " is present but not secret-backed"),
-            std::string::npos)
+  EXPECT_NE(
+      result.standard_output.find("local account " + hex + " is present but not secret-backed"),
+      std::string::npos)
       << result.standard_output;
   EXPECT_NE(result.standard_output.find("\"availability\": \"public_only\""), std::string::npos);
 }

@@ -14,8 +14,9 @@ namespace fenwold::runtime {
 // The entries of one file validated in file order; the first fault is the
 // error. No entries give the empty list.
 std::expected<std::vector<CapabilityBindingConfig>, domain::RuntimeError>
-resolve_file_capability_bindings(const std::optional<std::vector<CapabilityBindingFileConfig>>& entries,
-                                 CapabilityBindingSource source);
+resolve_file_capability_bindings(
+    const std::optional<std::vector<CapabilityBindingFileConfig>>& entries,
+    CapabilityBindingSource source);
 
 // Both files validated in full, workspace first; a user binding replaces
 // the workspace binding of the same capability whole. Listed in the fixed

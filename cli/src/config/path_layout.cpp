@@ -104,7 +104,8 @@ std::expected<PathsConfig, RuntimeError> resolve_paths_config(
   }
   auto app = make_namespace(FenwoldRuntimeNamespaceKind::Apps, "cli", "cli");
   FENWOLD_TRY(app);
-  auto accounts = make_namespace(FenwoldRuntimeNamespaceKind::Shared, "accounts", "shared accounts");
+  auto accounts =
+      make_namespace(FenwoldRuntimeNamespaceKind::Shared, "accounts", "shared accounts");
   FENWOLD_TRY(accounts);
   auto identities =
       make_namespace(FenwoldRuntimeNamespaceKind::Shared, "identities", "shared identities");

@@ -43,7 +43,8 @@ std::expected<SecretBackends, RuntimeError> resolve_secret_backends(const Lookup
       }
       fallback = *parsed;
     }
-  } else if (primary.kind() == fenwold_secret_vault::backend::FenwoldSecretBackendKind::host_vault) {
+  } else if (primary.kind() ==
+             fenwold_secret_vault::backend::FenwoldSecretBackendKind::host_vault) {
     fallback = FenwoldSecretBackend::encrypted_file();
   }
   return SecretBackends{primary, fallback};

@@ -26,10 +26,10 @@ TEST(DecimalParts, TextFormFromMantissaAndScale) {
                         Case{1000, 1, false, "100"}, Case{100, 0, false, "100"},
                         // Zeros inside and around the 19 lowest digits.
                         Case{10'000'000'000'000'000'005ULL, 0, false, "10000000000000000005"},
-                        Case{FenwoldCoreDecimal::Mantissa{10'000'000'000'000'000'000ULL} * 10 + 1, 19, true,
-                             "-10.0000000000000000001"},
-                        Case{FenwoldCoreDecimal::Mantissa{10'000'000'000'000'000'000ULL} * 120, 21, false,
-                             "1.2"},
+                        Case{FenwoldCoreDecimal::Mantissa{10'000'000'000'000'000'000ULL} * 10 + 1,
+                             19, true, "-10.0000000000000000001"},
+                        Case{FenwoldCoreDecimal::Mantissa{10'000'000'000'000'000'000ULL} * 120,
+                             21, false, "1.2"},
                         Case{FenwoldCoreDecimal::max_mantissa, 0, true,
                              "-79228162514264337593543950335"}}) {
     const auto value =

@@ -165,7 +165,8 @@ TEST(TradeOrderJson, RefusesMalformedOrderRecords) {
       {R"({"bin_id":"x"})", "missing field `bin_count`"},
   });
   expect_refused<FenwoldTradeOrder>({
-      {R"(["o","a","b","s",[]])", "invalid length 5, expected struct FenwoldTradeOrder with 6 elements"},
+      {R"(["o","a","b","s",[]])",
+       "invalid length 5, expected struct FenwoldTradeOrder with 6 elements"},
       {R"(["o","a","b","s",[],null,1])", "trailing characters"},
       {R"({"items":[],"items":[]})", "duplicate field `items`"},
       {R"({"ORDER_ID":"o","listing_addr":"a","buyer_pubkey":"b","seller_pubkey":"s","items":[]})",
@@ -197,11 +198,13 @@ TEST(TradeNegotiationJson, DecisionsStatusesAndReceipts) {
             R"({"kind":"decline","amount":{"reason":null}})");
   EXPECT_EQ(read_ok<FenwoldTradeDiscountDecision>(R"({"kind":"decline","amount":{}})"),
             FenwoldTradeDiscountDecision(FenwoldTradeDiscountDecline{}));
-  EXPECT_EQ(json::to_json_compact(FenwoldTradeFulfillmentUpdate{FenwoldTradeFulfillmentStatus::Shipped}),
-            R"({"status":{"kind":"shipped"}})");
-  EXPECT_EQ(read_ok<FenwoldTradeFulfillmentUpdate>(R"({"status":{"amount":null,"kind":"delivered"}})")
-                .status,
-            FenwoldTradeFulfillmentStatus::Delivered);
+  EXPECT_EQ(
+      json::to_json_compact(FenwoldTradeFulfillmentUpdate{FenwoldTradeFulfillmentStatus::Shipped}),
+      R"({"status":{"kind":"shipped"}})");
+  EXPECT_EQ(
+      read_ok<FenwoldTradeFulfillmentUpdate>(R"({"status":{"amount":null,"kind":"delivered"}})")
+          .status,
+      FenwoldTradeFulfillmentStatus::Delivered);
   EXPECT_EQ(read_ok<FenwoldTradeFulfillmentStatus>(R"(["shipped",null])"),
             FenwoldTradeFulfillmentStatus::Shipped);
   EXPECT_EQ(buffered_reason<FenwoldTradeFulfillmentStatus>(R"([1,null])"), "<read>");
@@ -221,7 +224,8 @@ TEST(TradeNegotiationJson, DecisionsStatusesAndReceipts) {
       {R"({"kind":"shipped","amount":1})",
        "invalid type: integer `1`, expected unit variant FenwoldTradeFulfillmentStatus::Shipped"},
       {R"({"amount":null})", "missing field `kind`"},
-      {R"(["shipped"])", "invalid length 1, expected adjacently tagged enum FenwoldTradeFulfillmentStatus"},
+      {R"(["shipped"])",
+       "invalid length 1, expected adjacently tagged enum FenwoldTradeFulfillmentStatus"},
       {R"([1,null])", "invalid type: integer `1`, expected variant identifier"},
       {R"({"kind":"lost"})",
        "unknown variant `lost`, expected one of `preparing`, `shipped`, `ready_for_pickup`, "
@@ -245,10 +249,14 @@ TEST(TradeListingErrorsJson, EveryVariantWritesItsFormAndReadsBack) {
   using P = FenwoldTradeListingParseError;
   const std::vector<std::pair<V, std::string>> written{
       {V::InvalidKind{1}, R"({"kind":"invalid_kind","amount":{"kind":1}})"},
-      {V::ListingEventNotFound{"a"}, R"({"kind":"listing_event_not_found","amount":{"listing_addr":"a"}})"},
-      {V::ParseError{P::MissingTag{"d"}}, R"({"kind":"parse_error","amount":{"error":{"MissingTag":"d"}}})"},
-      {V::ParseError{P::InvalidUnit{}}, R"({"kind":"parse_error","amount":{"error":"InvalidUnit"}})"},
-      {V::ParseError{P::InvalidKind{30023}}, R"({"kind":"parse_error","amount":{"error":{"InvalidKind":30023}}})"},
+      {V::ListingEventNotFound{"a"},
+       R"({"kind":"listing_event_not_found","amount":{"listing_addr":"a"}})"},
+      {V::ParseError{P::MissingTag{"d"}},
+       R"({"kind":"parse_error","amount":{"error":{"MissingTag":"d"}}})"},
+      {V::ParseError{P::InvalidUnit{}},
+       R"({"kind":"parse_error","amount":{"error":"InvalidUnit"}})"},
+      {V::ParseError{P::InvalidKind{30023}},
+       R"({"kind":"parse_error","amount":{"error":{"InvalidKind":30023}}})"},
       {V::MissingTitle{}, R"({"kind":"missing_title"})"},
       {V::MissingDeliveryMethod{}, R"({"kind":"missing_delivery_method"})"},
   };
@@ -256,15 +264,19 @@ TEST(TradeListingErrorsJson, EveryVariantWritesItsFormAndReadsBack) {
     EXPECT_EQ(json::to_json_compact(error), text);
     EXPECT_EQ(read_ok<V>(text), error);
   }
-  EXPECT_EQ(read_ok<V>(R"({"amount":{"kind":30023},"kind":"invalid_kind"})"), V(V::InvalidKind{30023}));
-  EXPECT_EQ(read_ok<V>(R"({"kind":{"missing_bins":null},"note":1,"amount":null})"), V(V::MissingBins{}));
+  EXPECT_EQ(read_ok<V>(R"({"amount":{"kind":30023},"kind":"invalid_kind"})"),
+            V(V::InvalidKind{30023}));
+  EXPECT_EQ(read_ok<V>(R"({"kind":{"missing_bins":null},"note":1,"amount":null})"),
+            V(V::MissingBins{}));
   EXPECT_EQ(read_ok<V>(R"(["missing_bins",null])"), V(V::MissingBins{}));
   EXPECT_EQ(read_ok<V>(R"({"kind":"parse_error","amount":{"error":{"InvalidUnit":null}}})"),
             V(V::ParseError{P::InvalidUnit{}}));
   EXPECT_EQ(json::to_json_compact(FenwoldTradeListingValidateResult{true, {}}),
             R"({"valid":true,"errors":[]})");
-  EXPECT_EQ(read_ok<FenwoldTradeListingValidateRequest>("{}"), FenwoldTradeListingValidateRequest{});
-  EXPECT_EQ(read_ok<FenwoldTradeListingValidateRequest>("[null]"), FenwoldTradeListingValidateRequest{});
+  EXPECT_EQ(read_ok<FenwoldTradeListingValidateRequest>("{}"),
+            FenwoldTradeListingValidateRequest{});
+  EXPECT_EQ(read_ok<FenwoldTradeListingValidateRequest>("[null]"),
+            FenwoldTradeListingValidateRequest{});
 }
 
 TEST(TradeListingErrorsJson, RefusesOtherShapes) {
@@ -287,7 +299,8 @@ TEST(TradeListingErrorsJson, RefusesOtherShapes) {
       {R"({"kind":"invalid_kind","amount":{"kind":4294967296}})",
        "invalid value: integer `4294967296`, expected u32"},
       {R"({"kind":"invalid_kind","amount":[1]})",
-       "invalid type: sequence, expected struct variant FenwoldTradeListingValidationError::InvalidKind"},
+       "invalid type: sequence, expected struct variant "
+       "FenwoldTradeListingValidationError::InvalidKind"},
       {R"({"kind":"listing_event_not_found","amount":{"listing_addr":"x","listing_addr":"y"}})",
        "duplicate field `listing_addr`"},
       {R"({"kind":"parse_error","amount":{"error":"InvalidKind"}})",

@@ -205,8 +205,9 @@ TEST(UnreachableRelay, FailsTheFetchWithTheConnectionError) {
   const auto fetched =
       run_task(io, nostr_client.fetch_events(any, std::chrono::seconds(10)));
   ASSERT_FALSE(fetched.has_value());
-  EXPECT_THAT(fetched.error().message(),
-              StartsWith("Client error: every relay failed: ws://127.0.0.1:1/: could not connect: "));
+  EXPECT_THAT(
+      fetched.error().message(),
+      StartsWith("Client error: every relay failed: ws://127.0.0.1:1/: could not connect: "));
 }
 
 }  // namespace

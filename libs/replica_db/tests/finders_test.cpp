@@ -60,7 +60,8 @@ TEST_F(FindersTest, ARowThatBreaksItsRecordFailsTheWholeList) {
   auto farms = farm::find_many(executor(), {});
   ASSERT_FALSE(farms.has_value());
   EXPECT_EQ(farms.error().kind(), SqlError::Kind::SerializationError);
-  EXPECT_NE(farms.error().message().find("invalid type: null, expected a string"), std::string::npos)
+  EXPECT_NE(farms.error().message().find("invalid type: null, expected a string"),
+            std::string::npos)
       << farms.error().message();
 }
 
@@ -85,8 +86,10 @@ TEST_F(FindersTest, RelationsSelectLinkedAndUnlinkedRows) {
   run("INSERT INTO farm_gcs_location VALUES ('" + id("l1") + "', " + times() + ", '" + id("f") +
       "', '" + id("1") + "', 'primary')");
   using Rel = gcs_location::IGcsLocationFindOneRelArgs;
-  EXPECT_EQ((*gcs_location::find_one(executor(), Rel{Rel::Relation::OnFarm, id("f")}))->id, id("1"));
-  EXPECT_EQ((*gcs_location::find_one(executor(), Rel{Rel::Relation::OffFarm, id("f")}))->id, id("2"));
+  EXPECT_EQ((*gcs_location::find_one(executor(), Rel{Rel::Relation::OnFarm, id("f")}))->id,
+            id("1"));
+  EXPECT_EQ((*gcs_location::find_one(executor(), Rel{Rel::Relation::OffFarm, id("f")}))->id,
+            id("2"));
   EXPECT_EQ(*gcs_location::find_one(executor(), Rel{Rel::Relation::OnPlot, id("f")}), std::nullopt);
   EXPECT_EQ(gcs_location::rel_query(Rel{Rel::Relation::OffPlot, "x"}).sql,
             "SELECT gl.* FROM gcs_location gl WHERE NOT EXISTS (SELECT 1 FROM plot_gcs_location "

@@ -123,7 +123,8 @@ TEST(ReplicaMigrationsTest, AFreshFileGetsExactlyTheReplicaSchemaOnce) {
 
   const json::Array objects = rows_of(
       executor,
-      "SELECT type, name, sql FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name");
+      "SELECT type, name, sql FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%' "
+      "ORDER BY type, name");
   ASSERT_EQ(objects.size(), std::size(expected_schema));
   for (std::size_t at = 0; at < objects.size(); ++at) {
     const SchemaObject& expected = expected_schema[at];

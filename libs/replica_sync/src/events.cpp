@@ -271,7 +271,8 @@ EventsResult<Drafts> fenwold_replica_list_set_events(ReplicaRowSource& rows,
   Drafts drafts;
   for (const ListSetResult& set : sets) {
     FENWOLD_TRY(set);
-    auto parts = fenwold_events_codec::list_set::encode::to_wire_parts_with_kind(*set, list_set_kind);
+    auto parts =
+        fenwold_events_codec::list_set::encode::to_wire_parts_with_kind(*set, list_set_kind);
     FENWOLD_TRY(parts);
     drafts.push_back(draft_of(std::move(*parts), farm.pubkey));
   }
@@ -297,7 +298,8 @@ EventsResult<Drafts> fenwold_replica_membership_claim_events(ReplicaRowSource& r
     auto set = fenwold_events_codec::farm::list_sets::member_of_farms_list_set(
         sorted_unique(std::move(farms)));
     FENWOLD_TRY(set);
-    auto parts = fenwold_events_codec::list_set::encode::to_wire_parts_with_kind(*set, list_set_kind);
+    auto parts =
+        fenwold_events_codec::list_set::encode::to_wire_parts_with_kind(*set, list_set_kind);
     FENWOLD_TRY(parts);
     drafts.push_back(draft_of(std::move(*parts), member));
   }

@@ -24,8 +24,8 @@ fenwold_events::resource_area::FenwoldGeoJsonPolygon geojson_polygon_circle_wgs8
   ring.reserve(n + 1);
   for (std::uint32_t i = 0; i <= n; ++i) {
     const double theta = i * 2.0 * std::numbers::pi / n;
-    const double phi2 =
-        std::asin(std::sin(phi) * std::cos(delta) + std::cos(phi) * std::sin(delta) * std::cos(theta));
+    const double phi2 = std::asin(std::sin(phi) * std::cos(delta) +
+                                  std::cos(phi) * std::sin(delta) * std::cos(theta));
     const double lambda2 =
         lambda + std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi),
                             std::cos(delta) - std::sin(phi) * std::sin(phi2));

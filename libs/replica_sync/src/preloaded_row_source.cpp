@@ -31,7 +31,8 @@ std::expected<PreloadedRowSource, SqlError> PreloadedRowSource::load(
   auto plots = all_rows<models::plot::Plot>(executor, models::plot::table_name);
   auto farm_tags = all_rows<models::farm_tag::FarmTag>(executor, models::farm_tag::table_name);
   auto plot_tags = all_rows<models::plot_tag::PlotTag>(executor, models::plot_tag::table_name);
-  auto members = all_rows<models::farm_member::FarmMember>(executor, models::farm_member::table_name);
+  auto members =
+      all_rows<models::farm_member::FarmMember>(executor, models::farm_member::table_name);
   auto claims = all_rows<models::farm_member_claim::FarmMemberClaim>(
       executor, models::farm_member_claim::table_name);
   auto farm_links = all_rows<models::farm_gcs_location::FarmGcsLocation>(
@@ -64,17 +65,20 @@ std::expected<PreloadedRowSource, SqlError> PreloadedRowSource::load(
     source.claims_by_member_[row.member_pubkey].push_back(row);
   }
   for (auto& row : *farm_links) {
-    source.links_by_farm_[row.farm_id].push_back({std::move(row.gcs_location_id), std::move(row.role)});
+    source.links_by_farm_[row.farm_id].push_back(
+        {std::move(row.gcs_location_id), std::move(row.role)});
   }
   for (auto& row : *plot_links) {
-    source.links_by_plot_[row.plot_id].push_back({std::move(row.gcs_location_id), std::move(row.role)});
+    source.links_by_plot_[row.plot_id].push_back(
+        {std::move(row.gcs_location_id), std::move(row.role)});
   }
   for (auto& row : *locations) source.locations_.try_emplace(row.id, std::move(row));
   for (auto& row : *profiles) source.profiles_.try_emplace(row.public_key, std::move(row));
   return source;
 }
 
-auto PreloadedRowSource::plots(const std::string& farm_id) -> Result<std::vector<models::plot::Plot>> {
+auto PreloadedRowSource::plots(const std::string& farm_id)
+    -> Result<std::vector<models::plot::Plot>> {
   return lookup(plots_by_farm_, farm_id);
 }
 
@@ -105,7 +109,8 @@ auto PreloadedRowSource::claims_of_member(const std::string& member_pubkey)
 
 auto PreloadedRowSource::location_links(const std::string& owner_id, const std::string& role,
                                         bool owner_is_plot) -> Result<std::vector<RelationRow>> {
-  std::vector<RelationRow> links = lookup(owner_is_plot ? links_by_plot_ : links_by_farm_, owner_id);
+  std::vector<RelationRow> links =
+      lookup(owner_is_plot ? links_by_plot_ : links_by_farm_, owner_id);
   if (!role.empty()) {
     std::erase_if(links, [&](const RelationRow& link) { return link.role != role; });
   }

@@ -26,7 +26,8 @@ std::expected<FenwoldReplicaSyncStatus, FenwoldReplicaEventsError> fenwold_repli
       const std::string d = event_state::tag_value(draft.tags, "d").value_or("");
       std::string key = event_state::event_state_key(draft.kind, draft.pubkey, d);
       if (!expected.contains(key)) {
-        expected.emplace(std::move(key), event_state::event_content_hash(draft.content, draft.tags));
+        expected.emplace(std::move(key),
+                         event_state::event_content_hash(draft.content, draft.tags));
       }
     }
   }

@@ -55,7 +55,8 @@ class ReplicaEventsTest : public fenwold_replica_db::testing::ReplicaFixture {
         ", 'Plot', 'Town')");
   }
 
-  Drafts drafts_of(std::string_view farm_tag, std::optional<FenwoldReplicaSyncOptions> options = {}) {
+  Drafts drafts_of(std::string_view farm_tag,
+                   std::optional<FenwoldReplicaSyncOptions> options = {}) {
     auto drafts = fenwold_replica_sync_all_with_options(
         executor(), FenwoldReplicaFarmSelector{id(farm_tag), std::nullopt, std::nullopt}, options);
     EXPECT_TRUE(drafts.has_value()) << drafts.error().message();
@@ -72,7 +73,8 @@ TEST_F(ReplicaEventsTest, SelectorRules) {
   const Case cases[] = {
       {{"  ", std::string(farm_d), key("1")}, ""},
       {{std::nullopt, " " + std::string(farm_d), key("1") + " "}, ""},
-      {{"missing", std::string(farm_d), key("1")}, "replica_sync.selector: farm not found: missing"},
+      {{"missing", std::string(farm_d), key("1")},
+       "replica_sync.selector: farm not found: missing"},
       {{std::nullopt, std::string(farm_d), key("2")},
        "replica_sync.selector: farm selector did not resolve to a single farm"},
       {{std::nullopt, std::string(farm_d), std::nullopt},
@@ -104,7 +106,8 @@ TEST_F(ReplicaEventsTest, ABareFarmGivesItsRecordAndFourEmptyLists) {
     EXPECT_EQ(drafts[at + 1].kind, 30001u);
     EXPECT_EQ(drafts[at + 1].content, "");
     EXPECT_EQ(drafts[at + 1].tags,
-              (event_state::Tags{{"d", "farm:" + std::string(farm_d) + ":" + std::string(suffixes[at])}}));
+              (event_state::Tags{
+                  {"d", "farm:" + std::string(farm_d) + ":" + std::string(suffixes[at])}}));
   }
   EXPECT_EQ(fenwold_replica_sync_status(executor())->expected_count, 5u);
   add_profile("p", key("1"), "Farm");
@@ -128,15 +131,19 @@ TEST_F(ReplicaEventsTest, FarmLocationTagsAndFallbackGeometry) {
   ASSERT_EQ(drafts.size(), 1u);
   // No primary link: the smaller location id wins.
   const std::string& content = drafts[0].content;
-  EXPECT_NE(content.find(R"("point":{"coordinates":[10.0,20.0],"type":"Point"})"), std::string::npos)
+  EXPECT_NE(content.find(R"("point":{"coordinates":[10.0,20.0],"type":"Point"})"),
+            std::string::npos)
       << content;
   EXPECT_NE(content.find(R"("city":"Town","country":null,)"), std::string::npos);
   EXPECT_NE(content.find(R"("lat":45.0,"lng":7.5)"), std::string::npos);
   EXPECT_NE(content.find(R"("tags":["eggs","veg"])"), std::string::npos);
-  EXPECT_EQ(drafts[0].tags, (event_state::Tags{{"d", std::string(farm_d)}, {"t", "eggs"}, {"t", "veg"}, {"g", "u0"}}));
+  EXPECT_EQ(
+      drafts[0].tags,
+      (event_state::Tags{{"d", std::string(farm_d)}, {"t", "eggs"}, {"t", "veg"}, {"g", "u0"}}));
   // A primary link wins whatever its id; a blank point falls back to [lng, lat].
   link_farm("l3", "1", "b", "primary");
-  const std::string primary = drafts_of("1", FenwoldReplicaSyncOptions{false, false, false})[0].content;
+  const std::string primary =
+      drafts_of("1", FenwoldReplicaSyncOptions{false, false, false})[0].content;
   EXPECT_NE(primary.find(R"("point":{"coordinates":[7.5,45.0],"type":"Point"})"), std::string::npos)
       << primary;
   EXPECT_NE(primary.find(R"("polygon":{"coordinates":[[[7.5,45.000898],)"), std::string::npos)
@@ -173,14 +180,16 @@ TEST_F(ReplicaEventsTest, MembersClaimsAndProfiles) {
   EXPECT_EQ(drafts[0].tags, (event_state::Tags{{"t", "fenwold:type:coop"}}));
   EXPECT_EQ(drafts[1].tags, (event_state::Tags{{"t", "fenwold:type:individual"}}));
   EXPECT_EQ(drafts[3].kind, 30350u);
-  EXPECT_NE(drafts[3].content.find(R"("location":null)"), std::string::npos);  // texts without a link
+  // texts without a link
+  EXPECT_NE(drafts[3].content.find(R"("location":null)"), std::string::npos);
   EXPECT_EQ(drafts[4].tags[1], (std::vector<std::string>{"p", key("m")}));    // members
   EXPECT_EQ(drafts[5].tags[1], (std::vector<std::string>{"p", key("m")}));    // owners
   EXPECT_EQ(drafts[6].tags[1], (std::vector<std::string>{"p", key("w")}));    // workers
   EXPECT_EQ(drafts[7].tags[1],
             (std::vector<std::string>{"a", "30350:" + key("f1") + ":plotAAAAAAAAAAAAAAAAAA"}));
   EXPECT_EQ(drafts[8].pubkey, key("c"));
-  EXPECT_EQ(drafts[8].tags, (event_state::Tags{{"d", "member_of.farms"}, {"p", key("f1")}, {"p", key("f2")}}));
+  EXPECT_EQ(drafts[8].tags,
+            (event_state::Tags{{"d", "member_of.farms"}, {"p", key("f1")}, {"p", key("f2")}}));
   EXPECT_EQ(drafts_of("2").back(), drafts[8]);  // the same claim list from either farm
 }
 
@@ -191,18 +200,22 @@ TEST_F(ReplicaEventsTest, SyncStatusCountsDistinctKeysAndPendingHashes) {
   add_profile("p", key("f"), "farm");
   add_claim("c1", key("c"), key("f"));
   // Per farm: record and four lists; shared: one profile and one claim list.
-  EXPECT_EQ(*fenwold_replica_sync_status(executor()), (sync_state::FenwoldReplicaSyncStatus{12, 12}));
+  EXPECT_EQ(*fenwold_replica_sync_status(executor()),
+            (sync_state::FenwoldReplicaSyncStatus{12, 12}));
   const Drafts drafts = drafts_of("1");
   const auto& farm_draft = drafts[1];
   const std::string hash = event_state::event_content_hash(farm_draft.content, farm_draft.tags);
-  const auto record = [&](std::string_view tag, std::string_view state_key, const std::string& content_hash) {
-    run("INSERT INTO nostr_event_state VALUES (" + q(id(tag)) + ", " + times() + ", " + q(state_key) +
-        ", 30340, " + q(key("f")) + ", 'd', " + q(key("e")) + ", 1, " + q(content_hash) + ")");
+  const auto record = [&](std::string_view tag, std::string_view state_key,
+                          const std::string& content_hash) {
+    run("INSERT INTO nostr_event_state VALUES (" + q(id(tag)) + ", " + times() + ", " +
+        q(state_key) + ", 30340, " + q(key("f")) + ", 'd', " + q(key("e")) + ", 1, " +
+        q(content_hash) + ")");
   };
   record("s1", "30340:" + key("f") + ":" + std::string(farm_d), hash);
   record("s2", "30340:" + key("f") + ":farmBAAAAAAAAAAAAAAAAA", hash);  // another farm's content
   record("s3", "30340:nobody:x", hash);                                 // no such draft
-  EXPECT_EQ(*fenwold_replica_sync_status(executor()), (sync_state::FenwoldReplicaSyncStatus{12, 11}));
+  EXPECT_EQ(*fenwold_replica_sync_status(executor()),
+            (sync_state::FenwoldReplicaSyncStatus{12, 11}));
 }
 
 // The status reads the replica in one pass; its answers must equal the
@@ -222,7 +235,8 @@ TEST_F(ReplicaEventsTest, OnePassRowsGiveTheSameDraftsAsTheFinders) {
   add_plot("p2", "1", "plotAAAAAAAAAAAAAAAAAA");
   run("INSERT INTO plot_gcs_location VALUES (" + q(id("pl")) + ", " + times() + ", " + q(id("p1")) +
       ", " + q(id("a")) + ", 'primary')");
-  run("INSERT INTO plot_tag VALUES (" + q(id("pt")) + ", " + times() + ", " + q(id("p1")) + ", 'beds')");
+  run("INSERT INTO plot_tag VALUES (" + q(id("pt")) + ", " + times() + ", " + q(id("p1")) +
+      ", 'beds')");
   auto preloaded = PreloadedRowSource::load(executor());
   ASSERT_TRUE(preloaded.has_value());
   for (std::string_view farm : {"1", "2"}) {

@@ -57,14 +57,16 @@ TEST(DistributionContract, TheBuiltInTextReadsIntoEveryRecord) {
                      "mojo_workspace_archive", "native_binary_archive"}));
   EXPECT_EQ(contract.artifact_adapters.at("desktop_bundle").supported_archive_formats,
             (Strings{"tar.gz", "zip", "dmg"}));
-  EXPECT_TRUE(contract.artifact_adapters.at("mobile_store_package").supported_archive_formats.empty());
+  EXPECT_TRUE(
+      contract.artifact_adapters.at("mobile_store_package").supported_archive_formats.empty());
   EXPECT_EQ(contract.artifact_adapters.at("native_binary_archive").layout,
             "single_binary_plus_supporting_files");
   EXPECT_EQ(keys_of(contract.archive_formats), (Strings{"dmg", "tar_gz", "zip"}));
   EXPECT_EQ(contract.archive_formats.at("tar_gz").extension, ".tar.gz");
   EXPECT_EQ(contract.archive_formats.at("tar_gz").platforms, (Strings{"linux", "macos"}));
   EXPECT_EQ(keys_of(contract.target_sets),
-            (Strings{"cli_default", "desktop_default", "mojo_workspace_default", "server_default"}));
+            (Strings{"cli_default", "desktop_default", "mojo_workspace_default",
+                     "server_default"}));
   EXPECT_EQ(contract.target_sets.at("server_default").targets,
             (Strings{"x86_64-unknown-linux-gnu", "aarch64-unknown-linux-gnu",
                      "x86_64-apple-darwin", "aarch64-apple-darwin"}));
@@ -87,7 +89,8 @@ TEST(DistributionContract, TheBuiltInTextReadsIntoEveryRecord) {
   } rows[] = {
       {"cli", "active", "fenwold_cli", "fenwold", "native_binary_archive", "cli_default", true},
       {"sirl", "active", "sirl", "sirl", "native_binary_archive", "server_default", true},
-      {"fenwoldd", "active", "fenwoldd", "fenwoldd", "native_binary_archive", "server_default", true},
+      {"fenwoldd", "active", "fenwoldd", "fenwoldd", "native_binary_archive", "server_default",
+       true},
       {"ulvo", "active", "ulvo", "ulvo", "native_binary_archive", "server_default", true},
       {"brisolt-app-desktop", "defined", "fenwold_app", "fenwold_app", "desktop_bundle",
        "desktop_default", true},
@@ -144,7 +147,8 @@ TEST(DistributionContract, AlteredDocumentsThatStillRead) {
       {"an adapter without its format list",
        edited("supported_archive_formats = [\"tar.gz\", \"zip\"]\n", ""),
        [](const Contract& c) {
-         EXPECT_TRUE(c.artifact_adapters.at("native_binary_archive").supported_archive_formats.empty());
+         EXPECT_TRUE(
+             c.artifact_adapters.at("native_binary_archive").supported_archive_formats.empty());
        }},
       {"a row naming an adapter the document lacks",
        edited("artifact_adapter = \"desktop_bundle\"", "artifact_adapter = \"nowhere\""),
@@ -207,7 +211,8 @@ TEST(DistributionContract, AlteredDocumentsThatFail) {
        "invalid length 2, expected struct TargetSpec with 3 elements"},
       {"a target as a string", with_targets + "\"t\" = \"linux\"\n", Kind::ContractParse,
        "expected struct TargetSpec"},
-      {"another schema", edited("\"fenwold-runtime-distribution\"", "\"fenwold-runtime-management\""),
+      {"another schema",
+       edited("\"fenwold-runtime-distribution\"", "\"fenwold-runtime-management\""),
        Kind::SchemaMismatch,
        "runtime distribution schema `fenwold-runtime-management` does not match "
        "`fenwold-runtime-distribution`"},

@@ -53,7 +53,8 @@ std::expected<void, FenwoldRuntimeManagerError> ensure_instance_layout(
   return {};
 }
 
-std::expected<void, FenwoldRuntimeManagerError> ensure_parent_dir(const std::filesystem::path& path) {
+std::expected<void, FenwoldRuntimeManagerError> ensure_parent_dir(
+    const std::filesystem::path& path) {
   const std::filesystem::path parent = path.parent_path();
   if (parent.empty()) {
     return {};

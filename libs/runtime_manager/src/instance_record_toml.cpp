@@ -16,7 +16,8 @@ using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
 
 template <>
 struct Codec<ManagedRuntimeInstallState>
-    : UnitEnumCodec<ManagedRuntimeInstallState, fenwold_runtime_manager::model::install_state_words> {};
+    : UnitEnumCodec<ManagedRuntimeInstallState,
+                    fenwold_runtime_manager::model::install_state_words> {};
 
 template <>
 struct RecordSchema<ManagedRuntimeInstanceRecord> {

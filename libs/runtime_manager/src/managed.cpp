@@ -46,8 +46,8 @@ std::expected<std::string, FenwoldRuntimeManagerError> active_management_mode_fo
       return name;
     }
   }
-  return std::unexpected(
-      FenwoldRuntimeManagerError(Kind::ModeProfileUnsupported, {"active", std::string(profile_text)}));
+  return std::unexpected(FenwoldRuntimeManagerError(Kind::ModeProfileUnsupported,
+                                                    {"active", std::string(profile_text)}));
 }
 
 std::expected<ManagedRuntimeContext, FenwoldRuntimeManagerError> load_management_context(
@@ -147,7 +147,8 @@ HealthInference infer_health_state(const ManagedRuntimeTarget& target) {
   if (record->install_state == model::ManagedRuntimeInstallState::Failed) {
     return {"failed", "registry_install_state"};
   }
-  if (!target.instance_paths && fenwold::platform::fs::is_present(record->run_path / "runtime.pid")) {
+  if (!target.instance_paths &&
+      fenwold::platform::fs::is_present(record->run_path / "runtime.pid")) {
     return {"running", "pid_file_presence"};
   }
   if (target.instance_paths &&

@@ -39,8 +39,8 @@ std::string_view action_label(ManagedRuntimeAction action) {
   return action_labels[static_cast<std::size_t>(action)];
 }
 
-ManagedRuntimeStatusReport inspect_runtime_status(const ManagedRuntimeTarget& target,
-                                                  const std::vector<std::string>& lifecycle_actions) {
+ManagedRuntimeStatusReport inspect_runtime_status(
+    const ManagedRuntimeTarget& target, const std::vector<std::string>& lifecycle_actions) {
   ManagedRuntimeStatusReport report;
   report.runtime_id = target.runtime_id;
   report.instance_id = target.instance_id;
@@ -68,9 +68,9 @@ ManagedRuntimeStatusReport inspect_runtime_status(const ManagedRuntimeTarget& ta
       report.lifecycle_actions = lifecycle_actions;
       if (target.instance_record) {
         report.state = report.install_state;
-        report.detail = fmt::format("managed runtime `{}` instance `{}` is registered with config at {}",
-                                    target.runtime_id, target.instance_id,
-                                    target.instance_record->config_path.string());
+        report.detail = fmt::format(
+            "managed runtime `{}` instance `{}` is registered with config at {}", target.runtime_id,
+            target.instance_id, target.instance_record->config_path.string());
       } else {
         report.state = "not_installed";
         report.detail = fmt::format("managed runtime `{}` has no registered instance `{}` in {}",
@@ -117,7 +117,8 @@ ManagedRuntimeLogsReport inspect_runtime_logs(const ManagedRuntimeTarget& target
     if (known) {
       return fenwold::platform::fs::is_present(*known);
     }
-    return target.instance_record && fenwold::platform::fs::is_present(target.instance_record->logs_path / file_name);
+    return target.instance_record &&
+           fenwold::platform::fs::is_present(target.instance_record->logs_path / file_name);
   };
   report.stdout_log_present = present(report.stdout_log_path, "stdout.log");
   report.stderr_log_present = present(report.stderr_log_path, "stderr.log");
@@ -165,11 +166,12 @@ ManagedRuntimeConfigReport inspect_runtime_config(const ManagedRuntimeTarget& ta
   }
   switch (target.group) {
     case Group::Active:
-      report.detail = target.instance_record
-                          ? "runtime config show reports the managed config location without "
-                            "mutating bindings"
-                          : fmt::format("managed runtime `{}` has no registered instance config yet",
-                                        target.runtime_id);
+      report.detail =
+          target.instance_record
+              ? "runtime config show reports the managed config location without "
+                "mutating bindings"
+              : fmt::format("managed runtime `{}` has no registered instance config yet",
+                            target.runtime_id);
       break;
     case Group::Defined:
       report.code = registered_or_unsupported(target);

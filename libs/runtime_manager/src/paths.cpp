@@ -62,7 +62,8 @@ std::expected<std::filesystem::path, FenwoldRuntimeManagerError> root_class_path
       return roots.*candidate.root / relative;
     }
   }
-  return std::unexpected(FenwoldRuntimeManagerError(Kind::RootClassUnknown, {std::string(root_class)}));
+  return std::unexpected(
+      FenwoldRuntimeManagerError(Kind::RootClassUnknown, {std::string(root_class)}));
 }
 
 std::expected<ManagedRuntimeSharedPaths, FenwoldRuntimeManagerError> resolve_shared_paths(

@@ -138,7 +138,8 @@ bool ended_within_rounds(std::uint32_t pid, const ManagedRuntimeInstancePaths& p
 
 }  // namespace
 
-std::expected<LogFile, FenwoldRuntimeManagerError> open_log_file(const std::filesystem::path& path) {
+std::expected<LogFile, FenwoldRuntimeManagerError> open_log_file(
+    const std::filesystem::path& path) {
   FENWOLD_TRY(ensure_parent_dir(path));
   const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (descriptor < 0) {
@@ -245,18 +246,20 @@ std::expected<void, FenwoldRuntimeManagerError> signal_process(std::uint32_t pid
   }
   const auto sent = run_command("kill", {signal_text, pid_text});
   if (!sent) {
-    return std::unexpected(
-        FenwoldRuntimeManagerError(Kind::ProcessSignal, {pid_text, signal_text, sent.error().message()}));
+    return std::unexpected(FenwoldRuntimeManagerError(
+        Kind::ProcessSignal, {pid_text, signal_text, sent.error().message()}));
   }
   if (!exited_with_success(*sent)) {
     return std::unexpected(FenwoldRuntimeManagerError(
         Kind::ProcessStop,
-        {pid_text, fmt::format("`kill {}` returned {}", signal_text, status_text(sent->termination))}));
+        {pid_text,
+         fmt::format("`kill {}` returned {}", signal_text, status_text(sent->termination))}));
   }
   return {};
 }
 
-std::expected<bool, FenwoldRuntimeManagerError> stop_process(const ManagedRuntimeInstancePaths& paths) {
+std::expected<bool, FenwoldRuntimeManagerError> stop_process(
+    const ManagedRuntimeInstancePaths& paths) {
   auto read = read_pid(paths);
   FENWOLD_TRY(read);
   if (!read->has_value()) {

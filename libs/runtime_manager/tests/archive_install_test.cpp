@@ -100,7 +100,8 @@ TEST_F(ArchiveInstall, HostileArchivesLeaveThePreviousInstallation) {
        "symlink `escape` leads outside the destination"},
       {"an absolute symlink", {{"escape", AE_IFLNK, "", outside}}, "symlink `escape` leads"},
       {"a symlink out through another symlink",
-       {{"here", AE_IFLNK, "", "."}, {"escape", AE_IFLNK, "", "here/.."}, {"fenwoldd", AE_IFREG, "x"}},
+       {{"here", AE_IFLNK, "", "."}, {"escape", AE_IFLNK, "", "here/.."},
+        {"fenwoldd", AE_IFREG, "x"}},
        "symlink `escape` leads outside the destination"},
       {"a folder turned into a symlink under a link through it",
        {{"folder", AE_IFDIR}, {"escape", AE_IFLNK, "", "folder/.."}, {"folder", AE_IFLNK, "", "."},
@@ -135,17 +136,20 @@ TEST_F(ArchiveInstall, ATruncatedOrForeignArchiveFailsToUnpack) {
   ASSERT_TRUE(install({{"fenwoldd", AE_IFREG, "good"}}));
   write_archive(archive(), {{"fenwoldd", AE_IFREG, std::string(100000, 'z') + "tail"}});
   const std::string whole = fs::read_file(archive()).value();
-  ASSERT_TRUE(fs::write_file_atomic(archive(), std::string_view(whole).substr(0, whole.size() / 2)));
+  ASSERT_TRUE(
+      fs::write_file_atomic(archive(), std::string_view(whole).substr(0, whole.size() / 2)));
   const auto truncated = extract_binary_archive(archive(), "tar.gz", paths_, "fenwoldd");
   ASSERT_FALSE(truncated.has_value());
   EXPECT_EQ(truncated.error().kind(), Kind::ArchiveUnpack);
-  EXPECT_EQ(truncated.error().message().rfind("unpack archive " + archive().string() + ": ", 0), 0u);
+  EXPECT_EQ(truncated.error().message().rfind("unpack archive " + archive().string() + ": ", 0),
+            0u);
 
   const auto zip = extract_binary_archive(archive(), "zip", paths_, "fenwoldd");
   ASSERT_FALSE(zip.has_value());
   EXPECT_EQ(zip.error().message(), "unsupported archive format `zip` for " + archive().string());
 
-  const auto absent = extract_binary_archive(root() / "absent.tar.gz", "tar.gz", paths_, "fenwoldd");
+  const auto absent =
+      extract_binary_archive(root() / "absent.tar.gz", "tar.gz", paths_, "fenwoldd");
   ASSERT_FALSE(absent.has_value());
   EXPECT_EQ(absent.error().message(), "read managed file " + (root() / "absent.tar.gz").string() +
                                           ": No such file or directory");

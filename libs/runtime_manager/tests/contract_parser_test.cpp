@@ -79,7 +79,8 @@ TEST(ManagementContract, TheBuiltInContractReadsWithItsValues) {
   EXPECT_EQ(contract.capabilities_contract, "capabilities.toml");
   EXPECT_EQ(contract.defaults.instance_cardinality, "single_default_instance");
   EXPECT_EQ(contract.defaults.managed_runtime_lookup, "shared_instance_registry");
-  EXPECT_TRUE(contract.defaults.explicit_runtime_endpoint_overrides_precede_managed_instance_binding);
+  EXPECT_TRUE(
+      contract.defaults.explicit_runtime_endpoint_overrides_precede_managed_instance_binding);
   EXPECT_TRUE(contract.defaults.global_path_mutation_forbidden);
   EXPECT_EQ(contract.management_clients.active, Strings{"cli"});
   EXPECT_EQ(contract.management_clients.defined, Strings{"brisolt-app-desktop"});
@@ -199,7 +200,9 @@ TEST(ManagementContract, AlteredDocumentsThatStillRead) {
        [](const Contract& c) { EXPECT_FALSE(c.bootstrap.at("fenwoldd").notes.has_value()); }},
       {"a bootstrap entry with an extra key",
        edited("[bootstrap.fenwoldd]\n", "[bootstrap.fenwoldd]\nlater = [{ x = 1 }]\n"),
-       [](const Contract& c) { EXPECT_EQ(c.bootstrap.at("fenwoldd").default_instance_id, "local"); }},
+       [](const Contract& c) {
+         EXPECT_EQ(c.bootstrap.at("fenwoldd").default_instance_id, "local");
+       }},
       {"a bootstrap entry keyed apart from its runtime id",
        edited("[bootstrap.fenwoldd]", "[bootstrap.x]"),
        [](const Contract& c) {
@@ -246,7 +249,8 @@ TEST(ManagementContract, AlteredDocumentsThatFail) {
     Kind kind;
     std::string message_part;
   } cases[] = {
-      {"not TOML", "schema = ", Kind::ContractParse, "parse runtime management contract: TOML parse error"},
+      {"not TOML", "schema = ", Kind::ContractParse,
+       "parse runtime management contract: TOML parse error"},
       {"no lifecycle", edited("[lifecycle]\n", "[old_lifecycle]\n"), Kind::ContractParse,
        "missing field `lifecycle`"},
       {"no instance_metadata", edited("[instance_metadata]", "[other]"), Kind::ContractParse,

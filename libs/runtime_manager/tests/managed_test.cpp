@@ -62,8 +62,9 @@ class ManagedContext : public ::testing::Test {
 
 TEST_F(ManagedContext, TheActiveModeServesTheInteractiveAndRepoLocalProfiles) {
   const auto contract = builtin();
-  EXPECT_EQ(active_management_mode_for_profile(contract, FenwoldPathProfile::InteractiveUser).value(),
-            "interactive_user_managed");
+  EXPECT_EQ(
+      active_management_mode_for_profile(contract, FenwoldPathProfile::InteractiveUser).value(),
+      "interactive_user_managed");
   EXPECT_EQ(active_management_mode_for_profile(contract, FenwoldPathProfile::RepoLocal).value(),
             "interactive_user_managed");
   for (const auto profile : {FenwoldPathProfile::ServiceHost, FenwoldPathProfile::MobileNative}) {
@@ -99,7 +100,8 @@ TEST_F(ManagedContext, TargetsTakeTheirInstanceFromTheCallerTheBootstrapEntryOrD
       {"ulvo", "x", "x", "command_arg", ManagedRuntimeGroup::Defined, false},
       {"pemb", std::nullopt, "default", "implicit_default", ManagedRuntimeGroup::BootstrapOnly,
        false},
-      {"Fenwoldd", std::nullopt, "default", "implicit_default", ManagedRuntimeGroup::Unknown, false},
+      {"Fenwoldd", std::nullopt, "default", "implicit_default", ManagedRuntimeGroup::Unknown,
+       false},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(std::string(row.runtime_id));
@@ -140,14 +142,16 @@ TEST_F(ManagedContext, StatusBeforeAndAfterInstall) {
   const auto record = register_daemon();
   const auto daemon = target("fenwoldd");
   ASSERT_TRUE(fs::create_directories(daemon.instance_paths->run_dir, 0700));
-  ASSERT_TRUE(fs::write_file_atomic(daemon.instance_paths->pid_file_path, std::string_view("999999999")));
+  ASSERT_TRUE(
+      fs::write_file_atomic(daemon.instance_paths->pid_file_path, std::string_view("999999999")));
   const auto after = inspect_runtime_status(daemon, actions);
   EXPECT_EQ(after.state, "configured");
   EXPECT_EQ(after.install_state, "configured");
   EXPECT_EQ(after.health_state, "stopped");
   EXPECT_EQ(after.health_source, "pid_file_absent");
-  EXPECT_EQ(after.detail, "managed runtime `fenwoldd` instance `local` is registered with config at " +
-                              record.config_path.string());
+  EXPECT_EQ(after.detail,
+            "managed runtime `fenwoldd` instance `local` is registered with config at " +
+                record.config_path.string());
 
   const auto pemb = inspect_runtime_status(target("pemb"), actions);
   EXPECT_EQ(pemb.state, "bootstrap_only");

@@ -71,7 +71,8 @@ TEST(SharedPaths, FailuresComeInTheirOrder) {
     std::string message;
   } cases[] = {
       {"no such mode", builtin(), resolver_with_home(), FenwoldPathProfile::InteractiveUser,
-       "nope", Kind::ModeNotFound, "management mode `nope` not found in runtime management contract"},
+       "nope", Kind::ModeNotFound,
+       "management mode `nope` not found in runtime management contract"},
       {"service_host with the interactive mode", builtin(), resolver_with_home(),
        FenwoldPathProfile::ServiceHost, interactive, Kind::ModeProfileUnsupported,
        "management mode `interactive_user_managed` does not support profile `service_host`"},

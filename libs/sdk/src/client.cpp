@@ -24,7 +24,8 @@ json::Value publish_params(json::Object members, const SdkFenwolddPublishOptions
 
 }  // namespace
 
-SdkFenwolddPublishOptions SdkFenwolddPublishOptions::from_signer_session_ref(std::string session_id) {
+SdkFenwolddPublishOptions SdkFenwolddPublishOptions::from_signer_session_ref(
+    std::string session_id) {
   return {.signer_session_ref = std::move(session_id)};
 }
 
@@ -102,8 +103,10 @@ std::expected<SdkPublishReceipt, SdkPublishError> FenwoldSdkClient::publish(
   return sdk_publish_receipt_from_fenwoldd_bridge_response(std::move(*response));
 }
 
-std::expected<SdkPublishReceipt, SdkPublishError> FarmClient::publish_farm_via_fenwoldd_with_options(
-    const fenwold_events::farm::FenwoldFarm& farm, const SdkFenwolddFarmPublishOptions& options) const {
+std::expected<SdkPublishReceipt, SdkPublishError>
+FarmClient::publish_farm_via_fenwoldd_with_options(
+    const fenwold_events::farm::FenwoldFarm& farm,
+    const SdkFenwolddFarmPublishOptions& options) const {
   json::Object members{{"farm", json::to_value(farm)}, {"kind", json::Value(30340)}};
   return client_.publish("farm.publish_via_fenwoldd", "fenwold-sdk-farm-publish",
                          "bridge.farm.publish", publish_params(std::move(members), options));

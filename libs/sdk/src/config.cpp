@@ -109,7 +109,9 @@ std::expected<std::vector<std::string>, SdkConfigError> RelayConfig::resolved_ur
     for (const std::string& url : urls) {
       auto normalized = normalize_relay_url(url);
       FENWOLD_TRY(normalized);
-      if (std::ranges::find(kept, *normalized) == kept.end()) kept.push_back(std::move(*normalized));
+      if (std::ranges::find(kept, *normalized) == kept.end()) {
+        kept.push_back(std::move(*normalized));
+      }
     }
     return kept;
   }

@@ -35,7 +35,8 @@ std::expected<std::vector<http::Header>, FenwolddError> auth_headers(
   if (!bearer_token) return std::vector<http::Header>{};
   std::string value = "Bearer " + *bearer_token;
   if (!forms_header_value(value)) {
-    return std::unexpected(FenwolddError(Kind::InvalidBearerHeader, "failed to parse header value"));
+    return std::unexpected(
+        FenwolddError(Kind::InvalidBearerHeader, "failed to parse header value"));
   }
   return std::vector<http::Header>{{"Authorization", std::move(value)}};
 }
@@ -51,12 +52,13 @@ std::string request_body(std::string_view request_id, std::string_view method,
   return json::write_compact_sorted(body);
 }
 
-std::expected<std::string, FenwolddError> post_request(std::string_view endpoint,
-                                                       const std::optional<std::string>& bearer_token,
-                                                       std::uint64_t timeout_ms,
-                                                       std::string_view request_id,
-                                                       std::string_view method,
-                                                       const json::Value& params) {
+std::expected<std::string, FenwolddError> post_request(
+    std::string_view endpoint,
+    const std::optional<std::string>& bearer_token,
+    std::uint64_t timeout_ms,
+    std::string_view request_id,
+    std::string_view method,
+    const json::Value& params) {
   auto headers = auth_headers(bearer_token);
   FENWOLD_TRY(headers);
   headers->push_back({"Content-Type", "application/json"});
@@ -71,7 +73,8 @@ std::expected<std::string, FenwolddError> post_request(std::string_view endpoint
   if (!response) {
     if (response.error().kind() == http::HttpError::Kind::Read) {
       return std::unexpected(FenwolddError(
-          Kind::Transport, fmt::format("read fenwoldd response body: {}", response.error().message())));
+          Kind::Transport,
+          fmt::format("read fenwoldd response body: {}", response.error().message())));
     }
     return std::unexpected(FenwolddError(
         Kind::Transport,
@@ -79,7 +82,8 @@ std::expected<std::string, FenwolddError> post_request(std::string_view endpoint
   }
   if (response->status < 200 || response->status > 299) {
     return std::unexpected(FenwolddError(
-        Kind::Transport, fmt::format("fenwoldd returned http {}: {}", response->status, response->body)));
+        Kind::Transport,
+        fmt::format("fenwoldd returned http {}: {}", response->status, response->body)));
   }
   return std::move(response->body);
 }

@@ -14,8 +14,9 @@ class SdkConfigTest : public ::testing::Test {
  protected:
   void TearDown() override {
     for (const char* name :
-         {"NOSTR_RS_RELAY_PUBLIC_SCHEME", "NOSTR_RS_RELAY_PUBLIC_HOST", "NOSTR_RS_RELAY_PUBLIC_PORT",
-          "FENWOLDD_RPC_URL", "FENWOLDD_RPC_HOST", "FENWOLDD_RPC_PORT"}) {
+         {"NOSTR_RS_RELAY_PUBLIC_SCHEME", "NOSTR_RS_RELAY_PUBLIC_HOST",
+          "NOSTR_RS_RELAY_PUBLIC_PORT", "FENWOLDD_RPC_URL", "FENWOLDD_RPC_HOST",
+          "FENWOLDD_RPC_PORT"}) {
       ::unsetenv(name);
     }
   }
@@ -27,7 +28,8 @@ TEST_F(SdkConfigTest, ExplicitRelaysAreTrimmedCheckedAndKeptOnce) {
       {{" \u00a0wss://a ", "wss://a", "ws://b"}, Strings{"wss://a", "ws://b"}},
       {{"wss://a/", "wss://a"}, Strings{"wss://a/", "wss://a"}},
       {{"ws://"}, Strings{"ws://"}},
-      {{"wss://a", "http://b", ""}, std::unexpected("relay url must use ws or wss, got `http://b`")},
+      {{"wss://a", "http://b", ""},
+       std::unexpected("relay url must use ws or wss, got `http://b`")},
       {{"WSS://a"}, std::unexpected("relay url must use ws or wss, got `WSS://a`")},
       {{"   "}, std::unexpected("relay url must not be empty")},
   };
@@ -51,7 +53,8 @@ TEST_F(SdkConfigTest, LocalRelaysComeFromAllThreeVariablesOrTheDefault) {
   set("NOSTR_RS_RELAY_PUBLIC_PORT", "7777");
   EXPECT_EQ(RelayConfig{}.resolved_urls(SdkEnvironment::local), Strings{"wss://10.0.0.5:7777"});
   EXPECT_EQ(RelayConfig{}.resolved_urls(SdkEnvironment::production)->size(), 1u);
-  EXPECT_TRUE(RelayConfig{}.resolved_urls(SdkEnvironment::production)->front().starts_with("wss://"));
+  EXPECT_TRUE(
+      RelayConfig{}.resolved_urls(SdkEnvironment::production)->front().starts_with("wss://"));
   set("NOSTR_RS_RELAY_PUBLIC_PORT", "  ");
   EXPECT_EQ(RelayConfig{}.resolved_urls(SdkEnvironment::local), Strings{"ws://127.0.0.1:8080"});
   set("NOSTR_RS_RELAY_PUBLIC_PORT", "7777");

@@ -98,7 +98,8 @@ TEST(FenwolddPublish, EachFailureGivesItsText) {
       {DaemonFault::raw_body(R"({"result":null,"error":null})"),
        "fenwoldd bridge.farm.publish returned neither result nor error"},
       {DaemonFault::raw_body(""),
-       "decode fenwoldd bridge.farm.publish response: EOF while parsing a value at line 1 column 0"},
+       "decode fenwoldd bridge.farm.publish response: "
+       "EOF while parsing a value at line 1 column 0"},
       {DaemonFault::raw_body(R"({"result":{"job":)" + job + "}}"),
        "decode fenwoldd bridge.farm.publish response: missing field `deduplicated` at line 1 "
        "column 193"},
@@ -114,7 +115,8 @@ TEST(FenwolddPublish, EachFailureGivesItsText) {
   const auto options = SdkFenwolddPublishOptions::from_signer_session_ref(session.session_id);
   for (const Case& item : cases) {
     (*daemon)->fail(method, *item.fault);
-    auto receipt = FarmClient(*client).publish_farm_via_fenwoldd_with_options(sample_farm(), options);
+    auto receipt =
+        FarmClient(*client).publish_farm_via_fenwoldd_with_options(sample_farm(), options);
     ASSERT_FALSE(receipt) << item.message;
     EXPECT_EQ(receipt.error().message(), item.message);
   }
@@ -147,8 +149,8 @@ TEST(FenwolddPublish, RefusedModesAndBadTokensSendNothing) {
   auto drafts = FenwoldSdkClient::from_config(draft_only);
   ASSERT_TRUE(drafts);
   EXPECT_EQ(ListingClient(*drafts)
-                .publish_listing_via_fenwoldd_with_options(fenwold_events::listing::FenwoldListing{},
-                                                           options)
+                .publish_listing_via_fenwoldd_with_options(
+                    fenwold_events::listing::FenwoldListing{}, options)
                 .error()
                 .message(),
             "listing.publish_via_fenwoldd requires signer mode `nip46` for Fenwoldd transport, "

@@ -300,9 +300,10 @@ std::expected<bool, SqlError> SqliteExecutor::query_each(
   auto values = sqlite_util::parse_params(params);
   FENWOLD_TRY(values);
   return locked(*connection_, [&](sqlite3* db) {
-    return step_rows(db, sql, *values, [&](sqlite3_stmt* statement) -> std::expected<bool, SqlError> {
-      return on_row(StatementRow(statement));
-    });
+    return step_rows(db, sql, *values,
+                     [&](sqlite3_stmt* statement) -> std::expected<bool, SqlError> {
+                       return on_row(StatementRow(statement));
+                     });
   });
 }
 

@@ -35,8 +35,10 @@ class MigrationsTest : public ::testing::Test {
 
 TEST_F(MigrationsTest, AppliesEachOnceInOrderAndRecordsIt) {
   ASSERT_TRUE(migrations_run_all_up(executor_, sample).has_value());
-  EXPECT_EQ(names(), R"([{"id":1,"name":"0000_a"},{"id":2,"name":"0001_b"},{"id":3,"name":"0002_c"}])");
-  EXPECT_EQ(objects(), R"([{"name":"__migrations"},{"name":"a"},{"name":"b"},{"name":"b_x"},{"name":"c"}])");
+  EXPECT_EQ(names(),
+            R"([{"id":1,"name":"0000_a"},{"id":2,"name":"0001_b"},{"id":3,"name":"0002_c"}])");
+  EXPECT_EQ(objects(),
+            R"([{"name":"__migrations"},{"name":"a"},{"name":"b"},{"name":"b_x"},{"name":"c"}])");
   ASSERT_TRUE(executor_.exec("DROP TABLE c", "[]").has_value());
   // A recorded migration is not run again, even when its objects are gone.
   ASSERT_TRUE(migrations_run_all_up(executor_, sample).has_value());
@@ -50,7 +52,8 @@ TEST_F(MigrationsTest, AMissingMiddleMigrationRunsAlone) {
   ASSERT_TRUE(executor_.exec("DELETE FROM __migrations WHERE name = '0001_b'; DROP TABLE b;", "[]")
                   .has_value());
   ASSERT_TRUE(migrations_run_all_up(executor_, sample).has_value());
-  EXPECT_EQ(names(), R"([{"id":1,"name":"0000_a"},{"id":3,"name":"0002_c"},{"id":4,"name":"0001_b"}])");
+  EXPECT_EQ(names(),
+            R"([{"id":1,"name":"0000_a"},{"id":3,"name":"0002_c"},{"id":4,"name":"0001_b"}])");
 }
 
 TEST_F(MigrationsTest, AFailingMigrationLeavesNothingOfItselfAndStopsTheRun) {

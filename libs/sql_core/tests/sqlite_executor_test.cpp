@@ -74,7 +74,8 @@ TEST_F(SqliteExecutorTest, SingleStatementFailures) {
        "invalid query: Execute returned results - did you mean to call query?"},
       {"SELECT * FROM t", "{}", true,
        "serialization error: invalid type: map, expected a sequence at line 1 column 2"},
-      {"SELECT * FROM t WHERE a = ?", "[1, [2]]", true, "invalid argument: unsupported bind value: [2]"},
+      {"SELECT * FROM t WHERE a = ?", "[1, [2]]", true,
+       "invalid argument: unsupported bind value: [2]"},
       {"SELECT * FROM t", "", true,
        "serialization error: EOF while parsing a value at line 1 column 0"},
   };

@@ -136,10 +136,14 @@ TEST(ListingCodec, ReadsEachTagByItsRule) {
        [](TagList& t) { t.insert(t.begin(), Tag{"a", "30350:x:" + other_d_tag}); },
        [](FenwoldListing&) {}},
       {"status without value", [](TagList& t) { set_tag(t, "status", {"status"}); },
-       [](FenwoldListing& l) { l.availability = Availability(Availability::Status{Status::Other{""}}); }},
+       [](FenwoldListing& l) {
+         l.availability = Availability(Availability::Status{Status::Other{""}});
+       }},
       {"status SOLD with spaces",
        [](TagList& t) { set_tag(t, "status", {"status", " SOLD "}); },
-       [](FenwoldListing& l) { l.availability = Availability(Availability::Status{Status::Sold{}}); }},
+       [](FenwoldListing& l) {
+         l.availability = Availability(Availability::Status{Status::Sold{}});
+       }},
       {"delivery Pickup is another method",
        [](TagList& t) { set_tag(t, "delivery", {"delivery", "Pickup"}); },
        [](FenwoldListing& l) { l.delivery_method = Delivery(Delivery::Other{"Pickup"}); }},
@@ -151,7 +155,9 @@ TEST(ListingCodec, ReadsEachTagByItsRule) {
          drop_tag(t, "status");
          t.push_back({"expires_at", "+99"});
        },
-       [](FenwoldListing& l) { l.availability = Availability(Availability::Window{std::nullopt, 99}); }},
+       [](FenwoldListing& l) {
+         l.availability = Availability(Availability::Window{std::nullopt, 99});
+       }},
       {"image size without height",
        [](TagList& t) { t.push_back({"image", " u ", "100x"}); },
        [](FenwoldListing& l) {
@@ -234,7 +240,8 @@ TEST(ListingCodec, RefusesBrokenTagsWithTheFirstFailure) {
        "invalid tag: fenwold:bin"},
       {"bin in kg", [](TagList& t) { set_tag(t, "fenwold:bin", {"fenwold:bin", "A", "1", "kg"}); },
        "invalid tag: fenwold:bin"},
-      {"bin of three items", [](TagList& t) { set_tag(t, "fenwold:bin", {"fenwold:bin", "A", "1"}); },
+      {"bin of three items",
+       [](TagList& t) { set_tag(t, "fenwold:bin", {"fenwold:bin", "A", "1"}); },
        "invalid tag: fenwold:bin"},
       {"bin with a bad amount",
        [](TagList& t) { set_tag(t, "fenwold:bin", {"fenwold:bin", "A", " 1", "g"}); },

@@ -41,7 +41,8 @@ TEST(ListingValidation, EncodedListingPassesWithItsPrimaryFigures) {
   EXPECT_EQ(validated->primary_bin_id, "A");
   EXPECT_EQ(validated->quantity, (fenwold_core::quantity::FenwoldCoreQuantity{
                                      dec("500"), FenwoldCoreUnit::MassG, "tray"}));
-  EXPECT_EQ(validated->price, (fenwold_core::money::FenwoldCoreMoney{dec("0.01"), currency("USD")}));
+  EXPECT_EQ(validated->price,
+            (fenwold_core::money::FenwoldCoreMoney{dec("0.01"), currency("USD")}));
   EXPECT_EQ(validated->price_unit, FenwoldCoreUnit::MassG);
   EXPECT_EQ(validated->inventory_available, dec("10"));
   EXPECT_EQ(validated->listing, listing);

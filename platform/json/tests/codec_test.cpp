@@ -24,7 +24,8 @@ TEST(IntegerCodecTest, RangeAndTypeChecksNameTheType) {
     std::string expected;
   };
   const Row rows[] = {
-      {read_failure<std::uint32_t>("-1"), "invalid value: integer `-1`, expected u32 at line 1 column 2"},
+      {read_failure<std::uint32_t>("-1"),
+       "invalid value: integer `-1`, expected u32 at line 1 column 2"},
       {read_failure<std::uint32_t>("4294967296"),
        "invalid value: integer `4294967296`, expected u32 at line 1 column 10"},
       {read_failure<std::uint32_t>("1.5"),
@@ -33,9 +34,12 @@ TEST(IntegerCodecTest, RangeAndTypeChecksNameTheType) {
        "invalid type: floating point `1.0`, expected u32 at line 1 column 3"},
       {read_failure<std::uint32_t>(R"("5")"),
        "invalid type: string \"5\", expected u32 at line 1 column 3"},
-      {read_failure<std::uint8_t>("256"), "invalid value: integer `256`, expected u8 at line 1 column 3"},
-      {read_failure<std::uint16_t>("-7"), "invalid value: integer `-7`, expected u16 at line 1 column 2"},
-      {read_failure<std::uint64_t>("-1"), "invalid value: integer `-1`, expected u64 at line 1 column 2"},
+      {read_failure<std::uint8_t>("256"),
+       "invalid value: integer `256`, expected u8 at line 1 column 3"},
+      {read_failure<std::uint16_t>("-7"),
+       "invalid value: integer `-7`, expected u16 at line 1 column 2"},
+      {read_failure<std::uint64_t>("-1"),
+       "invalid value: integer `-1`, expected u64 at line 1 column 2"},
       {read_failure<std::int32_t>("-2147483649"),
        "invalid value: integer `-2147483649`, expected i32 at line 1 column 11"},
       {read_failure<std::int64_t>("9223372036854775808"),
@@ -56,10 +60,13 @@ TEST(IntegerCodecTest, RangeAndTypeChecksNameTheType) {
 
 TEST(ScalarCodecTest, BooleansTextsAndFloats) {
   EXPECT_EQ(from_json<bool>("false"), false);
-  EXPECT_EQ(read_failure<bool>("1"), "invalid type: integer `1`, expected a boolean at line 1 column 1");
+  EXPECT_EQ(read_failure<bool>("1"),
+            "invalid type: integer `1`, expected a boolean at line 1 column 1");
   EXPECT_EQ(from_json<std::string>(R"("a\nb")"), "a\nb");
-  EXPECT_EQ(read_failure<std::string>("null"), "invalid type: null, expected a string at line 1 column 4");
-  EXPECT_EQ(read_failure<std::string>("[1]"), "invalid type: sequence, expected a string at line 1 column 3");
+  EXPECT_EQ(read_failure<std::string>("null"),
+            "invalid type: null, expected a string at line 1 column 4");
+  EXPECT_EQ(read_failure<std::string>("[1]"),
+            "invalid type: sequence, expected a string at line 1 column 3");
   EXPECT_EQ(read_failure<std::string>(R"({"a":1})"),
             "invalid type: map, expected a string at line 1 column 7");
   EXPECT_EQ(from_json<double>("45"), 45.0);
@@ -85,8 +92,10 @@ TEST(ContainerCodecTest, OptionalAndVector) {
   ASSERT_TRUE(sizes.has_value());
   EXPECT_EQ(*sizes, (Sizes{1u, std::nullopt, 3u}));
   EXPECT_EQ(to_json_compact(*sizes), "[1,null,3]");
-  EXPECT_EQ(read_failure<Sizes>("[1,-2]"), "invalid value: integer `-2`, expected u32 at line 1 column 5");
-  EXPECT_EQ(read_failure<Sizes>(R"({"a":1})"), "invalid type: map, expected a sequence at line 1 column 7");
+  EXPECT_EQ(read_failure<Sizes>("[1,-2]"),
+            "invalid value: integer `-2`, expected u32 at line 1 column 5");
+  EXPECT_EQ(read_failure<Sizes>(R"({"a":1})"),
+            "invalid type: map, expected a sequence at line 1 column 7");
   const auto absent = from_json<std::optional<std::string>>("null");
   ASSERT_TRUE(absent.has_value());
   EXPECT_EQ(*absent, std::nullopt);

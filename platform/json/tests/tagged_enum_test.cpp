@@ -122,7 +122,8 @@ TEST(UnitEnumTest, Failures) {
       {R"("Bin")", "unknown variant `Bin`, expected `bin` or `order_total` at line 1 column 5"},
       {"5", "invalid type: integer `5`, expected variant identifier at line 1 column 1"},
       {R"({"bin":5})", "invalid type: integer `5`, expected unit at line 1 column 8"},
-      {R"({"bins":null})", "unknown variant `bins`, expected `bin` or `order_total` at line 1 column 7"},
+      {R"({"bins":null})",
+       "unknown variant `bins`, expected `bin` or `order_total` at line 1 column 7"},
       {"{}", "invalid value: map, expected map with a single key at line 1 column 2"},
       {R"({"bin":null,"x":null})",
        "invalid value: map, expected map with a single key at line 1 column 21"},
@@ -169,7 +170,8 @@ TEST(AdjacentlyTaggedTest, Failures) {
   };
   const Row rows[] = {
       {R"("active")",
-       "invalid type: string \"active\", expected adjacently tagged enum TestStatus at line 1 column 8"},
+       "invalid type: string \"active\", expected adjacently tagged enum TestStatus "
+       "at line 1 column 8"},
       {"null", "invalid type: null, expected adjacently tagged enum TestStatus at line 1 column 4"},
       {"[]", "invalid length 0, expected adjacently tagged enum TestStatus at line 1 column 2"},
       {R"(["active"])",
@@ -180,7 +182,8 @@ TEST(AdjacentlyTaggedTest, Failures) {
       {R"({"kind":"other","amount":{}})", "missing field `value` at line 1 column 27"},
       {R"({"amount":{},"kind":"other"})", "missing field `value` at line 1 column 28"},
       {R"({"kind":"other","amount":[]})",
-       "invalid length 0, expected struct variant TestStatus::Other with 1 element at line 1 column 27"},
+       "invalid length 0, expected struct variant TestStatus::Other with 1 element "
+       "at line 1 column 27"},
       {R"({"kind":"other","amount":"x"})",
        "invalid type: string \"x\", expected struct variant TestStatus::Other at line 1 column 28"},
       {R"({"kind":"Active"})",
@@ -197,7 +200,8 @@ TEST(AdjacentlyTaggedTest, Failures) {
        "duplicate field `kind` at line 1 column 37"},
       {R"({"amount":null,"kind":"active","amount":null})",
        "duplicate field `amount` at line 1 column 39"},
-      {R"({"kind":5})", "invalid type: integer `5`, expected variant identifier at line 1 column 9"},
+      {R"({"kind":5})",
+       "invalid type: integer `5`, expected variant identifier at line 1 column 9"},
       {R"([1,null])", "invalid type: integer `1`, expected variant identifier at line 1 column 2"},
       {R"(["active",null,1])", "trailing characters at line 1 column 16"},
   };
@@ -229,10 +233,12 @@ TEST(AdjacentlyTaggedTest, EnumWithoutDataIsAnObjectWithKindAlone) {
     ASSERT_TRUE(delivery.has_value()) << text;
     EXPECT_EQ(*delivery, TestDelivery::delivered);
   }
-  EXPECT_EQ(read_failure<TestDelivery>(R"({"kind":"shipped","amount":1})"),
-            "invalid type: integer `1`, expected unit variant TestDelivery::Shipped at line 1 column 28");
+  EXPECT_EQ(
+      read_failure<TestDelivery>(R"({"kind":"shipped","amount":1})"),
+      "invalid type: integer `1`, expected unit variant TestDelivery::Shipped at line 1 column 28");
   EXPECT_EQ(read_failure<TestDelivery>(R"("shipped")"),
-            "invalid type: string \"shipped\", expected adjacently tagged enum TestDelivery at line 1 column 9");
+            "invalid type: string \"shipped\", expected adjacently tagged enum TestDelivery "
+            "at line 1 column 9");
 }
 
 TEST(ExternallyTaggedTest, WritesNameAloneOrSingleKeyObject) {

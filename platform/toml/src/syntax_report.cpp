@@ -50,7 +50,8 @@ std::optional<std::uint32_t> quoted_line_number(std::string_view line) {
   std::uint32_t number = 0;
   const auto [end, error] =
       std::from_chars(line.data() + start, line.data() + line.size(), number);
-  if (error != std::errc{} || !std::string_view(end, line.data() + line.size()).starts_with(" | ")) {
+  if (error != std::errc{} ||
+      !std::string_view(end, line.data() + line.size()).starts_with(" | ")) {
     return std::nullopt;
   }
   return number;

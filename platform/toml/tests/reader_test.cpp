@@ -331,7 +331,8 @@ TEST(TomlReaderTest, NestingCountsKeySegmentsAndBrackets) {
        "a = [{ b = 1 }, { " + dotted(limit - 2) + " = 1 }]"},
       {"a = [\n  [1],\n  [" + brackets(limit - 3) + "],\n]",
        "a = [\n  [1],\n  [" + brackets(limit - 2) + "],\n]"},
-      {"\"k\" . 'k' . " + dotted(limit - 3) + " = 1", "\"k\" . 'k' . " + dotted(limit - 2) + " = 1"},
+      {"\"k\" . 'k' . " + dotted(limit - 3) + " = 1",
+       "\"k\" . 'k' . " + dotted(limit - 2) + " = 1"},
   };
   for (const Case& c : cases) {
     const auto deepest = parse(c.deepest);

@@ -91,8 +91,8 @@ TEST(TomlWriterTest, KeysAreBareOnlyWhenTomlAllowsIt) {
     EXPECT_EQ(written(json::Value(json::Object{json::Member{key, json::Value(1)}})),
               text + " = 1\n")
         << key;
-    EXPECT_EQ(written(json::Value(json::Object{
-                  json::Member{key, json::Value(json::Object{json::Member{"k", json::Value(1)}})}})),
+    EXPECT_EQ(written(json::Value(json::Object{json::Member{
+                  key, json::Value(json::Object{json::Member{"k", json::Value(1)}})}})),
               "[" + text + "]\nk = 1\n")
         << key;
   }
@@ -306,8 +306,8 @@ TEST(TomlWriterOptionsTest, ListsSpreadAndParentTablesWithOnlySubTablesLoseTheir
 }
 
 TEST(TomlWriterOptionsTest, NestedListsSpreadAtEveryLevelWithOneIndent) {
-  const json::Value document =
-      from_json(R"({"rings": [[[1.5, 2.5], [3.5, 4.5]]], "pairs": [[1, 2], [3]], "one": [[7, 8]]})");
+  const json::Value document = from_json(
+      R"({"rings": [[[1.5, 2.5], [3.5, 4.5]]], "pairs": [[1, 2], [3]], "one": [[7, 8]]})");
   const WriteOptions options{.spread_lists = true, .spread_nested_lists = true};
   const auto text = write_document(document, options);
   ASSERT_TRUE(text.has_value());

@@ -4,8 +4,12 @@
 
 namespace ulvo::log {
 
-void info(std::string_view message) { fenwold_log::emit(fenwold_log::Level::Info, target, message); }
-void warn(std::string_view message) { fenwold_log::emit(fenwold_log::Level::Warn, target, message); }
+void info(std::string_view message) {
+  fenwold_log::emit(fenwold_log::Level::Info, target, message);
+}
+void warn(std::string_view message) {
+  fenwold_log::emit(fenwold_log::Level::Warn, target, message);
+}
 void error(std::string_view message) {
   fenwold_log::emit(fenwold_log::Level::Error, target, message);
 }

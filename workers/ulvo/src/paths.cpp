@@ -65,8 +65,9 @@ std::expected<UlvoRuntimePaths, UlvoError> resolve_runtime_paths_with_resolver(
     const std::optional<std::filesystem::path>& repo_local_root) {
   auto space = rp::FenwoldRuntimeNamespace::make(rp::FenwoldRuntimeNamespaceKind::Workers, "ulvo");
   if (!space) {
-    return std::unexpected(UlvoError(
-        fmt::format("resolve ulvo namespace: {}", space.error().message()), space.error().message()));
+    return std::unexpected(
+        UlvoError(fmt::format("resolve ulvo namespace: {}", space.error().message()),
+                  space.error().message()));
   }
   rp::FenwoldPathOverrides overrides;
   if (profile == rp::FenwoldPathProfile::RepoLocal) {

@@ -19,7 +19,8 @@ using fenwold::platform::fs::testing::TempFolder;
 class DispatchTest : public ::testing::Test {
  protected:
   std::string outcome(const nostr::Event& event) {
-    auto handled = run_task(io_, handle_event(client_, *runtime_, event, event.tags, worker_keys()));
+    auto handled =
+        run_task(io_, handle_event(client_, *runtime_, event, event.tags, worker_keys()));
     return handled ? "ok" : handled.error().message();
   }
 
@@ -93,9 +94,10 @@ TEST_F(DispatchTest, RefusalsInTheirOrder) {
                     std::nullopt, "r", "p"},
                    100),
        "state error: missing order state"},
-      {"a result addressed to the worker", trade_event({&seller_keys(), worker(),
-                                                       trade::make_payload<Type::ListingValidateResult>({true, {}})},
-                                                      100),
+      {"a result addressed to the worker",
+       trade_event(
+           {&seller_keys(), worker(), trade::make_payload<Type::ListingValidateResult>({true, {}})},
+           100),
        "ok"},
       {"the worker's own order message",
        trade_event({&worker_keys(), seller(), trade::make_payload<Type::Cancel>({}), "o1",

@@ -56,7 +56,8 @@ const std::vector<Column>& columns() {
       {"cancel by seller", Party::Seller, trade::make_payload<Type::Cancel>({})},
       {"preparing", Party::Seller,
        trade::make_payload<Type::FulfillmentUpdate>({Fulfillment::Preparing})},
-      {"shipped", Party::Seller, trade::make_payload<Type::FulfillmentUpdate>({Fulfillment::Shipped})},
+      {"shipped", Party::Seller,
+       trade::make_payload<Type::FulfillmentUpdate>({Fulfillment::Shipped})},
       {"ready for pickup", Party::Seller,
        trade::make_payload<Type::FulfillmentUpdate>({Fulfillment::ReadyForPickup})},
       {"delivered", Party::Seller,
@@ -99,7 +100,8 @@ std::vector<std::string> cells_of(const std::string& row) {
 std::string code_of(Status status) { return codes[static_cast<std::size_t>(status)]; }
 
 std::string refusal_text(Status from, const std::string& to_code) {
-  const auto to = static_cast<Status>(std::find(codes.begin(), codes.end(), to_code) - codes.begin());
+  const auto to =
+      static_cast<Status>(std::find(codes.begin(), codes.end(), to_code) - codes.begin());
   return fmt::format("state error: invalid order transition: {} -> {}", trade::identifier(from),
                      trade::identifier(to));
 }
@@ -187,7 +189,8 @@ TEST(OrderRulesTest, ChainAndPayloadRefusals) {
   const std::vector<Case> cases = {
       {"no root", question, buyer, std::nullopt, "last", seller, "missing required tag: e:root"},
       {"another root", question, buyer, "other", "last", seller, "invalid order request payload"},
-      {"no previous", question, buyer, "root", std::nullopt, seller, "missing required tag: e:prev"},
+      {"no previous", question, buyer, "root", std::nullopt, seller,
+       "missing required tag: e:prev"},
       {"an older previous", question, buyer, "root", "root", seller,
        "invalid order request payload"},
       {"revision accept saying no",
@@ -220,7 +223,8 @@ TEST(OrderRulesTest, RevisionDeclinePayloadDeclinesAndCancelBetweenOneKey) {
   state::TradeOrderState order = order_in(Status::Revised);
   ASSERT_TRUE(apply_order_message(
       order,
-      message(trade::make_payload<Type::OrderRevisionDecline>({false, std::nullopt}), buyer, seller),
+      message(trade::make_payload<Type::OrderRevisionDecline>({false, std::nullopt}), buyer,
+              seller),
       listing_address, std::nullopt));
   EXPECT_EQ(order.status, Status::Declined);
 
@@ -232,7 +236,8 @@ TEST(OrderRulesTest, RevisionDeclinePayloadDeclinesAndCancelBetweenOneKey) {
                 .error()
                 .message(),
             "unauthorized sender");
-  ASSERT_TRUE(apply_order_message(own, message(cancel, buyer, buyer), listing_address, std::nullopt));
+  ASSERT_TRUE(
+      apply_order_message(own, message(cancel, buyer, buyer), listing_address, std::nullopt));
   EXPECT_EQ(own.status, Status::Cancelled);
 }
 

@@ -76,7 +76,8 @@ TEST(PathsTest, RepoLocalNeedsItsRoot) {
   auto local = paths::resolve_runtime_paths_with_resolver(
       resolver, rp::FenwoldPathProfile::RepoLocal, std::filesystem::path("/repo"));
   ASSERT_TRUE(local.has_value());
-  const auto roots = *resolver.resolve(rp::FenwoldPathProfile::RepoLocal, {.repo_local_root = "/repo"});
+  const auto roots =
+      *resolver.resolve(rp::FenwoldPathProfile::RepoLocal, {.repo_local_root = "/repo"});
   EXPECT_EQ(local->state_path, roots.data / "workers/ulvo/trade-listing/state.json");
   EXPECT_THAT(local->state_path.string(), ::testing::StartsWith("/repo"));
 }
@@ -119,14 +120,16 @@ TEST(ServiceIdentityTest, MissingFileWithoutGenerationCreatesNothing) {
 TEST(ServiceIdentityTest, OtherKeySlotOrPlaintextIsRefused) {
   const TempFolder temp;
   const auto other_slot = temp.path() / "other.secret.json";
-  const std::string_view record = R"({"secret_key":"0000000000000000000000000000000000000000000000000000000000000003"})";
+  const std::string_view record =
+      R"({"secret_key":"0000000000000000000000000000000000000000000000000000000000000003"})";
   ASSERT_TRUE(fenwold_runtime::secret_file::seal_local_secret_file(
                   other_slot, "runtime_token",
                   std::span(reinterpret_cast<const std::uint8_t*>(record.data()), record.size()))
                   .has_value());
   auto refused = identity::load_service_identity(other_slot, false);
   ASSERT_FALSE(refused.has_value());
-  EXPECT_THAT(refused.error().message(), HasSubstr("expected key slot ulvo_identity, found runtime_token"));
+  EXPECT_THAT(refused.error().message(),
+              HasSubstr("expected key slot ulvo_identity, found runtime_token"));
 
   const auto not_record = temp.path() / "text.secret.json";
   const std::string_view text = "[1]";

@@ -167,7 +167,8 @@ class WorkerRelayTest : public ::testing::Test {
   }
 
   std::vector<nostr::Event> fetch(nostr::Filter filter) {
-    auto events = run_task(io_, publisher_->fetch_events(std::move(filter), std::chrono::seconds(5)));
+    auto events =
+        run_task(io_, publisher_->fetch_events(std::move(filter), std::chrono::seconds(5)));
     EXPECT_TRUE(events.has_value());
     return events.value_or(std::vector<nostr::Event>{});
   }
@@ -396,7 +397,8 @@ TEST_F(WorkerRelayTest, ListingValidationResults) {
        address("EEEEEEEEEEEEEEEEEEEEEA", buyer()),
        {Error::MissingFarmProfile{}, Error::MissingFarmRecord{}}},
       // Last: it clears the mark the first case left.
-      {"an id no relay has", nobody_has, listing_addr(), {Error::ListingEventNotFound{listing_addr()}}},
+      {"an id no relay has", nobody_has, listing_addr(),
+       {Error::ListingEventNotFound{listing_addr()}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -50,7 +50,8 @@ Rows account_rows(const domain::AccountRuntimeView& account) {
                            {"identity path", account.identity_path}});
   add_present(rows, "contract default fallback", secret.contract_default_fallback);
   add_present(rows, "configured secret fallback", secret.configured_fallback);
-  rows.push_back({"allowed secret backends", fmt::format("{}", fmt::join(secret.allowed_backends, ", "))});
+  rows.push_back(
+      {"allowed secret backends", fmt::format("{}", fmt::join(secret.allowed_backends, ", "))});
   add_present(rows, "host vault policy", secret.host_vault_policy);
   rows.push_back({"uses protected store", yes_no(secret.uses_protected_store)});
   rows.push_back({"secret status", secret.state});
@@ -156,7 +157,9 @@ Rendered AlternativeForm<domain::ConfigShow>::render(OutputBuffer& buffer,
   if (step) step = render_owned_pairs(buffer, "write plane", write_plane_rows(view.write_plane));
   if (step) step = render_owned_pairs(buffer, "workflow", workflow_rows(view.workflow));
   if (step) step = render_owned_pairs(buffer, "pemb", pemb);
-  if (step) step = render_owned_pairs(buffer, "pemb provider", pemb_provider_rows(view.pemb_provider));
+  if (step) {
+    step = render_owned_pairs(buffer, "pemb provider", pemb_provider_rows(view.pemb_provider));
+  }
   if (step) step = render_owned_pairs(buffer, "rpc", rpc);
   if (step) step = buffer.append("\ncapability bindings\n");
   if (step) step = render_table(buffer, bindings_table(view.capability_bindings));

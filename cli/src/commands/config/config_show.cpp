@@ -77,10 +77,11 @@ domain::PathsRuntimeView paths_view(const fenwold::runtime::PathsConfig& paths) 
 }
 
 domain::MigrationRuntimeView migration_view(const fenwold::runtime::MigrationConfig& migration) {
-  domain::MigrationRuntimeView view{.posture = migration.posture,
-                                    .state = migration.state,
-                                    .silent_startup_relocation = migration.silent_startup_relocation,
-                                    .compatibility_window = migration.compatibility_window};
+  domain::MigrationRuntimeView view{
+      .posture = migration.posture,
+      .state = migration.state,
+      .silent_startup_relocation = migration.silent_startup_relocation,
+      .compatibility_window = migration.compatibility_window};
   for (const auto& legacy : migration.detected_legacy_paths) {
     view.detected_legacy_paths.push_back(
         {.id = legacy.id,
@@ -99,8 +100,8 @@ domain::MigrationRuntimeView migration_view(const fenwold::runtime::MigrationCon
   return view;
 }
 
-domain::AccountRuntimeView account_view(const RuntimeConfig& config,
-                                        fenwold::runtime::accounts::AccountSecretBackendStatus status) {
+domain::AccountRuntimeView account_view(
+    const RuntimeConfig& config, fenwold::runtime::accounts::AccountSecretBackendStatus status) {
   const auto& contract = config.account_secrets;
   return {.selector = config.account.selector,
           .store_path = path_text(config.account.store_path),
@@ -206,7 +207,8 @@ domain::ConfigShowView show(const RuntimeConfig& config,
       .signer = {.mode = config.signer == fenwold::runtime::SignerMode::Sirl ? "sirl" : "local"},
       .relay = {.count = config.relay.urls.size(),
                 .urls = config.relay.urls,
-                .publish_policy = std::string(fenwold::runtime::to_text(config.relay.publish_policy)),
+                .publish_policy =
+                    std::string(fenwold::runtime::to_text(config.relay.publish_policy)),
                 .source = std::string(fenwold::runtime::source_label(config.relay.source))},
       .local = {.root = path_text(config.local.root),
                 .replica_db_path = path_text(config.local.replica_db_path),
@@ -243,7 +245,8 @@ domain::ConfigShowView show(const RuntimeConfig& config,
                         .protocol_version = sections.pemb.protocol_version,
                         .deterministic_available = sections.pemb.deterministic_available},
       .pemb = {.enabled = config.pemb.enabled, .executable = path_text(config.pemb.executable)},
-      .rpc = {.url = platform::http::display_url(config.rpc.url), .bridge_auth_configured = config.rpc.bearer_token.has_value()},
+      .rpc = {.url = platform::http::display_url(config.rpc.url),
+              .bridge_auth_configured = config.rpc.bearer_token.has_value()},
       .resolved_providers = resolved_rows(std::move(rows))};
   for (provider::CapabilityBindingInspection& row : provider::inspect_capability_bindings(config)) {
     view.capability_bindings.push_back(binding_row(std::move(row)));

@@ -176,7 +176,8 @@ EvaluatedCheck logging_check(const runtime::RuntimeConfig& config,
     return {"logging", CheckLevel::ok, to_stdout ? "stdout only" : "stdout off · no file sinks"};
   }
   return {"logging", CheckLevel::ok,
-          fmt::format(fmt::runtime(to_stdout ? "stdout + file {}" : "file {}"), log_file->string())};
+          fmt::format(fmt::runtime(to_stdout ? "stdout + file {}" : "file {}"),
+                      log_file->string())};
 }
 
 EvaluatedCheck bindings_check(const runtime::RuntimeConfig& config) {
@@ -242,7 +243,8 @@ DispatchResult report(const runtime::RuntimeConfig& config,
   for (const EvaluatedCheck& check : checks) {
     worst = std::max(worst, check.level);
     view.checks.push_back({check.name, std::string(status_word(check.level)), check.detail});
-    if (check.next_action && std::ranges::find(view.actions, *check.next_action) == view.actions.end()) {
+    if (check.next_action &&
+        std::ranges::find(view.actions, *check.next_action) == view.actions.end()) {
       view.actions.push_back(*check.next_action);
     }
   }

@@ -36,7 +36,8 @@ std::expected<void, RuntimeError> check_d_tag(std::string_view text, std::string
     return message(fmt::format("farm config {} must not be empty", field));
   }
   if (!fenwold_events_codec::d_tag::is_d_tag_base64url(trimmed)) {
-    return message(fmt::format("farm config {} must be a 22-character base64url identifier", field));
+    return message(
+        fmt::format("farm config {} must be a 22-character base64url identifier", field));
   }
   return {};
 }

@@ -50,9 +50,8 @@ std::expected<std::string, domain::RuntimeError> render(const FarmConfigDocument
 // interrupted or failed write leaves the previous file as it was; an
 // existing file keeps its mode. Returns the file's path. Nothing is
 // touched when validation fails.
-std::expected<std::filesystem::path, domain::RuntimeError> write(const PathsConfig& paths,
-                                                                 FarmConfigScope scope,
-                                                                 const FarmConfigDocument& document);
+std::expected<std::filesystem::path, domain::RuntimeError> write(
+    const PathsConfig& paths, FarmConfigScope scope, const FarmConfigDocument& document);
 
 // The structural checks of every load and write, first failure only:
 // version 1, the scope, a non-blank account, the two d tags (non-blank,

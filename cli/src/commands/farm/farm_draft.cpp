@@ -58,7 +58,8 @@ bool published(const std::optional<std::uint64_t>& time, const std::optional<std
 
 std::string generate_d_tag(platform::clock::TimePoint now) {
   return fenwold_events_codec::d_tag::d_tag_from_time(
-      platform::clock::unix_nanoseconds(now), d_tag_counter.fetch_add(1, std::memory_order_relaxed));
+      platform::clock::unix_nanoseconds(now),
+      d_tag_counter.fetch_add(1, std::memory_order_relaxed));
 }
 
 std::expected<std::string, RuntimeError> required_d_tag(std::string_view text) {

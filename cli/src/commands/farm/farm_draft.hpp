@@ -63,7 +63,8 @@ fenwold_events::farm::FenwoldFarmLocation& ensure_farm_location(
 std::string human_field_value(cli::FarmFieldArg field, std::string_view value);
 
 // The labels of the gaps ("Farm name", "Location", ...) in order.
-std::vector<std::string> missing_field_labels(const std::vector<farm_config::FarmMissingField>& gaps);
+std::vector<std::string> missing_field_labels(
+    const std::vector<farm_config::FarmMissingField>& gaps);
 // One fix command per gap, in order, each once.
 std::vector<std::string> missing_field_actions(
     const std::vector<farm_config::FarmMissingField>& gaps);

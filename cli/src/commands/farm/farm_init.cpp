@@ -183,13 +183,15 @@ std::expected<domain::FarmSetupView, RuntimeError> init(const RuntimeConfig& con
     return kept([&](const FarmConfigDocument& document) { return document.profile.*field; });
   };
   const auto place = [&](const PlaceField& field) {
-    return kept([&](const FarmConfigDocument& document) { return existing_place(document, field); });
+    return kept(
+        [&](const FarmConfigDocument& document) { return existing_place(document, field); });
   };
   DraftValues values;
   values.d_tag = std::move(*d_tag);
   values.name = optional_arg_or_existing(args.name, kept(resolved_name))
                     .value_or(account_name(*start->account));
-  values.display_name = optional_arg_or_existing(args.display_name, profile(&Profile::display_name));
+  values.display_name =
+      optional_arg_or_existing(args.display_name, profile(&Profile::display_name));
   if (!values.display_name) {
     values.display_name = non_blank(values.name);
   }
@@ -208,9 +210,9 @@ std::expected<domain::FarmSetupView, RuntimeError> init(const RuntimeConfig& con
           .value_or("");
   const std::string& account_id = start->account->record.account_id.as_str();
   const FarmConfigDocument document = build_document(values, start->scope, account_id, existing);
-  return save_draft_view("saved", start->scope, start->account->record.public_identity.public_key_hex,
-                         document, "The farm draft is local until you publish it.",
-                         farm_setup_actions(document), config);
+  return save_draft_view(
+      "saved", start->scope, start->account->record.public_identity.public_key_hex, document,
+      "The farm draft is local until you publish it.", farm_setup_actions(document), config);
 }
 
 std::expected<domain::FarmSetupView, RuntimeError> setup(const RuntimeConfig& config,

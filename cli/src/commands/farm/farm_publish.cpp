@@ -44,9 +44,10 @@ std::expected<std::optional<FarmPublishView>, RuntimeError> unready_view(
   return missing_publish_view(args, std::move(missing));
 }
 
-std::expected<PreparedPublish, RuntimeError> prepare(const cli::FarmPublishArgs& args,
-                                                     const farm_config::FarmConfigDocument& document,
-                                                     std::string author) {
+std::expected<PreparedPublish, RuntimeError> prepare(
+    const cli::FarmPublishArgs& args,
+    const farm_config::FarmConfigDocument& document,
+    std::string author) {
   auto previews = build_publish_previews(document, author);
   FENWOLD_TRY(previews);
   auto profile_key = component_idempotency_key(args, "profile");

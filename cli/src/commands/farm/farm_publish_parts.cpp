@@ -123,7 +123,8 @@ FarmPublishComponentView result_component(std::string_view method, std::uint32_t
                                       : (preview ? preview->event_addr : std::nullopt),
       .idempotency_key = result.idempotency_key,
       .reason = state == "failed"
-                    ? std::optional<std::string>("daemon publish job failed before relay delivery completed")
+                    ? std::optional<std::string>(
+                          "daemon publish job failed before relay delivery completed")
                     : std::nullopt,
   };
   if (args.print_job) {
@@ -165,10 +166,11 @@ FarmPublishComponentView failed_component(std::string_view method, std::uint32_t
   return component;
 }
 
-FarmPublishComponentView daemon_error_component(const cli::FarmPublishArgs& args,
-                                                const std::optional<std::string>& key,
-                                                const DaemonRpcError& error,
-                                                const std::optional<FarmPublishEventView>& preview) {
+FarmPublishComponentView daemon_error_component(
+    const cli::FarmPublishArgs& args,
+    const std::optional<std::string>& key,
+    const DaemonRpcError& error,
+    const std::optional<FarmPublishEventView>& preview) {
   const StateReason failure = daemon_error_state_reason(error);
   FarmPublishComponentView component =
       failed_component(farm_publish_method, farm_event_kind, key, args, preview, failure);
@@ -178,7 +180,9 @@ FarmPublishComponentView daemon_error_component(const cli::FarmPublishArgs& args
   return component;
 }
 
-bool component_failed(std::string_view state) { return state == "unavailable" || state == "failed"; }
+bool component_failed(std::string_view state) {
+  return state == "unavailable" || state == "failed";
+}
 
 bool component_done(const FarmPublishComponentView& component) {
   return component.state == "published" || component.state == "deduplicated" ||

@@ -164,9 +164,9 @@ std::expected<CanonicalListing, ListingValidationIssueView> canonicalize_draft(
                       .with_optional_label(label)
                       .try_convert_to(fenwold_core::unit::canonical_unit(*unit));
   if (!quantity) {
-    return Issue(issue_for_field(
-        text, "primary_bin.quantity_unit",
-        fmt::format("invalid primary_bin quantity unit conversion: {}", quantity.error().message())));
+    return Issue(issue_for_field(text, "primary_bin.quantity_unit",
+                                 fmt::format("invalid primary_bin quantity unit conversion: {}",
+                                             quantity.error().message())));
   }
   auto price_amount = parse_decimal_field(bin.price_amount, text, "primary_bin.price_amount");
   if (!price_amount) return Issue(price_amount.error());

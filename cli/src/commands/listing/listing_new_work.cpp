@@ -32,7 +32,8 @@ std::expected<domain::ListingNewView, domain::RuntimeError> new_draft(
                               .delivery_method = non_empty(draft.delivery.method),
                               .location_primary = non_empty(draft.location.primary),
                               .reason = defaults.note,
-                              .actions = {fmt::format("fenwold listing validate {}", path.string())}};
+                              .actions = {fmt::format("fenwold listing validate {}",
+                                                      path.string())}};
   if (!defaults.seller_pubkey) view.actions.push_back("fenwold account new");
   if (defaults.action) view.actions.push_back(*defaults.action);
   return view;

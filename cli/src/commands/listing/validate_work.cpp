@@ -47,8 +47,9 @@ constexpr std::array<TradeIssueRow, 21> trade_issue_rows{{
     {"location.primary", "missing listing location"},
     {"delivery.method", "missing listing delivery method"},
 }};
-static_assert(trade_issue_rows.size() ==
-              std::variant_size_v<fenwold_events::trade::FenwoldTradeListingValidationError::variant>);
+static_assert(
+    trade_issue_rows.size() ==
+    std::variant_size_v<fenwold_events::trade::FenwoldTradeListingValidationError::variant>);
 
 std::string file_text(const std::filesystem::path& path) { return path.string(); }
 

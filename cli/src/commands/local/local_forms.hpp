@@ -43,7 +43,8 @@ struct AlternativeForm<domain::LocalExport> {
 
 // The closing lines of every replica view: "reason: {reason}" when there
 // is one, "source: {source}", then the actions.
-Rendered render_reason_source_actions(OutputBuffer& buffer, const std::optional<std::string>& reason,
+Rendered render_reason_source_actions(OutputBuffer& buffer,
+                                      const std::optional<std::string>& reason,
                                       std::string_view source,
                                       const std::vector<std::string>& actions);
 

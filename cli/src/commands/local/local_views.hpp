@@ -80,9 +80,9 @@ struct RecordSchema<domain::LocalInitView> {
   using View = domain::LocalInitView;
   static constexpr std::string_view name = "LocalInitView";
   static constexpr FieldList fields{
-      field("state", &View::state),           field("source", &View::source),
+      field("state", &View::state), field("source", &View::source),
       field("local_root", &View::local_root), field("replica_db", &View::replica_db),
-      field("path", &View::path),             field("replica_db_version", &View::replica_db_version),
+      field("path", &View::path), field("replica_db_version", &View::replica_db_version),
       field("backup_format_version", &View::backup_format_version)};
 };
 

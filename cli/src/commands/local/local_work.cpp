@@ -33,7 +33,8 @@ RuntimeError io_error(const platform::fs::FsError& error) {
   return RuntimeError::wrap(RuntimeError::Kind::Io, error.message());
 }
 
-std::expected<fenwold_sql_core::SqliteExecutor, RuntimeError> open_replica(const LocalConfig& local) {
+std::expected<fenwold_sql_core::SqliteExecutor, RuntimeError> open_replica(
+    const LocalConfig& local) {
   auto executor = fenwold_sql_core::SqliteExecutor::open(local.replica_db_path);
   if (!executor) {
     return std::unexpected(sql_error(executor.error()));
@@ -94,7 +95,8 @@ std::expected<void, RuntimeError> write_output(const std::filesystem::path& outp
 std::expected<std::uint64_t, RuntimeError> size_of(const std::filesystem::path& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
-    return std::unexpected(io_error(platform::fs::FsError::from_errno(platform::fs::FsError::Step::Read)));
+    return std::unexpected(
+        io_error(platform::fs::FsError::from_errno(platform::fs::FsError::Step::Read)));
   }
   return static_cast<std::uint64_t>(status.st_size);
 }

@@ -47,7 +47,8 @@ std::string stem_or_unknown(const std::filesystem::path& path) {
   return platform::text::validate_utf8(stem) ? stem : "unknown";
 }
 
-domain::OrderSummaryView summary_row(const RuntimeConfig& config, const std::filesystem::path& path) {
+domain::OrderSummaryView summary_row(const RuntimeConfig& config,
+                                     const std::filesystem::path& path) {
   auto loaded = load_draft(path);
   if (!loaded) {
     return {.id = stem_or_unknown(path),

@@ -106,7 +106,8 @@ Rendered AlternativeForm<domain::Doctor>::render(OutputBuffer& buffer,
   for (const domain::DoctorCheckView& check : view.checks) {
     (counts_as_ready(check.status) ? ready : attention).push_back(doctor_item(check));
   }
-  Rendered step = render_checklist_summary(buffer, "Readiness check", ready, attention, view.actions);
+  Rendered step =
+      render_checklist_summary(buffer, "Readiness check", ready, attention, view.actions);
   if (step) step = buffer.append(fmt::format("\nsource: {}\n\n", view.source));
   if (step) step = render_account_resolution(buffer, view.account_resolution);
   return step;

@@ -23,7 +23,8 @@ namespace lifecycle = fenwold_runtime_manager::lifecycle;
 namespace managed = fenwold_runtime_manager::managed;
 
 constexpr std::string_view daemon_name = "fenwoldd";
-constexpr std::string_view missing_paths = "active managed runtime is missing predicted instance paths";
+constexpr std::string_view missing_paths =
+    "active managed runtime is missing predicted instance paths";
 constexpr std::string_view identity_file_name = "identity.secret.json";
 
 RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
@@ -37,7 +38,8 @@ std::string not_installed(const ManagedRuntimeTarget& target) {
 
 ManagedRuntimeActionReport done(const ManagedRuntimeTarget& target, ManagedRuntimeAction action,
                                 std::string state, std::string detail) {
-  ManagedRuntimeActionReport report = runtime_action_unconfigured(target, action, std::move(detail));
+  ManagedRuntimeActionReport report =
+      runtime_action_unconfigured(target, action, std::move(detail));
   report.state = std::move(state);
   report.code = 0;
   return report;
@@ -85,7 +87,8 @@ std::expected<void, RuntimeError> check_installed_binary(const ManagedRuntimeIns
   std::error_code install_failed;
   const auto real_folder = std::filesystem::canonical(binary.parent_path(), folder_failed);
   const auto real_install = std::filesystem::canonical(install_dir, install_failed);
-  if (folder_failed || install_failed || !regular || !lies_below(binary, install_dir.lexically_normal()) ||
+  if (folder_failed || install_failed || !regular ||
+      !lies_below(binary, install_dir.lexically_normal()) ||
       !lies_below(real_folder / binary.filename(), real_install)) {
     return std::unexpected(manager_error(FenwoldRuntimeManagerError(
         FenwoldRuntimeManagerError::Kind::ManagedFileRead,
@@ -98,10 +101,12 @@ std::expected<void, RuntimeError> check_installed_binary(const ManagedRuntimeIns
 std::expected<ManagedRuntimeActionReport, RuntimeError> uninstall(
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
-    return runtime_action_unconfigured(target, ManagedRuntimeAction::Uninstall, std::string(missing_paths));
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Uninstall,
+                                       std::string(missing_paths));
   }
   if (!target.instance_record) {
-    return runtime_action_unconfigured(target, ManagedRuntimeAction::Uninstall, not_installed(target));
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Uninstall,
+                                       not_installed(target));
   }
   const auto& paths = *target.instance_paths;
   (void)lifecycle::stop_process(paths);  // the folders go whether or not it stopped
@@ -144,7 +149,8 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> restart(
   }
   ManagedRuntimeActionReport report = std::move(*started);
   report.action = managed::action_label(ManagedRuntimeAction::Restart);
-  report.detail = fmt::format("restarted managed {} instance `{}`", daemon_name, report.instance_id);
+  report.detail =
+      fmt::format("restarted managed {} instance `{}`", daemon_name, report.instance_id);
   report.mutates_bindings = false;
   report.next_step.reset();
   return report;
@@ -218,7 +224,8 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> start_managed_fenwoldd(
     const RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
-    return runtime_action_unconfigured(target, ManagedRuntimeAction::Start, std::string(missing_paths));
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Start,
+                                       std::string(missing_paths));
   }
   if (!target.instance_record) {
     return runtime_action_unconfigured(
@@ -262,7 +269,8 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> stop_managed_fenwoldd(
     const platform::clock::Clock& clock, ManagedRuntimeContext& context,
     const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
-    return runtime_action_unconfigured(target, ManagedRuntimeAction::Stop, std::string(missing_paths));
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Stop,
+                                       std::string(missing_paths));
   }
   if (!target.instance_record) {
     return runtime_action_unconfigured(target, ManagedRuntimeAction::Stop, not_installed(target));
@@ -275,9 +283,10 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> stop_managed_fenwoldd(
   record.last_stopped_at = rfc3339_utc(clock.now());
   FENWOLD_TRY(record_instance(context, target, record));
   return done(target, ManagedRuntimeAction::Stop, "stopped",
-              *stopped ? fmt::format("stopped managed {} instance `{}`", daemon_name, target.instance_id)
-                       : fmt::format("managed {} instance `{}` was already stopped", daemon_name,
-                                     target.instance_id));
+              *stopped
+                  ? fmt::format("stopped managed {} instance `{}`", daemon_name, target.instance_id)
+                  : fmt::format("managed {} instance `{}` was already stopped", daemon_name,
+                                target.instance_id));
 }
 
 }  // namespace fenwold::runtime::management

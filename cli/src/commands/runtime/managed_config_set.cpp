@@ -66,8 +66,9 @@ std::expected<void, RuntimeError> apply_key(const RuntimeConfigMutationRequest& 
     }
     return {};
   }
-  const bool known = key == "metadata.name" || key == "config.logs_dir" || key == "config.rpc.addr" ||
-                     key == token_key || key == "config.bridge.state_path";
+  const bool known = key == "metadata.name" || key == "config.logs_dir" ||
+                     key == "config.rpc.addr" || key == token_key ||
+                     key == "config.bridge.state_path";
   if (!known) {
     return std::unexpected(RuntimeError::message(fmt::format(
         "unsupported managed {} config key `{}`; supported keys: metadata.name, "
@@ -127,8 +128,9 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> apply_config_set(
                     target->runtime_id));
   }
   if (!target->instance_paths) {
-    return runtime_action_unconfigured(*target, ManagedRuntimeAction::ConfigSet,
-                                       "active managed runtime is missing predicted instance paths");
+    return runtime_action_unconfigured(
+        *target, ManagedRuntimeAction::ConfigSet,
+        "active managed runtime is missing predicted instance paths");
   }
   if (!target->instance_record) {
     return runtime_action_unconfigured(
@@ -147,8 +149,9 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> apply_config_set(
   }
   auto settings = parse_managed_settings(*text);
   if (!settings) {
-    return std::unexpected(RuntimeError::message(fmt::format(
-        "parse managed {} config {}: {}", daemon_name, record.config_path.string(), settings.error())));
+    return std::unexpected(
+        RuntimeError::message(fmt::format("parse managed {} config {}: {}", daemon_name,
+                                          record.config_path.string(), settings.error())));
   }
   const std::filesystem::path token_path = paths.secrets_dir / "bridge-bearer-token.txt";
   const std::filesystem::path identity_path = paths.secrets_dir / "identity.secret.json";

@@ -103,8 +103,9 @@ ManagedFenwolddSettingsFile installed_settings(const ManagedRuntimeInstancePaths
 std::expected<ManagedRuntimeActionReport, RuntimeError> install_managed_daemon(
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
-    return runtime_action_unconfigured(target, ManagedRuntimeAction::Install,
-                                       "active managed runtime is missing predicted instance paths");
+    return runtime_action_unconfigured(
+        target, ManagedRuntimeAction::Install,
+        "active managed runtime is missing predicted instance paths");
   }
   const ManagedRuntimeInstancePaths& paths = *target.instance_paths;
   auto resolver = resolve::FenwoldRuntimeDistributionResolver::parse_str(
@@ -133,7 +134,8 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> install_managed_daemon(
   FENWOLD_TRY(token);
   const std::filesystem::path settings_path = paths.state_dir / settings_file_name;
   const auto settings = installed_settings(paths, token->view());
-  if (auto written = fenwold_runtime_manager::lifecycle::write_secret_file(token_path, token->bytes());
+  if (auto written =
+          fenwold_runtime_manager::lifecycle::write_secret_file(token_path, token->bytes());
       !written) {
     return std::unexpected(manager_error(written.error()));
   }

@@ -118,7 +118,8 @@ Rendered AlternativeForm<domain::RuntimeStatus>::render(OutputBuffer& buffer,
     step = render_owned_pairs(buffer, "instance paths", instance_path_rows(*view.instance_paths));
   }
   if (step && view.instance_record) {
-    step = render_owned_pairs(buffer, "instance record", instance_record_rows(*view.instance_record));
+    step =
+        render_owned_pairs(buffer, "instance record", instance_record_rows(*view.instance_record));
   }
   if (step && !view.lifecycle_actions.empty()) {
     step = buffer.append(

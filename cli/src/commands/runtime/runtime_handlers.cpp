@@ -100,7 +100,8 @@ DispatchResult logs(const RuntimeConfig& config, const cli::RuntimeTargetArgs& a
 DispatchResult config_show(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args) {
   auto loaded = load_target(config, args);
   FENWOLD_TRY(loaded);
-  return output_of<domain::RuntimeConfigShow>(managed::inspect_runtime_config(loaded->target), config_view);
+  return output_of<domain::RuntimeConfigShow>(managed::inspect_runtime_config(loaded->target),
+                                              config_view);
 }
 
 DispatchResult config_set(const RuntimeConfig& config, const cli::RuntimeConfigSetArgs& args) {

@@ -83,7 +83,9 @@ domain::RuntimeStatusView status_view(managed::ManagedRuntimeStatusReport report
       .registry_path = path_text(report.registry_path),
       .lifecycle_actions = std::move(report.lifecycle_actions)};
   if (report.instance_paths) view.instance_paths = paths_view(*report.instance_paths);
-  if (report.instance_record) view.instance_record = record_view(std::move(*report.instance_record));
+  if (report.instance_record) {
+    view.instance_record = record_view(std::move(*report.instance_record));
+  }
   return view;
 }
 

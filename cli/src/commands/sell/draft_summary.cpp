@@ -47,8 +47,8 @@ std::optional<std::string> price_of(const listing::ListingDraftPrimaryBin& bin) 
   if (!amount || !currency || !per_amount || !per_unit) {
     return std::nullopt;
   }
-  return fmt::format("{} {}/{}", trim_decimal_string(*amount), platform::text::ascii_upper(*currency),
-                     per_text(bin, *per_amount, *per_unit));
+  return fmt::format("{} {}/{}", trim_decimal_string(*amount),
+                     platform::text::ascii_upper(*currency), per_text(bin, *per_amount, *per_unit));
 }
 
 std::optional<std::string> stock_of(const listing::ListingDraftInventory& inventory) {

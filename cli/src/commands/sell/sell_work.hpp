@@ -29,7 +29,8 @@ std::expected<domain::SellAddView, domain::RuntimeError> sell_add(const RuntimeC
                                                                   const Environment& environment,
                                                                   const cli::SellAddArgs& args);
 
-std::expected<domain::SellShowView, domain::RuntimeError> sell_show(const std::filesystem::path& file);
+std::expected<domain::SellShowView, domain::RuntimeError> sell_show(
+    const std::filesystem::path& file);
 
 // `sell check`: `listing validate` in the seller's words.
 std::expected<domain::SellCheckView, domain::RuntimeError> sell_check(

@@ -20,18 +20,21 @@ std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError
     std::string_view actor_public_key) {
   const domain::SignerBindingStatusView& view = binding.view;
   if (view.state == "unavailable") {
-    return refuse(Kind::Unavailable,
-                  view.reason.value_or("sirl signer binding is unavailable for actor-authored writes"));
+    return refuse(
+        Kind::Unavailable,
+        view.reason.value_or("sirl signer binding is unavailable for actor-authored writes"));
   }
   if (view.state != "ready") {
-    return refuse(Kind::NotReady,
-                  view.reason.value_or("sirl signer binding is not ready for actor-authored writes"));
+    return refuse(
+        Kind::NotReady,
+        view.reason.value_or("sirl signer binding is not ready for actor-authored writes"));
   }
   if (!binding.signer_public_key_hex) {
     return refuse(Kind::NotReady,
                   "sirl signer binding reported ready without a resolved signer identity");
   }
-  if (!platform::text::equals_ignoring_ascii_case(*binding.signer_public_key_hex, actor_public_key)) {
+  if (!platform::text::equals_ignoring_ascii_case(*binding.signer_public_key_hex,
+                                                  actor_public_key)) {
     return refuse(Kind::NotReady,
                   fmt::format("configured sirl signer binding resolves signer pubkey `{}` instead "
                               "of {} pubkey `{}`",

@@ -50,17 +50,19 @@ SirlBindingResolution resolve_ready(const CapabilityBindingConfig& binding,
     }
   }
   if (const auto& reference = binding.signer_session_ref) {
-    const auto found = std::find_if(status.remote_sessions.begin(), status.remote_sessions.end(),
-                                    [&](const Session& s) { return s.connection_id == *reference; });
+    const auto found =
+        std::find_if(status.remote_sessions.begin(), status.remote_sessions.end(),
+                     [&](const Session& s) { return s.connection_id == *reference; });
     if (found == status.remote_sessions.end()) {
       return unresolved(binding, "unavailable", 0,
                         fmt::format("configured signer session `{}` is not currently available",
                                     *reference));
     }
     if (!session_supports_signing(found->permissions)) {
-      return unresolved(binding, "unauthorized", 1,
-                        fmt::format("configured signer session `{}` is not approved for `sign_event`",
-                                    *reference));
+      return unresolved(
+          binding, "unauthorized", 1,
+          fmt::format("configured signer session `{}` is not approved for `sign_event`",
+                      *reference));
     }
     if (binding.managed_account_ref && *binding.managed_account_ref != found->signer_identity.id) {
       return unresolved(
@@ -120,8 +122,9 @@ SirlBindingResolution resolve_sirl_binding(std::span<const CapabilityBindingConf
                     binding->target));
   }
   if (status.state == "unconfigured") {
-    return unresolved(*binding, "unconfigured", std::nullopt,
-                      status.reason.value_or("sirl is not configured for composed signer bindings"));
+    return unresolved(
+        *binding, "unconfigured", std::nullopt,
+        status.reason.value_or("sirl is not configured for composed signer bindings"));
   }
   if (status.state != "ready") {
     return unresolved(*binding, "unavailable", std::nullopt,

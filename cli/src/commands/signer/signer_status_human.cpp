@@ -34,7 +34,8 @@ std::string_view title_of(std::string_view state) {
 
 }  // namespace
 
-Rendered render_signer_binding(OutputBuffer& buffer, const domain::SignerBindingStatusView& binding) {
+Rendered render_signer_binding(OutputBuffer& buffer,
+                               const domain::SignerBindingStatusView& binding) {
   Rendered step = buffer.append(fmt::format(
       "signer binding\n  capability: {}\n  provider: {}\n  model: {}\n  status: {}\n  source: {}\n",
       binding.capability_id, binding.provider_runtime_id, binding.binding_model, binding.state,

@@ -6,7 +6,8 @@
 namespace fenwold::render {
 
 // "signer binding" and its indented lines, optional ones when present.
-Rendered render_signer_binding(OutputBuffer& buffer, const domain::SignerBindingStatusView& binding);
+Rendered render_signer_binding(OutputBuffer& buffer,
+                               const domain::SignerBindingStatusView& binding);
 
 // The human text of `signer status`: a title from the state, the signer
 // pairs, the account resolution, the binding, the local account and the

@@ -18,9 +18,10 @@ constexpr std::string_view local_source = "shared account store · local first";
 domain::AccountResolutionView no_account_resolution() { return {.source = "none"}; }
 
 // The local signer block of an account the store knows.
-domain::LocalSignerStatusView local_signer_view(const accounts::FenwoldNostrAccountRecord& record,
-                                                bool secret_backed,
-                                                const accounts::AccountSecretBackendStatus& backend) {
+domain::LocalSignerStatusView local_signer_view(
+    const accounts::FenwoldNostrAccountRecord& record,
+    bool secret_backed,
+    const accounts::AccountSecretBackendStatus& backend) {
   return {
       .account_id = record.account_id.as_str(),
       .public_identity = domain::IdentityPublicView::from_public_identity(record.public_identity),

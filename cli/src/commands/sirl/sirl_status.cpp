@@ -160,7 +160,8 @@ domain::LocalSignerStatusView local_signer_status_view(
       capability.availability == FenwoldNostrLocalSignerAvailability::SecretBacked;
   return {
       .account_id = capability.account_id.as_str(),
-      .public_identity = domain::IdentityPublicView::from_public_identity(capability.public_identity),
+      .public_identity =
+          domain::IdentityPublicView::from_public_identity(capability.public_identity),
       .availability = secret_backed ? "secret_backed" : "public_only",
       .secret_backed = secret_backed,
       .backend = "sirl",

@@ -29,7 +29,8 @@ Rendered render_remote_session(OutputBuffer& buffer, const domain::SirlRemoteSes
 
 Rendered render_sirl_custody_identity(OutputBuffer& buffer, std::string_view title,
                                       const domain::SirlCustodyIdentityView& identity) {
-  Rendered step = buffer.append(fmt::format("{}\n  resolved: {}\n", title, yes_no(identity.resolved)));
+  Rendered step =
+      buffer.append(fmt::format("{}\n  resolved: {}\n", title, yes_no(identity.resolved)));
   const std::pair<std::string_view, const std::optional<std::string>*> lines[] = {
       {"selected account id", &identity.selected_account_id},
       {"selected account state", &identity.selected_account_state},
@@ -84,7 +85,9 @@ Rendered render_sirl_status(OutputBuffer& buffer, const domain::SirlStatusView& 
   }
   if (step && view.custody) {
     step = buffer.append("\n");
-    if (step) step = render_sirl_custody_identity(buffer, "sirl custody signer", view.custody->signer);
+    if (step) {
+      step = render_sirl_custody_identity(buffer, "sirl custody signer", view.custody->signer);
+    }
     if (step) step = render_sirl_custody_identity(buffer, "sirl custody user", view.custody->user);
     if (step && view.custody->discovery_app) {
       step = render_sirl_custody_identity(buffer, "sirl custody discovery app",

@@ -17,7 +17,8 @@
 namespace fenwold::runtime::workflow {
 
 inline constexpr std::string_view workflow_source = "workflow summary · local first";
-inline constexpr std::string_view relay_command = "fenwold relay list --relay wss://relay.example.com";
+inline constexpr std::string_view relay_command =
+    "fenwold relay list --relay wss://relay.example.com";
 
 // The seller's farm: its state ("missing", "account_missing", "draft",
 // "published") and the command that moves it on, if any.

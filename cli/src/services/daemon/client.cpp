@@ -47,18 +47,20 @@ std::expected<Result, DaemonRpcError> call(const RpcTarget& target, std::string_
   auto response = http::post(request);
   if (!response) {
     if (response.error().kind() == http::HttpError::Kind::Read) {
-      return std::unexpected(DaemonRpcError(
-          Kind::Unexpected, fmt::format("read daemon rpc response: {}", response.error().message())));
+      return std::unexpected(
+          DaemonRpcError(Kind::Unexpected,
+                         fmt::format("read daemon rpc response: {}", response.error().message())));
     }
     return std::unexpected(DaemonRpcError(
         Kind::Unavailable, fmt::format("failed to reach daemon rpc at {}: {}",
                                        http::display_url(target.url), response.error().message())));
   }
   if (response->status < 200 || response->status > 299) {
-    return std::unexpected(
-        DaemonRpcError(Kind::Unavailable, fmt::format("daemon rpc returned http {}", response->status)));
+    return std::unexpected(DaemonRpcError(
+        Kind::Unavailable, fmt::format("daemon rpc returned http {}", response->status)));
   }
-  auto reply = json::from_json<JsonRpcResponse<Result>>(platform::text::to_lossy_utf8(response->body));
+  auto reply =
+      json::from_json<JsonRpcResponse<Result>>(platform::text::to_lossy_utf8(response->body));
   if (!reply) {
     return std::unexpected(DaemonRpcError(
         Kind::Unexpected, fmt::format("parse daemon rpc response: {}", reply.error().message())));

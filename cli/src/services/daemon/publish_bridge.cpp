@@ -48,7 +48,9 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> event_result(
 std::expected<sdk::FenwoldSdkClient, DaemonRpcError> actor_write_sdk_client(
     const RuntimeConfig& config) {
   auto target = provider::resolve_actor_write_plane_target(config);
-  if (!target) return std::unexpected(DaemonRpcError(Kind::Unconfigured, std::move(target.error())));
+  if (!target) {
+    return std::unexpected(DaemonRpcError(Kind::Unconfigured, std::move(target.error())));
+  }
   if (!target->bearer_token) {
     return std::unexpected(DaemonRpcError(
         Kind::Unconfigured, "actor write plane target is missing a bridge bearer token"));
@@ -127,9 +129,9 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_farm_publish(
     const std::optional<ActorWriteSignerAuthority>& signer_authority) {
   auto prepared = prepare(config, "farm", idempotency_key, signer_session_id, signer_authority);
   FENWOLD_TRY(prepared);
-  return event_result(
-      sdk::FarmClient(prepared->client).publish_farm_via_fenwoldd_with_options(farm, prepared->options),
-      idempotency_key, "farm");
+  return event_result(sdk::FarmClient(prepared->client)
+                          .publish_farm_via_fenwoldd_with_options(farm, prepared->options),
+                      idempotency_key, "farm");
 }
 
 std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_listing_publish(
@@ -138,8 +140,9 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_listing_publish(
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority) {
   if (kind != 30402) {
-    return std::unexpected(DaemonRpcError(
-        Kind::Unavailable, fmt::format("sdk listing publish only supports kind 30402, got {}", kind)));
+    return std::unexpected(
+        DaemonRpcError(Kind::Unavailable,
+                       fmt::format("sdk listing publish only supports kind 30402, got {}", kind)));
   }
   auto prepared = prepare(config, "listing", idempotency_key, signer_session_id, signer_authority);
   FENWOLD_TRY(prepared);
@@ -155,10 +158,10 @@ std::expected<BridgeOrderRequestResult, DaemonRpcError> bridge_order_request(
     const std::optional<ActorWriteSignerAuthority>& signer_authority) {
   auto prepared = prepare(config, "order", idempotency_key, signer_session_id, signer_authority);
   FENWOLD_TRY(prepared);
-  auto result = event_result(sdk::TradeClient(prepared->client)
-                                 .publish_order_request_via_fenwoldd_with_options(order,
-                                                                                  prepared->options),
-                             idempotency_key, "order");
+  auto result =
+      event_result(sdk::TradeClient(prepared->client)
+                       .publish_order_request_via_fenwoldd_with_options(order, prepared->options),
+                   idempotency_key, "order");
   FENWOLD_TRY(result);
   return BridgeOrderRequestResult{
       .job_id = std::move(result->job_id),

@@ -14,12 +14,15 @@ namespace {
 
 using Kind = DaemonRpcError::Kind;
 
-DaemonRpcError unconfigured(std::string message) { return {Kind::Unconfigured, std::move(message)}; }
+DaemonRpcError unconfigured(std::string message) {
+  return {Kind::Unconfigured, std::move(message)};
+}
 
 bool passes_every_test(const Nip46SessionRemote& session, std::string_view actor_public_key,
                        std::uint32_t kind,
                        const std::optional<ActorWriteSignerAuthority>& required) {
-  return session.authorized && platform::text::equals_ignoring_ascii_case(session.signer_pubkey, actor_public_key) &&
+  return session.authorized &&
+         platform::text::equals_ignoring_ascii_case(session.signer_pubkey, actor_public_key) &&
          sign_event_allowed(session.permissions, kind) &&
          validate_signer_authority(session, required).has_value();
 }
@@ -30,7 +33,8 @@ std::expected<std::string, DaemonRpcError> explicit_choice(
     const std::optional<ActorWriteSignerAuthority>& required) {
   const auto found = std::ranges::find(sessions, requested, &Nip46SessionRemote::session_id);
   if (found == sessions.end()) {
-    return std::unexpected(unconfigured(fmt::format("requested signer session `{}` was not found", requested)));
+    return std::unexpected(
+        unconfigured(fmt::format("requested signer session `{}` was not found", requested)));
   }
   const Nip46SessionRemote& session = *found;
   if (!session.authorized) {
@@ -43,8 +47,9 @@ std::expected<std::string, DaemonRpcError> explicit_choice(
         session.session_id, session.signer_pubkey, role, actor_public_key)));
   }
   if (!sign_event_allowed(session.permissions, kind)) {
-    return std::unexpected(unconfigured(fmt::format(
-        "requested signer session `{}` is not approved for sign_event:{}", session.session_id, kind)));
+    return std::unexpected(
+        unconfigured(fmt::format("requested signer session `{}` is not approved for sign_event:{}",
+                                 session.session_id, kind)));
   }
   FENWOLD_TRY(validate_signer_authority(session, required));
   return session.session_id;
@@ -56,7 +61,9 @@ std::expected<std::string, DaemonRpcError> automatic_choice(
     const std::optional<ActorWriteSignerAuthority>& required) {
   std::vector<std::string> kept;
   for (const Nip46SessionRemote& session : sessions) {
-    if (passes_every_test(session, actor_public_key, kind, required)) kept.push_back(session.session_id);
+    if (passes_every_test(session, actor_public_key, kind, required)) {
+      kept.push_back(session.session_id);
+    }
   }
   if (kept.empty()) {
     return std::unexpected(unconfigured(fmt::format(

@@ -26,7 +26,8 @@ std::string failure_reason(const PembClientError& error, std::string_view execut
     case Kind::NotFound:
       return fmt::format("pemb executable was not found at {}", executable);
     case Kind::Spawn:
-      return fmt::format("failed to start pemb control request at {}: {}", executable, error.detail);
+      return fmt::format("failed to start pemb control request at {}: {}", executable,
+                         error.detail);
     case Kind::WriteStdin:
       return fmt::format("failed to write pemb control request stdin: {}", error.detail);
     case Kind::Wait:

@@ -38,9 +38,9 @@ std::expected<std::filesystem::path, std::string> managed_secrets_root(
   if (!selection) return std::unexpected(selection.error().message());
   auto overrides = selection->caller_overrides();
   if (!overrides) return std::unexpected(overrides.error().message());
-  auto shared = manager::paths::resolve_shared_paths(*contract, paths::FenwoldPathResolver::current(),
-                                                     selection->profile, *overrides,
-                                                     management_mode);
+  auto shared =
+      manager::paths::resolve_shared_paths(*contract, paths::FenwoldPathResolver::current(),
+                                           selection->profile, *overrides, management_mode);
   if (!shared) return std::unexpected(shared.error().message());
   return shared->secrets_root;
 }
@@ -90,7 +90,9 @@ WritePlaneResolution explicit_binding(const RuntimeConfig& config,
 
 std::expected<std::string, std::string> validate_write_plane_url(std::string_view value) {
   const std::string endpoint = trimmed(value);
-  if (endpoint.empty()) return std::unexpected(std::string("write-plane endpoint must not be empty"));
+  if (endpoint.empty()) {
+    return std::unexpected(std::string("write-plane endpoint must not be empty"));
+  }
   auto url = platform::url::Url::parse(endpoint);
   if (!url) {
     return std::unexpected(
@@ -108,7 +110,8 @@ std::expected<daemon::RpcTarget, std::string> resolve_managed_write_plane_instan
   const std::filesystem::path& user_config = config.paths.app_config_path;
   const std::filesystem::path app_dir = user_config.parent_path();
   if (app_dir.empty()) {
-    return std::unexpected(std::string("resolve cli app config directory for runtime-manager lookup"));
+    return std::unexpected(
+        std::string("resolve cli app config directory for runtime-manager lookup"));
   }
   const std::filesystem::path apps_dir = app_dir.parent_path();
   if (apps_dir.empty()) {
@@ -145,8 +148,9 @@ std::expected<daemon::RpcTarget, std::string> resolve_managed_write_plane_instan
   }
   const std::string endpoint_text = trimmed(record->health_endpoint.value_or(""));
   if (endpoint_text.empty()) {
-    return std::unexpected(fmt::format("managed fenwoldd instance `{}` is missing health_endpoint in {}",
-                                       instance_id, registry_shown));
+    return std::unexpected(
+        fmt::format("managed fenwoldd instance `{}` is missing health_endpoint in {}", instance_id,
+                    registry_shown));
   }
   auto endpoint = validate_write_plane_url(endpoint_text);
   FENWOLD_TRY(endpoint);
@@ -158,18 +162,20 @@ std::expected<daemon::RpcTarget, std::string> resolve_managed_write_plane_instan
   }
   auto secrets_root = managed_secrets_root(config, record->management_mode);
   if (!secrets_root) {
-    return std::unexpected(fmt::format("read managed fenwoldd secret material for instance `{}` at {}: {}",
-                                       instance_id, reference, secrets_root.error()));
+    return std::unexpected(
+        fmt::format("read managed fenwoldd secret material for instance `{}` at {}: {}",
+                    instance_id, reference, secrets_root.error()));
   }
   auto secret = manager::lifecycle::read_secret_file(reference, *secrets_root);
   if (!secret) {
-    return std::unexpected(fmt::format("read managed fenwoldd secret material for instance `{}` at {}: {}",
-                                       instance_id, reference, secret.error().message()));
+    return std::unexpected(
+        fmt::format("read managed fenwoldd secret material for instance `{}` at {}: {}",
+                    instance_id, reference, secret.error().message()));
   }
   std::string token = trimmed(*secret);
   if (token.empty()) {
-    return std::unexpected(fmt::format("managed fenwoldd instance `{}` has empty secret material at {}",
-                                       instance_id, reference));
+    return std::unexpected(fmt::format(
+        "managed fenwoldd instance `{}` has empty secret material at {}", instance_id, reference));
   }
   return daemon::RpcTarget{*endpoint, BearerToken(std::move(token))};
 }

@@ -65,7 +65,8 @@ template <>
 struct RecordSchema<fenwold_events::listing::FenwoldListingDeliveryOther> {
   using Data = fenwold_events::listing::FenwoldListingDeliveryOther;
   static constexpr std::string_view name = "FenwoldListingDeliveryMethod::Other";
-  static constexpr std::string_view expecting = "struct variant FenwoldListingDeliveryMethod::Other";
+  static constexpr std::string_view expecting =
+      "struct variant FenwoldListingDeliveryMethod::Other";
   static constexpr bool object_only = true;
   static constexpr FieldList fields{
       field("method", &Data::method)};

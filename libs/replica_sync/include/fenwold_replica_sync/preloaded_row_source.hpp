@@ -49,7 +49,8 @@ class PreloadedRowSource final : public ReplicaRowSource {
   Index<RelationRow> links_by_farm_;
   Index<RelationRow> links_by_plot_;
   std::unordered_map<std::string, models::gcs_location::GcsLocation> locations_;
-  std::unordered_map<std::string, models::nostr_profile::NostrProfile> profiles_;  // First row a key
+  // First row a key
+  std::unordered_map<std::string, models::nostr_profile::NostrProfile> profiles_;
 };
 
 }  // namespace fenwold_replica_sync

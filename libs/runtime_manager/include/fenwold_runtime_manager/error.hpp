@@ -19,7 +19,8 @@ class FenwoldRuntimeManagerError {
     ModeProfileUnsupported,    // "management mode `{mode}` does not support profile `{profile}`"
     ModePathsMissing,          // "management mode `{}` has no shared path layout"
     RootClassUnknown,          // "unknown root class `{}` in runtime management contract"
-    BootstrapEntryMissing,     // "runtime `{}` has no bootstrap entry in runtime management contract"
+    BootstrapEntryMissing,     // "runtime `{}` has no bootstrap entry in runtime management
+                               // contract"
     RegistryRead,              // "read runtime instance registry {path}: {cause}"
     RegistryParse,             // "parse runtime instance registry {path}: {reader message}"
     RegistrySerialize,         // "serialize runtime instance registry: {}"

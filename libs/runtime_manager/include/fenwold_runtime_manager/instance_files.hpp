@@ -27,7 +27,8 @@ std::expected<void, FenwoldRuntimeManagerError> ensure_instance_layout(
 
 // Creates the parent folder of `path` with missing ancestors; a bare name
 // needs none. Failure: DirectoryCreate naming the parent.
-std::expected<void, FenwoldRuntimeManagerError> ensure_parent_dir(const std::filesystem::path& path);
+std::expected<void, FenwoldRuntimeManagerError> ensure_parent_dir(
+    const std::filesystem::path& path);
 
 // Sets exactly `mode` on `path` (links followed). Failures: ManagedFileRead
 // when its status cannot be read, PermissionsSet when the mode cannot be set.

@@ -15,7 +15,14 @@ namespace fenwold_runtime_manager::managed {
 // 1 unknown runtime or not installed, 2 not available for this target.
 using ReportCode = std::uint8_t;
 
-enum class ManagedRuntimeAction : std::uint8_t { Install, Uninstall, Start, Stop, Restart, ConfigSet };
+enum class ManagedRuntimeAction : std::uint8_t {
+  Install,
+  Uninstall,
+  Start,
+  Stop,
+  Restart,
+  ConfigSet
+};
 
 // "install", "uninstall", "start", "stop", "restart", "config_set".
 std::string_view action_label(ManagedRuntimeAction action);
@@ -95,8 +102,8 @@ struct ManagedRuntimeActionReport {
 
 // Status of the target; `lifecycle_actions` is listed for an active target
 // only. Reads the pid file and probes the process; never fails.
-ManagedRuntimeStatusReport inspect_runtime_status(const ManagedRuntimeTarget& target,
-                                                  const std::vector<std::string>& lifecycle_actions);
+ManagedRuntimeStatusReport inspect_runtime_status(
+    const ManagedRuntimeTarget& target, const std::vector<std::string>& lifecycle_actions);
 
 // Where the target's logs are and whether they exist; never reads them.
 ManagedRuntimeLogsReport inspect_runtime_logs(const ManagedRuntimeTarget& target);

@@ -73,6 +73,7 @@ std::expected<void, FenwoldRuntimeManagerError> signal_process(std::uint32_t pid
 // is never sent the KILL. A process alive after both fails with
 // ProcessStop "process did not exit after terminate and force-kill
 // attempts", the pid file kept.
-std::expected<bool, FenwoldRuntimeManagerError> stop_process(const ManagedRuntimeInstancePaths& paths);
+std::expected<bool, FenwoldRuntimeManagerError> stop_process(
+    const ManagedRuntimeInstancePaths& paths);
 
 }  // namespace fenwold_runtime_manager::lifecycle

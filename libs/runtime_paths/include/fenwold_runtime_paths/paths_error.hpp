@@ -31,9 +31,9 @@ class FenwoldRuntimePathsError {
     std::string value;  // the name as passed
   };
   using Alternative =
-      std::variant<MissingHomeDir, RelativeHomeDir, MissingWindowsUserDirs, MissingWindowsProgramDataDir,
-                   MissingRepoLocalRoot, MissingMobileRoots, UnsupportedProfilePlatform,
-                   InvalidNamespaceComponent>;
+      std::variant<MissingHomeDir, RelativeHomeDir, MissingWindowsUserDirs,
+                   MissingWindowsProgramDataDir, MissingRepoLocalRoot, MissingMobileRoots,
+                   UnsupportedProfilePlatform, InvalidNamespaceComponent>;
 
   FenwoldRuntimePathsError(Alternative alternative) : alternative_(std::move(alternative)) {}
 

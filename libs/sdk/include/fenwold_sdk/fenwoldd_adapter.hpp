@@ -94,7 +94,8 @@ std::expected<Result, FenwolddError> read_reply(std::string_view method, std::st
   if (envelope->result && envelope->error) {
     return std::unexpected(FenwolddError(
         Kind::Protocol, "fenwoldd " + std::string(method) + " returned result and error: " +
-                            std::to_string(envelope->error->code) + " " + envelope->error->message));
+                            std::to_string(envelope->error->code) + " " +
+                            envelope->error->message));
   }
   if (envelope->error) {
     return std::unexpected(FenwolddError(
@@ -109,12 +110,13 @@ std::expected<Result, FenwolddError> read_reply(std::string_view method, std::st
 }
 
 // One POST of the request within `timeout_ms` in all, its body read whole.
-std::expected<std::string, FenwolddError> post_request(std::string_view endpoint,
-                                                       const std::optional<std::string>& bearer_token,
-                                                       std::uint64_t timeout_ms,
-                                                       std::string_view request_id,
-                                                       std::string_view method,
-                                                       const fenwold::platform::json::Value& params);
+std::expected<std::string, FenwolddError> post_request(
+    std::string_view endpoint,
+    const std::optional<std::string>& bearer_token,
+    std::uint64_t timeout_ms,
+    std::string_view request_id,
+    std::string_view method,
+    const fenwold::platform::json::Value& params);
 
 // The whole call: post_request, then read_reply.
 template <class Result>

@@ -133,7 +133,8 @@ std::expected<nostr::EventBuilder, RpcRefusal> event_of(const PublishMethod& met
     if (!listing) {
       return std::unexpected(RpcRefusal{rejected, "invalid listing: " + listing.error().message()});
     }
-    auto parts = fenwold_events_codec::listing::encode::to_wire_parts_with_kind(*listing, method.kind);
+    auto parts =
+        fenwold_events_codec::listing::encode::to_wire_parts_with_kind(*listing, method.kind);
     if (!parts) {
       return std::unexpected(RpcRefusal{rejected, "invalid listing: " + parts.error().message()});
     }
@@ -332,7 +333,8 @@ struct TestDaemon::State {
       return s.spec.session_id == session_id;
     });
     if (held == sessions.end()) {
-      return std::unexpected(RpcRefusal{rejected, fmt::format("unknown signer session `{}`", session_id)});
+      return std::unexpected(
+          RpcRefusal{rejected, fmt::format("unknown signer session `{}`", session_id)});
     }
     if (!held->spec.authorized) {
       return std::unexpected(
@@ -343,7 +345,8 @@ struct TestDaemon::State {
           return permission == "sign_event" || permission == allowed_kind;
         })) {
       return std::unexpected(RpcRefusal{
-          rejected, fmt::format("signer session `{}` may not sign kind {}", session_id, method.kind)});
+          rejected,
+          fmt::format("signer session `{}` may not sign kind {}", session_id, method.kind)});
     }
     const json::Value* record = params->find(method.record_key);
     if (record == nullptr || record->if_object() == nullptr) {
@@ -397,7 +400,8 @@ struct TestDaemon::State {
         {"event_id", json::Value(event->id.to_hex())},
     };
     if (!d_tag.empty()) {
-      job.push_back({"event_addr", json::Value(fmt::format("{}:{}:{}", method.kind, signer_pubkey, d_tag))});
+      job.push_back(
+          {"event_addr", json::Value(fmt::format("{}:{}:{}", method.kind, signer_pubkey, d_tag))});
     }
     job.insert(job.end(), {
         {"delivery_policy", json::Value("any")},
@@ -411,7 +415,8 @@ struct TestDaemon::State {
     json::Value stored(std::move(job));
     jobs.push_back(stored);
     if (!key.empty()) {
-      idempotency.emplace_back(std::string(method.method) + ":" + key, text_of(stored.find("job_id")));
+      idempotency.emplace_back(std::string(method.method) + ":" + key,
+                               text_of(stored.find("job_id")));
     }
     save_jobs();
     return json::Value(json::Object{{"deduplicated", json::Value(false)}, {"job", stored}});
@@ -479,7 +484,9 @@ struct TestDaemon::State {
     }
     if (method == "bridge.status") return reply(bridge_status());
     if (method == "bridge.job.status") return reply(job_status(params));
-    if (method == "bridge.job.list") return reply(json::Value(json::Array(jobs.begin(), jobs.end())));
+    if (method == "bridge.job.list") {
+      return reply(json::Value(json::Array(jobs.begin(), jobs.end())));
+    }
     return reply(publish(*publish_method(method), params, lock));
   }
 

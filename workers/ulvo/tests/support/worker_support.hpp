@@ -61,7 +61,8 @@ inline nostr::Event sign(const nostr::Keys& keys, nostr::EventBuilder builder,
 }
 
 // A listing by `keys` of their farm that passes the listing rules.
-inline nostr::Event listing_event(nostr::Timestamp created_at, const std::string& d_tag = listing_d_tag,
+inline nostr::Event listing_event(nostr::Timestamp created_at,
+                                  const std::string& d_tag = listing_d_tag,
                                   const nostr::Keys& keys = seller_keys()) {
   const std::string author = keys.public_key().to_hex();
   return sign(keys,
@@ -141,14 +142,16 @@ inline OrderChain order_chain(const std::string& order_id, const std::string& li
     chain.statuses.push_back(std::move(status));
   };
   trade::FenwoldTradeOrder order{order_id, address, buyer(), seller(), {{"A", 2}}, {}};
-  add({&buyer_keys(), seller(), trade::make_payload<Type::OrderRequest>(order), {}, listing_event_id},
+  add({&buyer_keys(), seller(), trade::make_payload<Type::OrderRequest>(order), {},
+       listing_event_id},
       "requested");
   add({&buyer_keys(), seller(), trade::make_payload<Type::Question>({"q1"})}, "questioned");
   add({&seller_keys(), buyer(), trade::make_payload<Type::Answer>({"q1"})}, "requested");
   add({&seller_keys(), buyer(), trade::make_payload<Type::OrderResponse>({true, std::nullopt})},
       "accepted");
   add({&seller_keys(), buyer(),
-       trade::make_payload<Type::FulfillmentUpdate>({trade::FenwoldTradeFulfillmentStatus::Delivered})},
+       trade::make_payload<Type::FulfillmentUpdate>(
+           {trade::FenwoldTradeFulfillmentStatus::Delivered})},
       "fulfilled");
   add({&buyer_keys(), seller(), trade::make_payload<Type::Receipt>({true, 1})}, "completed");
   return chain;

@@ -171,7 +171,8 @@ inline constexpr fenwold::platform::json::TaggedEnum<21>
             fenwold::platform::json::unit_variant("invalid_inventory", "InvalidInventory"),
             fenwold::platform::json::unit_variant("missing_availability", "MissingAvailability"),
             fenwold::platform::json::unit_variant("missing_location", "MissingLocation"),
-            fenwold::platform::json::unit_variant("missing_delivery_method", "MissingDeliveryMethod")}}};
+            fenwold::platform::json::unit_variant("missing_delivery_method",
+                                                  "MissingDeliveryMethod")}}};
 
 }  // namespace fenwold_events::trade
 

@@ -16,8 +16,8 @@ inline std::expected<std::vector<Farm>, finder::SqlError> find_many(finder::SqlE
   return finder::find_many<Farm>(executor, table_name, args.filter);
 }
 
-inline std::expected<std::optional<Farm>, finder::SqlError> find_one_by_on(finder::SqlExecutor& executor,
-                                                                const FarmQueryBindValues& key) {
+inline std::expected<std::optional<Farm>, finder::SqlError> find_one_by_on(
+    finder::SqlExecutor& executor, const FarmQueryBindValues& key) {
   return finder::find_one_by_on<Farm>(executor, table_name, key);
 }
 

@@ -11,8 +11,8 @@ namespace fenwold_replica_db::models::farm_gcs_location {
 
 using namespace fenwold_replica_db_schema::models::farm_gcs_location;
 
-inline std::expected<std::vector<FarmGcsLocation>, finder::SqlError> find_many(finder::SqlExecutor& executor,
-                                                             const IFarmGcsLocationFindManyArgs& args) {
+inline std::expected<std::vector<FarmGcsLocation>, finder::SqlError> find_many(
+    finder::SqlExecutor& executor, const IFarmGcsLocationFindManyArgs& args) {
   return finder::find_many<FarmGcsLocation>(executor, table_name, args.filter);
 }
 

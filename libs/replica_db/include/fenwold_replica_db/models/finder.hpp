@@ -45,8 +45,10 @@ std::expected<std::vector<Row>, SqlError> find_many(SqlExecutor& executor, std::
 
 // The last row of a LIMIT 1 statement: the first row SQLite yields.
 template <class Row>
-std::expected<std::optional<Row>, SqlError> single(SqlExecutor& executor, std::string_view sql,
-                                                   std::vector<fenwold::platform::json::Value> binds) {
+std::expected<std::optional<Row>, SqlError> single(
+    SqlExecutor& executor,
+    std::string_view sql,
+    std::vector<fenwold::platform::json::Value> binds) {
   auto rows = run<Row>(executor, sql, std::move(binds));
   if (!rows) {
     return std::unexpected(std::move(rows).error());

@@ -11,8 +11,8 @@ namespace fenwold_replica_db::models::plot_gcs_location {
 
 using namespace fenwold_replica_db_schema::models::plot_gcs_location;
 
-inline std::expected<std::vector<PlotGcsLocation>, finder::SqlError> find_many(finder::SqlExecutor& executor,
-                                                             const IPlotGcsLocationFindManyArgs& args) {
+inline std::expected<std::vector<PlotGcsLocation>, finder::SqlError> find_many(
+    finder::SqlExecutor& executor, const IPlotGcsLocationFindManyArgs& args) {
   return finder::find_many<PlotGcsLocation>(executor, table_name, args.filter);
 }
 

@@ -60,7 +60,8 @@ struct RecordSchema<fenwold_replica_db_schema::models::farm_gcs_location::FarmGc
 };
 
 template <>
-struct RecordSchema<fenwold_replica_db_schema::models::farm_gcs_location::IFarmGcsLocationFieldsFilter> {
+struct RecordSchema<
+    fenwold_replica_db_schema::models::farm_gcs_location::IFarmGcsLocationFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::farm_gcs_location::IFarmGcsLocationFieldsFilter;
   static constexpr std::string_view name = "IFarmGcsLocationFieldsFilter";
   static constexpr FieldList fields{

@@ -57,7 +57,8 @@ struct RecordSchema<fenwold_replica_db_schema::models::farm_member_claim::FarmMe
 };
 
 template <>
-struct RecordSchema<fenwold_replica_db_schema::models::farm_member_claim::IFarmMemberClaimFieldsFilter> {
+struct RecordSchema<
+    fenwold_replica_db_schema::models::farm_member_claim::IFarmMemberClaimFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::farm_member_claim::IFarmMemberClaimFieldsFilter;
   static constexpr std::string_view name = "IFarmMemberClaimFieldsFilter";
   static constexpr FieldList fields{

@@ -65,7 +65,8 @@ struct IGcsLocationFindOneRelArgs {
   std::string id;
 };
 
-using IGcsLocationFindOneArgs = std::variant<GcsLocationQueryBindValues, IGcsLocationFindOneRelArgs>;
+using IGcsLocationFindOneArgs =
+    std::variant<GcsLocationQueryBindValues, IGcsLocationFindOneRelArgs>;
 
 }  // namespace fenwold_replica_db_schema::models::gcs_location
 

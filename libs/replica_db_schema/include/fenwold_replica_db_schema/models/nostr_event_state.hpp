@@ -72,7 +72,8 @@ struct RecordSchema<fenwold_replica_db_schema::models::nostr_event_state::NostrE
 };
 
 template <>
-struct RecordSchema<fenwold_replica_db_schema::models::nostr_event_state::INostrEventStateFieldsFilter> {
+struct RecordSchema<
+    fenwold_replica_db_schema::models::nostr_event_state::INostrEventStateFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::nostr_event_state::INostrEventStateFieldsFilter;
   static constexpr std::string_view name = "INostrEventStateFieldsFilter";
   static constexpr FieldList fields{

@@ -56,7 +56,8 @@ struct INostrProfileFindOneRelArgs {
   std::string id;
 };
 
-using INostrProfileFindOneArgs = std::variant<NostrProfileQueryBindValues, INostrProfileFindOneRelArgs>;
+using INostrProfileFindOneArgs =
+    std::variant<NostrProfileQueryBindValues, INostrProfileFindOneRelArgs>;
 
 }  // namespace fenwold_replica_db_schema::models::nostr_profile
 

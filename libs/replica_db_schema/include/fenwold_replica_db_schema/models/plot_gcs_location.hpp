@@ -60,7 +60,8 @@ struct RecordSchema<fenwold_replica_db_schema::models::plot_gcs_location::PlotGc
 };
 
 template <>
-struct RecordSchema<fenwold_replica_db_schema::models::plot_gcs_location::IPlotGcsLocationFieldsFilter> {
+struct RecordSchema<
+    fenwold_replica_db_schema::models::plot_gcs_location::IPlotGcsLocationFieldsFilter> {
   using Filter = fenwold_replica_db_schema::models::plot_gcs_location::IPlotGcsLocationFieldsFilter;
   static constexpr std::string_view name = "IPlotGcsLocationFieldsFilter";
   static constexpr FieldList fields{

@@ -109,7 +109,8 @@ asio::awaitable<void> handle_error_io(FenwoldNostrClient& client, const nostr::E
       client, fenwold_nostr::events::jobs::fenwold_nostr_build_event_job_feedback(
                   event, "error", error.message(), std::nullopt));
   if (!sent) {
-    log::warn(fmt::format("trade_listing: failed to send error feedback: {}", sent.error().message()));
+    log::warn(
+        fmt::format("trade_listing: failed to send error feedback: {}", sent.error().message()));
   }
 }
 

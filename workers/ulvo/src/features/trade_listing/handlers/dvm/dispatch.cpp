@@ -37,13 +37,16 @@ bool tag_has_value(const std::vector<nostr::Tag>& tags, std::string_view name,
   });
 }
 
-TradeListingDvmError map_trade_envelope_parse_error(const decode::FenwoldTradeEnvelopeParseError& error) {
+TradeListingDvmError map_trade_envelope_parse_error(
+    const decode::FenwoldTradeEnvelopeParseError& error) {
   using E = decode::FenwoldTradeEnvelopeParseError;
   using Dvm = TradeListingDvmError;
   return std::visit(
       Overloaded{
           [](const E::InvalidKind&) -> Dvm { return Dvm::EventKindNotSupported{}; },
-          [&](const E::InvalidJson&) -> Dvm { return Dvm::InvalidEnvelopePayload{error.message()}; },
+          [&](const E::InvalidJson&) -> Dvm {
+            return Dvm::InvalidEnvelopePayload{error.message()};
+          },
           [](const E::Envelope& e) -> Dvm { return Dvm::InvalidEnvelope{e.error}; },
           [](const E::TypeKindMismatch&) -> Dvm { return Dvm::TagMismatch{"kind"}; },
           [](const E::MissingTag& e) -> Dvm { return Dvm::MissingRequiredTag{e.tag}; },

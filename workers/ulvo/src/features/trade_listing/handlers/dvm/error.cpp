@@ -18,7 +18,9 @@ std::string TradeListingDvmError::message() const {
       Overloaded{
           [](const EventKindNotSupported&) -> std::string { return "event kind not supported"; },
           [](const MissingRecipientTag&) -> std::string { return "missing recipient tag"; },
-          [](const MissingRequiredTag& e) { return fmt::format("missing required tag: {}", e.tag); },
+          [](const MissingRequiredTag& e) {
+            return fmt::format("missing required tag: {}", e.tag);
+          },
           [](const TagMismatch& e) { return fmt::format("tag mismatch: {}", e.tag); },
           [](const InvalidEnvelope& e) {
             return fmt::format("invalid envelope: {}", e.error.message());

@@ -31,11 +31,12 @@ boost::asio::awaitable<FoundListing> find_listing(
       co_return FoundListing{std::move(*fetched), std::nullopt};
     }
     const auto* nostr_failure = std::get_if<TradeListingDvmError::Nostr>(&fetched.error());
-    const bool not_found =
-        nostr_failure != nullptr && nostr_failure->error.kind() == FenwoldNostrError::Kind::EventNotFound;
+    const bool not_found = nostr_failure != nullptr &&
+                           nostr_failure->error.kind() == FenwoldNostrError::Kind::EventNotFound;
     co_return FoundListing{
-        std::nullopt, not_found ? ValidationError(ValidationError::ListingEventNotFound{listing_addr})
-                                : ValidationError(ValidationError::ListingEventFetchFailed{listing_addr})};
+        std::nullopt,
+        not_found ? ValidationError(ValidationError::ListingEventNotFound{listing_addr})
+                  : ValidationError(ValidationError::ListingEventFetchFailed{listing_addr})};
   }
   auto newest = co_await fetch_listing_by_addr(client, listing_addr);
   if (!newest) {
@@ -67,7 +68,8 @@ DvmTask<void> handle_listing_event(const nostr::Event& event, state::TradeListin
   }
   auto listing = validate_listing_event_io(event);
   if (!listing) {
-    co_return std::unexpected(TradeListingDvmError::InvalidEnvelopePayload{listing.error().message()});
+    co_return std::unexpected(
+        TradeListingDvmError::InvalidEnvelopePayload{listing.error().message()});
   }
   auto state = runtime.state->lock();
   state->upsert_listing_event(listing->listing_addr, id, event.kind);
@@ -75,10 +77,12 @@ DvmTask<void> handle_listing_event(const nostr::Event& event, state::TradeListin
   co_return DvmResult<void>{};
 }
 
-DvmTask<void> handle_listing_validate_request(const nostr::Event& event,
-                                              const trade::FenwoldTradeListingValidateRequest& request,
-                                              std::string listing_addr, FenwoldNostrClient& client,
-                                              state::TradeListingRuntime& runtime) {
+DvmTask<void> handle_listing_validate_request(
+    const nostr::Event& event,
+    const trade::FenwoldTradeListingValidateRequest& request,
+    std::string listing_addr,
+    FenwoldNostrClient& client,
+    state::TradeListingRuntime& runtime) {
   const std::string request_id = event.id.to_hex();
   if (runtime.state->lock()->is_non_order_event_seen(request_id)) {
     co_return DvmResult<void>{};
@@ -88,7 +92,8 @@ DvmTask<void> handle_listing_validate_request(const nostr::Event& event,
     runtime.state->lock()->clear_listing_validation(listing_addr);
     std::vector<ValidationError> only;
     only.push_back(std::move(*found.fetch_failure));
-    co_return co_await send_validate_result(std::move(only), event, client, std::move(listing_addr));
+    co_return co_await send_validate_result(std::move(only), event, client,
+                                            std::move(listing_addr));
   }
   std::vector<ValidationError> errors;
   if (found.event) {
@@ -127,7 +132,8 @@ boost::asio::awaitable<std::vector<ValidationError>> validate_farm_dependencies(
   nostr::Filter profile_filter;
   profile_filter.kinds = {profile_kind};
   profile_filter.authors = {*pubkey};
-  auto profile = co_await fetch_latest_event_by_kind(client, std::move(profile_filter), profile_kind);
+  auto profile =
+      co_await fetch_latest_event_by_kind(client, std::move(profile_filter), profile_kind);
   if (!profile || !*profile || !tag_has_value((*profile)->tags, "t", "fenwold:type:farm")) {
     errors.emplace_back(ValidationError::MissingFarmProfile{});
   }
@@ -139,7 +145,8 @@ boost::asio::awaitable<std::vector<ValidationError>> validate_farm_dependencies(
   record_filter.kinds = {farm_record_kind};
   record_filter.authors = {*pubkey};
   record_filter.tags['d'] = {std::string(d_tag)};
-  auto record = co_await fetch_latest_event_by_kind(client, std::move(record_filter), farm_record_kind);
+  auto record =
+      co_await fetch_latest_event_by_kind(client, std::move(record_filter), farm_record_kind);
   if (!record || !*record) {
     errors.emplace_back(ValidationError::MissingFarmRecord{});
   }

@@ -51,7 +51,8 @@ DvmTask<std::vector<nostr::Event>> fetch_events_io(FenwoldNostrClient& client,
 }
 
 DvmTask<nostr::Event> fetch_event_by_id_io(FenwoldNostrClient& client, std::string id) {
-  auto event = co_await fenwold_nostr::client::fenwold_nostr_fetch_event_by_id(client, std::move(id));
+  auto event =
+      co_await fenwold_nostr::client::fenwold_nostr_fetch_event_by_id(client, std::move(id));
   if (!event) {
     co_return std::unexpected(nostr_error(std::move(event).error()));
   }
@@ -114,7 +115,8 @@ DvmTask<std::string> ensure_listing_snapshot(
   }
   auto listing = validate_listing_event_io(*event);
   if (!listing) {
-    co_return std::unexpected(TradeListingDvmError::InvalidEnvelopePayload{listing.error().message()});
+    co_return std::unexpected(
+        TradeListingDvmError::InvalidEnvelopePayload{listing.error().message()});
   }
   if (listing->listing_addr != listing_addr) {
     co_return std::unexpected(TradeListingDvmError::InvalidOrderRequestPayload{});
@@ -141,11 +143,12 @@ DvmTask<void> send_validate_result(std::vector<trade::FenwoldTradeListingValidat
       request.pubkey.to_hex(), trade::FenwoldTradeMessageType::ListingValidateResult,
       listing_addr, std::nullopt, std::nullopt, std::nullopt, std::nullopt, payload);
   if (!parts) {
-    co_return std::unexpected(TradeListingDvmError::InvalidEnvelopePayload{parts.error().message()});
+    co_return std::unexpected(
+        TradeListingDvmError::InvalidEnvelopePayload{parts.error().message()});
   }
-  co_return co_await send_event_io(
-      client, fenwold_nostr::events::fenwold_nostr_build_event(parts->kind, std::move(parts->content),
-                                                               parts->tags));
+  co_return co_await send_event_io(client,
+                                   fenwold_nostr::events::fenwold_nostr_build_event(
+                                       parts->kind, std::move(parts->content), parts->tags));
 }
 
 }  // namespace ulvo::features::trade_listing::handlers::dvm
