@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
+#include "services/workflow/canonical_local_endpoints.hpp"
+#include "services/workflow/loopback_endpoints.hpp"
 
 namespace fenwold::runtime::order {
 namespace {
 
 using platform::fs::testing::TempFolder;
 using Kind = WorkflowResolutionError::Kind;
+
+constexpr std::string_view verifier_empty_list_message = "missing canonical localhost relay url";
 
 CapabilityBindingConfig workflow_binding() {
   return {.capability_id = "workflow.trade",
@@ -120,9 +124,9 @@ TEST_F(WorkflowTest, TheContextNamesTheWorkersOwnFiles) {
 TEST_F(WorkflowTest, TheCanonicalRelayComesFromAllThreeVariables) {
   ::setenv("NOSTR_RS_RELAY_PUBLIC_SCHEME", "ws", 1);
   ::setenv("NOSTR_RS_RELAY_PUBLIC_HOST", "localhost", 1);
-  EXPECT_EQ(canonical_local_relay_url(), "ws://127.0.0.1:8080");
+  EXPECT_EQ(workflow::canonical_local_relay_url(verifier_empty_list_message), "ws://127.0.0.1:8080");
   ::setenv("NOSTR_RS_RELAY_PUBLIC_PORT", "7777", 1);
-  EXPECT_EQ(canonical_local_relay_url(), "ws://localhost:7777");
+  EXPECT_EQ(workflow::canonical_local_relay_url(verifier_empty_list_message), "ws://localhost:7777");
   SetUp();
 }
 
@@ -138,7 +142,7 @@ TEST(WorkflowRelayMatch, TreatsOnlyLocalhostAndTheLoopbackAddressAsOne) {
       {"not a url", false},
   };
   for (const Case& test : cases) {
-    EXPECT_EQ(is_same_loopback_relay(test.configured, "ws://127.0.0.1:8080"), test.matches)
+    EXPECT_EQ(workflow::is_same_loopback_relay(test.configured, "ws://127.0.0.1:8080"), test.matches)
         << test.configured;
   }
 }

@@ -14,7 +14,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold/platform/result/try.hpp"
-#include "services/workflow/canonical_local_endpoints.hpp"
+#include "services/workflow/loopback_endpoints.hpp"
 #include "services/workflow/repo_local_worker_paths.hpp"
 #include "services/workflow/workflow_binding_checks.hpp"
 #include "ulvo/host.hpp"
@@ -69,7 +69,7 @@ std::optional<std::string> validated_event_id(const json::Value& state,
 // configured relays must name it, scheme included.
 constexpr workflow::CanonicalRelayRule relay_rule{
     .empty_list_message = "missing canonical localhost relay url",
-    .matches = &is_same_loopback_relay,
+    .matches = &workflow::is_same_loopback_relay,
 };
 
 // Only a relay that cannot be resolved is an error; every other failed
@@ -173,10 +173,6 @@ std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_w
   return WorkflowContext{.relay_url = std::move(*relay_url),
                          .identity_path = std::move(paths->identity_path),
                          .state_path = std::move(paths->state_path)};
-}
-
-std::expected<std::string, std::string> canonical_local_relay_url() {
-  return workflow::canonical_local_relay_url(relay_rule.empty_list_message);
 }
 
 std::expected<std::optional<domain::OrderWorkflowView>, std::string> load_order_workflow_view(

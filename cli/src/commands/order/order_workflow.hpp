@@ -10,7 +10,6 @@
 #include "commands/order/order_views.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
-#include "services/workflow/loopback_endpoints.hpp"
 
 // The client's window onto the trade workflow worker's record of an order:
 // a one-shot read of the worker's state file, and a wait that runs the
@@ -45,13 +44,6 @@ using WorkflowResult = std::expected<std::optional<domain::OrderWorkflowView>,
 // precondition that fails.
 std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_workflow_context(
     const RuntimeConfig& config);
-
-// The first relay the local SDK environment names: NOSTR_RS_RELAY_PUBLIC_*
-// when all three are set, else "ws://127.0.0.1:8080".
-std::expected<std::string, std::string> canonical_local_relay_url();
-
-// The verifier's scheme-strict relay match (the provider's is scheme-blind).
-using workflow::is_same_loopback_relay;
 
 // The order's entry in the worker's state file; none when the file or the
 // entry is not there.
