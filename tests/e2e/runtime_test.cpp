@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,6 +98,28 @@ std::vector<fs::path> files_holding(const fs::path& folder, const std::string& t
   std::sort(found.begin(), found.end());
   return found;
 }
+
+// A tmpfs of `size` mounted over `folder` while it lives, when this test
+// may mount one (as root).
+class SmallTmpfs {
+ public:
+  SmallTmpfs(fs::path folder, const char* size) : folder_(std::move(folder)) {
+    fs::create_directories(folder_);
+    const std::string options = std::string("size=") + size;
+    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallTmpfs() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallTmpfs(const SmallTmpfs&) = delete;
+  SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
 
 fs::path packed_daemon_archive() {
   return fs::temp_directory_path() /
@@ -490,6 +514,31 @@ TEST_F(RuntimeTest, HostileArchivesLeaveTheWorkingInstallation) {
   start();
   EXPECT_TRUE(listening_within(port, 10s));
   run_checked({"runtime", "stop", "fenwoldd"}, 0);
+}
+
+// A disk that fills up while the binary is unpacked fails the install;
+// the installation and the registry stay as they were.
+TEST_F(RuntimeTest, AnInstallLargerThanTheFreeSpaceChangesNothing) {
+  const SmallTmpfs small(install_dir().parent_path().parent_path(), "1m");
+  if (!small.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const std::string daemon = "#!/bin/sh\n";
+  cache_archive({{"fenwoldd", AE_IFREG, daemon, "", "", 0755}});
+  install();
+  const fs::path registry = shared("config") / "instances.toml";
+  const std::string registered = read_text(registry);
+
+  cache_archive({{"fenwoldd", AE_IFREG, std::string(2 << 20, 'z'), "", "", 0755}});
+  const RunResult full = run_checked({"runtime", "install", "fenwoldd"}, 1);
+  EXPECT_EQ(full.standard_output, "");
+  EXPECT_EQ(full.standard_error.rfind("runtime manager error: unpack archive " +
+                                          (cache() / archive_name).string() + ": ",
+                                      0),
+            0u)
+      << full.standard_error;
+  EXPECT_EQ(read_text(install_dir() / "fenwoldd"), daemon);
+  EXPECT_EQ(read_text(registry), registered);
+  const std::vector<fs::path> leftovers{fs::directory_iterator(install_dir().parent_path()), {}};
+  EXPECT_EQ(leftovers, std::vector<fs::path>{install_dir()});
 }
 
 TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {

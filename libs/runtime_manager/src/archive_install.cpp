@@ -94,7 +94,8 @@ std::expected<void, std::string> copy_entry_data(struct archive* reader, struct 
     if (read < ARCHIVE_WARN) {
       return std::unexpected(archive_message(reader));
     }
-    if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) {
+    // A failed write to disk, a full one included, comes back as a warning.
+    if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_OK) {
       return std::unexpected(archive_message(writer));
     }
   }
@@ -118,7 +119,7 @@ std::expected<void, std::string> unpack_entries(struct archive* reader, struct a
     }
     const std::string placed = (destination / name).string();
     archive_entry_set_pathname(entry, placed.c_str());
-    if (archive_write_header(writer, entry) < ARCHIVE_WARN) {
+    if (archive_write_header(writer, entry) < ARCHIVE_OK) {
       return std::unexpected(archive_message(writer));
     }
     if (archive_entry_size(entry) > 0) {
@@ -126,7 +127,7 @@ std::expected<void, std::string> unpack_entries(struct archive* reader, struct a
         return copied;
       }
     }
-    if (archive_write_finish_entry(writer) < ARCHIVE_WARN) {
+    if (archive_write_finish_entry(writer) < ARCHIVE_OK) {
       return std::unexpected(archive_message(writer));
     }
   }
