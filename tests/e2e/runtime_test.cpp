@@ -133,14 +133,13 @@ std::string text_at(const json::Value& value, std::string_view key) {
 
 class RuntimeTest : public FenwoldTest {
  protected:
-  // Every daemon a test started is ended here, by its pid, when it still
-  // runs a program from this test's folders.
+  // Every daemon a test started is ended here, by its pid, when its
+  // command line still names this test's folders (a script's names its
+  // interpreter first).
   ~RuntimeTest() override {
     for (const pid_t pid : started_) {
-      std::error_code unreadable;
-      const fs::path program =
-          fs::read_symlink(fs::path("/proc") / std::to_string(pid) / "exe", unreadable);
-      if (!unreadable && program.string().rfind(home().string(), 0) == 0) {
+      if (contains(read_text(fs::path("/proc") / std::to_string(pid) / "cmdline"),
+                   home().string())) {
         ::kill(pid, SIGKILL);
       }
     }
@@ -226,19 +225,23 @@ class RuntimeTest : public FenwoldTest {
     token_ = read_text(token_file());
   }
 
-  void set_port(std::uint16_t port) {
-    const json::Value set = json_of({"runtime", "config", "set", "fenwoldd", "config.rpc.addr",
-                                     "127.0.0.1:" + std::to_string(port)},
-                                    0);
+  void set_port(std::uint16_t port, std::string_view instance = "local") {
+    const json::Value set =
+        json_of({"runtime", "config", "set", "fenwoldd", "config.rpc.addr",
+                 "127.0.0.1:" + std::to_string(port), "--instance", std::string(instance)},
+                0);
     EXPECT_EQ(text_at(set, "state"), "configured");
   }
 
   // Runs `runtime start` (or restart) and remembers the pid it wrote.
   pid_t start(std::string_view action = "start",
-              std::vector<process::EnvironmentVariable> environment = {}) {
-    const RunResult started =
-        run_checked({"runtime", std::string(action), "fenwoldd"}, 0, std::move(environment));
-    const pid_t pid = static_cast<pid_t>(std::stol("0" + read_text(pid_file())));
+              std::vector<process::EnvironmentVariable> environment = {},
+              std::string_view instance = "local") {
+    const RunResult started = run_checked(
+        {"runtime", std::string(action), "fenwoldd", "--instance", std::string(instance)}, 0,
+        std::move(environment));
+    const pid_t pid = static_cast<pid_t>(
+        std::stol("0" + read_text(run_dir(instance) / "runtime.pid")));
     EXPECT_GT(pid, 0) << started.standard_output;
     started_.push_back(pid);
     return pid;
@@ -466,6 +469,56 @@ TEST_F(RuntimeTest, PidFilesNeverSignalAnotherProcess) {
   EXPECT_TRUE(alive(*bystander));
   ::kill(*bystander, SIGKILL);
   ::waitpid(*bystander, nullptr, 0);
+}
+
+// A daemon shipped as a script runs under its interpreter's name; the
+// start time kept beside the pid file still tells it is the instance's.
+TEST_F(RuntimeTest, AScriptDaemonIsSeenRunningAndStoppedWithTerminate) {
+  cache_archive({{"fenwoldd", AE_IFREG,
+                  "#!/bin/sh\ntrap 'echo terminated; exit 0' TERM\n"
+                  "while :; do sleep 0.05; done\n",
+                  "", "", 0755}});
+  install();
+  const pid_t pid = start();
+  EXPECT_EQ(text_at(json_of({"runtime", "status", "fenwoldd"}, 0), "health_state"), "running");
+  const json::Value again = json_of({"runtime", "start", "fenwoldd"}, 0);
+  EXPECT_TRUE(contains(text_at(again, "detail"), "is already running from"))
+      << text_at(again, "detail");
+  EXPECT_EQ(std::stol(read_text(pid_file())), pid);
+  const json::Value stopped = json_of({"runtime", "stop", "fenwoldd"}, 0);
+  EXPECT_EQ(text_at(stopped, "detail"), "stopped managed fenwoldd instance `local`");
+  EXPECT_FALSE(alive(pid));
+  EXPECT_EQ(read_text(logs_dir() / "stdout.log"), "terminated\n");
+}
+
+// A pid file naming another instance's daemon (one whose install folder
+// name begins with this one's), beside no start time or a start time that
+// differs from the daemon's, is stale: the daemon is not stopped.
+TEST_F(RuntimeTest, APidFileNamingAnotherInstancesDaemonIsStale) {
+  cache_daemon_archive();
+  install();
+  const std::string neighbour = "local.previous-1";
+  run_checked({"runtime", "install", "fenwoldd", "--instance", neighbour}, 0);
+  const std::uint16_t port = free_port();
+  set_port(port, neighbour);
+  const pid_t daemon = start("start", {}, neighbour);
+  ASSERT_TRUE(listening_within(port, 10s));
+  for (const char* start_time : {"", "1"}) {
+    SCOPED_TRACE(start_time);
+    std::ofstream(pid_file()) << daemon;
+    fs::remove(run_dir() / "runtime.start-time");
+    if (*start_time != '\0') std::ofstream(run_dir() / "runtime.start-time") << start_time;
+    EXPECT_EQ(text_at(json_of({"runtime", "status", "fenwoldd"}, 0), "health_state"), "stopped");
+    EXPECT_EQ(text_at(json_of({"runtime", "stop", "fenwoldd"}, 0), "detail"),
+              "managed fenwoldd instance `local` was already stopped");
+    EXPECT_FALSE(fs::exists(pid_file()));
+    EXPECT_TRUE(alive(daemon));
+  }
+  EXPECT_EQ(text_at(json_of({"runtime", "status", "fenwoldd", "--instance", neighbour}, 0),
+                    "health_state"),
+            "running");
+  run_checked({"runtime", "stop", "fenwoldd", "--instance", neighbour}, 0);
+  EXPECT_FALSE(alive(daemon));
 }
 
 TEST_F(RuntimeTest, HostileArchivesLeaveTheWorkingInstallation) {

@@ -131,4 +131,10 @@ std::expected<ManagedRuntimeInstancePaths, FenwoldRuntimeManagerError> resolve_i
   return paths;
 }
 
+bool lies_below(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::filesystem::path relative =
+      path.lexically_normal().lexically_relative(folder.lexically_normal());
+  return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
 }  // namespace fenwold_runtime_manager::paths

@@ -22,8 +22,8 @@
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
-#include "fenwold_runtime_manager/archive_install.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
+#include "fenwold_runtime_manager/process_identity.hpp"
 
 extern char** environ;
 
@@ -95,37 +95,20 @@ std::vector<process::EnvironmentVariable> environment_with(
   return environment;
 }
 
-// Whether `pid` runs a program from `install_dir`, or from the folder an
-// install moved a running installation aside to. Where /proc does not
-// exist the system cannot tell, and the pid is trusted.
-bool runs_from(std::uint32_t pid, const std::filesystem::path& install_dir) {
-  if (!std::filesystem::exists("/proc/self/exe")) {
-    return true;
-  }
-  std::error_code failed;
-  const std::filesystem::path program =
-      std::filesystem::read_symlink(fmt::format("/proc/{}/exe", pid), failed);
-  if (failed) {
-    return false;
-  }
-  const std::filesystem::path folder = std::filesystem::weakly_canonical(install_dir, failed);
-  if (failed) {
-    return false;
-  }
-  // A program replaced since it started shows its old path with " (deleted)".
-  const std::string shown = program.string();
-  return shown.starts_with(folder.string() + "/") ||
-         shown.starts_with(folder.string() + std::string(replaced_install_suffix));
+bool instance_process_alive(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths) {
+  return process_running_for_pid(pid) && is_instance_process(pid, paths);
 }
 
-bool instance_process_alive(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths) {
-  return process_running_for_pid(pid) && runs_from(pid, paths.install_dir);
+// The pid file goes first: a start time left alone names no process.
+std::expected<void, FenwoldRuntimeManagerError> forget_process(
+    const ManagedRuntimeInstancePaths& paths) {
+  FENWOLD_TRY(remove_pid_file(paths.pid_file_path));
+  return remove_start_time(paths);
 }
 
 // Probes up to probe_rounds times, sleeping between; whether it ended.
-// A pid that no longer runs the instance's program has ended too, so the
-// KILL never reaches a process that took the pid over or exec'd another
-// program meanwhile.
+// A pid that is no longer the instance's process has ended too, so the
+// KILL never reaches a process that took the pid over meanwhile.
 bool ended_within_rounds(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths) {
   for (int round = 0; round < probe_rounds; ++round) {
     if (!instance_process_alive(pid, paths)) {
@@ -169,6 +152,9 @@ std::expected<std::uint32_t, FenwoldRuntimeManagerError> start_process(
                                        .message()));
   }
   const auto child = static_cast<std::uint32_t>(*pid);
+  // The start time goes first, so the new pid is never read beside the
+  // start time of the process before it.
+  FENWOLD_TRY(record_start_time(child, paths));
   if (auto written = fs::write_file_atomic(paths.pid_file_path, std::to_string(child));
       !written) {
     return std::unexpected(
@@ -268,13 +254,13 @@ std::expected<bool, FenwoldRuntimeManagerError> stop_process(
   const std::uint32_t pid = **read;
   if (!instance_process_alive(pid, paths)) {
     // A stale pid file: nothing of the instance runs under that pid.
-    FENWOLD_TRY(remove_pid_file(paths.pid_file_path));
+    FENWOLD_TRY(forget_process(paths));
     return false;
   }
   for (std::string_view signal : {"-TERM", "-KILL"}) {
     FENWOLD_TRY(signal_process(pid, signal));
     if (ended_within_rounds(pid, paths)) {
-      FENWOLD_TRY(remove_pid_file(paths.pid_file_path));
+      FENWOLD_TRY(forget_process(paths));
       return true;
     }
   }

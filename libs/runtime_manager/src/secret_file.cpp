@@ -10,19 +10,14 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/text/utf8.hpp"
+#include "fenwold_runtime_manager/paths.hpp"
 
 namespace fenwold_runtime_manager::lifecycle {
 
 namespace {
 
 using Kind = FenwoldRuntimeManagerError::Kind;
-
-// Whether `path` names something strictly below `root`; both are already
-// normal forms.
-bool lies_below(const std::filesystem::path& path, const std::filesystem::path& root) {
-  const std::filesystem::path relative = path.lexically_relative(root);
-  return !relative.empty() && relative != "." && *relative.begin() != "..";
-}
+using paths::lies_below;
 
 std::string system_message(int code) {
   return std::error_code(code, std::system_category()).message();

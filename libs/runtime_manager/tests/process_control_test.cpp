@@ -1,7 +1,10 @@
 #include "fenwold_runtime_manager/process_control.hpp"
 
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +15,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
+#include "fenwold_runtime_manager/process_identity.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 
 namespace fenwold_runtime_manager::lifecycle {
@@ -171,14 +175,17 @@ TEST_F(ProcessControl, AProcessThatIgnoresTerminateIsKilled) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
-// On TERM the instance's program turns into another one under the same
-// pid; that process is no longer the instance's and is never killed.
-TEST_F(ProcessControl, APidThatStopsRunningTheInstancesProgramIsNotKilled) {
+// Without a recorded start time (a pid file from before they were kept)
+// the program tells the instance's process: on TERM the instance's program
+// turns into another one under the same pid; that process is no longer
+// the instance's and is never killed.
+TEST_F(ProcessControl, WithoutAStartTimeAPidThatStopsRunningTheInstancesProgramIsNotKilled) {
   const auto shell = installed("/bin/sh");
   const auto pid = start_process(
       shell, {"-c", "trap 'exec /bin/sleep 30' TERM; while :; do /bin/sleep 0.05; done"}, {},
       paths_);
   ASSERT_TRUE(pid.has_value()) << pid.error().message();
+  ASSERT_TRUE(remove_start_time(paths_));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the trap be set
   EXPECT_EQ(stop_process(paths_).value(), true);
   EXPECT_FALSE(std::filesystem::exists(paths_.pid_file_path));
@@ -187,6 +194,82 @@ TEST_F(ProcessControl, APidThatStopsRunningTheInstancesProgramIsNotKilled) {
   int status = 0;
   ::waitpid(static_cast<pid_t>(*pid), &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// The recorded start time tells the instance's process whatever program
+// it runs: a script's interpreter, or a program it turned into. Each is
+// seen running and stopped with TERM.
+TEST_F(ProcessControl, TheStartTimeTellsTheInstancesProcessWhateverItRuns) {
+  const auto script = paths_.install_dir / "daemon";
+  ASSERT_TRUE(fs::write_file_atomic(
+      script, std::string_view("#!/bin/sh\nwhile :; do /bin/sleep 0.05; done\n"), 0755));
+  const struct {
+    const char* name;
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"a script", script, {}},
+      {"a program that turned into another", installed("/bin/sh"), {"-c", "exec /bin/sleep 30"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto pid = start_process(row.program, row.arguments, {}, paths_);
+    ASSERT_TRUE(pid.has_value()) << pid.error().message();
+    EXPECT_EQ(fs::read_file(start_time_path(paths_)).value(),
+              std::to_string(process_start_time(*pid).value()));
+    EXPECT_TRUE(process_running(paths_).value());
+    EXPECT_EQ(stop_process(paths_).value(), true);
+    EXPECT_FALSE(std::filesystem::exists(paths_.pid_file_path));
+    EXPECT_FALSE(std::filesystem::exists(start_time_path(paths_)));
+    int status = 0;
+    ::waitpid(static_cast<pid_t>(*pid), &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  }
+}
+
+// A pid file naming a live process that is not the one started for the
+// instance is stale: another instance's process (one whose install folder
+// name begins with this one's), or a process whose start time differs
+// from the recorded one. Nothing is signalled and the pid file goes.
+TEST_F(ProcessControl, APidFileNamingAnotherProcessIsStale) {
+  const paths::ManagedRuntimeSharedPaths shared{
+      root() / "instances.toml", root() / "cache", root() / "installs", root() / "state",
+      root() / "logs",           root() / "run",   root() / "secrets"};
+  const auto other = paths::resolve_instance_paths(shared, "fenwoldd", "local.previous-1").value();
+  ASSERT_TRUE(ensure_instance_layout(other));
+  std::filesystem::copy_file("/bin/sleep", other.install_dir / "sleep");
+  const auto others = start_process(other.install_dir / "sleep", {"30"}, {}, other);
+  ASSERT_TRUE(others.has_value()) << others.error().message();
+  const auto own = start_process(installed("/bin/sleep"), {"30"}, {}, paths_);
+  ASSERT_TRUE(own.has_value()) << own.error().message();
+  const std::uint64_t own_start = process_start_time(*own).value();
+
+  const struct {
+    const char* name;
+    std::uint32_t pid;
+    std::optional<std::string> start_time;
+  } cases[] = {
+      {"another instance's process", *others, std::nullopt},
+      {"another instance's process beside a start time", *others, std::to_string(own_start)},
+      {"a start time that differs", *own, std::to_string(own_start + 1)},
+      {"a start time that is no number", *own, "soon"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    write_pid_file(std::to_string(row.pid));
+    ASSERT_TRUE(remove_start_time(paths_));
+    if (row.start_time) {
+      ASSERT_TRUE(fs::write_file_atomic(start_time_path(paths_), *row.start_time));
+    }
+    EXPECT_FALSE(process_running(paths_).value());
+    EXPECT_EQ(stop_process(paths_).value(), false);
+    EXPECT_FALSE(std::filesystem::exists(paths_.pid_file_path));
+    EXPECT_TRUE(process_running_for_pid(row.pid));
+  }
+  for (const std::uint32_t pid : {*others, *own}) {
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
+#include "fenwold_runtime_manager/paths.hpp"
 #include "fenwold_runtime_manager/process_control.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
 #include "commands/runtime/managed_install.hpp"
@@ -21,6 +22,7 @@ using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
 namespace lifecycle = fenwold_runtime_manager::lifecycle;
 namespace managed = fenwold_runtime_manager::managed;
+using fenwold_runtime_manager::paths::lies_below;
 
 constexpr std::string_view daemon_name = "fenwoldd";
 constexpr std::string_view missing_paths =
@@ -69,12 +71,6 @@ std::expected<void, RuntimeError> record_instance(ManagedRuntimeContext& context
 
 // The record's binary may only be a regular file inside the install
 // folder: the registry is a plain file any local process can edit.
-// Whether `path` lies strictly below `folder`; both in normal form.
-bool lies_below(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  const std::filesystem::path relative = path.lexically_relative(folder);
-  return !relative.empty() && relative != "." && *relative.begin() != "..";
-}
-
 std::expected<void, RuntimeError> check_installed_binary(const ManagedRuntimeInstanceRecord& record,
                                                          const std::filesystem::path& install_dir) {
   const std::filesystem::path binary = record.binary_path.lexically_normal();

@@ -75,4 +75,9 @@ std::expected<ManagedRuntimeInstancePaths, FenwoldRuntimeManagerError> resolve_i
     const ManagedRuntimeSharedPaths& shared, std::string_view runtime_id,
     std::string_view instance_id);
 
+// Whether `path` names something strictly below `folder`, whole component
+// by whole component of their normal forms; no link is resolved, so a
+// caller that must see through links resolves both first.
+bool lies_below(const std::filesystem::path& path, const std::filesystem::path& folder);
+
 }  // namespace fenwold_runtime_manager::paths

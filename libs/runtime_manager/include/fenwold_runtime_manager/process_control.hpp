@@ -27,10 +27,11 @@ std::expected<LogFile, FenwoldRuntimeManagerError> open_log_file(const std::file
 
 // Starts `binary` with `arguments` and the inherited environment with
 // `additions` set on top; standard input from the null device, standard
-// output and error appended to the instance's two logs. Writes the child's
-// pid (decimal, no line end) to the pid file and returns it; the child is
-// never waited for. Failures: the layout's and logs' errors, ProcessSpawn
-// (no pid file written), PidFileWrite (the child keeps running).
+// output and error appended to the instance's two logs. Records the
+// child's start time (record_start_time), then writes its pid (decimal, no
+// line end) to the pid file and returns it; the child is never waited for.
+// Failures: the layout's and logs' errors, ProcessSpawn (no pid file
+// written), PidFileWrite (the child keeps running).
 std::expected<std::uint32_t, FenwoldRuntimeManagerError> start_process(
     const std::filesystem::path& binary, const std::vector<std::string>& arguments,
     const std::vector<fenwold::platform::process::EnvironmentVariable>& additions,
@@ -52,10 +53,9 @@ std::expected<void, FenwoldRuntimeManagerError> remove_pid_file(const std::files
 // succeeds but `ps` cannot tell, the process counts as alive.
 bool process_running_for_pid(std::uint32_t pid);
 
-// Whether the instance's pid file names a live process that runs a program
-// from the instance's install folder (where the system can tell, as Linux
-// does through /proc), so that a stale pid file naming a process that
-// reused the pid is never taken for the instance.
+// Whether the instance's pid file names a live process that is the
+// instance's own (is_instance_process), so that a stale pid file naming a
+// process that reused the pid is never taken for the instance.
 std::expected<bool, FenwoldRuntimeManagerError> process_running(
     const ManagedRuntimeInstancePaths& paths);
 
@@ -66,13 +66,13 @@ std::expected<void, FenwoldRuntimeManagerError> signal_process(std::uint32_t pid
                                                                std::string_view signal);
 
 // Stops the instance's process: no pid or not the instance's live process
-// (the pid file is then removed) gives false; otherwise TERM, up to 20
-// probes 100 ms apart, KILL, up to 20 more, then the pid file is removed
-// and the result is true. Each probe asks again whether the pid runs the
-// instance's program, so a pid that stopped doing so counts as ended and
-// is never sent the KILL. A process alive after both fails with
-// ProcessStop "process did not exit after terminate and force-kill
-// attempts", the pid file kept.
+// (the pid file and start time are then removed) gives false; otherwise
+// TERM, up to 20 probes 100 ms apart, KILL, up to 20 more, then the pid
+// file and start time are removed and the result is true. Each probe asks
+// again whether the pid is the instance's process, so a pid that stopped
+// being it counts as ended and is never sent the KILL. A process alive
+// after both fails with ProcessStop "process did not exit after terminate
+// and force-kill attempts", the pid file kept.
 std::expected<bool, FenwoldRuntimeManagerError> stop_process(
     const ManagedRuntimeInstancePaths& paths);
 

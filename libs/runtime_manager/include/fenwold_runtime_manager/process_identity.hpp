@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+
+#include "fenwold_runtime_manager/error.hpp"
+#include "fenwold_runtime_manager/paths.hpp"
+
+namespace fenwold_runtime_manager::lifecycle {
+
+using error::FenwoldRuntimeManagerError;
+using paths::ManagedRuntimeInstancePaths;
+
+// When the process `pid` started, in clock ticks since boot (field 22 of
+// /proc/<pid>/stat). A later process that reuses the pid starts later, and
+// no exec changes it, so the pid and this time together name one process.
+// None where the system does not tell (no /proc) or the pid is gone.
+std::optional<std::uint64_t> process_start_time(std::uint32_t pid);
+
+// "runtime.start-time" beside the pid file: the start time of the process
+// the pid file names, in decimal, written when this program starts it.
+std::filesystem::path start_time_path(const ManagedRuntimeInstancePaths& paths);
+
+// Writes the start time of the just started `pid` beside the pid file, or
+// removes an earlier one where the system does not tell it, so that it
+// never pairs with another pid. Failures: PidFileWrite, ManagedPathRemove.
+std::expected<void, FenwoldRuntimeManagerError> record_start_time(
+    std::uint32_t pid, const ManagedRuntimeInstancePaths& paths);
+
+// Removes the recorded start time; a missing one counts as removed.
+// Failure: ManagedPathRemove.
+std::expected<void, FenwoldRuntimeManagerError> remove_start_time(
+    const ManagedRuntimeInstancePaths& paths);
+
+// Whether the live process `pid` is the one this program started for the
+// instance. With a recorded start time, its own start time must be that
+// one, whatever program it runs now. Without one (a pid file written
+// before start times were kept), the program it runs must lie inside the
+// install folder, where the system can tell (as Linux does through /proc).
+bool is_instance_process(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths);
+
+}  // namespace fenwold_runtime_manager::lifecycle

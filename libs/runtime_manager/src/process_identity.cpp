@@ -1,0 +1,116 @@
+#include "fenwold_runtime_manager/process_identity.hpp"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/text/white_space.hpp"
+
+namespace fenwold_runtime_manager::lifecycle {
+
+namespace {
+
+namespace fs = fenwold::platform::fs;
+using Kind = FenwoldRuntimeManagerError::Kind;
+
+constexpr std::string_view start_time_file_name = "runtime.start-time";
+// In /proc/<pid>/stat the command name, in parentheses, may itself hold
+// spaces and parentheses; after its last ")" come fields 3, 4, ... each
+// after one space.
+constexpr int first_field_after_name = 3;
+constexpr int start_time_field = 22;
+
+std::optional<std::uint64_t> parse_decimal(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, parsed] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || parsed != std::errc{} || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Whether `pid` runs a program from inside `install_dir`. Where /proc does
+// not exist the system cannot tell, and the pid is trusted.
+bool runs_from(std::uint32_t pid, const std::filesystem::path& install_dir) {
+  if (!std::filesystem::exists("/proc/self/exe")) {
+    return true;
+  }
+  std::error_code failed;
+  const std::filesystem::path program =
+      std::filesystem::read_symlink(fmt::format("/proc/{}/exe", pid), failed);
+  if (failed) {
+    return false;
+  }
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(install_dir, failed);
+  return !failed && paths::lies_below(program, folder);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> process_start_time(std::uint32_t pid) {
+  const auto stat = fs::read_file(fmt::format("/proc/{}/stat", pid));
+  if (!stat) {
+    return std::nullopt;
+  }
+  const std::size_t name_end = stat->rfind(')');
+  if (name_end == std::string::npos) {
+    return std::nullopt;
+  }
+  std::string_view rest = std::string_view(*stat).substr(name_end + 1);
+  for (int field = first_field_after_name; field < start_time_field; ++field) {
+    const std::size_t next = rest.find(' ', 1);
+    if (next == std::string_view::npos) {
+      return std::nullopt;
+    }
+    rest.remove_prefix(next);
+  }
+  rest.remove_prefix(1);
+  return parse_decimal(rest.substr(0, rest.find(' ')));
+}
+
+std::filesystem::path start_time_path(const ManagedRuntimeInstancePaths& paths) {
+  return paths.run_dir / start_time_file_name;
+}
+
+std::expected<void, FenwoldRuntimeManagerError> record_start_time(
+    std::uint32_t pid, const ManagedRuntimeInstancePaths& paths) {
+  const std::optional<std::uint64_t> started = process_start_time(pid);
+  if (!started) {
+    return remove_start_time(paths);
+  }
+  const std::filesystem::path path = start_time_path(paths);
+  if (auto written = fs::write_file_atomic(path, std::to_string(*started)); !written) {
+    return std::unexpected(
+        FenwoldRuntimeManagerError(Kind::PidFileWrite, {path.string(), written.error().message()}));
+  }
+  return {};
+}
+
+std::expected<void, FenwoldRuntimeManagerError> remove_start_time(
+    const ManagedRuntimeInstancePaths& paths) {
+  const std::filesystem::path path = start_time_path(paths);
+  if (auto removed = fs::remove_file(path); !removed && !removed.error().is_not_found()) {
+    return std::unexpected(FenwoldRuntimeManagerError(Kind::ManagedPathRemove,
+                                                      {path.string(), removed.error().message()}));
+  }
+  return {};
+}
+
+bool is_instance_process(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths) {
+  const auto recorded = fs::read_file(start_time_path(paths));
+  if (!recorded) {
+    // A start time that is there but cannot be read proves nothing.
+    return recorded.error().is_not_found() && runs_from(pid, paths.install_dir);
+  }
+  const auto expected =
+      parse_decimal(fenwold::platform::text::trim_white_space(*recorded));
+  const auto actual = process_start_time(pid);
+  return expected && actual && *expected == *actual;
+}
+
+}  // namespace fenwold_runtime_manager::lifecycle
