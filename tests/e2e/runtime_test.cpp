@@ -169,6 +169,13 @@ class RuntimeTest : public FenwoldTest {
             secrets_dir(instance)};
   }
   fs::path pid_file() const { return run_dir() / "runtime.pid"; }
+  fs::path instance_lock() const { return install_dir().string() + ".lock"; }
+  // What lies beside the install folder, it included, in name order.
+  std::vector<fs::path> beside_install() const {
+    std::vector<fs::path> found{fs::directory_iterator(install_dir().parent_path()), {}};
+    std::sort(found.begin(), found.end());
+    return found;
+  }
   fs::path token_file() const { return secrets_dir() / "bridge-bearer-token.txt"; }
   fs::path settings_file() const { return state_dir() / "config.toml"; }
 
@@ -559,8 +566,7 @@ TEST_F(RuntimeTest, HostileArchivesLeaveTheWorkingInstallation) {
   const RunResult truncated = run_checked({"runtime", "install", "fenwoldd"}, 1);
   EXPECT_TRUE(contains(truncated.standard_error, "unpack archive")) << truncated.standard_error;
   EXPECT_EQ(read_text(binary), installed);
-  const std::vector<fs::path> leftovers{fs::directory_iterator(install_dir().parent_path()), {}};
-  EXPECT_EQ(leftovers, std::vector<fs::path>{install_dir()});
+  EXPECT_EQ(beside_install(), std::vector<fs::path>({install_dir(), instance_lock()}));
 
   const std::uint16_t port = free_port();
   set_port(port);
@@ -590,8 +596,67 @@ TEST_F(RuntimeTest, AnInstallLargerThanTheFreeSpaceChangesNothing) {
       << full.standard_error;
   EXPECT_EQ(read_text(install_dir() / "fenwoldd"), daemon);
   EXPECT_EQ(read_text(registry), registered);
-  const std::vector<fs::path> leftovers{fs::directory_iterator(install_dir().parent_path()), {}};
-  EXPECT_EQ(leftovers, std::vector<fs::path>{install_dir()});
+  EXPECT_EQ(beside_install(), std::vector<fs::path>({install_dir(), instance_lock()}));
+}
+
+// HOME, or any folder above the install folder, may be a symlink; an
+// archive that leads out through a link of its own is still refused.
+TEST_F(RuntimeTest, AnInstallUnderALinkedHomeWorks) {
+  const std::string daemon = "#!/bin/sh\n";
+  cache_archive({{"fenwoldd", AE_IFREG, daemon, "", "", 0755}});
+  const fs::path linked = home().parent_path() / "linked-home";
+  fs::create_directory_symlink(home(), linked);
+  const std::vector<process::EnvironmentVariable> under_link{{"HOME", linked.string()}};
+  const RunResult installed =
+      run_checked({"--json", "runtime", "install", "fenwoldd"}, 0, under_link);
+  EXPECT_TRUE(contains(installed.standard_output, "\"state\": \"configured\""));
+  EXPECT_EQ(read_text(install_dir() / "fenwoldd"), daemon);
+
+  cache_archive({{"up", AE_IFLNK, "", "../../.."}, {"up/escaped", AE_IFREG, "x"},
+                 {"fenwoldd", AE_IFREG, "#!/bin/sh\nexit 1\n", "", "", 0755}});
+  run_checked({"runtime", "install", "fenwoldd"}, 1, under_link);
+  EXPECT_EQ(read_text(install_dir() / "fenwoldd"), daemon);
+  EXPECT_FALSE(fs::exists(install_dir().parent_path().parent_path() / "escaped"));
+}
+
+// Commands on one instance run one after the other: eight installs at
+// once all succeed and leave one whole installation and one registry
+// record; of four starts at once one starts the daemon.
+TEST_F(RuntimeTest, CommandsOnOneInstanceRunOneAtATime) {
+  const std::string daemon = "#!/bin/sh\ntrap 'exit 0' TERM\nwhile :; do sleep 0.05; done\n";
+  cache_archive({{"fenwoldd", AE_IFREG, daemon, "", "", 0755}});
+  const auto at_once = [&](const std::vector<std::string>& arguments, int count) {
+    std::vector<RunResult> results(static_cast<std::size_t>(count));
+    std::vector<std::thread> runs;
+    for (RunResult& result : results) {
+      runs.emplace_back([&] { result = run(arguments); });
+    }
+    for (std::thread& running : runs) running.join();
+    return results;
+  };
+  for (const RunResult& installed : at_once({"runtime", "install", "fenwoldd"}, 8)) {
+    EXPECT_EQ(installed.exit_code, 0) << installed.standard_error;
+  }
+  EXPECT_EQ(read_text(install_dir() / "fenwoldd"), daemon);
+  EXPECT_EQ(beside_install(), std::vector<fs::path>({install_dir(), instance_lock()}));
+  const std::string registry = read_text(shared("config") / "instances.toml");
+  EXPECT_EQ(registry.find("instance_id = \"local\""),
+            registry.rfind("instance_id = \"local\""));
+  EXPECT_NE(registry.find("instance_id = \"local\""), std::string::npos) << registry;
+
+  int started = 0;
+  int already = 0;
+  for (const RunResult& start : at_once({"runtime", "start", "fenwoldd"}, 4)) {
+    EXPECT_EQ(start.exit_code, 0) << start.standard_error;
+    started += contains(start.standard_output, "detail: started managed") ? 1 : 0;
+    already += contains(start.standard_output, "is already running from") ? 1 : 0;
+  }
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(already, 3);
+  const pid_t pid = static_cast<pid_t>(std::stol("0" + read_text(pid_file())));
+  started_.push_back(pid);
+  run_checked({"runtime", "stop", "fenwoldd"}, 0);
+  EXPECT_FALSE(alive(pid));
 }
 
 TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {

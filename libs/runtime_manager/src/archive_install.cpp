@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <archive.h>
@@ -16,6 +16,7 @@
 
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
+#include "install_siblings.hpp"
 
 namespace fenwold_runtime_manager::lifecycle {
 
@@ -101,9 +102,9 @@ std::expected<void, std::string> copy_entry_data(struct archive* reader, struct 
   }
 }
 
-// Entries run in the archive's order; the first refusal or error ends it.
-std::expected<void, std::string> unpack_entries(struct archive* reader, struct archive* writer,
-                                                const std::filesystem::path& destination) {
+// Entries run in the archive's order, each written by its own name below
+// the working folder; the first refusal or error ends it.
+std::expected<void, std::string> unpack_entries(struct archive* reader, struct archive* writer) {
   for (;;) {
     struct archive_entry* entry = nullptr;
     const int next = archive_read_next_header(reader, &entry);
@@ -117,8 +118,6 @@ std::expected<void, std::string> unpack_entries(struct archive* reader, struct a
     if (std::string refusal = refusal_of(entry, name); !refusal.empty()) {
       return std::unexpected(refusal);
     }
-    const std::string placed = (destination / name).string();
-    archive_entry_set_pathname(entry, placed.c_str());
     if (archive_write_header(writer, entry) < ARCHIVE_OK) {
       return std::unexpected(archive_message(writer));
     }
@@ -131,12 +130,6 @@ std::expected<void, std::string> unpack_entries(struct archive* reader, struct a
       return std::unexpected(archive_message(writer));
     }
   }
-}
-
-// Whether `path` is `root` or lies below it; both fully resolved.
-bool within(const std::filesystem::path& path, const std::filesystem::path& root) {
-  const std::filesystem::path relative = path.lexically_relative(root);
-  return !relative.empty() && *relative.begin() != "..";
 }
 
 // Each entry's own target was checked by its name alone, but a link may
@@ -159,7 +152,7 @@ std::expected<void, std::string> symlinks_stay_inside(const std::filesystem::pat
     std::error_code unresolved;
     const std::filesystem::path target =
         std::filesystem::weakly_canonical(entry->path(), unresolved);
-    if (unresolved || !within(target, root)) {
+    if (unresolved || (target != root && !paths::lies_below(target, root))) {
       return std::unexpected(
           fmt::format("symlink `{}` leads outside the destination",
                       entry->path().lexically_relative(destination).string()));
@@ -171,33 +164,67 @@ std::expected<void, std::string> symlinks_stay_inside(const std::filesystem::pat
   return {};
 }
 
-// A fresh, empty folder beside `folder`: its name, `suffix` and a random
-// tail.
-std::expected<std::filesystem::path, FenwoldRuntimeManagerError> fresh_sibling(
-    const std::filesystem::path& folder, std::string_view suffix) {
-  std::string pattern = folder.string() + std::string(suffix) + "XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    return std::unexpected(
-        FenwoldRuntimeManagerError(Kind::DirectoryCreate, {pattern, errno_text()}));
-  }
-  return std::filesystem::path(pattern);
-}
-
-// Puts `staged` in the place of `target` and removes what was there.
+// Puts `staged` in the place of `target` in one step, so that a kill
+// leaves the one or the other whole there, then removes the replaced
+// installation, which the exchange left at `staged`.
 std::expected<void, FenwoldRuntimeManagerError> swap_in(const std::filesystem::path& staged,
                                                         const std::filesystem::path& target,
                                                         const std::filesystem::path& archive) {
-  auto previous = fresh_sibling(target, replaced_install_suffix);
-  FENWOLD_TRY(previous);
-  if (::rename(target.c_str(), previous->c_str()) != 0) {
+  if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
     return std::unexpected(unpack_failure(archive, errno_text()));
   }
-  if (::rename(staged.c_str(), target.c_str()) != 0) {
-    const std::string cause = errno_text();
-    (void)::rename(previous->c_str(), target.c_str());
-    return std::unexpected(unpack_failure(archive, cause));
+  return remove_path_if_exists(staged);
+}
+
+// While it lives the process works in a folder, given back on release:
+// entries written by their names inside the archive have only those
+// components checked for symlinks, not the folders above (a linked HOME).
+class WorkingFolder {
+ public:
+  static std::expected<WorkingFolder, std::string> enter(const std::filesystem::path& folder) {
+    WorkingFolder entered(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (entered.previous_ < 0 || ::chdir(folder.c_str()) != 0) {
+      return std::unexpected(errno_text());
+    }
+    return entered;
   }
-  return remove_path_if_exists(*previous);
+  WorkingFolder(WorkingFolder&& other) noexcept : previous_(std::exchange(other.previous_, -1)) {}
+  WorkingFolder& operator=(WorkingFolder&&) = delete;
+  ~WorkingFolder() {
+    if (previous_ >= 0) {
+      (void)::fchdir(previous_);
+      ::close(previous_);
+    }
+  }
+
+ private:
+  explicit WorkingFolder(int previous) : previous_(previous) {}
+
+  int previous_;  // The folder worked in before, open as a path
+};
+
+// Writes every entry of `reader` below `destination`, working inside it.
+std::expected<void, std::string> unpack_into(struct archive* reader,
+                                             const std::filesystem::path& destination) {
+  auto inside = WorkingFolder::enter(destination);
+  if (!inside) {
+    return std::unexpected(inside.error());
+  }
+  // Made after entering, so it is closed, and makes its last changes to the
+  // folders it wrote, before the working folder is given back.
+  const std::unique_ptr<struct archive, WriterFree> writer(archive_write_disk_new());
+  // Names are checked above; these keep libarchive itself from writing
+  // through a symlink, above the destination or at an absolute path too.
+  archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                   ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                                   ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS);
+  if (auto unpacked = unpack_entries(reader, writer.get()); !unpacked) {
+    return unpacked;
+  }
+  if (archive_write_close(writer.get()) != ARCHIVE_OK) {
+    return std::unexpected(archive_message(writer.get()));
+  }
+  return {};
 }
 
 bool is_plain_file(const std::filesystem::path& path) {
@@ -217,22 +244,13 @@ std::expected<void, FenwoldRuntimeManagerError> unpack_tar_gz_archive(
   }
   ::close(probe);
   const std::unique_ptr<struct archive, ReaderFree> reader(archive_read_new());
-  const std::unique_ptr<struct archive, WriterFree> writer(archive_write_disk_new());
   archive_read_support_filter_gzip(reader.get());
   archive_read_support_format_tar(reader.get());
-  // Names are checked above; these keep libarchive itself from writing
-  // through a symlink or above the destination as well.
-  archive_write_disk_set_options(
-      writer.get(), ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
   if (archive_read_open_filename(reader.get(), archive.c_str(), read_block_size) != ARCHIVE_OK) {
     return std::unexpected(unpack_failure(archive, archive_message(reader.get())));
   }
-  auto unpacked = unpack_entries(reader.get(), writer.get(), destination);
-  if (!unpacked) {
+  if (auto unpacked = unpack_into(reader.get(), destination); !unpacked) {
     return std::unexpected(unpack_failure(archive, unpacked.error()));
-  }
-  if (archive_write_close(writer.get()) != ARCHIVE_OK) {
-    return std::unexpected(unpack_failure(archive, archive_message(writer.get())));
   }
   if (auto inside = symlinks_stay_inside(destination); !inside) {
     return std::unexpected(unpack_failure(archive, inside.error()));
@@ -272,7 +290,8 @@ std::expected<std::filesystem::path, FenwoldRuntimeManagerError> extract_binary_
         Kind::ArchiveFormatUnsupported, {std::string(archive_format), archive.string()}));
   }
   FENWOLD_TRY(ensure_instance_layout(paths));
-  auto staged = fresh_sibling(paths.install_dir, ".unpack-");
+  FENWOLD_TRY(remove_stale_install_siblings(paths.install_dir));
+  auto staged = fresh_install_sibling(paths.install_dir);
   FENWOLD_TRY(staged);
   const auto abandon = [&](FenwoldRuntimeManagerError error) {
     (void)remove_path_if_exists(*staged);

@@ -10,7 +10,7 @@ namespace fenwold_runtime_manager::error {
 
 namespace {
 
-constexpr std::array<std::string_view, 32> templates{
+constexpr std::array<std::string_view, 33> templates{
     "parse runtime management contract: {}",
     "runtime management schema `{}` does not match `{}`",
     "management mode `{}` not found in runtime management contract",
@@ -43,6 +43,7 @@ constexpr std::array<std::string_view, 32> templates{
     "{}",
     "{}",
     "{} id `{}` must be one normal path component",
+    "lock managed instance {}: {}",
 };
 
 }  // namespace

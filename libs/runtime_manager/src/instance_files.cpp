@@ -9,6 +9,7 @@
 
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold_runtime_manager/instance_record_toml.hpp"
+#include "install_siblings.hpp"
 
 namespace fenwold_runtime_manager::lifecycle {
 
@@ -133,7 +134,7 @@ std::expected<void, FenwoldRuntimeManagerError> remove_instance_artifacts(
       return removed;
     }
   }
-  return {};
+  return remove_stale_install_siblings(paths.install_dir);
 }
 
 }  // namespace fenwold_runtime_manager::lifecycle

@@ -68,6 +68,7 @@ TEST(RuntimeManagerError, EachKindShowsItsFieldsInItsText) {
       {Kind::PathSelection, {"x"}, "x"},
       {Kind::IdNotPathComponent, {"instance", ".."},
        "instance id `..` must be one normal path component"},
+      {Kind::InstanceLock, {"/i/local.lock", "e"}, "lock managed instance /i/local.lock: e"},
   };
   for (const auto& row : cases) {
     EXPECT_EQ(FenwoldRuntimeManagerError(row.kind, row.fields).message(), row.message);

@@ -1,12 +1,16 @@
 #include "commands/runtime/managed_actions.hpp"
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
+#include "fenwold_runtime_manager/instance_lock.hpp"
 #include "fenwold_runtime_manager/paths.hpp"
 #include "fenwold_runtime_manager/process_control.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
@@ -94,6 +98,28 @@ std::expected<void, RuntimeError> check_installed_binary(const ManagedRuntimeIns
   return {};
 }
 
+// The registry as it is once the instance's lock is held: a command that
+// held it before may have changed the instance's record since the context
+// was loaded.
+std::expected<void, RuntimeError> reread_record(ManagedRuntimeContext& context,
+                                                ManagedRuntimeTarget& target) {
+  auto registry =
+      fenwold_runtime_manager::registry::load_registry(context.shared_paths.instance_registry_path);
+  if (!registry) {
+    return std::unexpected(manager_error(registry.error()));
+  }
+  context.registry = std::move(*registry);
+  const auto& instances = context.registry.instances;
+  const auto record = std::ranges::find_if(instances, [&](const auto& candidate) {
+    return candidate.runtime_id == target.runtime_id &&
+           candidate.instance_id == target.instance_id;
+  });
+  target.instance_record = record != instances.end()
+                               ? std::optional<ManagedRuntimeInstanceRecord>(*record)
+                               : std::nullopt;
+  return {};
+}
+
 std::expected<ManagedRuntimeActionReport, RuntimeError> uninstall(
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
@@ -152,6 +178,27 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> restart(
   return report;
 }
 
+std::expected<ManagedRuntimeActionReport, RuntimeError> perform(
+    const RuntimeConfig& config, const platform::clock::Clock& clock,
+    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target,
+    ManagedRuntimeAction action) {
+  switch (action) {
+    case ManagedRuntimeAction::Install:
+      return install_managed_daemon(context, target);
+    case ManagedRuntimeAction::Uninstall:
+      return uninstall(context, target);
+    case ManagedRuntimeAction::Start:
+      return start_managed_fenwoldd(config, clock, context, target);
+    case ManagedRuntimeAction::Stop:
+      return stop_managed_fenwoldd(clock, context, target);
+    case ManagedRuntimeAction::Restart:
+      return restart(config, clock, context, target);
+    case ManagedRuntimeAction::ConfigSet:
+      break;
+  }
+  return managed::inspect_runtime_action(target, action);
+}
+
 }  // namespace
 
 std::string rfc3339_utc(std::chrono::system_clock::time_point time) {
@@ -199,21 +246,17 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> execute_action(
         fmt::format("runtime `{}` is not admitted as an active managed implementation in this wave",
                     target.runtime_id));
   }
-  switch (action) {
-    case ManagedRuntimeAction::Install:
-      return install_managed_daemon(context, target);
-    case ManagedRuntimeAction::Uninstall:
-      return uninstall(context, target);
-    case ManagedRuntimeAction::Start:
-      return start_managed_fenwoldd(config, clock, context, target);
-    case ManagedRuntimeAction::Stop:
-      return stop_managed_fenwoldd(clock, context, target);
-    case ManagedRuntimeAction::Restart:
-      return restart(config, clock, context, target);
-    case ManagedRuntimeAction::ConfigSet:
-      break;
+  // Held until the action ends, restart's two halves included.
+  std::optional<lifecycle::InstanceLock> lock;
+  if (target.instance_paths) {
+    auto locked = lifecycle::lock_instance(*target.instance_paths);
+    if (!locked) {
+      return std::unexpected(manager_error(locked.error()));
+    }
+    lock.emplace(std::move(*locked));
+    FENWOLD_TRY(reread_record(context, target));
   }
-  return managed::inspect_runtime_action(target, action);
+  return perform(config, clock, context, target, action);
 }
 
 std::expected<ManagedRuntimeActionReport, RuntimeError> start_managed_fenwoldd(

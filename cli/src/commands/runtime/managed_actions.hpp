@@ -27,6 +27,9 @@ std::expected<ManagedRuntimeActionReport, domain::RuntimeError> inspect_action(
 
 // Runs `action` on an active target: only "fenwoldd" is admitted (others
 // get a "deferred" report); install, uninstall, start, stop or restart.
+// The action holds the instance's lock throughout and sees the instance's
+// record as the registry holds it once the lock is taken, so commands on
+// one instance run one after the other.
 std::expected<ManagedRuntimeActionReport, domain::RuntimeError> execute_action(
     const RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, ManagedRuntimeTarget target, ManagedRuntimeAction action);

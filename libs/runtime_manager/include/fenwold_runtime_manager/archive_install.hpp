@@ -18,9 +18,12 @@ using paths::ManagedRuntimeInstancePaths;
 // symlinks whose targets stay inside `destination`: an entry that would
 // land outside it (a ".." component, an absolute name, a path through a
 // symlink), a hard link, a device, a FIFO or a socket fails the whole
-// unpack. Failures: ManagedFileRead (the archive cannot be opened),
-// ArchiveUnpack (anything while decompressing, refusing or writing);
-// entries written before a failure stay.
+// unpack; only the components inside `destination` are checked, so the
+// folders above it may be links. Works inside `destination` meanwhile: the
+// process's working folder changes until it returns. Failures:
+// ManagedFileRead (the archive cannot be opened), ArchiveUnpack (anything
+// while decompressing, refusing or writing, a full disk included); entries
+// written before a failure stay.
 std::expected<void, FenwoldRuntimeManagerError> unpack_tar_gz_archive(
     const std::filesystem::path& archive, const std::filesystem::path& destination);
 
@@ -31,19 +34,19 @@ std::expected<void, FenwoldRuntimeManagerError> unpack_tar_gz_archive(
 std::optional<std::filesystem::path> find_binary_with_name(const std::filesystem::path& directory,
                                                            std::string_view name);
 
-// A replaced installation is moved aside to the install folder's name with
-// this suffix and a random tail, then removed; a daemon started from it
-// keeps running from there.
-inline constexpr std::string_view replaced_install_suffix = ".previous-";
-
 // Installs the runtime binary `binary_name` from `archive` into the
-// instance's install folder and returns its path there, mode 0755. The
-// archive is unpacked into a fresh sibling of the install folder first and
-// only swapped in once the binary was found in it, so a bad, hostile or
-// truncated archive leaves the previous installation as it was. Failures:
-// ArchiveFormatUnsupported (a format other than "tar.gz"), the unpack's
-// errors, ManagedFileRead "archive {} did not produce a `{}` binary under
-// {}" naming install folder / binary name, and the layout's, mode's and
+// instance's install folder and returns its path there, mode 0755; the
+// caller holds the instance's lock. What an earlier install that was
+// killed left beside the install folder is removed first. The archive is
+// unpacked into a fresh sibling of the install folder (0755 less the
+// umask) and, once the binary was found in it, exchanged with the install
+// folder in one step; then the replaced installation is removed (a daemon
+// started from it keeps running). So a bad, hostile or truncated archive,
+// a full disk or a kill at any moment leaves the previous installation or
+// the new one whole. Failures: ArchiveFormatUnsupported (a format other
+// than "tar.gz"), the unpack's errors, ManagedFileRead "archive {} did not
+// produce a `{}` binary under {}" naming install folder / binary name,
+// ArchiveUnpack when the exchange fails, and the layout's, mode's and
 // removal's errors.
 std::expected<std::filesystem::path, FenwoldRuntimeManagerError> extract_binary_archive(
     const std::filesystem::path& archive, std::string_view archive_format,

@@ -49,6 +49,7 @@ class FenwoldRuntimeManagerError {
     // the roots: "{runtime|instance} id `{id}` must be one normal path
     // component".
     IdNotPathComponent,
+    InstanceLock,              // "lock managed instance {lock file}: {cause}"
   };
 
   // `fields` holds as many texts as the kind's message shows.

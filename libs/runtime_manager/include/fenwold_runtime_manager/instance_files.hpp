@@ -57,7 +57,10 @@ std::expected<void, FenwoldRuntimeManagerError> remove_path_if_exists(
     const std::filesystem::path& path);
 
 // remove_path_if_exists on the install, state, logs, run and secrets
-// folders, in that order; the first failure stops it.
+// folders, in that order, then on what an install that was killed left
+// beside the install folder (see extract_binary_archive); the first
+// failure stops it. The caller holds the instance's lock, whose file
+// stays.
 std::expected<void, FenwoldRuntimeManagerError> remove_instance_artifacts(
     const ManagedRuntimeInstancePaths& paths);
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+
+#include "fenwold_runtime_manager/error.hpp"
+
+namespace fenwold_runtime_manager::lifecycle {
+
+using error::FenwoldRuntimeManagerError;
+
+// The folders an install keeps beside the install folder while it runs,
+// named "{install folder}.unpack-" and six random letters or digits. The
+// caller holds the instance's lock.
+
+// A fresh, empty staging folder beside `install_dir`, with the mode of
+// every folder of the layout (0755 less the umask). Failure:
+// DirectoryCreate.
+std::expected<std::filesystem::path, FenwoldRuntimeManagerError> fresh_install_sibling(
+    const std::filesystem::path& install_dir);
+
+// Removes what an install that was killed left beside `install_dir`: its
+// staging folders and the ".previous-" folders earlier installs moved a
+// replaced installation to. A folder of such a name that has a lock file
+// of its own is the install folder of an instance so named and stays.
+// Failures: ManagedFileRead (the folder cannot be listed),
+// ManagedPathRemove.
+std::expected<void, FenwoldRuntimeManagerError> remove_stale_install_siblings(
+    const std::filesystem::path& install_dir);
+
+}  // namespace fenwold_runtime_manager::lifecycle
