@@ -21,7 +21,6 @@ constexpr std::string_view name_characters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t random_length = 6;
 constexpr int name_attempts = 64;
-constexpr mode_t default_file_mode = 0666;
 // How much of the target's name a sibling repeats, so that "." + it +
 // ".tmp" + the random characters stays within the system's 255 bytes.
 constexpr std::size_t max_repeated_name = 255 - 5 - random_length;
@@ -42,9 +41,23 @@ std::filesystem::path fresh_sibling(const std::filesystem::path& target) {
   return folder_of(target) / name;
 }
 
-// Removes the siblings of `target` that killed writers left behind. Only
-// names of exactly that form are touched. A failure to look or to remove
-// leaves a leftover for the next write and must not fail this one.
+// Gives the unnamed file open as `descriptor` the name `path`; false when
+// something is there already.
+std::expected<bool, FsError> link_unnamed(int descriptor, const std::filesystem::path& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    return true;
+  }
+  if (errno == EEXIST) {
+    return false;
+  }
+  return std::unexpected(FsError::from_errno(FsError::Step::Link));
+}
+
+}  // namespace
+
+// A failure to look or to remove leaves a leftover for a later write and
+// must not fail this one.
 void remove_stale_siblings(const std::filesystem::path& target) {
   const std::string prefix = sibling_prefix(target);
   const std::time_t cutoff = std::time(nullptr) - stale_seconds;
@@ -62,19 +75,6 @@ void remove_stale_siblings(const std::filesystem::path& target) {
   }
 }
 
-// Gives the unnamed file open as `descriptor` the name `path`; false when
-// something is there already.
-std::expected<bool, FsError> link_unnamed(int descriptor, const std::filesystem::path& path) {
-  const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-    return true;
-  }
-  if (errno == EEXIST) {
-    return false;
-  }
-  return std::unexpected(FsError::from_errno(FsError::Step::Link));
-}
-
 std::expected<void, FsError> write_all(int descriptor, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
@@ -88,8 +88,6 @@ std::expected<void, FsError> write_all(int descriptor, std::span<const std::uint
   }
   return {};
 }
-
-}  // namespace
 
 std::filesystem::path folder_of(const std::filesystem::path& target) {
   const std::filesystem::path parent = target.parent_path();
@@ -126,12 +124,19 @@ std::expected<StagedFile, FsError> StagedFile::create(const std::filesystem::pat
   if (errno != EOPNOTSUPP && errno != EISDIR) {
     return std::unexpected(FsError::from_errno(FsError::Step::Open));
   }
+  auto named = create_sibling(target, mode);
+  FENWOLD_TRY(named);
+  return StagedFile(std::move(named->first), std::move(named->second));
+}
+
+std::expected<std::pair<FileDescriptor, std::filesystem::path>, FsError> create_sibling(
+    const std::filesystem::path& target, mode_t mode) {
   for (int attempt = 1;; ++attempt) {
     std::filesystem::path candidate = fresh_sibling(target);
-    const int named = ::open(candidate.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (named >= 0) {
-      return StagedFile(FileDescriptor(named), std::move(candidate));
+    const int descriptor = ::open(candidate.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (descriptor >= 0) {
+      return std::pair{FileDescriptor(descriptor), std::move(candidate)};
     }
     if (errno != EEXIST || attempt == name_attempts) {
       return std::unexpected(FsError::from_errno(FsError::Step::Open));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include <sys/types.h>
@@ -59,6 +60,24 @@ class StagedFile {
   FileDescriptor descriptor_;   // The file itself, kept open while staged
   std::filesystem::path name_;  // Its sibling name; empty while it has none
 };
+
+inline constexpr mode_t default_file_mode = 0666;  // less the umask
+
+// Removes the hidden siblings of `target` that killed writers left behind
+// once they are a minute old. Only names of exactly that form are touched.
+void remove_stale_siblings(const std::filesystem::path& target);
+
+// Creates a hidden sibling of `target` under a fresh name with O_EXCL and
+// `mode` (less the umask), open for writing.
+std::expected<std::pair<FileDescriptor, std::filesystem::path>, FsError> create_sibling(
+    const std::filesystem::path& target, mode_t mode);
+
+inline std::span<const std::uint8_t> as_bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Writes all of `bytes` to `descriptor`. Step: Write.
+std::expected<void, FsError> write_all(int descriptor, std::span<const std::uint8_t> bytes);
 
 // The folder that holds `target`: its parent, or "." for a bare name.
 std::filesystem::path folder_of(const std::filesystem::path& target);

@@ -11,10 +11,6 @@
 namespace fenwold::platform::fs {
 namespace {
 
-std::span<const std::uint8_t> as_bytes(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 // The permission bits of the regular file at `path`, links followed; none
 // when there is no such file.
 std::optional<mode_t> regular_file_mode(const std::filesystem::path& path) {

@@ -17,6 +17,7 @@
 
 #include "call_filter.hpp"
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/sibling_file.hpp"
 #include "fenwold/platform/fs/testing/mode_watch.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 
@@ -302,6 +303,29 @@ TEST(CreateFileExclusive, WithoutAModeTakesTheUmasksWidth) {
                 .value(),
             CreateOutcome::Created);
   EXPECT_EQ(permissions_of(target), 0640u);
+}
+
+// A file filled through its own name appears at the target only when
+// moved there, never over something that got there first, and is gone
+// when released unmoved.
+TEST(SiblingFile, MovesIntoPlaceOnlyWhereNothingIs) {
+  const TempFolder folder;
+  const auto target = folder.path() / "replica.sqlite";
+  {
+    auto unmoved = SiblingFile::create(target);
+    ASSERT_TRUE(unmoved.has_value());
+    EXPECT_TRUE(unmoved->path().filename().string().starts_with(".replica.sqlite.tmp"));
+    EXPECT_EQ(names_in(folder.path()).size(), 1u);
+  }
+  EXPECT_TRUE(names_in(folder.path()).empty());
+  for (const std::string text : {"first", "second"}) {
+    auto sibling = SiblingFile::create(target);
+    ASSERT_TRUE(sibling.has_value());
+    std::ofstream(sibling->path()) << text;
+    EXPECT_EQ(sibling->move_into_place().value(), text == "first");
+  }
+  EXPECT_EQ(read_file(target).value(), "first");
+  EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"replica.sqlite"});
 }
 
 TEST(CreateDirectories, GivesNewFoldersTheModeAndLeavesExistingOnes) {
