@@ -530,7 +530,7 @@ TEST_F(FarmTest, AFailedWriteLeavesTheOldDraftWhole) {
   EXPECT_EQ(set.standard_error, "failed to write output: Permission denied\n");
   EXPECT_EQ(read_text(farm_toml()), before);
   for (const auto& entry : fs::directory_iterator(config_dir())) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".tmp")) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
 }
 

@@ -1,9 +1,14 @@
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -144,6 +149,29 @@ TEST_F(ReplicaTest, InitCreatesTheReplicaOnceAndThenReportsReady) {
   EXPECT_EQ(text_at(parsed(empty_find), "reason"), "no local market results matched `eggs`");
   EXPECT_EQ(*parsed(empty_find).find("actions"),
             json::Value(json::Array{json::Value("fenwold sync status")}));
+}
+
+// A replica folder on a disk too small for the replica: init fails, and
+// leaves no file that later commands would take for a replica.
+TEST_F(ReplicaTest, InitOnAFullDiskLeavesNoReplicaFile) {
+  std::filesystem::create_directories(root());
+  if (::geteuid() != 0 || ::mount("fenwold-test", root().c_str(), "tmpfs", 0, "size=32k") != 0) {
+    GTEST_SKIP() << "mounting a small disk needs root";
+  }
+  const struct Unmount {
+    std::filesystem::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{root()};
+  const RunResult full = run({"local", "init"});
+  EXPECT_EQ(full.exit_code, 1);
+  EXPECT_EQ(full.standard_error, "replica sql error: invalid query: database or disk is full\n");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(root())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"backups", "exports"}));
+  EXPECT_EQ(run({"local", "status"}).exit_code, 3);
 }
 
 TEST_F(ReplicaTest, SearchShowsEveryMatchInEachOutputForm) {
@@ -345,6 +373,51 @@ TEST_F(ReplicaTest, BackupAndExportWriteWholeFiles) {
   EXPECT_EQ(entries, 3u);
 }
 
+// What the output path names stays what it is: standard output and a FIFO
+// are written into, a file is replaced keeping its mode, a folder is an
+// error.
+TEST_F(ReplicaTest, AnOutputIsWrittenIntoWhatThePathNames) {
+  init();
+  const RunResult to_stdout = run({"local", "backup", "--output", "/dev/stdout"});
+  EXPECT_EQ(to_stdout.exit_code, 0) << to_stdout.standard_error;
+  EXPECT_TRUE(to_stdout.standard_output.starts_with(R"({"format_version":"1.0.0",)"))
+      << to_stdout.standard_output.substr(0, 80);
+  const RunResult lines =
+      run({"local", "export", "--format", "ndjson", "--output", "/dev/stdout"});
+  EXPECT_EQ(lines.exit_code, 0) << lines.standard_error;
+  EXPECT_TRUE(lines.standard_output.starts_with(R"({"backup_format_version":"1.0.0",)"));
+
+  const std::filesystem::path fifo = work() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream stream(fifo);
+    received.assign(std::istreambuf_iterator<char>(stream), {});
+  });
+  const RunResult piped = run({"--json", "local", "backup", "--output", "pipe"});
+  // Lets the reader go should the run never have opened the FIFO.
+  ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  reader.join();
+  EXPECT_EQ(piped.exit_code, 0) << piped.standard_error;
+  EXPECT_TRUE(received.starts_with(R"({"format_version":"1.0.0",)"));
+  EXPECT_TRUE(received.ends_with("]}]}")) << received.substr(received.size() - 20);
+  EXPECT_EQ(*parsed(piped).find("size_bytes"), json::Value(received.size()));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  const std::filesystem::path kept = work() / "b.json";
+  std::ofstream(kept) << "old";
+  std::filesystem::permissions(kept, std::filesystem::perms(0600));
+  EXPECT_EQ(run({"local", "backup", "--output", "b.json"}).exit_code, 0);
+  EXPECT_EQ(std::filesystem::status(kept).permissions(), std::filesystem::perms(0600));
+  EXPECT_EQ(std::filesystem::file_size(kept), received.size());
+
+  std::filesystem::create_directory(work() / "saved");
+  const RunResult folder = run({"local", "export", "--format", "json", "--output", "saved"});
+  EXPECT_EQ(folder.exit_code, 1);
+  EXPECT_EQ(folder.standard_error, "failed to write output: Is a directory\n");
+  EXPECT_TRUE(std::filesystem::is_empty(work() / "saved"));
+}
+
 TEST_F(ReplicaTest, NoSpellingOfTheReplicaPathIsOverwritten) {
   init();
   const auto size_before = std::filesystem::file_size(replica());
@@ -355,7 +428,11 @@ TEST_F(ReplicaTest, NoSpellingOfTheReplicaPathIsOverwritten) {
       (root() / "").string() + "/replica.sqlite",
       (root() / "x" / ".." / "replica.sqlite").string(),
       (root() / "." / "replica.sqlite").string(),
+      replica().string() + "/",
+      replica().string() + "/.",
+      replica().string() + "//./",
       "link.sqlite",
+      "link.sqlite/",
   };
   for (const std::string& output : spellings) {
     for (const std::vector<std::string>& command :

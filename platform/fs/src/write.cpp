@@ -6,14 +6,10 @@
 #include <unistd.h>
 
 #include "fenwold/platform/result/try.hpp"
-#include "temporary_sibling.hpp"
+#include "staged_file.hpp"
 
 namespace fenwold::platform::fs {
 namespace {
-
-std::span<const std::uint8_t> as_bytes(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 // The permission bits of the regular file at `path`, links followed; none
 // when there is no such file.
@@ -65,12 +61,9 @@ std::expected<std::filesystem::path, FsError> file_behind_links(
 std::expected<void, FsError> replace_file(const std::filesystem::path& path,
                                           std::span<const std::uint8_t> contents,
                                           std::optional<mode_t> mode) {
-  auto sibling = TemporarySibling::write(path, contents, mode);
-  FENWOLD_TRY(sibling);
-  if (::rename(sibling->path().c_str(), path.c_str()) != 0) {
-    return std::unexpected(FsError::from_errno(FsError::Step::Rename));
-  }
-  sibling->release();
+  auto staged = StagedFile::write(path, contents, mode);
+  FENWOLD_TRY(staged);
+  FENWOLD_TRY(staged->replace(path));
   return sync_folder(folder_of(path));
 }
 
@@ -126,16 +119,12 @@ std::expected<void, FsError> write_secret_file(
 std::expected<CreateOutcome, FsError> create_file_exclusive(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents,
     std::optional<mode_t> mode) {
-  {
-    auto sibling = TemporarySibling::write(path, contents, mode);
-    FENWOLD_TRY(sibling);
-    // link(2) never replaces an existing name, so an earlier file wins.
-    if (::link(sibling->path().c_str(), path.c_str()) != 0) {
-      if (errno == EEXIST) {
-        return CreateOutcome::AlreadyExists;
-      }
-      return std::unexpected(FsError::from_errno(FsError::Step::Link));
-    }
+  auto staged = StagedFile::write(path, contents, mode);
+  FENWOLD_TRY(staged);
+  const auto linked = staged->link_as(path);
+  FENWOLD_TRY(linked);
+  if (!*linked) {
+    return CreateOutcome::AlreadyExists;
   }
   FENWOLD_TRY(sync_folder(folder_of(path)));
   return CreateOutcome::Created;

@@ -1,12 +1,23 @@
 #include "fenwold/platform/fs/write.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "call_filter.hpp"
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/sibling_file.hpp"
 #include "fenwold/platform/fs/testing/mode_watch.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 
@@ -33,6 +44,116 @@ TEST(WriteFileAtomic, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(write_file_atomic(target, std::string_view("short")));
   EXPECT_EQ(read_file(target).value(), "short");
   EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"state.json"});
+}
+
+// How a forked writer ended: killed at the call, or not.
+enum class Death { AtTheCall, Survived, NoFilter };
+
+// Runs `write` in a child that dies the moment it makes system call
+// `number` (before that, unnamed files too are refused when `no_unnamed`).
+Death die_writing_at(std::uint32_t number, const std::function<void()>& write,
+                     bool no_unnamed = false) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if ((no_unnamed && !testing::refuse_unnamed_files()) || !testing::die_at_call(number)) {
+      ::_exit(2);
+    }
+    write();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+    return Death::NoFilter;
+  }
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS ? Death::AtTheCall
+                                                           : Death::Survived;
+}
+
+void age_by_minutes(const std::filesystem::path& path, int minutes) {
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(minutes));
+}
+
+// Killed once its contents are on disk but before they have a name, a
+// writer leaves nothing behind, whatever it was writing.
+TEST(WriteFileAtomic, AWriterKilledBeforeItsRenameLeavesNothing) {
+  const TempFolder folder;
+  const auto target = folder.path() / "state.json";
+  ASSERT_TRUE(write_file_atomic(target, std::string_view("old")));
+  const std::vector<std::pair<std::string, std::function<void()>>> writes = {
+      {"replace", [&] { (void)write_file_atomic(target, std::string_view("new")); }},
+      {"secret", [&] { (void)write_secret_file(target, std::string_view("new")); }},
+      {"create", [&] {
+         (void)create_file_exclusive(folder.path() / "new.key", std::vector<std::uint8_t>(8),
+                                     0600);
+       }}};
+  for (const auto& [name, write] : writes) {
+    const Death death = die_writing_at(SYS_fsync, write);
+    if (death == Death::NoFilter) {
+      GTEST_SKIP() << "no seccomp filters here";
+    }
+    EXPECT_EQ(death, Death::AtTheCall) << name;
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"state.json"}) << name;
+  }
+  EXPECT_EQ(read_file(target).value(), "old");
+}
+
+// Where the filesystem has no unnamed files, a hidden sibling named after
+// the file carries the contents, still 0600 from its first byte for a
+// secret. One that a killed writer left is removed by a later write of
+// the same file once it is a minute old; nothing else is touched.
+TEST(WriteFileAtomic, WithoutUnnamedFilesASiblingCarriesTheContents) {
+  const ScopedUmask umask(0);
+  const TempFolder folder;
+  const auto target = folder.path() / "state.json";
+  ASSERT_TRUE(write_file_atomic(target, std::string_view("old")));
+  const Death death = die_writing_at(
+      SYS_fsync, [&] { (void)write_secret_file(target, std::string_view("new")); }, true);
+  if (death == Death::NoFilter) {
+    GTEST_SKIP() << "no seccomp filters here";
+  }
+  ASSERT_EQ(death, Death::AtTheCall);
+  std::vector<std::string> names = names_in(folder.path());
+  ASSERT_EQ(names.size(), 2u);
+  const std::string left = names.front();
+  EXPECT_TRUE(left.starts_with(".state.json.tmp")) << left;
+  EXPECT_EQ(left.size(), std::string(".state.json.tmp").size() + 6) << left;
+  EXPECT_EQ(permissions_of(folder.path() / left), 0600u);
+
+  const std::vector<std::string> not_stale_or_not_ours = {
+      ".state.json.tmpRecent", ".state.json.tmpSevenCh", ".other.json.tmpAbC123",
+      ".tmpAbC123", "state.json.tmpAbC123"};
+  for (const std::string& name : not_stale_or_not_ours) {
+    std::ofstream(folder.path() / name) << "x";
+    if (name != ".state.json.tmpRecent") {
+      age_by_minutes(folder.path() / name, 2);
+    }
+  }
+  std::thread([&] {
+    ASSERT_TRUE(testing::refuse_unnamed_files());
+    ASSERT_LT(::open(folder.path().c_str(), O_TMPFILE | O_WRONLY, 0600), 0);
+    testing::ModeWatch watch(folder.path());
+    EXPECT_TRUE(write_secret_file(target, std::string_view("while a kill is recent")));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / left));
+    age_by_minutes(folder.path() / left, 2);
+    EXPECT_TRUE(write_secret_file(target, std::string_view("secret")));
+    EXPECT_EQ(create_file_exclusive(folder.path() / "new.key", std::vector<std::uint8_t>(8),
+                                    0600)
+                  .value(),
+              CreateOutcome::Created);
+    watch.stop();
+    EXPECT_FALSE(watch.file_modes().empty());
+    for (const auto& [path, mode] : watch.file_modes()) {
+      EXPECT_EQ(mode, 0600u) << path;
+    }
+  }).join();
+  names = not_stale_or_not_ours;
+  names.insert(names.end(), {"new.key", "state.json"});
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names_in(folder.path()), names);
+  EXPECT_EQ(read_file(target).value(), "secret");
+  EXPECT_EQ(permissions_of(target), 0600u);
 }
 
 TEST(WriteFileAtomic, WithoutAModeTheUmaskApplies) {
@@ -182,6 +303,29 @@ TEST(CreateFileExclusive, WithoutAModeTakesTheUmasksWidth) {
                 .value(),
             CreateOutcome::Created);
   EXPECT_EQ(permissions_of(target), 0640u);
+}
+
+// A file filled through its own name appears at the target only when
+// moved there, never over something that got there first, and is gone
+// when released unmoved.
+TEST(SiblingFile, MovesIntoPlaceOnlyWhereNothingIs) {
+  const TempFolder folder;
+  const auto target = folder.path() / "replica.sqlite";
+  {
+    auto unmoved = SiblingFile::create(target);
+    ASSERT_TRUE(unmoved.has_value());
+    EXPECT_TRUE(unmoved->path().filename().string().starts_with(".replica.sqlite.tmp"));
+    EXPECT_EQ(names_in(folder.path()).size(), 1u);
+  }
+  EXPECT_TRUE(names_in(folder.path()).empty());
+  for (const std::string text : {"first", "second"}) {
+    auto sibling = SiblingFile::create(target);
+    ASSERT_TRUE(sibling.has_value());
+    std::ofstream(sibling->path()) << text;
+    EXPECT_EQ(sibling->move_into_place().value(), text == "first");
+  }
+  EXPECT_EQ(read_file(target).value(), "first");
+  EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"replica.sqlite"});
 }
 
 TEST(CreateDirectories, GivesNewFoldersTheModeAndLeavesExistingOnes) {

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "fenwold/platform/fs/output_file.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -90,7 +91,7 @@ std::expected<void, RuntimeError> write_listing_draft(const std::filesystem::pat
   FENWOLD_TRY(text);
   if (overwrite) {
     // A draft the user narrowed stays as narrow as it was.
-    if (auto written = platform::fs::rewrite_file_atomic(path, *text); !written) {
+    if (auto written = platform::fs::write_output_file(path, *text); !written) {
       return std::unexpected(io_error(written.error()));
     }
     return {};

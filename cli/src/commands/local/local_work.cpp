@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "commands/local/replica_presence.hpp"
+#include "fenwold/platform/fs/output_file.hpp"
+#include "fenwold/platform/fs/sibling_file.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -34,8 +36,8 @@ RuntimeError io_error(const platform::fs::FsError& error) {
 }
 
 std::expected<fenwold_sql_core::SqliteExecutor, RuntimeError> open_replica(
-    const LocalConfig& local) {
-  auto executor = fenwold_sql_core::SqliteExecutor::open(local.replica_db_path);
+    const std::filesystem::path& path) {
+  auto executor = fenwold_sql_core::SqliteExecutor::open(path);
   if (!executor) {
     return std::unexpected(sql_error(executor.error()));
   }
@@ -69,6 +71,44 @@ std::uint64_t count_of(const ReplicaDbExportManifestRs& manifest, std::string_vi
              : static_cast<std::uint64_t>(found->row_count);
 }
 
+// Applies the migrations the replica at `path` lacks; its manifest after.
+std::expected<ReplicaDbExportManifestRs, RuntimeError> migrate(const std::filesystem::path& path) {
+  auto executor = open_replica(path);
+  FENWOLD_TRY(executor);
+  if (auto migrated = fenwold_sql_core::migrations::migrations_run_all_up(
+          *executor, fenwold_replica_db_schema::MIGRATIONS);
+      !migrated) {
+    return std::unexpected(sql_error(migrated.error()));
+  }
+  return manifest_of(*executor);
+}
+
+// A new replica is built beside its place and moved in only once its
+// migrations have committed, so a full disk or a failed migration never
+// leaves an empty or half-made file that later commands take for a
+// replica. When another init placed one meanwhile, that one is migrated.
+std::expected<ReplicaDbExportManifestRs, RuntimeError> create_replica(
+    const std::filesystem::path& path) {
+  auto building = platform::fs::SiblingFile::create(path);
+  if (!building) {
+    return std::unexpected(io_error(building.error()));
+  }
+  auto manifest = migrate(building->path());
+  if (!manifest) {
+    // A transaction that failed on a full disk may leave SQLite's journal,
+    // named after the file; it goes with the file. Failing to remove it
+    // must not hide the error that ended the init.
+    std::error_code ignored;
+    std::filesystem::remove(building->path().string() + "-journal", ignored);
+    return manifest;
+  }
+  auto placed = building->move_into_place();
+  if (!placed) {
+    return std::unexpected(io_error(placed.error()));
+  }
+  return *placed ? manifest : migrate(path);
+}
+
 std::vector<std::string> init_actions() { return {std::string(init_action)}; }
 
 std::expected<void, RuntimeError> create_parent(const std::filesystem::path& output) {
@@ -82,23 +122,26 @@ std::expected<void, RuntimeError> create_parent(const std::filesystem::path& out
   return {};
 }
 
-// Replaces the whole file through a temporary sibling, so a failed write
-// never leaves a torn backup or export behind.
+// A file is replaced whole, so a failed write never leaves a torn backup
+// or export behind; a device or pipe is written into.
 std::expected<void, RuntimeError> write_output(const std::filesystem::path& output,
                                                std::string_view text) {
-  if (auto written = platform::fs::write_file_atomic(output, text); !written) {
+  if (auto written = platform::fs::write_output_file(output, text); !written) {
     return std::unexpected(io_error(written.error()));
   }
   return {};
 }
 
-std::expected<std::uint64_t, RuntimeError> size_of(const std::filesystem::path& path) {
+// The written file's size as the file system tells it. A device or pipe
+// keeps no size: what it was given is its size.
+std::expected<std::uint64_t, RuntimeError> size_of(const std::filesystem::path& path,
+                                                   std::string_view written) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     return std::unexpected(
         io_error(platform::fs::FsError::from_errno(platform::fs::FsError::Step::Read)));
   }
-  return static_cast<std::uint64_t>(status.st_size);
+  return S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : written.size();
 }
 
 json::Value object(json::Object members) { return json::Value(std::move(members)); }
@@ -165,14 +208,8 @@ std::expected<domain::LocalInitView, RuntimeError> init(const RuntimeConfig& con
       return std::unexpected(io_error(created.error()));
     }
   }
-  auto executor = open_replica(local);
-  FENWOLD_TRY(executor);
-  if (auto migrated = fenwold_sql_core::migrations::migrations_run_all_up(
-          *executor, fenwold_replica_db_schema::MIGRATIONS);
-      !migrated) {
-    return std::unexpected(sql_error(migrated.error()));
-  }
-  auto manifest = manifest_of(*executor);
+  auto manifest =
+      existed ? migrate(local.replica_db_path) : create_replica(local.replica_db_path);
   FENWOLD_TRY(manifest);
   return domain::LocalInitView{existed ? "ready" : "initialized",
                                std::string(source_label),
@@ -195,7 +232,7 @@ std::expected<domain::LocalStatusView, RuntimeError> status(const RuntimeConfig&
   if (!replica_present(local)) {
     return view;
   }
-  auto executor = open_replica(local);
+  auto executor = open_replica(local.replica_db_path);
   FENWOLD_TRY(executor);
   auto manifest = manifest_of(*executor);
   FENWOLD_TRY(manifest);
@@ -228,14 +265,14 @@ std::expected<domain::LocalBackupView, RuntimeError> backup(const RuntimeConfig&
   }
   FENWOLD_TRY(ensure_safe_output_path(local.replica_db_path, output));
   FENWOLD_TRY(create_parent(output));
-  auto executor = open_replica(local);
+  auto executor = open_replica(local.replica_db_path);
   FENWOLD_TRY(executor);
   auto document = fenwold_replica_db::backup::export_database_backup_json(*executor);
   if (!document) {
     return std::unexpected(sql_error(document.error()));
   }
   FENWOLD_TRY(write_output(output, *document));
-  auto size = size_of(output);
+  auto size = size_of(output, *document);
   FENWOLD_TRY(size);
   auto manifest = manifest_of(*executor);
   FENWOLD_TRY(manifest);
@@ -264,7 +301,7 @@ std::expected<domain::LocalExportView, RuntimeError> export_manifest(
   }
   FENWOLD_TRY(ensure_safe_output_path(local.replica_db_path, output));
   FENWOLD_TRY(create_parent(output));
-  auto executor = open_replica(local);
+  auto executor = open_replica(local.replica_db_path);
   FENWOLD_TRY(executor);
   auto manifest = manifest_of(*executor);
   FENWOLD_TRY(manifest);

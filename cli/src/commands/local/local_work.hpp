@@ -11,18 +11,21 @@
 namespace fenwold::runtime::local {
 
 // Creates the replica root with its backups and exports folders, creates
-// the file when missing and applies the migrations it lacks.
+// the file when missing and applies the migrations it lacks. A new file
+// appears only once its migrations have committed.
 std::expected<domain::LocalInitView, domain::RuntimeError> init(const RuntimeConfig& config);
 
 // Versions, schema hash, row counts and publication counts of the replica.
 std::expected<domain::LocalStatusView, domain::RuntimeError> status(const RuntimeConfig& config);
 
-// The backup document, written whole through a temporary sibling.
+// The backup document, written to `output` as platform/fs's
+// write_output_file does: a file is replaced whole, a device or pipe
+// written into.
 std::expected<domain::LocalBackupView, domain::RuntimeError> backup(
     const RuntimeConfig& config, const std::filesystem::path& output);
 
-// The export manifest as JSON or NDJSON, written whole through a temporary
-// sibling.
+// The export manifest as JSON or NDJSON, written to `output` as backup
+// does.
 std::expected<domain::LocalExportView, domain::RuntimeError> export_manifest(
     const RuntimeConfig& config, cli::LocalExportFormat format,
     const std::filesystem::path& output);

@@ -27,8 +27,18 @@ std::filesystem::path resolved(const std::filesystem::path& path) {
          absolute.filename();
 }
 
-bool same_file(const std::filesystem::path& replica, const std::filesystem::path& output) {
-  if (replica.lexically_normal() == output.lexically_normal()) {
+// The path as its text reads, "." and ".." folded away and without a
+// trailing separator: "<replica>/" and "<replica>/." name the replica.
+std::filesystem::path plainly(const std::filesystem::path& path) {
+  const std::filesystem::path normal = path.lexically_normal();
+  return normal.has_filename() || !normal.has_relative_path() ? normal : normal.parent_path();
+}
+
+bool same_file(const std::filesystem::path& replica_path,
+               const std::filesystem::path& output_path) {
+  const std::filesystem::path replica = plainly(replica_path);
+  const std::filesystem::path output = plainly(output_path);
+  if (replica == output) {
     return true;
   }
   const auto output_identity = identity_of(output);

@@ -18,10 +18,10 @@ namespace fenwold_runtime::json_file {
 
 using error::RuntimeJsonError;
 
-// Replaces the file at `path` whole: a temporary sibling ".tmp" and six
-// random characters is created exclusively (0600, or `mode`), written,
-// synced and renamed over `path`; on failure it is removed and `path`
-// keeps its old content. A link at `path` is followed and the file it
+// Replaces the file at `path` whole through platform/fs's atomic write: a
+// temporary file with the final mode (0600, or `mode`) is written, synced
+// and renamed over `path`; on failure it is gone and `path` keeps its old
+// content. A link at `path` is followed and the file it
 // leads to replaced. Missing folders are created first (at most 0755).
 // Failures are Io, or Persist for the rename.
 std::expected<void, RuntimeJsonError> atomic_write_json(const std::filesystem::path& path,

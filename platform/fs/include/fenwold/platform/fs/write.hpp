@@ -27,14 +27,16 @@ std::expected<void, FsError> create_directories(
 // Replaces the file at `path` whole, or creates it. A symbolic link at
 // `path` is followed (through a chain of them, a loop failing with step
 // Status): the file it leads to is replaced and the link stays. The
-// contents go to a temporary sibling of that file named ".tmp" and six
-// random characters, opened with O_CREAT|O_EXCL|O_NOFOLLOW; with `mode` the
-// file has exactly that mode before its first byte is written, without it
-// 0666 less the umask. The temporary file is flushed to disk and renamed
-// over the file, then the folder is flushed. When writing or renaming
-// fails the temporary file is removed and the file is as it was; a failure
-// to flush the folder after the rename is reported as well. The folder
-// must exist.
+// contents go to a temporary file in that file's folder: one without a
+// name (O_TMPFILE) where the filesystem allows, else a hidden sibling
+// "." + the file's name + ".tmp" + six random characters, opened with
+// O_CREAT|O_EXCL|O_NOFOLLOW. With `mode` it has exactly that mode before
+// its first byte is written, without it 0666 less the umask. It is flushed
+// to disk and renamed over the file, then the folder is flushed. When
+// writing or renaming fails the temporary file is gone and the file is as
+// it was; a failure to flush the folder after the rename is reported as
+// well. Siblings of the file that a killed process left behind are removed
+// once they are a minute old. The folder must exist.
 std::expected<void, FsError> write_file_atomic(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents,
     std::optional<mode_t> mode = std::nullopt);
@@ -61,8 +63,9 @@ enum class CreateOutcome { Created, AlreadyExists };
 // Creates the file at `path` with `contents` and exactly `mode` (without
 // one, 0666 less the umask), unless something already exists there, a
 // dangling symbolic link included, which is then left untouched. The
-// contents are written and flushed in a temporary sibling first and linked
-// into place, so `path` never shows part of them.
+// contents are written and flushed in a temporary file first, as
+// write_file_atomic does, and linked into place, so `path` never shows
+// part of them.
 std::expected<CreateOutcome, FsError> create_file_exclusive(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents,
     std::optional<mode_t> mode);

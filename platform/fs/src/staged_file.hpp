@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include <sys/types.h>
+
+#include "fenwold/platform/fs/file_descriptor.hpp"
+#include "fenwold/platform/fs/fs_error.hpp"
+
+namespace fenwold::platform::fs {
+
+// New contents for a target, written and flushed to disk in the target's
+// folder before they take a name there. Where the filesystem allows, the
+// file has no name at all until then (O_TMPFILE), so a process killed on
+// the way leaves nothing behind. Elsewhere it is a hidden sibling named
+// "." + the target's name + ".tmp" + six random characters. A sibling is
+// removed when the StagedFile is released without having been moved, and
+// one that a killed process left is removed by a later staging for the
+// same target once it is a minute old.
+class StagedFile {
+ public:
+  // Stages `contents` for `target`: with `mode` the file has exactly that
+  // mode before its first byte is written, without it 0666 less the umask.
+  static std::expected<StagedFile, FsError> write(const std::filesystem::path& target,
+                                                  std::span<const std::uint8_t> contents,
+                                                  std::optional<mode_t> mode);
+
+  StagedFile(StagedFile&& other) noexcept;
+  StagedFile& operator=(StagedFile&&) = delete;
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile();
+
+  // Renames the file over `target` (a folder of the StagedFile's target).
+  // When that fails nothing of the file is left.
+  std::expected<void, FsError> replace(const std::filesystem::path& target);
+
+  // Gives the file the further name `path` unless something is there
+  // already, a dangling link included: false then, and `path` untouched.
+  std::expected<bool, FsError> link_as(const std::filesystem::path& path);
+
+ private:
+  StagedFile(FileDescriptor descriptor, std::filesystem::path name)
+      : descriptor_(std::move(descriptor)), name_(std::move(name)) {}
+
+  // An empty file for `target` created with `mode` (less the umask),
+  // unnamed where the filesystem allows.
+  static std::expected<StagedFile, FsError> create(const std::filesystem::path& target,
+                                                   mode_t mode);
+
+  // Gives an unnamed file a fresh sibling name beside `target`.
+  std::expected<void, FsError> name_beside(const std::filesystem::path& target);
+
+  FileDescriptor descriptor_;   // The file itself, kept open while staged
+  std::filesystem::path name_;  // Its sibling name; empty while it has none
+};
+
+inline constexpr mode_t default_file_mode = 0666;  // less the umask
+
+// Removes the hidden siblings of `target` that killed writers left behind
+// once they are a minute old. Only names of exactly that form are touched.
+void remove_stale_siblings(const std::filesystem::path& target);
+
+// Creates a hidden sibling of `target` under a fresh name with O_EXCL and
+// `mode` (less the umask), open for writing.
+std::expected<std::pair<FileDescriptor, std::filesystem::path>, FsError> create_sibling(
+    const std::filesystem::path& target, mode_t mode);
+
+inline std::span<const std::uint8_t> as_bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Writes all of `bytes` to `descriptor`. Step: Write.
+std::expected<void, FsError> write_all(int descriptor, std::span<const std::uint8_t> bytes);
+
+// The folder that holds `target`: its parent, or "." for a bare name.
+std::filesystem::path folder_of(const std::filesystem::path& target);
+
+// Flushes the folder's entries to disk so a rename or link survives a crash.
+std::expected<void, FsError> sync_folder(const std::filesystem::path& folder);
+
+}  // namespace fenwold::platform::fs
