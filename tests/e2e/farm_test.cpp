@@ -418,6 +418,25 @@ TEST_F(FarmTest, ADraftIsReadyOnlyWhenItsFarmRecordCanBePublished) {
   EXPECT_EQ(dry_run.exit_code, 0) << dry_run.standard_error;
 }
 
+TEST_F(FarmTest, TheTraceNamesWhichOfInitAndSetupSavedTheDraft) {
+  create_seller();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string command;
+  } cases[] = {
+      {{"--trace", "farm", "init"}, "farm init"},
+      {{"--trace", "farm", "setup", "--name", "Hill Farm", "--location", "Valley Road"},
+       "farm setup"},
+  };
+  for (const auto& entry : cases) {
+    const RunResult traced = fenwold(entry.arguments);
+    EXPECT_EQ(traced.exit_code, 0) << traced.standard_error;
+    EXPECT_NE(traced.standard_output.find("\nTrace\n  Command  " + entry.command + "\n"),
+              std::string::npos)
+        << traced.standard_output;
+  }
+}
+
 TEST_F(FarmTest, SetupAndStatusFollowTheAccountTheRelaysAndTheFarm) {
   const std::string relay_command = "fenwold relay list --relay wss://relay.example.com";
   create_seller();
