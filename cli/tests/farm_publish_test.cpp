@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,21 +251,36 @@ TEST(FarmPublishParts, KeysAndPreviews) {
   EXPECT_EQ(previews->profile.event_addr, std::nullopt);
   EXPECT_EQ(previews->farm.event_addr, "30340:ab12:" + std::string(d_tag));
 
-  // What readiness asks: the same refusals, or none.
-  EXPECT_EQ(publish_refusal(draft()), std::nullopt);
-  const auto refusal = [](auto change) {
-    FarmConfigDocument document = draft();
-    change(document);
-    return publish_refusal(document).value_or("");
+  // What readiness asks: the same refusals, each with the command that
+  // fixes its field where there is one, or none.
+  EXPECT_FALSE(publish_refusal(draft()).has_value());
+  const struct {
+    std::function<void(FarmConfigDocument&)> change;
+    std::string message;
+    std::optional<std::string> fix;
+  } refusals[] = {
+      {[](auto& d) { d.profile.banner = "banner.png"; },
+       "invalid farm profile: invalid URL for banner: banner.png",
+       "fenwold farm set banner <url>"},
+      {[](auto& d) { d.profile.website = "huerta.example"; },
+       "invalid farm profile: invalid URL for website: huerta.example",
+       "fenwold farm set website <url>"},
+      {[](auto& d) { d.profile.picture = "me.png"; },
+       "invalid farm profile: invalid URL for picture: me.png", "fenwold farm set picture <url>"},
+      {[](auto& d) { d.farm.d_tag = " " + std::string(d_tag); },
+       "invalid farm contract: invalid field: d_tag",
+       "fenwold farm init --farm-d-tag <farm_d_tag>"},
+      {[](auto& d) { d.farm.location.emplace().gcs.emplace().geohash = " "; },
+       "invalid farm contract: empty required field: location.gcs.geohash", std::nullopt},
   };
-  EXPECT_EQ(refusal([](auto& d) { d.profile.banner = "banner.png"; }),
-            "invalid farm profile: invalid URL for banner: banner.png");
-  EXPECT_EQ(refusal([](auto& d) { d.farm.d_tag = " " + std::string(d_tag); }),
-            "invalid farm contract: invalid field: d_tag");
-  EXPECT_EQ(refusal([](auto& d) {
-              d.farm.location.emplace().gcs.emplace().geohash = " ";
-            }),
-            "invalid farm contract: empty required field: location.gcs.geohash");
+  for (const auto& entry : refusals) {
+    FarmConfigDocument document = draft();
+    entry.change(document);
+    const auto refusal = publish_refusal(document);
+    ASSERT_TRUE(refusal.has_value()) << entry.message;
+    EXPECT_EQ(refusal->message, entry.message);
+    EXPECT_EQ(refusal->fix, entry.fix) << entry.message;
+  }
 
   FarmConfigDocument unnamed = draft();
   unnamed.farm.name = " ";

@@ -119,6 +119,29 @@ TEST_F(ConfigShowTest, ADaemonTokenIsOnlyReportedAsConfigured) {
   }
 }
 
+// The search service's section and its resolved provider row come from
+// one status exchange: a service that answers only its first run is
+// asked once and shows ready in both.
+TEST_F(ConfigShowTest, TheSearchServiceIsAskedOnceForBothItsSectionAndItsRow) {
+  const std::filesystem::path runs = home() / "pemb-runs";
+  const RunResult result =
+      run({"--json", "--pemb-enabled", "--pemb-executable",
+           (std::filesystem::path(FENWOLD_FAKE_PEMB_DIR) / "ready-once").string(), "config",
+           "show"},
+          {{"FENWOLD_FAKE_PEMB_RUNS", runs.string()}, {"PATH", "/usr/bin:/bin"}});
+  ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+  std::ifstream recorded(runs);
+  const std::string lines((std::istreambuf_iterator<char>(recorded)), {});
+  EXPECT_EQ(lines, "run\n");
+  auto view = json::parse(result.standard_output);
+  ASSERT_TRUE(view.has_value()) << result.standard_output;
+  EXPECT_EQ(text(member(*view, "pemb_provider"), "state"), "ready");
+  const json::Array* providers = member(*view, "resolved_providers").if_array();
+  ASSERT_NE(providers, nullptr);
+  ASSERT_EQ(providers->size(), 3u);
+  EXPECT_EQ(text((*providers)[2], "state"), "ready");
+}
+
 // A user configuration file with two bindings, a legacy state folder, a
 // log folder and an account selector: each shows where it belongs.
 TEST_F(ConfigShowTest, BindingsLegacyStateLogFileAndSelectorAreShown) {

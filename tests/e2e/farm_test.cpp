@@ -408,14 +408,49 @@ TEST_F(FarmTest, ADraftIsReadyOnlyWhenItsFarmRecordCanBePublished) {
   EXPECT_EQ(text_at(parsed(unready), "state"), "unconfigured");
   EXPECT_EQ(text_at(parsed(unready), "reason"),
             "invalid farm profile: invalid URL for website: huerta.example");
-  EXPECT_EQ(fenwold({"farm", "check"}).standard_output, "Farm not ready yet\n");
+  EXPECT_EQ(texts_at(parsed(unready), "actions"),
+            std::vector<std::string>{"fenwold farm set website <url>"});
+  EXPECT_EQ(fenwold({"farm", "check"}).standard_output,
+            "Farm not ready yet\n\n"
+            "invalid farm profile: invalid URL for website: huerta.example\n\n"
+            "Next\n  fenwold farm set website <url>\n");
   const RunResult init = fenwold({"farm", "init", "--json"});
   EXPECT_EQ(texts_at(parsed(init), "actions"), std::vector<std::string>{"fenwold farm check"});
-
   ASSERT_EQ(fenwold({"farm", "set", "website", "https://huerta.example"}).exit_code, 0);
+
+  // A farm tag with a blank around it, as a hand edit leaves it: the check
+  // names the command that sets it again.
+  const std::string d_tag =
+      text_at(parsed(fenwold({"farm", "show", "--json"})), "document.farm.d_tag");
+  edit_draft("[farm]", "d_tag = \"" + d_tag, "d_tag = \" " + d_tag);
+  const RunResult blank_tag = fenwold({"farm", "check"});
+  EXPECT_EQ(blank_tag.exit_code, 3);
+  EXPECT_EQ(blank_tag.standard_output,
+            "Farm not ready yet\n\ninvalid farm contract: invalid field: d_tag\n\n"
+            "Next\n  fenwold farm init --farm-d-tag <farm_d_tag>\n");
+  ASSERT_EQ(fenwold({"farm", "init", "--farm-d-tag", d_tag}).exit_code, 0);
   EXPECT_EQ(fenwold({"farm", "check"}).exit_code, 0);
   const RunResult dry_run = fenwold({"--dry-run", "farm", "publish"});
   EXPECT_EQ(dry_run.exit_code, 0) << dry_run.standard_error;
+}
+
+TEST_F(FarmTest, TheTraceNamesWhichOfInitAndSetupSavedTheDraft) {
+  create_seller();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string command;
+  } cases[] = {
+      {{"--trace", "farm", "init"}, "farm init"},
+      {{"--trace", "farm", "setup", "--name", "Hill Farm", "--location", "Valley Road"},
+       "farm setup"},
+  };
+  for (const auto& entry : cases) {
+    const RunResult traced = fenwold(entry.arguments);
+    EXPECT_EQ(traced.exit_code, 0) << traced.standard_error;
+    EXPECT_NE(traced.standard_output.find("\nTrace\n  Command  " + entry.command + "\n"),
+              std::string::npos)
+        << traced.standard_output;
+  }
 }
 
 TEST_F(FarmTest, SetupAndStatusFollowTheAccountTheRelaysAndTheFarm) {

@@ -224,6 +224,54 @@ TEST_F(ReplicaTest, SearchShowsEveryMatchInEachOutputForm) {
   EXPECT_EQ(run({"--ndjson", "find", "nothing-matches"}).standard_output, "");
 }
 
+// Quiet output keeps only what a script reads from a search; verbose output
+// adds where the answer came from to every search and lookup.
+TEST_F(ReplicaTest, QuietAndVerboseFormsOfSearchesAndLookups) {
+  const std::string unready = run({"find", "eggs"}).standard_output;
+  EXPECT_EQ(run({"--quiet", "find", "eggs"}).standard_output, unready);
+  init();
+  add_product("1", "Duck eggs", "'half dozen'", "5");
+  add_product("2", "Hen eggs", "NULL", "NULL");
+  record_event_at(static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::seconds>(
+          std::chrono::system_clock::now().time_since_epoch())
+          .count()) - 120);
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string output;
+  } quiet[] = {
+      {{"--quiet", "market", "search", "eggs"}, "key-1\nkey-2\n"},
+      {{"--quiet", "find", "duck", "eggs"}, "key-1\n"},
+      {{"--quiet", "find", "turnips"}, "No listings found\n"},
+      {{"--quiet", "market", "search", "turnips"}, "No listings found\n"},
+  };
+  for (const auto& entry : quiet) {
+    const RunResult result = run(entry.arguments);
+    EXPECT_EQ(result.exit_code, 0) << entry.arguments.back();
+    EXPECT_EQ(result.standard_output, entry.output) << entry.arguments.back();
+  }
+
+  const std::string details =
+      "\nDetails\n  Source       local replica · local first\n"
+      "  Freshness    synced 2m ago\n  Relay count  2\n";
+  const std::vector<std::string> commands[] = {
+      {"find", "eggs"},           {"market", "search", "turnips"},
+      {"listing", "get", "key-1"}, {"market", "view", "key-2"},
+      {"market", "view", "turnips"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    std::vector<std::string> arguments = {"--relay", "wss://a.example", "--relay",
+                                          "wss://b.example"};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    const std::string normal = run(arguments).standard_output;
+    arguments.insert(arguments.begin(), "--verbose");
+    const RunResult verbose = run(arguments);
+    EXPECT_EQ(verbose.exit_code, 0) << command.back();
+    EXPECT_EQ(verbose.standard_output, normal + details) << command.back();
+  }
+}
+
 TEST_F(ReplicaTest, ListingLookupShowsOneListingInEachOutputForm) {
   const RunResult before = run({"market", "view", "key-1"});
   EXPECT_EQ(before.exit_code, 3);

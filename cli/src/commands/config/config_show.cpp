@@ -120,7 +120,8 @@ domain::AccountRuntimeView account_view(
                              .reason = std::move(status.reason)}};
 }
 
-// The three resolutions that `config show` reports, each taken once.
+// The three resolutions that `config show` reports, taken once: a section
+// and its row tell one answer, and the search service is asked once.
 struct ProviderResolutions {
   provider::WritePlaneResolution write_plane;
   provider::WorkflowProviderView workflow;
@@ -132,31 +133,32 @@ ProviderResolutions resolve_providers(const RuntimeConfig& config) {
           provider::resolve_workflow_provider(config), provider::resolve_pemb_provider(config)};
 }
 
-std::vector<domain::ResolvedProviderRuntimeView> resolved_rows(ProviderResolutions resolved) {
+std::vector<domain::ResolvedProviderRuntimeView> resolved_rows(
+    const ProviderResolutions& resolved) {
   return {{.capability_id = "write_plane.trade_jsonrpc",
-           .provider_runtime_id = std::move(resolved.write_plane.provider_runtime_id),
-           .binding_model = std::move(resolved.write_plane.binding_model),
-           .state = std::move(resolved.write_plane.state),
-           .provenance = std::move(resolved.write_plane.provenance),
-           .source = std::move(resolved.write_plane.source),
-           .target_kind = std::move(resolved.write_plane.target_kind),
-           .target = std::move(resolved.write_plane.target_text)},
+           .provider_runtime_id = resolved.write_plane.provider_runtime_id,
+           .binding_model = resolved.write_plane.binding_model,
+           .state = resolved.write_plane.state,
+           .provenance = resolved.write_plane.provenance,
+           .source = resolved.write_plane.source,
+           .target_kind = resolved.write_plane.target_kind,
+           .target = resolved.write_plane.target_text},
           {.capability_id = "workflow.trade",
-           .provider_runtime_id = std::move(resolved.workflow.provider_runtime_id),
-           .binding_model = std::move(resolved.workflow.binding_model),
-           .state = std::move(resolved.workflow.state),
-           .provenance = std::move(resolved.workflow.provenance),
-           .source = std::move(resolved.workflow.source),
-           .target_kind = std::move(resolved.workflow.target_kind),
-           .target = std::move(resolved.workflow.target)},
+           .provider_runtime_id = resolved.workflow.provider_runtime_id,
+           .binding_model = resolved.workflow.binding_model,
+           .state = resolved.workflow.state,
+           .provenance = resolved.workflow.provenance,
+           .source = resolved.workflow.source,
+           .target_kind = resolved.workflow.target_kind,
+           .target = resolved.workflow.target},
           {.capability_id = "inference.pemb_stdio",
-           .provider_runtime_id = std::move(resolved.pemb.provider_runtime_id),
-           .binding_model = std::move(resolved.pemb.binding_model),
-           .state = std::move(resolved.pemb.state),
-           .provenance = std::move(resolved.pemb.provenance),
-           .source = std::move(resolved.pemb.source),
-           .target_kind = std::move(resolved.pemb.target_kind),
-           .target = std::move(resolved.pemb.target)}};
+           .provider_runtime_id = resolved.pemb.provider_runtime_id,
+           .binding_model = resolved.pemb.binding_model,
+           .state = resolved.pemb.state,
+           .provenance = resolved.pemb.provenance,
+           .source = resolved.pemb.source,
+           .target_kind = resolved.pemb.target_kind,
+           .target = resolved.pemb.target}};
 }
 
 domain::CapabilityBindingRuntimeView binding_row(provider::CapabilityBindingInspection row) {
@@ -178,8 +180,7 @@ domain::ConfigShowView show(const RuntimeConfig& config,
                             const fenwold::runtime::LoggingState& logging,
                             const fenwold::runtime::Environment& environment) {
   auto secret_status = fenwold::runtime::accounts::secret_backend_status(config, environment);
-  ProviderResolutions sections = resolve_providers(config);
-  ProviderResolutions rows = resolve_providers(config);
+  const ProviderResolutions resolved = resolve_providers(config);
 
   domain::ConfigShowView view{
       .source = "local runtime state",
@@ -215,39 +216,39 @@ domain::ConfigShowView show(const RuntimeConfig& config,
                 .backups_dir = path_text(config.local.backups_dir),
                 .exports_dir = path_text(config.local.exports_dir)},
       .sirl = {.executable = path_text(config.sirl_executable)},
-      .write_plane = {.provider_runtime_id = sections.write_plane.provider_runtime_id,
-                      .binding_model = sections.write_plane.binding_model,
-                      .state = sections.write_plane.state,
-                      .provenance = sections.write_plane.provenance,
-                      .source = sections.write_plane.source,
-                      .target_kind = sections.write_plane.target_kind,
-                      .target = sections.write_plane.target_text,
-                      .detail = sections.write_plane.detail,
-                      .bridge_auth_configured = sections.write_plane.bridge_auth_configured},
-      .workflow = {.provider_runtime_id = sections.workflow.provider_runtime_id,
-                   .binding_model = sections.workflow.binding_model,
-                   .state = sections.workflow.state,
-                   .provenance = sections.workflow.provenance,
-                   .source = sections.workflow.source,
-                   .target_kind = sections.workflow.target_kind,
-                   .target = sections.workflow.target,
-                   .pemb_helper_state = sections.workflow.pemb_helper_state,
-                   .pemb_helper_detail = sections.workflow.pemb_helper_detail},
-      .pemb_provider = {.provider_runtime_id = sections.pemb.provider_runtime_id,
-                        .binding_model = sections.pemb.binding_model,
-                        .state = sections.pemb.state,
-                        .provenance = sections.pemb.provenance,
-                        .source = sections.pemb.source,
-                        .target_kind = sections.pemb.target_kind,
-                        .target = sections.pemb.target,
-                        .executable = sections.pemb.executable,
-                        .reason = sections.pemb.reason,
-                        .protocol_version = sections.pemb.protocol_version,
-                        .deterministic_available = sections.pemb.deterministic_available},
+      .write_plane = {.provider_runtime_id = resolved.write_plane.provider_runtime_id,
+                      .binding_model = resolved.write_plane.binding_model,
+                      .state = resolved.write_plane.state,
+                      .provenance = resolved.write_plane.provenance,
+                      .source = resolved.write_plane.source,
+                      .target_kind = resolved.write_plane.target_kind,
+                      .target = resolved.write_plane.target_text,
+                      .detail = resolved.write_plane.detail,
+                      .bridge_auth_configured = resolved.write_plane.bridge_auth_configured},
+      .workflow = {.provider_runtime_id = resolved.workflow.provider_runtime_id,
+                   .binding_model = resolved.workflow.binding_model,
+                   .state = resolved.workflow.state,
+                   .provenance = resolved.workflow.provenance,
+                   .source = resolved.workflow.source,
+                   .target_kind = resolved.workflow.target_kind,
+                   .target = resolved.workflow.target,
+                   .pemb_helper_state = resolved.workflow.pemb_helper_state,
+                   .pemb_helper_detail = resolved.workflow.pemb_helper_detail},
+      .pemb_provider = {.provider_runtime_id = resolved.pemb.provider_runtime_id,
+                        .binding_model = resolved.pemb.binding_model,
+                        .state = resolved.pemb.state,
+                        .provenance = resolved.pemb.provenance,
+                        .source = resolved.pemb.source,
+                        .target_kind = resolved.pemb.target_kind,
+                        .target = resolved.pemb.target,
+                        .executable = resolved.pemb.executable,
+                        .reason = resolved.pemb.reason,
+                        .protocol_version = resolved.pemb.protocol_version,
+                        .deterministic_available = resolved.pemb.deterministic_available},
       .pemb = {.enabled = config.pemb.enabled, .executable = path_text(config.pemb.executable)},
       .rpc = {.url = platform::http::display_url(config.rpc.url),
               .bridge_auth_configured = config.rpc.bearer_token.has_value()},
-      .resolved_providers = resolved_rows(std::move(rows))};
+      .resolved_providers = resolved_rows(resolved)};
   for (provider::CapabilityBindingInspection& row : provider::inspect_capability_bindings(config)) {
     view.capability_bindings.push_back(binding_row(std::move(row)));
   }

@@ -67,7 +67,8 @@ std::expected<domain::FarmStatusView, RuntimeError> status(const RuntimeConfig& 
     view.missing = missing_field_labels(gaps);
     view.actions = missing_field_actions(gaps);
   } else if (auto refusal = publish_refusal(document)) {
-    view.reason = std::move(refusal);
+    view.reason = std::move(refusal->message);
+    if (refusal->fix) view.actions = {std::move(*refusal->fix)};
   } else {
     view.state = "ready";
     view.actions = {"fenwold farm publish"};

@@ -132,6 +132,11 @@ Rendered AlternativeForm<domain::FarmCheck>::render(OutputBuffer& buffer,
   Rendered step = buffer.append("Farm not ready yet\n");
   if (step && !view.missing.empty()) step = buffer.append("\n");
   if (step && !view.missing.empty()) step = render_item_section(buffer, "Missing", view.missing);
+  // With nothing missing, the reason is what an encoder refuses in the
+  // draft: the one thing left to fix.
+  if (step && view.missing.empty() && view.reason) {
+    step = buffer.append(fmt::format("\n{}\n", *view.reason));
+  }
   if (step) step = render_actions(buffer, view.actions);
   return step;
 }

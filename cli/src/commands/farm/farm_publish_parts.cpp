@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <variant>
+
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/farm/encode.hpp"
 #include "fenwold_events_codec/profile.hpp"
@@ -15,6 +17,8 @@ using domain::FarmPublishComponentView;
 using domain::FarmPublishEventView;
 using domain::FarmPublishJobView;
 using domain::RuntimeError;
+using fenwold_events_codec::error::EventEncodeError;
+using fenwold_events_codec::profile::error::ProfileEncodeError;
 
 FarmPublishEventView event_view(const fenwold_events_codec::wire::WireEventParts& parts,
                                 std::string_view author) {
@@ -40,30 +44,86 @@ constexpr ErrorState error_states[] = {
     {DaemonRpcError::Kind::Rejected, "error"},
 };
 
+// The command that fixes a field an encoder refused, by the encoder's
+// name for it; the other fields are only set by editing the draft.
+struct FieldFix {
+  std::string_view field;
+  std::string_view command;
+};
+
+constexpr FieldFix field_fixes[] = {
+    {"website", "fenwold farm set website <url>"},
+    {"picture", "fenwold farm set picture <url>"},
+    {"banner", "fenwold farm set banner <url>"},
+    {"d_tag", "fenwold farm init --farm-d-tag <farm_d_tag>"},
+};
+
+std::optional<std::string> fix_for(std::string_view field) {
+  for (const FieldFix& row : field_fixes) {
+    if (row.field == field) {
+      return std::string(row.command);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view refused_field(const ProfileEncodeError& error) {
+  const auto* url = std::get_if<ProfileEncodeError::InvalidUrl>(&error.alternative());
+  return url != nullptr ? url->field : std::string_view{};
+}
+
+std::string_view refused_field(const EventEncodeError& error) {
+  if (const auto* empty = std::get_if<EventEncodeError::EmptyRequiredField>(&error.alternative())) {
+    return empty->field;
+  }
+  const auto* invalid = std::get_if<EventEncodeError::InvalidField>(&error.alternative());
+  return invalid != nullptr ? invalid->field : std::string_view{};
+}
+
+template <class EncodeError>
+PublishRefusal refusal(std::string_view prefix, const EncodeError& error) {
+  return {fmt::format("{}: {}", prefix, error.message()), fix_for(refused_field(error))};
+}
+
+struct EncodedDraft {
+  fenwold_events_codec::wire::WireEventParts profile;
+  fenwold_events_codec::wire::WireEventParts farm;
+};
+
+// The profile first, so a draft both encoders refuse reports the profile.
+std::expected<EncodedDraft, PublishRefusal> encode_draft(
+    const farm_config::FarmConfigDocument& document) {
+  auto profile = fenwold_events_codec::profile::to_wire_parts_with_profile_type(
+      document.profile, fenwold_events::profile::FenwoldProfileType::Farm);
+  if (!profile) {
+    return std::unexpected(refusal("invalid farm profile", profile.error()));
+  }
+  auto farm =
+      fenwold_events_codec::farm::encode::to_wire_parts_with_kind(document.farm, farm_event_kind);
+  if (!farm) {
+    return std::unexpected(refusal("invalid farm contract", farm.error()));
+  }
+  return EncodedDraft{std::move(*profile), std::move(*farm)};
+}
+
 }  // namespace
 
 std::expected<PublishPreviews, RuntimeError> build_publish_previews(
     const farm_config::FarmConfigDocument& document, std::string_view author) {
-  const auto profile = fenwold_events_codec::profile::to_wire_parts_with_profile_type(
-      document.profile, fenwold_events::profile::FenwoldProfileType::Farm);
-  if (!profile) {
-    return std::unexpected(
-        RuntimeError::message(fmt::format("invalid farm profile: {}", profile.error().message())));
+  auto encoded = encode_draft(document);
+  if (!encoded) {
+    return std::unexpected(RuntimeError::message(std::move(encoded.error().message)));
   }
-  const auto farm =
-      fenwold_events_codec::farm::encode::to_wire_parts_with_kind(document.farm, farm_event_kind);
-  if (!farm) {
-    return std::unexpected(
-        RuntimeError::message(fmt::format("invalid farm contract: {}", farm.error().message())));
-  }
-  PublishPreviews previews{event_view(*profile, author), event_view(*farm, author)};
-  previews.farm.event_addr = fmt::format("{}:{}:{}", farm->kind, author, document.farm.d_tag);
+  PublishPreviews previews{event_view(encoded->profile, author),
+                           event_view(encoded->farm, author)};
+  previews.farm.event_addr =
+      fmt::format("{}:{}:{}", encoded->farm.kind, author, document.farm.d_tag);
   return previews;
 }
 
-std::optional<std::string> publish_refusal(const farm_config::FarmConfigDocument& document) {
-  const auto previews = build_publish_previews(document, "");
-  return previews ? std::nullopt : std::optional(previews.error().message());
+std::optional<PublishRefusal> publish_refusal(const farm_config::FarmConfigDocument& document) {
+  auto encoded = encode_draft(document);
+  return encoded ? std::nullopt : std::optional(std::move(encoded.error()));
 }
 
 std::expected<std::optional<std::string>, RuntimeError> component_idempotency_key(

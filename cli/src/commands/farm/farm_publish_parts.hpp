@@ -34,12 +34,17 @@ struct PublishPreviews {
 std::expected<PublishPreviews, domain::RuntimeError> build_publish_previews(
     const farm_config::FarmConfigDocument& document, std::string_view author);
 
-// The message publish would fail with because an encoder refuses the
-// draft (a profile URL that does not parse, a farm d tag with blanks
-// around it, a geographic record without a geohash), or nothing when
-// both events can be built. Readiness asks this so that it never calls a
-// draft ready that publish then refuses.
-std::optional<std::string> publish_refusal(const farm_config::FarmConfigDocument& document);
+// Why publish would refuse a draft that has every required field.
+struct PublishRefusal {
+  std::string message;             // the error publish fails with
+  std::optional<std::string> fix;  // the command that fixes the field, when one does
+};
+
+// Whether an encoder refuses the draft (a profile URL that does not
+// parse, a farm d tag with blanks around it, a geographic record without
+// a geohash), or nothing when both events can be built. Readiness asks
+// this so that it never calls a draft ready that publish then refuses.
+std::optional<PublishRefusal> publish_refusal(const farm_config::FarmConfigDocument& document);
 
 // "{key trimmed}:{component}" when --idempotency-key was given; a blank
 // key fails with "idempotency_key must not be empty".

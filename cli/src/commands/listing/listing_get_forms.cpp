@@ -1,5 +1,7 @@
 #include "commands/listing/listing_get_forms.hpp"
 
+#include <fmt/format.h>
+
 #include "commands/market/find_forms.hpp"
 #include "commands/sync/sync_forms.hpp"
 #include "fenwold/platform/text/white_space.hpp"
@@ -41,6 +43,12 @@ Rendered render_found(OutputBuffer& buffer, const domain::ListingGetView& view) 
 }
 
 }  // namespace
+
+std::vector<FieldRow> listing_lookup_details(const domain::ListingGetView& view) {
+  return {{"Source", view.source},
+          {"Freshness", view.provenance.freshness},
+          {"Relay count", fmt::format("{}", view.provenance.relay_count)}};
+}
 
 Rendered render_market_view(OutputBuffer& buffer, const domain::ListingGetView& view) {
   if (view.state != "missing" && view.state != "unconfigured") {

@@ -14,13 +14,18 @@ namespace fenwold::render {
 
 Rendered render_market_view(OutputBuffer& buffer, const domain::ListingGetView& view);
 
+// Source, then the replica's freshness and relay count.
+std::vector<FieldRow> listing_lookup_details(const domain::ListingGetView& view);
+
 template <>
 struct AlternativeForm<domain::ListingGet> {
   static constexpr std::string_view command_name = "listing get";
   static Rendered render(OutputBuffer& buffer, const domain::ListingGetView& view) {
     return render_market_view(buffer, view);
   }
-  static std::vector<FieldRow> details(const domain::ListingGetView&) { return {}; }
+  static std::vector<FieldRow> details(const domain::ListingGetView& view) {
+    return listing_lookup_details(view);
+  }
 };
 
 template <>
@@ -29,7 +34,9 @@ struct AlternativeForm<domain::MarketView> {
   static Rendered render(OutputBuffer& buffer, const domain::ListingGetView& view) {
     return render_market_view(buffer, view);
   }
-  static std::vector<FieldRow> details(const domain::ListingGetView&) { return {}; }
+  static std::vector<FieldRow> details(const domain::ListingGetView& view) {
+    return listing_lookup_details(view);
+  }
 };
 
 }  // namespace fenwold::render

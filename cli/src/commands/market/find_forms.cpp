@@ -1,6 +1,9 @@
 #include "commands/market/find_forms.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <ranges>
 
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
@@ -48,6 +51,24 @@ Rendered render_results(OutputBuffer& buffer, const domain::FindView& view) {
 std::string quantity_stock_text(const domain::FindQuantityView& quantity) {
   return fmt::format("{} {}", quantity.available_amount.value_or(quantity.total_amount),
                      quantity.label.value_or(quantity.total_unit));
+}
+
+std::vector<FieldRow> search_details(const domain::FindView& view) {
+  return {{"Source", view.source},
+          {"Freshness", view.freshness.display},
+          {"Relay count", fmt::format("{}", view.relay_count)}};
+}
+
+std::optional<std::string> search_quiet_line(const domain::FindView& view) {
+  if (view.state == "empty") {
+    return "No listings found";
+  }
+  if (view.state != "ready" || view.results.empty()) {
+    return std::nullopt;
+  }
+  return fmt::format(
+      "{}", fmt::join(view.results | std::views::transform(&domain::FindResultView::product_key),
+                      "\n"));
 }
 
 Rendered render_market_search(OutputBuffer& buffer, const domain::FindView& view) {

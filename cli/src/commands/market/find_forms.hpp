@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +20,26 @@ Rendered render_market_search(OutputBuffer& buffer, const domain::FindView& view
 // label when there is one, else the unit.
 std::string quantity_stock_text(const domain::FindQuantityView& quantity);
 
+// Source, Freshness and Relay count of a search.
+std::vector<FieldRow> search_details(const domain::FindView& view);
+
+// Quiet output of a search: every result's key, one a line, or "No
+// listings found"; nothing (the full text) for a ready search without
+// results and for an unready one.
+std::optional<std::string> search_quiet_line(const domain::FindView& view);
+
 template <>
 struct AlternativeForm<domain::Find> {
   static constexpr std::string_view command_name = "find";
   static Rendered render(OutputBuffer& buffer, const domain::FindView& view) {
     return render_market_search(buffer, view);
   }
-  static std::vector<FieldRow> details(const domain::FindView&) { return {}; }
+  static std::vector<FieldRow> details(const domain::FindView& view) {
+    return search_details(view);
+  }
+  static std::optional<std::string> quiet_line(const domain::FindView& view) {
+    return search_quiet_line(view);
+  }
   static const std::vector<domain::FindResultView>& items(const domain::FindView& view) {
     return view.results;
   }
@@ -37,7 +51,12 @@ struct AlternativeForm<domain::MarketSearch> {
   static Rendered render(OutputBuffer& buffer, const domain::FindView& view) {
     return render_market_search(buffer, view);
   }
-  static std::vector<FieldRow> details(const domain::FindView&) { return {}; }
+  static std::vector<FieldRow> details(const domain::FindView& view) {
+    return search_details(view);
+  }
+  static std::optional<std::string> quiet_line(const domain::FindView& view) {
+    return search_quiet_line(view);
+  }
   static const std::vector<domain::FindResultView>& items(const domain::FindView& view) {
     return view.results;
   }
