@@ -20,6 +20,10 @@ std::expected<FenwoldReplicaSyncStatus, FenwoldReplicaEventsError> fenwold_repli
   FENWOLD_TRY(rows);
   std::unordered_map<std::string, std::string> expected;
   for (const auto& farm : *farms) {
+    // Each farm is selected by its id alone, so a blank id names no farm.
+    if (auto refused = selector_key_error({farm.id, std::nullopt, std::nullopt})) {
+      return std::unexpected(std::move(*refused));
+    }
     auto drafts = farm_drafts(*rows, farm, std::nullopt);
     FENWOLD_TRY(drafts);
     for (const FenwoldReplicaEventDraft& draft : *drafts) {

@@ -45,6 +45,11 @@ using Drafts = std::vector<FenwoldReplicaEventDraft>;
 template <class T>
 using EventsResult = std::expected<T, FenwoldReplicaEventsError>;
 
+// The error of a selector that names no farm: no `id` and not both `d_tag`
+// and `pubkey`, a blank text counting as absent; none for one that does.
+std::optional<FenwoldReplicaEventsError> selector_key_error(
+    const FenwoldReplicaFarmSelector& selector);
+
 // The farm the selector names: by `id` when it is not blank, else by
 // `d_tag` and `pubkey` (trimmed) together, which must match exactly one farm.
 EventsResult<models::farm::Farm> select_farm(fenwold_sql_core::SqlExecutor& executor,
