@@ -16,15 +16,14 @@ std::expected<FenwoldReplicaSyncStatus, FenwoldReplicaEventsError> fenwold_repli
     fenwold_sql_core::SqlExecutor& executor) {
   auto farms = finders::farm::find_many(executor, {});
   FENWOLD_TRY(farms);
-  auto rows = PreloadedRowSource::load(executor);
-  FENWOLD_TRY(rows);
+  PreloadedRowSource rows = PreloadedRowSource::load(executor, *farms);
   std::unordered_map<std::string, std::string> expected;
   for (const auto& farm : *farms) {
     // Each farm is selected by its id alone, so a blank id names no farm.
     if (auto refused = selector_key_error({farm.id, std::nullopt, std::nullopt})) {
       return std::unexpected(std::move(*refused));
     }
-    auto drafts = farm_drafts(*rows, farm, std::nullopt);
+    auto drafts = farm_drafts(rows, farm, std::nullopt);
     FENWOLD_TRY(drafts);
     for (const FenwoldReplicaEventDraft& draft : *drafts) {
       const std::string d = event_state::tag_value(draft.tags, "d").value_or("");

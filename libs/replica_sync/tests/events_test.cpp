@@ -256,14 +256,15 @@ TEST_F(ReplicaEventsTest, OnePassRowsGiveTheSameDraftsAsTheFinders) {
       ", " + q(id("a")) + ", 'primary')");
   run("INSERT INTO plot_tag VALUES (" + q(id("pt")) + ", " + times() + ", " + q(id("p1")) +
       ", 'beds')");
-  auto preloaded = PreloadedRowSource::load(executor());
-  ASSERT_TRUE(preloaded.has_value());
+  std::vector<models::farm::Farm> farms;
   for (std::string_view farm : {"1", "2"}) {
-    auto farm_row = select_farm(executor(), {id(farm), std::nullopt, std::nullopt});
-    ASSERT_TRUE(farm_row.has_value());
-    auto in_one_pass = farm_drafts(*preloaded, *farm_row, std::nullopt);
+    farms.push_back(*select_farm(executor(), {id(farm), std::nullopt, std::nullopt}));
+  }
+  auto preloaded = PreloadedRowSource::load(executor(), farms);
+  for (std::size_t at = 0; at < farms.size(); ++at) {
+    auto in_one_pass = farm_drafts(preloaded, farms[at], std::nullopt);
     ASSERT_TRUE(in_one_pass.has_value()) << in_one_pass.error().message();
-    EXPECT_EQ(*in_one_pass, drafts_of(farm));
+    EXPECT_EQ(*in_one_pass, drafts_of(at == 0 ? "1" : "2"));
   }
   EXPECT_EQ(fenwold_replica_sync_status(executor())->expected_count, 15u);
 }

@@ -78,8 +78,12 @@ EventsResult<Drafts> fenwold_replica_list_set_events(ReplicaRowSource& rows,
 EventsResult<Drafts> fenwold_replica_membership_claim_events(ReplicaRowSource& rows,
                                                              const std::string& farm_pubkey);
 
-// The location of a farm or plot: among its links (of `role` unless that
-// is empty) a "primary" one first, then the smallest location id.
+// The link a location is taken from: a "primary" one first, then the
+// smallest location id; null when there is no link.
+const RelationRow* preferred_link(const std::vector<RelationRow>& links);
+
+// The location of a farm or plot: the preferred link among its links (of
+// `role` unless that is empty).
 EventsResult<std::optional<fenwold_events::resource_area::FenwoldGcsLocation>>
 load_relation_by_role(ReplicaRowSource& rows, const std::string& owner_id,
                       const std::string& role, bool owner_is_plot);
