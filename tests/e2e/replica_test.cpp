@@ -387,6 +387,47 @@ TEST_F(ReplicaTest, SyncCommandsReportTheReplicaAgainstTheRelays) {
                  "`sync watch --frames` must be greater than 0");
 }
 
+// Rows no farm reaches are never read, so broken ones leave every command
+// that counts the sync queue working; a farm whose id is blank is refused.
+TEST_F(ReplicaTest, SyncCountsReadOnlyTheRowsTheFarmsReach) {
+  init();
+  const std::string times = std::string(stamp) + ", " + std::string(stamp);
+  write_rows("INSERT INTO farm (id, created_at, updated_at, d_tag, pubkey, name) VALUES ('" +
+             id("f") + "', " + times + ", 'farmAAAAAAAAAAAAAAAAAA', '" + std::string(64, 'c') +
+             "', 'Fen')");
+  write_rows("PRAGMA foreign_keys = OFF;"
+             "INSERT INTO plot (id, created_at, updated_at, d_tag, farm_id, name) VALUES ('" +
+             id("p") + "', " + times + ", 'plotAAAAAAAAAAAAAAAAAA', '" + id("gone") +
+             "', x'6869');"
+             "INSERT INTO gcs_location (id, created_at, updated_at, d_tag, lat, lng, geohash, "
+             "point, polygon, elevation) VALUES ('" + id("l") + "', " + times +
+             ", 'd', 45, 7.5, 'u0', '', '', -3);"
+             "INSERT INTO nostr_profile (id, created_at, updated_at, public_key, profile_type, "
+             "name) VALUES ('" + id("n") + "', " + times + ", '" + std::string(64, 'd') +
+             "', 'farm', x'00')");
+  const std::vector<std::string> counting[] = {
+      {"local", "status"},
+      {"--relay", "wss://r.example", "sync", "status"},
+      {"local", "export", "--format", "json", "--output", "e.json"},
+  };
+  for (const auto& args : counting) {
+    const RunResult result = run(args);
+    EXPECT_EQ(result.exit_code, 0) << args.front() << ": " << result.standard_error;
+  }
+  const RunResult status = run({"--json", "--relay", "wss://r.example", "sync", "status"});
+  EXPECT_EQ(*parsed(status).find("queue")->find("expected_count"), json::Value(5));
+
+  write_rows("INSERT INTO farm (id, created_at, updated_at, d_tag, pubkey, name) VALUES ('" +
+             std::string(36, ' ') + "', " + times + ", 'farmBAAAAAAAAAAAAAAAAA', '" +
+             std::string(64, 'c') + "', 'Blank')");
+  const RunResult refused = run({"local", "status"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.standard_error.find("replica sync error: replica_sync.selector: farm "
+                                        "selector requires id or (d_tag + pubkey)"),
+            std::string::npos)
+      << refused.standard_error;
+}
+
 TEST_F(ReplicaTest, BackupAndExportWriteWholeFiles) {
   init();
   const RunResult backup = run({"--json", "local", "backup", "--output", "saved/backup.json"});

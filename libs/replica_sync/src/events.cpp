@@ -134,16 +134,9 @@ std::string profile_content(const models::nostr_profile::NostrProfile& profile) 
 
 }  // namespace
 
-EventsResult<std::optional<area::FenwoldGcsLocation>> load_relation_by_role(
-    ReplicaRowSource& rows, const std::string& owner_id, const std::string& role,
-    bool owner_is_plot) {
-  auto links = rows.location_links(owner_id, role, owner_is_plot);
-  FENWOLD_TRY(links);
-  if (links->empty()) {
-    return std::optional<area::FenwoldGcsLocation>();
-  }
-  const RelationRow& chosen = *std::min_element(
-      links->begin(), links->end(), [](const RelationRow& left, const RelationRow& right) {
+const RelationRow* preferred_link(const std::vector<RelationRow>& links) {
+  const auto chosen = std::min_element(
+      links.begin(), links.end(), [](const RelationRow& left, const RelationRow& right) {
         const bool left_primary = left.role == "primary";
         const bool right_primary = right.role == "primary";
         if (left_primary != right_primary) {
@@ -151,7 +144,19 @@ EventsResult<std::optional<area::FenwoldGcsLocation>> load_relation_by_role(
         }
         return left.gcs_location_id < right.gcs_location_id;
       });
-  auto location = rows.location(chosen.gcs_location_id);
+  return chosen == links.end() ? nullptr : &*chosen;
+}
+
+EventsResult<std::optional<area::FenwoldGcsLocation>> load_relation_by_role(
+    ReplicaRowSource& rows, const std::string& owner_id, const std::string& role,
+    bool owner_is_plot) {
+  auto links = rows.location_links(owner_id, role, owner_is_plot);
+  FENWOLD_TRY(links);
+  const RelationRow* chosen = preferred_link(*links);
+  if (chosen == nullptr) {
+    return std::optional<area::FenwoldGcsLocation>();
+  }
+  auto location = rows.location(chosen->gcs_location_id);
   FENWOLD_TRY(location);
   if (!*location) {
     return std::unexpected(FenwoldReplicaEventsError::Data{"gcs_location not found"});

@@ -3,24 +3,40 @@
 #include <unordered_map>
 
 #include "fenwold/platform/result/try.hpp"
-#include "fenwold_replica_db/models/farm.hpp"
-#include "fenwold_replica_db/models/nostr_event_state.hpp"
+#include "fenwold_replica_db/direct_rows.hpp"
+#include "fenwold_replica_db_schema/models/nostr_event_state.hpp"
 #include "fenwold_replica_sync/event_state.hpp"
 #include "fenwold_replica_sync/events.hpp"
 #include "fenwold_replica_sync/preloaded_row_source.hpp"
+#include "fenwold_sql_core/utils.hpp"
 
 namespace fenwold_replica_sync::sync_state {
-namespace finders = fenwold_replica_db::models;
+
+namespace {
+
+// Every row of `table` as find_many without a filter reads them, column by
+// column.
+template <class Row>
+std::expected<std::vector<Row>, fenwold_sql_core::SqlError> all_rows(
+    fenwold_sql_core::SqlExecutor& executor, std::string_view table) {
+  return fenwold_replica_db::direct_rows::query_rows<Row>(
+      executor, fenwold_sql_core::utils::build_select_query_with_meta(table, nullptr).sql, "[]");
+}
+
+}  // namespace
 
 std::expected<FenwoldReplicaSyncStatus, FenwoldReplicaEventsError> fenwold_replica_sync_status(
     fenwold_sql_core::SqlExecutor& executor) {
-  auto farms = finders::farm::find_many(executor, {});
+  auto farms = all_rows<models::farm::Farm>(executor, models::farm::table_name);
   FENWOLD_TRY(farms);
-  auto rows = PreloadedRowSource::load(executor);
-  FENWOLD_TRY(rows);
+  PreloadedRowSource rows = PreloadedRowSource::load(executor, *farms);
   std::unordered_map<std::string, std::string> expected;
   for (const auto& farm : *farms) {
-    auto drafts = farm_drafts(*rows, farm, std::nullopt);
+    // Each farm is selected by its id alone, so a blank id names no farm.
+    if (auto refused = selector_key_error({farm.id, std::nullopt, std::nullopt})) {
+      return std::unexpected(std::move(*refused));
+    }
+    auto drafts = farm_drafts(rows, farm, std::nullopt);
     FENWOLD_TRY(drafts);
     for (const FenwoldReplicaEventDraft& draft : *drafts) {
       const std::string d = event_state::tag_value(draft.tags, "d").value_or("");
@@ -31,7 +47,8 @@ std::expected<FenwoldReplicaSyncStatus, FenwoldReplicaEventsError> fenwold_repli
       }
     }
   }
-  auto states = finders::nostr_event_state::find_many(executor, {});
+  auto states = all_rows<models::nostr_event_state::NostrEventState>(
+      executor, models::nostr_event_state::table_name);
   FENWOLD_TRY(states);
   std::unordered_map<std::string, std::string> recorded;
   for (auto& state : *states) {

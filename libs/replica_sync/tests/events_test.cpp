@@ -218,6 +218,25 @@ TEST_F(ReplicaEventsTest, SyncStatusCountsDistinctKeysAndPendingHashes) {
             (sync_state::FenwoldReplicaSyncStatus{12, 11}));
 }
 
+// The status selects each farm by its id, so an id that is all white space
+// names no farm and the status fails as such a selector does.
+TEST_F(ReplicaEventsTest, SyncStatusRefusesAFarmWhoseIdIsBlank) {
+  add_farm("1", farm_d, key("1"));
+  std::string ideographic_spaces;
+  for (int at = 0; at < 36; ++at) {
+    ideographic_spaces += "\u3000";
+  }
+  for (const std::string& blank : {std::string(36, ' '), ideographic_spaces}) {
+    run("DELETE FROM farm WHERE id <> " + q(id("1")));
+    run("INSERT INTO farm (id, created_at, updated_at, d_tag, pubkey, name) VALUES (" + q(blank) +
+        ", " + times() + ", 'farmBAAAAAAAAAAAAAAAAA', " + q(key("2")) + ", 'Blank')");
+    auto status = fenwold_replica_sync_status(executor());
+    ASSERT_FALSE(status.has_value());
+    EXPECT_EQ(status.error().message(),
+              "replica_sync.selector: farm selector requires id or (d_tag + pubkey)");
+  }
+}
+
 // The status reads the replica in one pass; its answers must equal the
 // per-farm finders' on every farm.
 TEST_F(ReplicaEventsTest, OnePassRowsGiveTheSameDraftsAsTheFinders) {
@@ -237,14 +256,15 @@ TEST_F(ReplicaEventsTest, OnePassRowsGiveTheSameDraftsAsTheFinders) {
       ", " + q(id("a")) + ", 'primary')");
   run("INSERT INTO plot_tag VALUES (" + q(id("pt")) + ", " + times() + ", " + q(id("p1")) +
       ", 'beds')");
-  auto preloaded = PreloadedRowSource::load(executor());
-  ASSERT_TRUE(preloaded.has_value());
+  std::vector<models::farm::Farm> farms;
   for (std::string_view farm : {"1", "2"}) {
-    auto farm_row = select_farm(executor(), {id(farm), std::nullopt, std::nullopt});
-    ASSERT_TRUE(farm_row.has_value());
-    auto in_one_pass = farm_drafts(*preloaded, *farm_row, std::nullopt);
+    farms.push_back(*select_farm(executor(), {id(farm), std::nullopt, std::nullopt}));
+  }
+  auto preloaded = PreloadedRowSource::load(executor(), farms);
+  for (std::size_t at = 0; at < farms.size(); ++at) {
+    auto in_one_pass = farm_drafts(preloaded, farms[at], std::nullopt);
     ASSERT_TRUE(in_one_pass.has_value()) << in_one_pass.error().message();
-    EXPECT_EQ(*in_one_pass, drafts_of(farm));
+    EXPECT_EQ(*in_one_pass, drafts_of(at == 0 ? "1" : "2"));
   }
   EXPECT_EQ(fenwold_replica_sync_status(executor())->expected_count, 15u);
 }

@@ -152,6 +152,34 @@ bool read_record(const SqlRow& row, const Indexes& indexes, Row& record,
 
 }  // namespace detail
 
+// Reads the rows of one statement into Rows, for callers that step the
+// statement themselves and choose which rows to read. A row read returns
+// the record query_raw and read_rows would give for it; a row that does not
+// map directly is left to the JSON road, which alone can say what it holds.
+template <class Row>
+class RowReader {
+ public:
+  RowReader() { static_assert(detail::plain_schema<Row>()); }
+
+  // The record of `row`, or none when a value does not map directly.
+  // Every row passed must come from the same statement.
+  std::optional<Row> read(const fenwold_sql_core::SqlRow& row) {
+    if (!indexes_) {
+      indexes_ = detail::column_indexes<Row>(row);
+    }
+    Row record{};
+    if (!detail::read_record(row, *indexes_, record,
+                             std::make_index_sequence<std::tuple_size_v<Indexes>>())) {
+      return std::nullopt;
+    }
+    return record;
+  }
+
+ private:
+  using Indexes = decltype(detail::column_indexes<Row>(std::declval<const detail::SqlRow&>()));
+  std::optional<Indexes> indexes_;  // From the first row: every row has the same columns
+};
+
 // Every row of the statement as a Row, handed to `on_row` (Row&& →
 // void) in order, one at a time, so no list of them is held: the rows and
 // the failures of query_raw followed by read_rows. On a failure the rows
@@ -160,20 +188,14 @@ template <class Row, class OnRow>
 std::expected<void, fenwold_sql_core::SqlError> for_each_row(
     fenwold_sql_core::SqlExecutor& executor, std::string_view sql, std::string_view params,
     OnRow&& on_row) {
-  static_assert(detail::plain_schema<Row>());
-  using Indexes = decltype(detail::column_indexes<Row>(std::declval<const detail::SqlRow&>()));
-  std::optional<Indexes> indexes;  // From the first row: every row has the same columns
+  RowReader<Row> reader;
   std::size_t handed = 0;
   auto taken = executor.query_each(sql, params, [&](const detail::SqlRow& row) {
-    if (!indexes) {
-      indexes = detail::column_indexes<Row>(row);
-    }
-    Row record{};
-    if (!detail::read_record(row, *indexes, record,
-                             std::make_index_sequence<std::tuple_size_v<Indexes>>())) {
+    std::optional<Row> record = reader.read(row);
+    if (!record) {
       return false;
     }
-    on_row(std::move(record));
+    on_row(std::move(*record));
     ++handed;
     return true;
   });

@@ -45,6 +45,11 @@ using Drafts = std::vector<FenwoldReplicaEventDraft>;
 template <class T>
 using EventsResult = std::expected<T, FenwoldReplicaEventsError>;
 
+// The error of a selector that names no farm: no `id` and not both `d_tag`
+// and `pubkey`, a blank text counting as absent; none for one that does.
+std::optional<FenwoldReplicaEventsError> selector_key_error(
+    const FenwoldReplicaFarmSelector& selector);
+
 // The farm the selector names: by `id` when it is not blank, else by
 // `d_tag` and `pubkey` (trimmed) together, which must match exactly one farm.
 EventsResult<models::farm::Farm> select_farm(fenwold_sql_core::SqlExecutor& executor,
@@ -73,8 +78,12 @@ EventsResult<Drafts> fenwold_replica_list_set_events(ReplicaRowSource& rows,
 EventsResult<Drafts> fenwold_replica_membership_claim_events(ReplicaRowSource& rows,
                                                              const std::string& farm_pubkey);
 
-// The location of a farm or plot: among its links (of `role` unless that
-// is empty) a "primary" one first, then the smallest location id.
+// The link a location is taken from: a "primary" one first, then the
+// smallest location id; null when there is no link.
+const RelationRow* preferred_link(const std::vector<RelationRow>& links);
+
+// The location of a farm or plot: the preferred link among its links (of
+// `role` unless that is empty).
 EventsResult<std::optional<fenwold_events::resource_area::FenwoldGcsLocation>>
 load_relation_by_role(ReplicaRowSource& rows, const std::string& owner_id,
                       const std::string& role, bool owner_is_plot);

@@ -1,23 +1,28 @@
 #pragma once
 
-#include <expected>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "fenwold_replica_sync/keyed_rows.hpp"
 #include "fenwold_replica_sync/row_source.hpp"
 
 namespace fenwold_replica_sync {
 
-// Every row the emission reads, loaded with one full read per table and
-// indexed in memory, so emitting for all farms costs one pass over the
-// replica instead of queries per farm, plot and key (several of which have
-// no index to use). Each list keeps the rows in table order, which orders
-// them as the filtered queries would wherever the emission relies on it.
+// The rows the emission reads about a chosen set of farms, read with one
+// pass over each table and indexed in memory, so emitting for all farms
+// costs one pass over the replica instead of queries per farm, plot and key
+// (several of which have no index to use). Only the rows of keys the farms
+// reach are read, never a row no farm reaches. Every answer equals the
+// finders': a key whose rows could not all be read straight from their
+// columns (a value that does not fit its record, a table that cannot be
+// read) is asked of the finders when the emission needs it, so a row no
+// farm reaches never fails the emission and one that does fails it exactly
+// as the finders would.
 class PreloadedRowSource final : public ReplicaRowSource {
  public:
-  static std::expected<PreloadedRowSource, fenwold_sql_core::SqlError> load(
-      fenwold_sql_core::SqlExecutor& executor);
+  // Reads ahead for `farms`; `executor` must outlive the source.
+  static PreloadedRowSource load(fenwold_sql_core::SqlExecutor& executor,
+                                 const std::vector<models::farm::Farm>& farms);
 
   Result<std::vector<models::plot::Plot>> plots(const std::string& farm_id) override;
   Result<std::vector<models::farm_tag::FarmTag>> farm_tags(const std::string& farm_id) override;
@@ -37,20 +42,19 @@ class PreloadedRowSource final : public ReplicaRowSource {
       const std::string& public_key) override;
 
  private:
-  template <class Row>
-  using Index = std::unordered_map<std::string, std::vector<Row>>;
+  explicit PreloadedRowSource(fenwold_sql_core::SqlExecutor& executor) : finders_(executor) {}
 
-  Index<models::plot::Plot> plots_by_farm_;
-  Index<models::farm_tag::FarmTag> tags_by_farm_;
-  Index<models::plot_tag::PlotTag> tags_by_plot_;
-  Index<models::farm_member::FarmMember> members_by_farm_;
-  Index<models::farm_member_claim::FarmMemberClaim> claims_by_farm_;
-  Index<models::farm_member_claim::FarmMemberClaim> claims_by_member_;
-  Index<RelationRow> links_by_farm_;
-  Index<RelationRow> links_by_plot_;
-  std::unordered_map<std::string, models::gcs_location::GcsLocation> locations_;
-  // First row a key
-  std::unordered_map<std::string, models::nostr_profile::NostrProfile> profiles_;
+  FinderRowSource finders_;
+  KeyedRows<models::plot::Plot> plots_by_farm_;
+  KeyedRows<models::farm_tag::FarmTag> tags_by_farm_;
+  KeyedRows<models::plot_tag::PlotTag> tags_by_plot_;
+  KeyedRows<models::farm_member::FarmMember> members_by_farm_;
+  KeyedRows<models::farm_member_claim::FarmMemberClaim> claims_by_farm_;
+  KeyedRows<models::farm_member_claim::FarmMemberClaim> claims_by_member_;
+  KeyedRows<RelationRow> links_by_farm_;
+  KeyedRows<RelationRow> links_by_plot_;
+  KeyedRows<models::gcs_location::GcsLocation> locations_;    // At most one row a key
+  KeyedRows<models::nostr_profile::NostrProfile> profiles_;  // The first row a key
 };
 
 }  // namespace fenwold_replica_sync
