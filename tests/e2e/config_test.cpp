@@ -117,6 +117,21 @@ TEST_F(ConfigTest, ALogDirectoryThatIsAFileFailsWithExitOne) {
   EXPECT_EQ(result.standard_error, "failed to initialize logging: File exists\n");
 }
 
+// The day's file is opened without following a link at its name: records
+// would otherwise go to whatever file the link names.
+TEST_F(ConfigTest, ALinkAtTheDayFileNameIsRefused) {
+  const fs::path target = work() / "elsewhere.txt";
+  write(target, "kept\n");
+  fs::create_directories(logs());
+  fs::create_symlink(target, logs() / ("fenwold-cli.log." + utc_today()));
+  const RunResult result = run({"relay", "list"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_EQ(result.standard_error, "failed to initialize logging: failed to create initial log "
+                                   "file: Too many levels of symbolic links\n");
+  EXPECT_EQ(read(target), "kept\n");
+}
+
 TEST_F(ConfigTest, TheBearerTokenNeverShows) {
   const std::string token = "very-secret-token";
   write(work() / ".env", "FENWOLD_RPC_BEARER_TOKEN=" + token + "\n");
