@@ -111,7 +111,7 @@ TEST(CliConfigFile, SyntaxErrorsNameLineAndColumn) {
   ASSERT_FALSE(repeated.has_value());
   EXPECT_EQ(repeated.error(),
             "TOML parse error at line 3, column 7\n  |\n3 | url = \"b\"\n  |       ^^^\n"
-            "value (\"url\") already exists.");
+            "value (\"url\") already exists.\n");
 }
 
 TEST(LoadCliConfigFile, MissingIsNoFileAndUnreadableIsAnError) {

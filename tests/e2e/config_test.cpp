@@ -71,7 +71,7 @@ TEST_F(ConfigTest, AConfigFileSyntaxErrorNamesLineAndColumn) {
   expect_refusal({"relay", "list"},
                  "failed to parse config file " + user_file.string() +
                      ": TOML parse error at line 4, column 11\n  |\n4 | enabled = \"yes\"\n"
-                     "  |           ^^^^^\ninvalid type: string \"yes\", expected a boolean");
+                     "  |           ^^^^^\ninvalid type: string \"yes\", expected a boolean\n");
   EXPECT_FALSE(fs::exists(logs()));
 }
 

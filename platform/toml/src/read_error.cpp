@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "source_lines.hpp"
+#include "fenwold/platform/text/excerpt.hpp"
 
 namespace fenwold::platform::toml {
 
@@ -15,14 +15,13 @@ std::string ReadError::message() const {
   }
   const std::string number = std::to_string(position_.line);
   const std::string gutter(number.size() + 1, ' ');
-  const std::uint32_t before = position_.column > 0 ? position_.column - 1 : 0;
-  const std::uint32_t line_length = character_count(excerpt_);
-  const std::uint32_t room = line_length > before ? line_length - before : 0;
-  const std::uint32_t carets = std::max<std::uint32_t>(1, std::min(highlight_, room));
-  return fmt::format(
-      "TOML parse error at line {}, column {}\n{}|\n{} | {}\n{}|{}{}\n{}",
-      position_.line, position_.column, gutter, number, excerpt_, gutter,
-      std::string(before + 1, ' '), std::string(carets, '^'), reason_);
+  const text::Excerpt shown =
+      text::excerpt_around(excerpt_, position_.column > 0 ? position_.column - 1 : 0);
+  const std::size_t carets =
+      std::max<std::size_t>(1, std::min<std::size_t>(highlight_, shown.marked_room));
+  return fmt::format("TOML parse error at line {}, column {}\n{}|\n{} | {}\n{}|{}{}\n{}\n",
+                     position_.line, position_.column, gutter, number, shown.text, gutter,
+                     std::string(shown.column + 1, ' '), std::string(carets, '^'), reason_);
 }
 
 }  // namespace fenwold::platform::toml

@@ -25,10 +25,10 @@ class ReadError {
   const std::string& reason() const { return reason_; }
   json::Position position() const { return position_; }
 
-  // The report, in lines joined by "\n" without a final one:
+  // The report, in lines each ended by "\n":
   //   TOML parse error at line {line}, column {column}
   //     |
-  //   {line} | {excerpt}
+  //   {line} | {excerpt: at most ~120 characters around the column, "…" at a cut}
   //     |     ^^^
   //   {reason}
   // The marker stands under the column, at least one `^` and no further
