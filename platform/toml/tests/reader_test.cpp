@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fenwold/platform/json/reader.hpp"
+#include "fenwold/platform/toml/report_start.hpp"
 #include "printers.hpp"
 
 namespace fenwold::platform::toml {
@@ -308,6 +309,31 @@ TEST(TomlReaderTest, ReportOfAHugeLineStaysShort) {
   EXPECT_NE(message.find("\n1 | …" + std::string(100, 'x')), std::string::npos) << message;
   EXPECT_NE(message.find("\" ]\n  |" + std::string(121, ' ') + "^\n"), std::string::npos)
       << message;
+}
+
+TEST(TomlReaderTest, ReasonOfAReportStaysOnItsLine) {
+  const auto document = parse("a = 1");
+  ASSERT_TRUE(document.has_value());
+  EXPECT_EQ(document->error_at(json::DecodeError("unknown field `x\ny`", Position{1, 1}))
+                .message(),
+            "TOML parse error at line 1, column 1\n  |\n1 | a = 1\n  | ^\n"
+            "unknown field `x\\u{a}y`\n");
+}
+
+TEST(TomlReaderTest, ReportStartIsFoundAfterItsPrefix) {
+  const std::string report = "TOML parse error at line 2, column 5\n  |\n2 | x\n  | ^\nwhy\n";
+  const std::pair<std::string, std::size_t> cases[] = {
+      {report, 0},
+      {"failed to parse x: " + report, 19},
+      {"a: TOML parse error at line 1, column 1\n: " + report, 42},
+      {"TOML parse error at line x, column 5\n", std::string::npos},
+      {"failed: TOML parse error at line 2, column 5", std::string::npos},
+      {"id `TOML parse error at line 2, column 5\n`", std::string::npos},
+      {"plain", std::string::npos},
+  };
+  for (const auto& [text, start] : cases) {
+    EXPECT_EQ(report_start(text), start) << text;
+  }
 }
 
 TEST(TomlReaderTest, ErrorWithoutPositionIsItsReason) {

@@ -30,7 +30,7 @@ class ReadError {
   //     |
   //   {line} | {excerpt: at most ~120 characters around the column, "…" at a cut}
   //     |     ^^^
-  //   {reason}
+  //   {reason, a line feed in it written "\u{a}"}
   // The marker stands under the column, at least one `^` and no further
   // than the end of the line. Without a position the report is the reason.
   std::string message() const;
