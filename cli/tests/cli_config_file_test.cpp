@@ -14,8 +14,12 @@ std::string reason(std::string_view text) {
   if (file) {
     return "read without error";
   }
-  const std::string& report = file.error();
-  return report.substr(report.rfind('\n') + 1);
+  // The report's last line, before the line feed that ends it.
+  std::string_view report = file.error();
+  if (report.ends_with('\n')) {
+    report.remove_suffix(1);
+  }
+  return std::string(report.substr(report.rfind('\n') + 1));
 }
 
 TEST(CliConfigFile, ReadsEveryFormOfTheSections) {

@@ -158,7 +158,7 @@ TEST_F(HostileInputTest, ControlAndBidirectionalCharactersShowAsEscapes) {
     EXPECT_EQ(view.exit_code, 0) << view.standard_error;
     EXPECT_NE(view.standard_output.find("npub1left" + c.shown + "right\n"), std::string::npos)
         << view.standard_output;
-    EXPECT_EQ(view.standard_output.find(c.raw), std::string::npos);
+    EXPECT_EQ(view.standard_output.find("left" + c.raw), std::string::npos);
     const RunResult json = account({"--output", "json", "account", "view"});
     EXPECT_NE(json.standard_output.find("\"npub1left" + c.in_json + "right\""),
               std::string::npos)

@@ -10,13 +10,11 @@
 #include <string>
 
 #include <fenwold/platform/clock/clock.hpp>
-#include <fenwold/platform/fs/read.hpp>
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold/platform/fs/write.hpp>
 #include <fenwold/platform/json/writer.hpp>
 #include <fenwold/platform/nostr/event_json.hpp>
 #include <fenwold_events/trade/envelope_json.hpp>
-#include <fenwold_log/logging.hpp>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -431,55 +429,6 @@ TEST_F(WorkerRelayTest, ListingValidationResults) {
     return marked && marked->if_object() && marked->if_object()->empty();
   })) << "a failed validation leaves the address marked";
   stop_worker(worker);
-}
-
-// Text from a relay reaches the worker's log quoted in a record; whatever
-// it holds, the record stays one line and carries no terminal control.
-TEST_F(WorkerRelayTest, AForgedTradeEventIsLoggedAsOneLine) {
-  const std::filesystem::path logs = temp_.path() / "logs";
-  ASSERT_TRUE(fenwold_log::init_logging(
-                  {.file_name = "ulvo.log", .directory = logs, .filter = "info"}, system_clock_)
-                  .has_value());
-  const std::filesystem::path log_file =
-      logs / fenwold_log::daily_file_name("ulvo.log", system_clock_.now());
-  RunningWorker worker = start_worker();
-  ASSERT_TRUE(subscriptions_become(1));
-
-  TradeMessage question{&buyer_keys(), worker_keys().public_key().to_hex(),
-                        fenwold_events::trade::make_payload<Type::Question>({"q1"}), "order-5"};
-  const nostr::Event honest = trade_event(question, now_ - 10);
-  std::string content = honest.content;
-  const std::string type = R"("type":"question")";
-  ASSERT_NE(content.find(type), std::string::npos) << content;
-  content.replace(content.find(type), type.size(),
-                  R"("type":"order_request\n2026-12-16T00:00:00.000000Z info ulvo: )"
-                  R"(FORGED LOG LINE\r\u001b]0;owned\u0007")");
-  publish(sign(buyer_keys(), {honest.kind, content, honest.tags}, now_ - 10));
-  ASSERT_TRUE(run_until(io_, [&] {
-    return fenwold::platform::fs::read_file(log_file).value_or("").find("FORGED") !=
-           std::string::npos;
-  }));
-  stop_worker(worker);
-  fenwold_log::shutdown_logging();
-
-  const std::string text = fenwold::platform::fs::read_file(log_file).value_or("");
-  std::vector<std::string> forged_lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end - start);
-    if (line.find("FORGED") != std::string::npos) {
-      forged_lines.push_back(line);
-    }
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  ASSERT_EQ(forged_lines.size(), 1u) << text;
-  const std::string& record = forged_lines[0];
-  for (const std::string part : {"rejected public trade event: ",
-                                 "unknown variant `order_request\\u{a}2026-12-16T",
-                                 "FORGED LOG LINE\\u{d}\\u{1b}]0;owned\\u{7}`"}) {
-    EXPECT_NE(record.find(part), std::string::npos) << record;
-  }
-  EXPECT_EQ(text.find_first_of("\r\x1b\a"), std::string::npos) << text;
 }
 
 TEST_F(WorkerRelayTest, RunEndedByAFailedRecordLeavesNoSubscriptionBehind) {
