@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "fenwold/platform/text/control_escape.hpp"
 #include "cli/cli_args.hpp"
 #include "commands/dispatch.hpp"
 #include "commands/gates.hpp"
 #include "output/command_outcome.hpp"
 #include "output/render_output.hpp"
 #include "output/standard_streams.hpp"
-#include "output/terminal_text.hpp"
 #include "config/environment.hpp"
 #include "config/logging.hpp"
 #include "config/runtime_config.hpp"
@@ -22,7 +22,8 @@ int print_parse_exit(const cli::ParseExit& exit) {
   if (exit.stream == cli::ParseExit::Stream::StandardOutput) {
     (void)render::write_all(STDOUT_FILENO, exit.text);
   } else {
-    (void)render::write_all(STDERR_FILENO, render::escape_control_characters(exit.text));
+    (void)render::write_all(STDERR_FILENO, platform::text::escape_control_characters(
+                                               exit.text, platform::text::LineFeeds::Keep));
   }
   return exit.exit_code;
 }

@@ -14,8 +14,12 @@ std::string reason(std::string_view text) {
   if (file) {
     return "read without error";
   }
-  const std::string& report = file.error();
-  return report.substr(report.rfind('\n') + 1);
+  // The report's last line, before the line feed that ends it.
+  std::string_view report = file.error();
+  if (report.ends_with('\n')) {
+    report.remove_suffix(1);
+  }
+  return std::string(report.substr(report.rfind('\n') + 1));
 }
 
 TEST(CliConfigFile, ReadsEveryFormOfTheSections) {
@@ -111,7 +115,7 @@ TEST(CliConfigFile, SyntaxErrorsNameLineAndColumn) {
   ASSERT_FALSE(repeated.has_value());
   EXPECT_EQ(repeated.error(),
             "TOML parse error at line 3, column 7\n  |\n3 | url = \"b\"\n  |       ^^^\n"
-            "value (\"url\") already exists.");
+            "value (\"url\") already exists.\n");
 }
 
 TEST(LoadCliConfigFile, MissingIsNoFileAndUnreadableIsAnError) {

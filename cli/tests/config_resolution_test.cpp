@@ -357,7 +357,7 @@ TEST_F(ConfigResolutionTest, ConfigurationFileFaultsEndResolutionFirst) {
   EXPECT_EQ(parse_failure,
             "failed to parse config file " + user_file().string() +
                 ": TOML parse error at line 2, column 11\n  |\n2 | enabled = \"yes\"\n  |  "
-                "         ^^^^^\ninvalid type: string \"yes\", expected a boolean");
+                "         ^^^^^\ninvalid type: string \"yes\", expected a boolean\n");
   write(user_file(), "[relay]\nurls = []\n");
   write(workspace_file(), "[relay]\nurls = [\"wss://w.example\"]\n");
   const auto empty_user = resolve({});

@@ -164,7 +164,7 @@ TEST(ListingDraftDocument, ReadingRulesNameTheFaultAndItsPlace) {
     ASSERT_FALSE(read) << item.reason;
     const std::string report = read.error().message();
     EXPECT_EQ(report.substr(0, report.find('\n')), item.first_line) << item.reason;
-    EXPECT_EQ(report.substr(report.rfind('\n') + 1), item.reason);
+    EXPECT_TRUE(report.ends_with("\n" + item.reason + "\n")) << report;
   }
 }
 
@@ -194,6 +194,31 @@ TEST(ListingDraftFile, ReadFailuresAreIoAndParseFailuresNameThePath) {
                                                ": TOML parse error at line 1",
                                            0),
             0u);
+}
+
+// A draft on one huge line is refused in a message of a few hundred bytes
+// that still shows the line, the column and the mark.
+TEST(ListingDraftFile, TheReportOnAHugeOneLineDraftStaysShort) {
+  const TempFolder folder;
+  const auto path = folder.path() / "huge.toml";
+  const std::string line =
+      "listing = { d_tag = \"" + std::string(1 << 20, 'd') + "\", farm_d_tag = \"f\", bogus = 1 }";
+  std::ofstream(path) << line;
+  const auto read = read_listing_draft(path);
+  ASSERT_FALSE(read);
+  const std::string message = read.error().message();
+  EXPECT_LT(message.size(), 1024u) << message.substr(0, 2048);
+  const std::size_t column = line.find("bogus") + 1;
+  EXPECT_NE(message.find(": TOML parse error at line 1, column " + std::to_string(column) + "\n"),
+            std::string::npos)
+      << message;
+  EXPECT_NE(message.find("\n1 | …" + std::string(40, 'd')), std::string::npos) << message;
+  EXPECT_NE(message.find("bogus = 1 }\n  |" + std::string(111, ' ') + "^^^^^\n"),
+            std::string::npos)
+      << message;
+  EXPECT_TRUE(message.ends_with("\nunknown field `bogus`, expected one of `d_tag`, "
+                                "`farm_d_tag`, `seller_pubkey`\n"))
+      << message;
 }
 
 TEST(ListingDraftFile, ANewDraftNeverReplacesWhatIsThere) {

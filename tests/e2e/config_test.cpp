@@ -71,7 +71,7 @@ TEST_F(ConfigTest, AConfigFileSyntaxErrorNamesLineAndColumn) {
   expect_refusal({"relay", "list"},
                  "failed to parse config file " + user_file.string() +
                      ": TOML parse error at line 4, column 11\n  |\n4 | enabled = \"yes\"\n"
-                     "  |           ^^^^^\ninvalid type: string \"yes\", expected a boolean");
+                     "  |           ^^^^^\ninvalid type: string \"yes\", expected a boolean\n");
   EXPECT_FALSE(fs::exists(logs()));
 }
 
@@ -115,6 +115,48 @@ TEST_F(ConfigTest, ALogDirectoryThatIsAFileFailsWithExitOne) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.standard_output, "");
   EXPECT_EQ(result.standard_error, "failed to initialize logging: File exists\n");
+}
+
+// A log folder named by the user is quoted in the start record, and a bad
+// filter directive in the warning about it: their control characters are
+// escaped in the file, on standard output and on standard error alike, so
+// a record stays one line.
+TEST_F(ConfigTest, ALogRecordIsOneEscapedLineInTheFileAndOnStandardOutput) {
+  const std::string folder = "logs\nforged\r\x1b]0;owned\a";
+  const RunResult result =
+      run({"--log-dir", (work() / folder).string(), "--log-stdout", "--log-filter",
+           "info,odd\x1b]0;x\a", "relay", "list"},
+          {{"NO_COLOR", "1"}});
+  EXPECT_NE(result.exit_code, 2) << result.standard_error;
+  EXPECT_EQ(result.standard_error, "ignoring `odd\\u{1b}]0;x\\u{7}`: invalid filter directive\n");
+  const fs::path file = work() / folder / ("fenwold-cli.log." + utc_today());
+  const std::string shown = (work() / "logs\\u{a}forged\\u{d}\\u{1b}]0;owned\\u{7}").string();
+  const std::string record = "info fenwold_log::init: logging initialized (file: " + shown +
+                             "/fenwold-cli.log." + utc_today() + ", stdout: true)\n";
+  for (const std::string& written : {read(file), result.standard_output}) {
+    const std::size_t at = written.find(record);
+    ASSERT_NE(at, std::string::npos) << written;
+    // Only the record's time ("2026-12-16T08:45:54.368033Z ") comes before
+    // it on its line.
+    const std::size_t line_start = written.rfind('\n', at);
+    EXPECT_EQ(at - (line_start == std::string::npos ? 0 : line_start + 1), 28u) << written;
+    EXPECT_EQ(written.find_first_of("\r\x1b\a"), std::string::npos) << written;
+  }
+}
+
+// The day's file is opened without following a link at its name: records
+// would otherwise go to whatever file the link names.
+TEST_F(ConfigTest, ALinkAtTheDayFileNameIsRefused) {
+  const fs::path target = work() / "elsewhere.txt";
+  write(target, "kept\n");
+  fs::create_directories(logs());
+  fs::create_symlink(target, logs() / ("fenwold-cli.log." + utc_today()));
+  const RunResult result = run({"relay", "list"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_EQ(result.standard_error, "failed to initialize logging: failed to create initial log "
+                                   "file: Too many levels of symbolic links\n");
+  EXPECT_EQ(read(target), "kept\n");
 }
 
 TEST_F(ConfigTest, TheBearerTokenNeverShows) {

@@ -1,6 +1,7 @@
 // Input an attacker or an unlucky user could give: a pasted secret key,
 // escape sequences in arguments and stored values, an empty or relative
 // HOME, another account's secret that cannot be read.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -121,6 +122,63 @@ TEST_F(HostileInputTest, OutsideTextCannotDriveTheTerminal) {
   EXPECT_NE(view.standard_output.find("npub1x\\u{a}Signer   Local"), std::string::npos)
       << view.standard_output;
   EXPECT_EQ(view.standard_output.find("\nSigner   Local"), std::string::npos);
+}
+
+// Line breaks, terminal controls and bidirectional controls taken from
+// outside show as the same escapes in a human view (a stored value) and
+// in an error (an argument), while JSON carries them in its strings.
+TEST_F(HostileInputTest, ControlAndBidirectionalCharactersShowAsEscapes) {
+  struct Case {
+    std::string raw;
+    std::string in_json;  // how a JSON string holds it
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"\n", "\\n", "\\u{a}"},
+      {"\r", "\\r", "\\u{d}"},
+      {"\x1b", "\\u001b", "\\u{1b}"},
+      {"\xc2\x85", "\xc2\x85", "\\u{85}"},
+      {"\xe2\x80\xae", "\xe2\x80\xae", "\\u{202e}"},
+      {"\xe2\x81\xa6", "\xe2\x81\xa6", "\\u{2066}"},
+  };
+  const std::string id(64, 'a');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const RunResult refused = account({"account", "select", "left" + c.raw + "right"});
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_EQ(refused.standard_error,
+              "account selector `left" + c.shown + "right` did not match any local account\n");
+
+    write(store_path(), R"({"version":2,"default_account_id":")" + id +
+                            R"(","accounts":[{"account_id":")" + id +
+                            R"(","public_identity":{"id":")" + id + R"(","public_key_hex":")" +
+                            id + R"(","public_key_npub":"npub1left)" + c.in_json +
+                            R"(right"},"created_at_unix":1,"updated_at_unix":1}]})");
+    const RunResult view = account({"account", "view"});
+    EXPECT_EQ(view.exit_code, 0) << view.standard_error;
+    EXPECT_NE(view.standard_output.find("npub1left" + c.shown + "right\n"), std::string::npos)
+        << view.standard_output;
+    EXPECT_EQ(view.standard_output.find("left" + c.raw), std::string::npos);
+    const RunResult json = account({"--output", "json", "account", "view"});
+    EXPECT_NE(json.standard_output.find("\"npub1left" + c.in_json + "right\""),
+              std::string::npos)
+        << json.standard_output;
+  }
+}
+
+// An error may end with a file reader's report, which is laid out over
+// lines; a line feed anywhere before it, here in the file name, is not.
+TEST_F(HostileInputTest, OnlyTheLinesOfAFileReportStayLines) {
+  write(work() / "bad\ndraft.toml", "version = 1\nkind = \n");
+  const RunResult shown = run({"sell", "show", "bad\ndraft.toml"});
+  EXPECT_EQ(shown.exit_code, 2);
+  const std::string& text = shown.standard_error;
+  EXPECT_TRUE(text.starts_with("failed to parse listing draft bad\\u{a}draft.toml: TOML parse "
+                               "error at line 2, column "))
+      << text;
+  EXPECT_NE(text.find("\n  |\n2 | kind = \n  |"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << text;
+  EXPECT_TRUE(text.ends_with("\n\n")) << text;
 }
 
 TEST_F(HostileInputTest, APastedSecretKeyIsNeverShown) {

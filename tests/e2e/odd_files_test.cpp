@@ -68,7 +68,7 @@ TEST_F(OddFilesTest, AConfigKeyOfThousandsOfSegmentsIsRefused) {
       EXPECT_TRUE(result.standard_error.starts_with("failed to parse config file " +
                                                     config_file().string() + ": TOML parse error"))
           << result.standard_error.substr(0, 200);
-      EXPECT_TRUE(result.standard_error.ends_with("recursion limit exceeded\n"));
+      EXPECT_TRUE(result.standard_error.ends_with("recursion limit exceeded\n\n"));
     }
   }
 }

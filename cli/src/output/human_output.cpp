@@ -7,12 +7,12 @@
 #include <variant>
 
 #include "fenwold/platform/result/try.hpp"
+#include "fenwold/platform/text/control_escape.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/alternative_forms.hpp"
 #include "output/json_output.hpp"
 #include "output/post_process.hpp"
-#include "output/terminal_text.hpp"
 
 namespace fenwold::render {
 namespace {
@@ -131,7 +131,7 @@ HumanText human_output(const domain::CommandOutput& output, Verbosity verbosity)
   if (!written) {
     return written;
   }
-  return escape_control_characters(*written);
+  return text::escape_control_characters(*written, text::LineFeeds::Keep);
 }
 
 }  // namespace fenwold::render

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 
-#include "output/terminal_text.hpp"
+#include "fenwold/platform/text/control_escape.hpp"
+#include "fenwold/platform/toml/report_start.hpp"
 
 namespace fenwold::render {
 
@@ -39,9 +42,16 @@ void reserve_standard_streams() {
 }
 
 void write_error_line(const domain::RuntimeError& error) {
-  // Error texts carry outside text (selectors, environment and file
-  // values), which must not reach the terminal raw.
-  const std::string line = escape_control_characters(error.message()) + "\n";
+  // Error texts carry outside text (selectors, ids, environment and file
+  // values), which must neither reach the terminal raw nor start a line of
+  // its own; only the lines of a file reader's report stay lines.
+  namespace text = platform::text;
+  const std::string message = error.message();
+  const std::string_view whole = message;
+  const std::size_t report = std::min(platform::toml::report_start(whole), whole.size());
+  const std::string line =
+      text::escape_control_characters(whole.substr(0, report), text::LineFeeds::Escape) +
+      text::escape_control_characters(whole.substr(report), text::LineFeeds::Keep) + "\n";
   (void)write_all(STDERR_FILENO, line);
 }
 

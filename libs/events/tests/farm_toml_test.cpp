@@ -148,7 +148,7 @@ TEST(FarmToml, ReadFailures) {
             "  |\n"
             "1 | about = \"x\"\n"
             "  | ^^^^^\n"
-            "missing field `d_tag`");
+            "missing field `d_tag`\n");
 }
 
 TEST(FarmToml, ElevationIsAnUnsigned32BitInteger) {

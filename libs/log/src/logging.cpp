@@ -12,6 +12,7 @@
 
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
+#include "fenwold/platform/text/control_escape.hpp"
 #include "fenwold_log/filter.hpp"
 #include "utc_daily_file_sink.hpp"
 #include "utc_timestamp_flag.hpp"
@@ -135,7 +136,9 @@ std::expected<void, Error> init_logging(const LoggingOptions& options,
   }
   Filter filter = Filter::parse(options.filter);
   for (const std::string& ignored : filter.ignored()) {
-    std::fprintf(stderr, "ignoring `%s`: invalid filter directive\n", ignored.c_str());
+    const std::string shown = fenwold::platform::text::escape_control_characters(
+        ignored, fenwold::platform::text::LineFeeds::Escape);
+    std::fprintf(stderr, "ignoring `%s`: invalid filter directive\n", shown.c_str());
   }
   std::shared_ptr<spdlog::logger> output;
   if (options.stdout_enabled) {
@@ -176,7 +179,10 @@ void emit(Level level, std::string_view target, std::string_view message) {
   if (!current.started || !current.filter.enabled(level, target)) {
     return;
   }
-  const std::string line = fmt::format("{}: {}", target, message);
+  // Records quote outside text (relay events, daemon replies, file names):
+  // escaped, one record stays one line and cannot drive a terminal.
+  const std::string line = fenwold::platform::text::escape_control_characters(
+      fmt::format("{}: {}", target, message), fenwold::platform::text::LineFeeds::Escape);
   const auto time = current.clock->now();
   write(current.file, time, level, line);
   write(current.output, time, level, line);

@@ -37,9 +37,11 @@ bool UtcDailyFileSink::switch_to_day_of(std::chrono::system_clock::time_point at
   if (file_ != nullptr && name == current_name_) {
     return true;
   }
-  // Readable by others at most, whatever the umask.
-  const int descriptor = ::open((directory_ / name).c_str(),
-                                O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, log_file_mode);
+  // Readable by others at most, whatever the umask. A link standing at the
+  // day's name is refused: it would send the records to another file.
+  const int descriptor =
+      ::open((directory_ / name).c_str(),
+             O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, log_file_mode);
   if (descriptor < 0) {
     return false;
   }

@@ -15,8 +15,9 @@ namespace fenwold_log {
 // next day's file on the first record after 00:00 UTC. Old files stay.
 class UtcDailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
-  // Opens (creating when missing) the file of the day holding `now`; the
-  // error is the operating system's text.
+  // Opens (creating when missing) the file of the day holding `now`, never
+  // through a symbolic link at its name; the error is the operating
+  // system's text.
   static std::expected<std::shared_ptr<UtcDailyFileSink>, std::string> open(
       std::filesystem::path directory, std::string file_name,
       std::chrono::system_clock::time_point now);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "fenwold/platform/json/float_text.hpp"
+#include "fenwold/platform/text/excerpt.hpp"
 
 namespace fenwold::platform::json {
 namespace {
@@ -22,10 +23,11 @@ constexpr std::array<std::pair<char, std::string_view>, 6> quoted_escapes{{
 }};
 
 // A string shown in a message: in double quotes, with quotes, backslashes
-// and control characters escaped so the message stays on one line.
-std::string quoted(std::string_view text) {
+// and control characters escaped so the message stays on one line, and
+// cut after its start.
+std::string quoted(std::string_view value) {
   std::string shown = "\"";
-  for (char c : text) {
+  for (char c : text::excerpt_start(value)) {
     const auto* escape = std::find_if(
         quoted_escapes.begin(), quoted_escapes.end(),
         [c](const auto& row) { return row.first == c; });
@@ -121,17 +123,18 @@ DecodeError unknown_field(std::string_view key,
                           std::span<const std::string_view> expected,
                           Position position) {
   if (expected.empty()) {
-    return {fmt::format("unknown field `{}`, there are no fields", key),
+    return {fmt::format("unknown field `{}`, there are no fields", text::excerpt_start(key)),
             position};
   }
-  return {fmt::format("unknown field `{}`, expected {}", key, one_of(expected)),
+  return {fmt::format("unknown field `{}`, expected {}", text::excerpt_start(key),
+                      one_of(expected)),
           position};
 }
 
 DecodeError unknown_variant(std::string_view name,
                             std::span<const std::string_view> expected,
                             Position position) {
-  return {fmt::format("unknown variant `{}`, expected {}", name,
+  return {fmt::format("unknown variant `{}`, expected {}", text::excerpt_start(name),
                       one_of(expected)),
           position};
 }

@@ -34,6 +34,10 @@ TEST(IntegerCodecTest, RangeAndTypeChecksNameTheType) {
        "invalid type: floating point `1.0`, expected u32 at line 1 column 3"},
       {read_failure<std::uint32_t>(R"("5")"),
        "invalid type: string \"5\", expected u32 at line 1 column 3"},
+      // A quoted value shows only its start.
+      {read_failure<std::uint32_t>("\"" + std::string(1 << 20, '5') + "\""),
+       "invalid type: string \"" + std::string(120, '5') + "…\", expected u32 at line 1 column " +
+           std::to_string((1 << 20) + 2)},
       {read_failure<std::uint8_t>("256"),
        "invalid value: integer `256`, expected u8 at line 1 column 3"},
       {read_failure<std::uint16_t>("-7"),

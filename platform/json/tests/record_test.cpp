@@ -293,6 +293,10 @@ TEST(RecordReadTest, ErrorsInsideNestedValuesNameTheirOwnPosition) {
 TEST(RecordReadTest, ClosedTableRefusesUnknownKeys) {
   EXPECT_EQ(read_failure<TestSection>(R"({"version":1,"extra":2})"),
             "unknown field `extra`, expected `version` or `note` at line 1 column 20");
+  const std::string long_key(1 << 20, 'k');
+  EXPECT_EQ(read_failure<TestSection>(R"({"version":1,")" + long_key + R"(":2})"),
+            "unknown field `" + std::string(120, 'k') + "…`, expected `version` or `note` at "
+            "line 1 column " + std::to_string(long_key.size() + 15));
   EXPECT_TRUE(from_json<TestSection>(R"({"version":1,"note":null})").has_value());
 }
 

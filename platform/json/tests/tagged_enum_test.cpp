@@ -120,6 +120,9 @@ TEST(UnitEnumTest, Failures) {
   const Row rows[] = {
       {R"("total")", "unknown variant `total`, expected `bin` or `order_total` at line 1 column 7"},
       {R"("Bin")", "unknown variant `Bin`, expected `bin` or `order_total` at line 1 column 5"},
+      {"\"" + std::string(1 << 20, 'b') + "\"",
+       "unknown variant `" + std::string(120, 'b') + "…`, expected `bin` or `order_total` at "
+       "line 1 column " + std::to_string((1 << 20) + 2)},
       {"5", "invalid type: integer `5`, expected variant identifier at line 1 column 1"},
       {R"({"bin":5})", "invalid type: integer `5`, expected unit at line 1 column 8"},
       {R"({"bins":null})",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fenwold/platform/json/reader.hpp"
+#include "fenwold/platform/toml/report_start.hpp"
 #include "printers.hpp"
 
 namespace fenwold::platform::toml {
@@ -234,7 +235,7 @@ TEST(TomlReaderTest, ReportShowsTheLineAndMarksTheFault) {
             "  |\n"
             "3 | a = 2\n"
             "  |     ^\n"
-            "value (\"a\") already exists.");
+            "value (\"a\") already exists.\n");
 
   const std::string text = std::string(9, '\n') + "[t]\n[t]\n";
   const auto twice = parse(text);
@@ -244,7 +245,7 @@ TEST(TomlReaderTest, ReportShowsTheLineAndMarksTheFault) {
             "   |\n"
             "11 | [t]\n"
             "   | ^^^\n"
-            "table (\"t\") already exists.");
+            "table (\"t\") already exists.\n");
 }
 
 TEST(TomlReaderTest, ReportOfADecodingErrorMarksTheWholeValue) {
@@ -260,7 +261,7 @@ TEST(TomlReaderTest, ReportOfADecodingErrorMarksTheWholeValue) {
             "  |\n"
             "2 | flag = \"yes\" # why\n"
             "  |        ^^^^^\n"
-            "invalid type: string \"yes\", expected a boolean");
+            "invalid type: string \"yes\", expected a boolean\n");
 }
 
 TEST(TomlReaderTest, MarkStopsAtTheEndOfTheLine) {
@@ -273,7 +274,66 @@ TEST(TomlReaderTest, MarkStopsAtTheEndOfTheLine) {
             "  |\n"
             "1 | list = [\n"
             "  |        ^\n"
-            "invalid type: sequence, expected a string");
+            "invalid type: sequence, expected a string\n");
+}
+
+TEST(TomlReaderTest, ReportOfALongLineShowsTheStretchAroundTheColumn) {
+  const std::string line = "# " + std::string(148, 'a') + std::string(150, 'b');
+  const auto document = parse(line);
+  ASSERT_TRUE(document.has_value());
+  EXPECT_EQ(document->error_at(json::DecodeError("custom", Position{1, 151})).message(),
+            "TOML parse error at line 1, column 151\n"
+            "  |\n"
+            "1 | …" + std::string(60, 'a') + std::string(60, 'b') + "…\n"
+            "  |" + std::string(62, ' ') + "^\n"
+            "custom\n");
+  EXPECT_EQ(document->error_at(json::DecodeError("custom", Position{1, 300})).message(),
+            "TOML parse error at line 1, column 300\n"
+            "  |\n"
+            "1 | …" + std::string(120, 'b') + "\n"
+            "  |" + std::string(121, ' ') + "^\n"
+            "custom\n");
+}
+
+// A document on one huge line gives a report of a few hundred bytes that
+// still shows where the fault is.
+TEST(TomlReaderTest, ReportOfAHugeLineStaysShort) {
+  const std::string text = "a = \"" + std::string(1 << 16, 'x') + "\" ]";
+  const auto document = parse(text);
+  ASSERT_FALSE(document.has_value());
+  const std::string message = document.error().message();
+  EXPECT_LT(message.size(), 1024u) << message.substr(0, 2048);
+  const std::string headline =
+      "TOML parse error at line 1, column " + std::to_string(text.size()) + "\n";
+  EXPECT_TRUE(message.starts_with(headline)) << message.substr(0, 300);
+  EXPECT_NE(message.find("\n1 | …" + std::string(100, 'x')), std::string::npos) << message;
+  EXPECT_NE(message.find("\" ]\n  |" + std::string(121, ' ') + "^\n"), std::string::npos)
+      << message;
+}
+
+TEST(TomlReaderTest, ReasonOfAReportStaysOnItsLine) {
+  const auto document = parse("a = 1");
+  ASSERT_TRUE(document.has_value());
+  EXPECT_EQ(document->error_at(json::DecodeError("unknown field `x\ny`", Position{1, 1}))
+                .message(),
+            "TOML parse error at line 1, column 1\n  |\n1 | a = 1\n  | ^\n"
+            "unknown field `x\\u{a}y`\n");
+}
+
+TEST(TomlReaderTest, ReportStartIsFoundAfterItsPrefix) {
+  const std::string report = "TOML parse error at line 2, column 5\n  |\n2 | x\n  | ^\nwhy\n";
+  const std::pair<std::string, std::size_t> cases[] = {
+      {report, 0},
+      {"failed to parse x: " + report, 19},
+      {"a: TOML parse error at line 1, column 1\n: " + report, 42},
+      {"TOML parse error at line x, column 5\n", std::string::npos},
+      {"failed: TOML parse error at line 2, column 5", std::string::npos},
+      {"id `TOML parse error at line 2, column 5\n`", std::string::npos},
+      {"plain", std::string::npos},
+  };
+  for (const auto& [text, start] : cases) {
+    EXPECT_EQ(report_start(text), start) << text;
+  }
 }
 
 TEST(TomlReaderTest, ErrorWithoutPositionIsItsReason) {

@@ -223,31 +223,31 @@ TEST(TomlRecordTest, FailuresNameTheOffendingValueOrTable) {
        "  |\n"
        "3 | enabled = \"yes\"\n"
        "  |           ^^^^^\n"
-       "invalid type: string \"yes\", expected a boolean"},
+       "invalid type: string \"yes\", expected a boolean\n"},
       {"[[binding]]\ncapability = \"c\"\n",
        "TOML parse error at line 1, column 1\n"
        "  |\n"
        "1 | [[binding]]\n"
        "  | ^^^^^^^^^^^\n"
-       "missing field `target`"},
+       "missing field `target`\n"},
       {"binding = [{ capability = \"c\", target = \"t\" }, { target = \"t\" }]\n",
        "TOML parse error at line 1, column 48\n"
        "  |\n"
        "1 | binding = [{ capability = \"c\", target = \"t\" }, { target = \"t\" }]\n"
        "  |                                                ^^^^^^^^^^^^^^^^\n"
-       "missing field `capability`"},
+       "missing field `capability`\n"},
       {"relay = 5",
        "TOML parse error at line 1, column 9\n"
        "  |\n"
        "1 | relay = 5\n"
        "  |         ^\n"
-       "invalid type: integer `5`, expected struct TestRelay"},
+       "invalid type: integer `5`, expected struct TestRelay\n"},
       {"[place]\ncity = \"c\"",
        "TOML parse error at line 1, column 1\n"
        "  |\n"
        "1 | [place]\n"
        "  | ^^^^^^^\n"
-       "missing field `primary`"},
+       "missing field `primary`\n"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(read_failure<TestConfig>(row.text), row.message) << row.text;
@@ -278,7 +278,7 @@ TEST(TomlRecordTest, ADateTimeIsNoString) {
             "  |\n"
             "1 | at = 2024-01-02T03:04:05Z\n"
             "  |      ^^^^^^^^^^^^^^^^^^^^\n"
-            "invalid type: map, expected a string");
+            "invalid type: map, expected a string\n");
 }
 
 TEST(TomlRecordTest, ArrayFormReadsFieldsInDeclarationOrder) {
@@ -293,7 +293,7 @@ TEST(TomlRecordTest, ArrayFormReadsFieldsInDeclarationOrder) {
             "  |\n"
             "1 | relay = [[]]\n"
             "  |         ^^^^\n"
-            "invalid length 1, expected struct TestRelay with 2 elements");
+            "invalid length 1, expected struct TestRelay with 2 elements\n");
   EXPECT_EQ(read_failure_reason<TestConfig>("place = [\"p\", \"c\", 1]"),
             "invalid length 3, expected struct TestPlace with 4 elements");
 }
@@ -313,7 +313,7 @@ TEST(TomlRecordTest, KeyFailuresNameTheKey) {
             "  |\n"
             "2 |   other = 2\n"
             "  |   ^^^^^\n"
-            "unknown field `other`, expected `version`");
+            "unknown field `other`, expected `version`\n");
   EXPECT_EQ(read_failure_reason<TestStrict>("version = -1"),
             "invalid value: integer `-1`, expected u32");
 }

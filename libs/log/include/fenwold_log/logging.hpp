@@ -31,7 +31,8 @@ struct LoggingOptions {
 std::string daily_file_name(std::string_view file_name, std::chrono::system_clock::time_point at);
 
 // Installs the process-wide logger once: creates the directory, opens the
-// day's file for appending and adds standard output when asked. A later
+// day's file for appending (refusing a symbolic link at its name) and adds
+// standard output when asked. A later
 // call changes nothing and succeeds. Records still buffered are written
 // before the process exits. `clock` gives every record its time, and so
 // the day's file it goes to; it must outlive the logger (until
@@ -42,8 +43,9 @@ std::expected<void, error::Error> init_logging(const LoggingOptions& options,
 // True when a record of `level` for `target` would be written.
 bool enabled(Level level, std::string_view target);
 
-// Writes one record when the filter admits it; before init_logging it is
-// dropped.
+// Writes one record when the filter admits it, as one line: control
+// characters in `target` and `message`, line feeds included, are written
+// "\u{a}" and the like. Before init_logging the record is dropped.
 void emit(Level level, std::string_view target, std::string_view message);
 
 // Writes every buffered record and closes the logger. Runs by itself at

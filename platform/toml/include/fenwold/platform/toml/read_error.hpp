@@ -25,12 +25,12 @@ class ReadError {
   const std::string& reason() const { return reason_; }
   json::Position position() const { return position_; }
 
-  // The report, in lines joined by "\n" without a final one:
+  // The report, in lines each ended by "\n":
   //   TOML parse error at line {line}, column {column}
   //     |
-  //   {line} | {excerpt}
+  //   {line} | {excerpt: at most ~120 characters around the column, "…" at a cut}
   //     |     ^^^
-  //   {reason}
+  //   {reason, a line feed in it written "\u{a}"}
   // The marker stands under the column, at least one `^` and no further
   // than the end of the line. Without a position the report is the reason.
   std::string message() const;

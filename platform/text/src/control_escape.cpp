@@ -1,0 +1,51 @@
+#include "fenwold/platform/text/control_escape.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "fenwold/platform/text/utf8.hpp"
+
+namespace fenwold::platform::text {
+namespace {
+
+bool is_bidirectional_control(char32_t code_point) {
+  return (code_point >= 0x202A && code_point <= 0x202E) ||
+         (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+bool is_escaped(char32_t code_point, LineFeeds line_feeds) {
+  if (code_point == U'\t' || (code_point == U'\n' && line_feeds == LineFeeds::Keep)) {
+    return false;
+  }
+  return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F) ||
+         is_bidirectional_control(code_point);
+}
+
+}  // namespace
+
+std::string escape_control_characters(std::string_view text, LineFeeds line_feeds) {
+  std::string safe;
+  safe.reserve(text.size());
+  while (!text.empty()) {
+    const auto decoded = decode_code_point(text);
+    if (!decoded) {
+      const std::size_t length = std::max<std::size_t>(decoded.error().length, 1);
+      for (const char byte : text.substr(0, length)) {
+        safe += fmt::format("\\x{{{:02x}}}", static_cast<unsigned char>(byte));
+      }
+      text.remove_prefix(std::min(length, text.size()));
+      continue;
+    }
+    if (is_escaped(decoded->code_point, line_feeds)) {
+      safe += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(decoded->code_point));
+    } else {
+      safe.append(text.substr(0, decoded->length));
+    }
+    text.remove_prefix(decoded->length);
+  }
+  return safe;
+}
+
+}  // namespace fenwold::platform::text
