@@ -695,9 +695,8 @@ TEST_F(OrderTest, ConcurrentSubmitsOfOneDraftSendOneOrder) {
   for (auto& submit : submits) {
     const RunResult result = submit.get();
     EXPECT_EQ(result.exit_code, 0) << result.standard_error;
-    sent += result.standard_output.find("\"state\": \"published\"") != std::string::npos;
-    refused +=
-        result.standard_output.find("\"state\": \"already_submitted\"") != std::string::npos;
+    sent += result.standard_output.starts_with("{\n  \"state\": \"published\"");
+    refused += result.standard_output.starts_with("{\n  \"state\": \"already_submitted\"");
   }
   EXPECT_EQ(sent, 1);
   EXPECT_EQ(refused, 3);
