@@ -50,6 +50,12 @@ TEST(RuntimeError, ShowsAMessageAloneAndExitsWithTwo) {
   EXPECT_EQ(error.exit_code(), 2);
 }
 
+TEST(RuntimeError, ANoteFollowsTheTextAndKeepsTheKind) {
+  const RuntimeError noted = RuntimeError::wrap(Kind::Io, "boom").with_note("; job-1 was sent");
+  EXPECT_EQ(noted.message(), "failed to write output: boom; job-1 was sent");
+  EXPECT_EQ(noted.exit_code(), 1);
+}
+
 TEST(RuntimeError, NamesWhatIsNotImplementedAndExitsWithOne) {
   const RuntimeError error = RuntimeError::not_implemented("`market search`");
   EXPECT_EQ(error.message(), "`market search` is not implemented yet");

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -551,6 +552,34 @@ TEST_F(FarmTest, EachScopeHasItsOwnDraftAndABrokenOneStopsEveryCommand) {
     EXPECT_TRUE(broken.standard_error.starts_with("parse farm config " + farm_toml().string() +
                                                   ": TOML parse error at line 2, column 1\n"))
         << broken.standard_error;
+  }
+}
+
+TEST_F(FarmTest, ConcurrentSetsOfDifferentFieldsKeepEveryOne) {
+  create_seller();
+  ASSERT_EQ(fenwold({"farm", "init"}).exit_code, 0);
+  const std::vector<std::pair<std::string, std::string>> settings = {
+      {"display-name", "Shown Huerta"},
+      {"about", "Honey all year"},
+      {"website", "https://hill.example"},
+      {"location", "Valley Road 7"},
+      {"city", "Hilltown"},
+      {"region", "North Ridge"},
+      {"delivery", "shipping"},
+      {"country", "NZ"}};
+  std::vector<std::future<RunResult>> sets;
+  for (const auto& setting : settings) {
+    sets.push_back(std::async(std::launch::async, [this, &setting] {
+      return fenwold({"farm", "set", setting.first, setting.second});
+    }));
+  }
+  for (auto& set : sets) {
+    const RunResult result = set.get();
+    EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+  }
+  const std::string draft = read_text(farm_toml());
+  for (const auto& [field, value] : settings) {
+    EXPECT_NE(draft.find('"' + value + '"'), std::string::npos) << field << " lost:\n" << draft;
   }
 }
 

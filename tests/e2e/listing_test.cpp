@@ -1,12 +1,21 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/fs/lock.hpp"
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_runner.hpp"
@@ -588,6 +597,96 @@ TEST_F(ListingWithoutSellerTest, SellDraftsWorkBeforeAnySellerExists) {
   std::ifstream again(work() / file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()),
             before);
+}
+
+TEST_F(ListingWithoutSellerTest, ADryRunRewriteShowsTheChangeAndWritesNothing) {
+  const std::vector<process::EnvironmentVariable> no_host_vault{
+      {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}};
+  ASSERT_EQ(run({"sell", "add", "Eggs"}, no_host_vault).exit_code, 0);
+  std::ifstream in(work() / "listing-eggs.toml");
+  const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  struct Rewrite {
+    std::vector<std::string> arguments;
+    std::string changed;
+  };
+  const Rewrite rewrites[] = {
+      {{"sell", "reprice", "listing-eggs.toml", "5 usd/kg"}, "Price  5 USD/kg"},
+      {{"sell", "restock", "listing-eggs.toml", "40"}, "Stock  40 available"},
+  };
+  for (const Rewrite& rewrite : rewrites) {
+    std::vector<std::string> arguments{"--dry-run"};
+    arguments.insert(arguments.end(), rewrite.arguments.begin(), rewrite.arguments.end());
+    const RunResult dry = run(arguments, no_host_vault);
+    EXPECT_EQ(dry.exit_code, 0) << dry.standard_error;
+    EXPECT_EQ(dry.standard_output,
+              "Dry run only\n\nDraft would be updated.\n\nChanged\n  " + rewrite.changed +
+                  "\n\nDraft\n  File     listing-eggs.toml\n  Listing  eggs\n\n"
+                  "Nothing was written.\n");
+    arguments.insert(arguments.begin(), "--json");
+    const RunResult dry_json = run(arguments, no_host_vault);
+    EXPECT_TRUE(contains(dry_json.standard_output, "\"state\": \"dry_run\""))
+        << dry_json.standard_output;
+  }
+  std::ifstream after(work() / "listing-eggs.toml");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()),
+            before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// Whether a process other than this one has `path` open.
+bool opened_elsewhere(const std::filesystem::path& path) {
+  const std::string self = std::to_string(::getpid());
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string pid = entry.path().filename().string();
+    const bool numeric = std::all_of(pid.begin(), pid.end(), [](unsigned char character) {
+      return std::isdigit(character) != 0;
+    });
+    if (pid == self || !numeric) continue;
+    std::error_code unreadable;
+    for (const auto& fd : std::filesystem::directory_iterator(entry.path() / "fd", unreadable)) {
+      std::error_code gone;
+      if (std::filesystem::read_symlink(fd.path(), gone) == path) return true;
+    }
+  }
+  return false;
+}
+
+// A rewrite waits for whoever holds the draft's lock, then changes the draft
+// as that holder left it.
+TEST_F(ListingWithoutSellerTest, ARewriteWaitsForTheDraftsLockAndKeepsTheOtherChange) {
+  const std::vector<process::EnvironmentVariable> no_host_vault{
+      {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}};
+  ASSERT_EQ(run({"sell", "add", "Eggs"}, no_host_vault).exit_code, 0);
+  const std::filesystem::path lock_path = work() / "listing-eggs.toml.lock";
+  auto held = std::make_optional(platform::fs::lock_exclusive(lock_path));
+  ASSERT_TRUE(held->has_value()) << held->error().message();
+  auto restocked = std::async(std::launch::async, [&] {
+    return run({"sell", "restock", "listing-eggs.toml", "40"}, no_host_vault);
+  });
+  bool waiting = false;
+  for (int attempt = 0; attempt < 3000 && !waiting; ++attempt) {
+    waiting = opened_elsewhere(lock_path);
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(waiting) << "the restock never asked for the draft's lock";
+  std::ifstream in(work() / "listing-eggs.toml");
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string price = "price_amount = \"0.01\"";
+  ASSERT_NE(text.find(price), std::string::npos) << text;
+  text.replace(text.find(price), price.size(), "price_amount = \"7\"");
+  std::ofstream(work() / "listing-eggs.toml", std::ios::trunc) << text;
+  held.reset();
+
+  const RunResult result = restocked.get();
+  EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+  std::ifstream after(work() / "listing-eggs.toml");
+  const std::string changed{std::istreambuf_iterator<char>(after),
+                            std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(contains(changed, "price_amount = \"7\"\n")) << changed;
+  EXPECT_TRUE(contains(changed, "available = \"40\"\n")) << changed;
 }
 
 // Nothing is known of the seller: the scaffold leaves the seller, farm,

@@ -640,16 +640,70 @@ TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
   const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
   const auto draft = drafts() / (order_id + ".toml");
   const std::string before = read(draft);
+  const auto entries = [this] {
+    return std::distance(std::filesystem::directory_iterator(drafts()),
+                         std::filesystem::directory_iterator());
+  };
+
+  // A folder where the draft's lock cannot even be made: nothing is sent.
+  ::chmod(drafts().c_str(), 0555);
+  const RunResult unlocked = run_bound_by_permissions({"order", "submit", order_id}, env());
+  ::chmod(drafts().c_str(), 0755);
+  EXPECT_EQ(unlocked.exit_code, 1);
+  EXPECT_EQ(unlocked.standard_error,
+            "failed to write output: lock " + draft.string() + ".lock: Permission denied\n");
+  EXPECT_TRUE(daemon_->jobs().empty());
+  EXPECT_EQ(entries(), 1);
+
+  // The lock is there from an earlier run, but the draft cannot be
+  // replaced: the daemon has the order, and the error says which job.
+  std::ofstream(draft.string() + ".lock").flush();
   ::chmod(drafts().c_str(), 0555);
   const RunResult submitted = run_bound_by_permissions({"order", "submit", order_id}, env());
   ::chmod(drafts().c_str(), 0755);
+  ASSERT_EQ(daemon_->jobs().size(), 1u);
+  const std::string job_id = *daemon_->jobs()[0].find("job_id")->if_string();
   EXPECT_EQ(submitted.exit_code, 1);
   EXPECT_EQ(submitted.standard_output, "");
-  EXPECT_EQ(submitted.standard_error, "failed to write output: Permission denied\n");
-  EXPECT_EQ(daemon_->jobs().size(), 1u);
+  EXPECT_EQ(submitted.standard_error, "failed to write output: Permission denied; order " +
+                                          order_id + " was sent as daemon job " + job_id +
+                                          ", but its draft does not record it\n");
   EXPECT_EQ(read(draft), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drafts()),
-                          std::filesystem::directory_iterator()),
+  EXPECT_EQ(entries(), 2);
+
+  // Submitted again, the request carries the same key of the order's own:
+  // the daemon knows it, and the draft now records the one job.
+  const RunResult again = run({"--json", "order", "submit", order_id}, env());
+  EXPECT_EQ(again.exit_code, 0) << again.standard_error;
+  contains(again.standard_output, "\"state\": \"deduplicated\"");
+  contains(again.standard_output, "\"idempotency_key\": \"order.submit:" + order_id + "\"");
+  EXPECT_EQ(daemon_->jobs().size(), 1u);
+  contains(read(draft), "\n[submission]\njob_id = \"" + job_id + "\"\n");
+}
+
+TEST_F(OrderTest, ConcurrentSubmitsOfOneDraftSendOneOrder) {
+  publish_listing();
+  const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  std::vector<std::future<RunResult>> submits;
+  for (int i = 0; i < 4; ++i) {
+    submits.push_back(std::async(std::launch::async, [&] {
+      return run({"--json", "order", "submit", order_id}, env());
+    }));
+  }
+  int sent = 0;
+  int refused = 0;
+  for (auto& submit : submits) {
+    const RunResult result = submit.get();
+    EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+    sent += result.standard_output.starts_with("{\n  \"state\": \"published\"");
+    refused += result.standard_output.starts_with("{\n  \"state\": \"already_submitted\"");
+  }
+  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(refused, 3);
+  EXPECT_EQ(std::ranges::count_if(daemon_->received(),
+                                  [](const test_support::ReceivedRequest& request) {
+                                    return request.method == "bridge.order.request";
+                                  }),
             1);
 }
 

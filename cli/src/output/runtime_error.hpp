@@ -36,6 +36,12 @@ class RuntimeError {
 
   Kind kind() const { return kind_; }
 
+  // The same error, its text followed by `note`: what the caller knows the
+  // failure left behind, such as work that was done before it.
+  RuntimeError with_note(std::string_view note) const {
+    return {kind_, text_ + std::string(note)};
+  }
+
   // The display text: the message alone, "failed to initialize logging: ",
   // "accounts error: ", "replica sql error: ", "replica sync error: ",
   // "failed to serialize json output: ", "failed to write output: ",

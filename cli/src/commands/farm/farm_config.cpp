@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "commands/change_lock.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
@@ -74,6 +75,18 @@ std::expected<std::filesystem::path, RuntimeError> config_path(const PathsConfig
                                paths.workspace_config_path.string()));
   }
   return parent / "config" / "apps" / "cli" / "farm.toml";
+}
+
+std::expected<platform::fs::ExclusiveFileLock, RuntimeError> lock(const PathsConfig& paths,
+                                                                 FarmConfigScope scope) {
+  auto path = config_path(paths, scope);
+  FENWOLD_TRY(path);
+  if (auto created =
+          platform::fs::create_directories(path->parent_path(), platform::fs::directory_mode);
+      !created) {
+    return io_error(created.error().message());
+  }
+  return lock_for_change(*path);
 }
 
 std::expected<std::optional<ResolvedFarmConfig>, RuntimeError> load(

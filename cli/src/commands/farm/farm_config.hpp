@@ -11,6 +11,7 @@
 #include "output/runtime_error.hpp"
 #include "fenwold_events/listing_delivery_method.hpp"
 #include "config/paths_config.hpp"
+#include "fenwold/platform/fs/lock.hpp"
 
 // Where "farm.toml" lives, how it is read, checked and written, and what a
 // draft still lacks before it can be published. Every failure is a
@@ -29,6 +30,13 @@ std::expected<FarmConfigScope, domain::RuntimeError> resolve_scope(
 // directory" / "workspace config path {} has no parent directory".
 std::expected<std::filesystem::path, domain::RuntimeError> config_path(const PathsConfig& paths,
                                                                        FarmConfigScope scope);
+
+// Creates the folders of the file of `scope` and waits for the file's
+// change lock, which farm init, setup, set and publish hold from reading the
+// file to writing it back, so that two of them at once never lose one's
+// change. Failures are Io.
+std::expected<platform::fs::ExclusiveFileLock, domain::RuntimeError> lock(
+    const PathsConfig& paths, FarmConfigScope scope);
 
 // The document of the resolved scope, parsed and validated; nothing when
 // nothing is at its path. A path that cannot be looked at (a dangling

@@ -35,11 +35,13 @@ struct DraftValues {
 };
 
 // What both commands start from: the scope, the acting account and the
-// existing draft.
+// existing draft, read under the file's change lock, which is held until
+// the rebuilt draft is written.
 struct DraftStart {
   FarmConfigScope scope;
   std::optional<accounts::AccountRecordView> account;
   std::optional<farm_config::ResolvedFarmConfig> existing;
+  std::optional<platform::fs::ExclusiveFileLock> lock;
 
   const FarmConfigDocument* existing_document() const {
     return existing ? &existing->document : nullptr;
@@ -54,11 +56,14 @@ std::expected<DraftStart, RuntimeError> start_draft(const RuntimeConfig& config,
   auto resolution = accounts::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
   if (!resolution->resolved_account) {
-    return DraftStart{*resolved, std::nullopt, std::nullopt};
+    return DraftStart{*resolved, std::nullopt, std::nullopt, std::nullopt};
   }
+  auto lock = farm_config::lock(config.paths, *resolved);
+  FENWOLD_TRY(lock);
   auto existing = farm_config::load(config.paths, *resolved);
   FENWOLD_TRY(existing);
-  return DraftStart{*resolved, std::move(resolution->resolved_account), std::move(*existing)};
+  return DraftStart{*resolved, std::move(resolution->resolved_account), std::move(*existing),
+                    std::move(*lock)};
 }
 
 // The given d tag, else the existing one as stored, else a new one.

@@ -109,6 +109,12 @@ std::expected<FarmPublishView, RuntimeError> publish(const RuntimeConfig& config
   FENWOLD_TRY(scope);
   auto path = farm_config::config_path(config.paths, *scope);
   FENWOLD_TRY(path);
+  // Held until the publication record is written back, so that no change
+  // made meanwhile is lost to it. A dry run writes nothing and takes none.
+  std::optional<platform::fs::ExclusiveFileLock> lock;
+  if (!config.output.dry_run) {
+    FENWOLD_TRY_ASSIGN(lock, farm_config::lock(config.paths, *scope));
+  }
   auto loaded = farm_config::load(config.paths, *scope);
   FENWOLD_TRY(loaded);
   if (!*loaded) {

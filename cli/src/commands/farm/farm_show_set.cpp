@@ -22,14 +22,12 @@ struct LoadedDraft {
 };
 
 std::expected<LoadedDraft, RuntimeError> load_draft(const RuntimeConfig& config,
-                                                    std::optional<cli::FarmScope> scope) {
-  auto resolved = farm_config::resolve_scope(config.paths, config_scope(scope));
-  FENWOLD_TRY(resolved);
-  auto path = farm_config::config_path(config.paths, *resolved);
+                                                    farm_config::FarmConfigScope scope) {
+  auto path = farm_config::config_path(config.paths, scope);
   FENWOLD_TRY(path);
-  auto draft = farm_config::load(config.paths, *resolved);
+  auto draft = farm_config::load(config.paths, scope);
   FENWOLD_TRY(draft);
-  return LoadedDraft{*resolved, std::move(*path), std::move(*draft)};
+  return LoadedDraft{scope, std::move(*path), std::move(*draft)};
 }
 
 constexpr std::string_view field_labels[] = {"Name",     "Display name", "About",   "Website",
@@ -108,7 +106,9 @@ std::string joined_value(const std::vector<std::string>& words) {
 
 std::expected<domain::FarmGetView, RuntimeError> get(const RuntimeConfig& config,
                                                     std::optional<cli::FarmScope> scope) {
-  auto loaded = load_draft(config, scope);
+  auto resolved = farm_config::resolve_scope(config.paths, config_scope(scope));
+  FENWOLD_TRY(resolved);
+  auto loaded = load_draft(config, *resolved);
   FENWOLD_TRY(loaded);
   if (!loaded->draft) {
     return domain::FarmGetView{
@@ -138,7 +138,12 @@ std::expected<domain::FarmGetView, RuntimeError> get(const RuntimeConfig& config
 std::expected<domain::FarmSetView, RuntimeError> set(const RuntimeConfig& config,
                                                     const Environment& environment,
                                                     const cli::FarmSetArgs& args) {
-  auto loaded = load_draft(config, args.scope);
+  auto resolved = farm_config::resolve_scope(config.paths, config_scope(args.scope));
+  FENWOLD_TRY(resolved);
+  // Held until the changed draft is written back.
+  auto lock = farm_config::lock(config.paths, *resolved);
+  FENWOLD_TRY(lock);
+  auto loaded = load_draft(config, *resolved);
   FENWOLD_TRY(loaded);
   const std::string value = joined_value(args.value);
   if (!loaded->draft) {

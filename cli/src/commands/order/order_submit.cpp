@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "commands/change_lock.hpp"
 #include "commands/job/daemon_failure.hpp"
 #include "commands/order/order_checks.hpp"
 #include "commands/order/order_view.hpp"
@@ -49,6 +50,24 @@ OrderSubmitView not_loaded_view(const std::filesystem::path& path,
           .file = shown_path(path),
           .idempotency_key = args.idempotency_key,
           .requested_signer_session_id = args.signer_session_id};
+}
+
+// The given key, else one of the order's own: a submit that is run again
+// after its write-back was lost is then the daemon's known request, not a
+// second order.
+std::string sent_idempotency_key(const cli::OrderSubmitArgs& args,
+                                 const OrderDraftDocument& document) {
+  return args.idempotency_key.value_or(fmt::format("order.submit:{}", document.order.order_id));
+}
+
+// A lost write-back leaves the draft unsubmitted although the daemon has
+// the order: the error says so, so that the buyer does not order twice.
+domain::RuntimeError unrecorded_error(const domain::RuntimeError& error,
+                                      const OrderDraftDocument& document,
+                                      const daemon::BridgeOrderRequestResult& answer) {
+  return error.with_note(fmt::format("; order {} was sent as daemon job {}, but its draft does "
+                                     "not record it",
+                                     document.order.order_id, answer.job_id));
 }
 
 OrderDraftSubmission submission_of(const daemon::BridgeOrderRequestResult& answer,
@@ -150,6 +169,15 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
     return view;
   }
   auto loaded = load_draft(path);
+  // Held from the read to the write-back, so that a second submit of this
+  // draft waits and then finds the submission recorded. Only a draft that
+  // loads gets a lock file, and it is read again once the lock is held; a
+  // dry run writes nothing and takes no lock.
+  std::optional<platform::fs::ExclusiveFileLock> lock;
+  if (loaded && !config.output.dry_run) {
+    FENWOLD_TRY_ASSIGN(lock, lock_for_change(path));
+    loaded = load_draft(path);
+  }
   if (!loaded) {
     OrderSubmitView view = not_loaded_view(path, args);
     view.state = "error";
@@ -204,14 +232,17 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
     return order_submit_error_view(*loaded, args, session.error());
   }
   auto answer = daemon::bridge_order_request(config, trade_order_from_document(document),
-                                             args.idempotency_key, *session, *authority);
+                                             sent_idempotency_key(args, document), *session,
+                                             *authority);
   if (!answer) {
     return order_submit_error_view(*loaded, args, answer.error());
   }
 
   OrderDraftDocument recorded = document;
   recorded.submission = submission_of(*answer, clock.now());
-  FENWOLD_TRY(save_draft(path, recorded));
+  if (auto saved = save_draft(path, recorded); !saved) {
+    return std::unexpected(unrecorded_error(saved.error(), document, *answer));
+  }
   return accepted_view(*loaded, args, *answer);
 }
 

@@ -15,10 +15,13 @@
 namespace fenwold::runtime::order {
 
 // `order submit`: sends a ready draft as an order request through the
-// daemon and writes the daemon's answer into the draft's [submission].
-// Refusals and daemon failures are views; only writing the draft back
-// fails, and then the previous draft stays whole. The submission is dated
-// by the clock.
+// daemon and writes the daemon's answer into the draft's [submission],
+// holding the draft's change lock from the read to the write-back. The
+// request carries the given idempotency key, else "order.submit:{order id}".
+// Refusals and daemon failures are views; only taking the lock or writing
+// the draft back fails, and then the previous draft stays whole (a failed
+// write-back names the order and the daemon job it became). The submission
+// is dated by the clock.
 std::expected<domain::OrderSubmitView, domain::RuntimeError> submit(
     const RuntimeConfig& config, const platform::clock::Clock& clock,
     const cli::OrderSubmitArgs& args);

@@ -31,22 +31,22 @@ constexpr SubcommandRow<VariantOf<RuntimeConfigArgs>> config_subcommands[] = {
     leaf<RuntimeConfigArgs, RuntimeConfigArgs::Show, read_runtime_target_args>(
         "show", named("runtime config show")),
     leaf<RuntimeConfigArgs, RuntimeConfigArgs::Set, read_runtime_config_set_args>(
-        "set", named("runtime config set")),
+        "set", without_dry_run("runtime config set")),
 };
 
 constexpr SubcommandRow<VariantOf<RuntimeCommand>> subcommands[] = {
     leaf<RuntimeCommand, RuntimeCommand::Install, read_runtime_target_args>(
-        "install", named("runtime install")),
+        "install", without_dry_run("runtime install")),
     leaf<RuntimeCommand, RuntimeCommand::Uninstall, read_runtime_target_args>(
-        "uninstall", named("runtime uninstall")),
+        "uninstall", without_dry_run("runtime uninstall")),
     leaf<RuntimeCommand, RuntimeCommand::Status, read_runtime_target_args>(
         "status", named("runtime status")),
     leaf<RuntimeCommand, RuntimeCommand::Start, read_runtime_target_args>(
-        "start", named("runtime start")),
-    leaf<RuntimeCommand, RuntimeCommand::Stop, read_runtime_target_args>("stop",
-                                                                          named("runtime stop")),
+        "start", without_dry_run("runtime start")),
+    leaf<RuntimeCommand, RuntimeCommand::Stop, read_runtime_target_args>(
+        "stop", without_dry_run("runtime stop")),
     leaf<RuntimeCommand, RuntimeCommand::Restart, read_runtime_target_args>(
-        "restart", named("runtime restart")),
+        "restart", without_dry_run("runtime restart")),
     leaf<RuntimeCommand, RuntimeCommand::Logs, read_runtime_target_args>("logs",
                                                                           named("runtime logs")),
     group<RuntimeCommand, RuntimeCommand::Config, &RuntimeCommand::Config::args,

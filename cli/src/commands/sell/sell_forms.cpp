@@ -127,10 +127,13 @@ Rendered AlternativeForm<domain::SellDraftMutation>::render(
   const OwnedPairRow changed[] = {{view.changed_label, view.changed_value}};
   std::vector<OwnedPairRow> draft{{"File", view.file}};
   push_pair(draft, "Listing", view.product_key);
-  Rendered step = buffer.append("Draft updated\n\n");
+  const bool dry_run = view.state == "dry_run";
+  Rendered step =
+      buffer.append(dry_run ? "Dry run only\n\nDraft would be updated.\n\n" : "Draft updated\n\n");
   if (step) step = render_owned_pairs(buffer, "Changed", changed);
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
-  if (step) step = render_next_lines(buffer, view.actions);
+  if (step) step = dry_run ? buffer.append("Nothing was written.\n")
+                           : render_next_lines(buffer, view.actions);
   return step;
 }
 

@@ -44,11 +44,11 @@ struct SellDispatch {
         CommandOutcome::Success);
   }
   DispatchResult operator()(const Sell::Reprice& chosen) const {
-    return output_of<domain::SellDraftMutation>(runtime::sell::sell_reprice(chosen.args),
+    return output_of<domain::SellDraftMutation>(runtime::sell::sell_reprice(config, chosen.args),
                                               CommandOutcome::Success);
   }
   DispatchResult operator()(const Sell::Restock& chosen) const {
-    return output_of<domain::SellDraftMutation>(runtime::sell::sell_restock(chosen.args),
+    return output_of<domain::SellDraftMutation>(runtime::sell::sell_restock(config, chosen.args),
                                               CommandOutcome::Success);
   }
   DispatchResult operator()(const Sell::Publish& chosen) const {

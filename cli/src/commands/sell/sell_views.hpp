@@ -58,7 +58,7 @@ struct SellCheckView {
 
 // `sell reprice` and `sell restock`.
 struct SellDraftMutationView {
-  std::string state{};      // "updated"
+  std::string state{};      // "updated", or "dry_run" when nothing was written
   std::string operation{};  // "reprice" or "restock"
   std::string source{};
   std::string file{};

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "commands/change_lock.hpp"
 #include "commands/listing/authoring.hpp"
 #include "commands/listing/draft_canonical.hpp"
 #include "commands/listing/draft_document.hpp"
@@ -32,20 +33,47 @@ std::string with_file(std::string_view pattern, const std::filesystem::path& fil
   return fmt::format(fmt::runtime(pattern), file.string());
 }
 
-domain::SellDraftMutationView draft_mutation_view(std::string_view operation,
+// A dry run shows the change it would write, with nothing to do next.
+domain::SellDraftMutationView draft_mutation_view(const RuntimeConfig& config,
+                                                  std::string_view operation,
                                                   const std::filesystem::path& file,
                                                   const DraftSummary& summary,
                                                   std::string changed_label,
                                                   std::string changed_value) {
-  return {.state = "updated",
-          .operation = std::string(operation),
-          .source = std::string(draft_source),
-          .file = file.string(),
-          .product_key = summary.product_key,
-          .changed_label = std::move(changed_label),
-          .changed_value = std::move(changed_value),
-          .actions = {with_file("fenwold sell check {}", file),
-                      with_file("fenwold sell update {}", file)}};
+  domain::SellDraftMutationView view{.state = "updated",
+                                     .operation = std::string(operation),
+                                     .source = std::string(draft_source),
+                                     .file = file.string(),
+                                     .product_key = summary.product_key,
+                                     .changed_label = std::move(changed_label),
+                                     .changed_value = std::move(changed_value)};
+  if (config.output.dry_run) {
+    view.state = "dry_run";
+  } else {
+    view.actions = {with_file("fenwold sell check {}", file),
+                    with_file("fenwold sell update {}", file)};
+  }
+  return view;
+}
+
+// Applies `change` to the draft `read` from `file` and returns the result.
+// The change is written back under the draft's change lock, to the draft as
+// it is once the lock is held, so that a change another command made
+// meanwhile is kept; a dry run writes nothing and takes no lock.
+template <class Change>
+std::expected<listing::ListingDraftDocument, RuntimeError> rewrite_draft(
+    const RuntimeConfig& config, const std::filesystem::path& file,
+    listing::ListingDraftDocument read, const Change& change) {
+  if (config.output.dry_run) {
+    change(read);
+    return read;
+  }
+  FENWOLD_TRY_ASSIGN(auto lock, lock_for_change(file));
+  auto current = listing::read_listing_draft(file);
+  FENWOLD_TRY(current);
+  change(*current);
+  FENWOLD_TRY(listing::write_listing_draft(file, *current, true));
+  return std::move(*current);
 }
 
 // The listing commands' suggestions in the sell family's words.
@@ -214,24 +242,28 @@ std::expected<domain::SellCheckView, RuntimeError> sell_check(const RuntimeConfi
 }
 
 std::expected<domain::SellDraftMutationView, RuntimeError> sell_reprice(
-    const cli::SellRepriceArgs& args) {
+    const RuntimeConfig& config, const cli::SellRepriceArgs& args) {
   auto draft = listing::read_listing_draft(args.file);
   FENWOLD_TRY(draft);
   auto price = parse_price_expr(args.price_expr);
   FENWOLD_TRY(price);
-  draft->primary_bin.price_amount = std::move(price->amount);
-  draft->primary_bin.price_currency = std::move(price->currency);
-  draft->primary_bin.price_per_amount = std::move(price->per_amount);
-  draft->primary_bin.price_per_unit = std::move(price->per_unit);
-  FENWOLD_TRY(listing::write_listing_draft(args.file, *draft, true));
-  const DraftSummary summary = summarize_draft(*draft);
+  auto changed = rewrite_draft(config, args.file, std::move(*draft),
+                               [&](listing::ListingDraftDocument& document) {
+                                 auto& bin = document.primary_bin;
+                                 bin.price_amount = price->amount;
+                                 bin.price_currency = price->currency;
+                                 bin.price_per_amount = price->per_amount;
+                                 bin.price_per_unit = price->per_unit;
+                               });
+  FENWOLD_TRY(changed);
+  const DraftSummary summary = summarize_draft(*changed);
   return draft_mutation_view(
-      "reprice", args.file, summary, "Price",
+      config, "reprice", args.file, summary, "Price",
       summary.price.value_or(std::string(platform::text::trim_white_space(args.price_expr))));
 }
 
 std::expected<domain::SellDraftMutationView, RuntimeError> sell_restock(
-    const cli::SellRestockArgs& args) {
+    const RuntimeConfig& config, const cli::SellRestockArgs& args) {
   auto draft = listing::read_listing_draft(args.file);
   FENWOLD_TRY(draft);
   if (auto checked = listing::parse_decimal_string(args.available, "`sell restock <available>`");
@@ -239,10 +271,12 @@ std::expected<domain::SellDraftMutationView, RuntimeError> sell_restock(
     return std::unexpected(std::move(checked).error());
   }
   const std::string available(platform::text::trim_white_space(args.available));
-  draft->inventory.available = available;
-  FENWOLD_TRY(listing::write_listing_draft(args.file, *draft, true));
-  const DraftSummary summary = summarize_draft(*draft);
-  return draft_mutation_view("restock", args.file, summary, "Stock",
+  auto changed = rewrite_draft(
+      config, args.file, std::move(*draft),
+      [&](listing::ListingDraftDocument& document) { document.inventory.available = available; });
+  FENWOLD_TRY(changed);
+  const DraftSummary summary = summarize_draft(*changed);
+  return draft_mutation_view(config, "restock", args.file, summary, "Stock",
                              summary.stock.value_or(available + " available"));
 }
 

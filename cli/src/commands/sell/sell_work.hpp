@@ -37,11 +37,13 @@ std::expected<domain::SellCheckView, domain::RuntimeError> sell_check(
     const RuntimeConfig& config, const Environment& environment, const std::filesystem::path& file);
 
 // `sell reprice` and `sell restock` change the draft only after it was read
-// and the new value accepted, and rewrite it whole.
+// and the new value accepted, and rewrite it whole under the draft's change
+// lock. A dry run answers "dry_run" with the change it would make and
+// leaves the draft as it is.
 std::expected<domain::SellDraftMutationView, domain::RuntimeError> sell_reprice(
-    const cli::SellRepriceArgs& args);
+    const RuntimeConfig& config, const cli::SellRepriceArgs& args);
 std::expected<domain::SellDraftMutationView, domain::RuntimeError> sell_restock(
-    const cli::SellRestockArgs& args);
+    const RuntimeConfig& config, const cli::SellRestockArgs& args);
 
 // The sell form of a listing publish, update or archive, under the sell
 // label ("publish", "update", "pause"); the draft is read again for its
