@@ -18,7 +18,6 @@
 #include <fmt/ranges.h>
 
 #include "ulvo/features/trade_listing/handlers/dvm/dispatch.hpp"
-#include "ulvo/features/trade_listing/state/persist_schedule.hpp"
 #include "ulvo/log_target.hpp"
 
 namespace ulvo::features::trade_listing::subscriber {
@@ -54,8 +53,6 @@ class StoredEvents {
       : pending_(std::move(relays)), deadline_(deadline) {}
 
   bool holding() const { return holding_; }
-  // The hold is over and the held events were not handed out yet.
-  bool ready() const { return !holding_ && !released_; }
   Clock::time_point deadline() const { return deadline_; }
 
   void hold(nostr::Event event) {
@@ -74,7 +71,6 @@ class StoredEvents {
   // The held events, oldest first; equal times by id.
   std::vector<nostr::Event> release() {
     holding_ = false;
-    released_ = true;
     std::sort(held_.begin(), held_.end(), [](const nostr::Event& a, const nostr::Event& b) {
       return a.created_at != b.created_at ? a.created_at < b.created_at : a.id < b.id;
     });
@@ -86,7 +82,6 @@ class StoredEvents {
   std::vector<nostr::RelayUrl> pending_;
   Clock::time_point deadline_;
   bool holding_ = true;
-  bool released_ = false;
   std::vector<nostr::Event> held_;
   std::unordered_set<std::string> held_ids_;
 };
@@ -119,63 +114,55 @@ asio::awaitable<void> handle_error_io(FenwoldNostrClient& client, const nostr::E
   }
 }
 
-UlvoError run_error(const state::TradeListingRuntimeError& error) {
-  return UlvoError(error.message(), error.cause());
-}
-
-// One event, handled and recorded in the state; the file is written by the
-// caller's schedule.
-asio::awaitable<void> dispatch_event_processing(FenwoldNostrClient& client,
-                                                state::TradeListingRuntime& runtime,
-                                                state::PersistSchedule& writes,
-                                                const fenwold::platform::clock::Clock& clock,
-                                                const nostr::Event& event) {
+// One event, handled and recorded; only a failure to record ends the run.
+asio::awaitable<std::expected<void, UlvoError>> dispatch_event_processing(
+    FenwoldNostrClient& client, state::TradeListingRuntime& runtime,
+    const fenwold::platform::clock::Clock& clock, const nostr::Event& event) {
   const std::uint32_t created_at = clamped_created_at(event.created_at);
   auto tags = fenwold_nostr::tags::fenwold_nostr_tags_resolve(event, client.keys());
   if (!tags) {
     log::warn(fmt::format("trade_listing: failed to resolve tags: {}", tags.error().message()));
-    co_return;
+    co_return std::expected<void, UlvoError>{};
   }
   auto handled = co_await dvm::handle_event(client, runtime, event, *tags, client.keys());
   if (!handled) {
     const dvm::TradeListingDvmError& error = handled.error();
     if (error.is<dvm::TradeListingDvmError::EventKindNotSupported>() ||
         error.is<dvm::TradeListingDvmError::MissingRecipientTag>()) {
-      co_return;
+      co_return std::expected<void, UlvoError>{};
     }
     co_await handle_error_io(client, event, error);
   }
-  writes.record(created_at, fenwold::platform::clock::unix_seconds(clock.now()));
+  const nostr::Timestamp now = fenwold::platform::clock::unix_seconds(clock.now());
+  if (auto recorded = runtime.mark_processed_event_at(created_at, now); !recorded) {
+    co_return std::unexpected(UlvoError(recorded.error().message(), recorded.error().cause()));
+  }
+  co_return std::expected<void, UlvoError>{};
 }
 
 struct ListenOutcome {
-  enum class Kind { Stop, Notification, Timer } kind;
+  enum class Kind { Stop, Notification, HoldExpired } kind;
   std::expected<nostr::Notification, nostr::NotificationReceiveError> notification =
       std::unexpected(nostr::NotificationReceiveError::closed());
 };
 
 // The first of: a change of the stop signal, the next notification, the
-// end of the hold on stored events or the moment recorded events are due
-// to be written.
+// end of the hold on stored events.
 asio::awaitable<ListenOutcome> listen(watch::WatchReceiver& stop,
                                       nostr::NotificationReceiver& notifications,
-                                      const StoredEvents& stored,
-                                      const state::PersistSchedule& writes) {
+                                      const StoredEvents& stored) {
   using namespace asio::experimental::awaitable_operators;
-  Clock::time_point wake = writes.due().value_or(Clock::time_point::max());
-  if (stored.holding()) {
-    wake = std::min(wake, stored.deadline());
-  }
-  asio::steady_timer timer(co_await asio::this_coro::executor, wake);
+  asio::steady_timer hold(co_await asio::this_coro::executor,
+                          stored.holding() ? stored.deadline() : Clock::time_point::max());
   auto first = co_await (stop.changed() || notifications.receive() ||
-                         timer.async_wait(asio::as_tuple(asio::use_awaitable)));
+                         hold.async_wait(asio::as_tuple(asio::use_awaitable)));
   switch (first.index()) {
     case 0:
       co_return ListenOutcome{ListenOutcome::Kind::Stop};
     case 1:
       co_return ListenOutcome{ListenOutcome::Kind::Notification, std::move(std::get<1>(first))};
     default:
-      co_return ListenOutcome{ListenOutcome::Kind::Timer};
+      co_return ListenOutcome{ListenOutcome::Kind::HoldExpired};
   }
 }
 
@@ -213,60 +200,53 @@ asio::awaitable<std::expected<void, UlvoError>> subscriber(
   }
   const SubscriptionGuard subscription(client, std::move(*subscribed));
   StoredEvents stored(client.pool().relays(), Clock::now() + stored_events_hold_limit);
-  state::PersistSchedule writes(runtime, live_write_interval);
 
-  // However the run ends, what it recorded is in the file first.
-  const auto end = [&](std::expected<void, UlvoError> outcome) -> std::expected<void, UlvoError> {
-    if (auto written = writes.write_now(Clock::now()); !written) {
-      return std::unexpected(run_error(written.error()));
-    }
-    return outcome;
-  };
-  // The held events oldest first; false when a stop came before the last.
-  const auto handle_released = [&]() -> asio::awaitable<bool> {
+  const auto handle_released = [&]() -> asio::awaitable<std::expected<bool, UlvoError>> {
     for (const nostr::Event& event : stored.release()) {
       if (stop.value()) {
         co_return false;
       }
-      co_await dispatch_event_processing(client, runtime, writes, clock, event);
+      if (auto done = co_await dispatch_event_processing(client, runtime, clock, event); !done) {
+        co_return std::unexpected(std::move(done).error());
+      }
     }
     co_return true;
   };
 
   for (;;) {
-    ListenOutcome next = co_await listen(stop, notifications, stored, writes);
+    ListenOutcome next = co_await listen(stop, notifications, stored);
     if (next.kind == ListenOutcome::Kind::Stop) {
-      co_return end({});
+      co_return std::expected<void, UlvoError>{};
     }
-    if (next.kind == ListenOutcome::Kind::Timer) {
-      if (stored.holding() && Clock::now() >= stored.deadline()) {
-        stored.give_up_waiting();
-      }
+    if (next.kind == ListenOutcome::Kind::HoldExpired) {
+      stored.give_up_waiting();
     } else if (!next.notification) {
-      co_return end(std::unexpected(UlvoError("trade_listing subscriber notifications closed",
-                                              next.notification.error().message())));
+      co_return std::unexpected(UlvoError("trade_listing subscriber notifications closed",
+                                          next.notification.error().message()));
     } else if (auto* event = std::get_if<nostr::EventNotification>(&*next.notification)) {
       if (stored.holding()) {
         stored.hold(std::move(event->event));
-      } else {
-        co_await dispatch_event_processing(client, runtime, writes, clock, event->event);
+        continue;
       }
+      if (auto done = co_await dispatch_event_processing(client, runtime, clock, event->event);
+          !done) {
+        co_return std::unexpected(std::move(done).error());
+      }
+      continue;
     } else if (auto* message = std::get_if<nostr::MessageNotification>(&*next.notification)) {
       const std::string* id = subscription_of(message->message);
       if (id != nullptr && *id == subscription.id().text()) {
         stored.relay_done(message->relay);
       }
     }
-    if (stored.ready()) {
-      if (!co_await handle_released()) {
-        co_return end({});
+    if (!stored.holding()) {
+      auto released = co_await handle_released();
+      if (!released) {
+        co_return std::unexpected(std::move(released).error());
       }
-      if (auto written = writes.write_now(Clock::now()); !written) {
-        co_return std::unexpected(run_error(written.error()));
+      if (!*released) {
+        co_return std::expected<void, UlvoError>{};
       }
-    }
-    if (auto written = writes.write_if_due(Clock::now()); !written) {
-      co_return std::unexpected(run_error(written.error()));
     }
   }
 }
