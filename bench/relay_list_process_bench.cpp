@@ -2,14 +2,18 @@
 // the floor of starting any program: all are spawned the same way, with
 // standard output to /dev/null, an empty HOME and working directory and a
 // clean environment. Run with --benchmark_enable_random_interleaving=true so
-// the repetitions of each alternate, and compare the medians.
+// the repetitions of each alternate, and compare the medians. The counter
+// "page_faults" is the child's minor faults per run: on this machine a first
+// touch of a page is a good part of a start.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +24,10 @@ namespace {
 
 using Scratch = fenwold::platform::fs::testing::TempFolder;
 
-// Spawns the program and waits for it; false when it could not be run or
-// did not exit with `expected_code`.
-bool run_once(const std::vector<std::string>& words, const Scratch& scratch, int expected_code) {
+// Spawns the program and waits for it; its minor page faults, or none when
+// it could not be run or did not exit with `expected_code`.
+std::optional<long> run_once(const std::vector<std::string>& words, const Scratch& scratch,
+                             int expected_code) {
   std::vector<char*> argv;
   for (const std::string& word : words) {
     argv.push_back(const_cast<char*>(word.c_str()));
@@ -39,23 +44,30 @@ bool run_once(const std::vector<std::string>& words, const Scratch& scratch, int
   const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
-    return false;
+    return std::nullopt;
   }
   int status = 0;
-  if (waitpid(child, &status, 0) != child) {
-    return false;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != expected_code) {
+    return std::nullopt;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == expected_code;
+  return usage.ru_minflt;
 }
 
 void run_process(benchmark::State& state, std::vector<std::string> words, int expected_code) {
   const Scratch scratch;
+  long faults = 0;
   for (auto _ : state) {
-    if (!run_once(words, scratch, expected_code)) {
+    const std::optional<long> run = run_once(words, scratch, expected_code);
+    if (!run) {
       state.SkipWithError("the program did not run as expected");
       return;
     }
+    faults += *run;
   }
+  state.counters["page_faults"] =
+      benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 
 // The unconfigured relay list exits with 3.

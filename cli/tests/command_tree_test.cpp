@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/help_page.hpp"
 #include "parse_support.hpp"
 
 namespace fenwold::cli {
@@ -112,6 +113,56 @@ TEST(CommandTree, GivesSevenGroupsAnExampleText) {
   EXPECT_EQ(with_examples, (std::vector<std::string_view>{"account", "farm", "market",
                                                           "order", "sell", "setup",
                                                           "status"}));
+}
+
+// The help page of `path` and of every command below it.
+void collect_pages(CommandPath path, std::vector<std::string>& pages) {
+  pages.push_back(help_page(path, "fenwold"));
+  for (const CommandDef& subcommand : path.back()->subcommands) {
+    CommandPath below = path;
+    below.push_back(&subcommand);
+    collect_pages(std::move(below), pages);
+  }
+}
+
+// A root built for one command holds the whole subtree of that command,
+// argument for argument, as the help pages of all its commands show.
+TEST(CommandTree, RootBuiltForACommandWordHoldsThatCommandsWholeSubtree) {
+  const CommandDef whole = build_command();
+  for (const CommandDef& top : whole.subcommands) {
+    SCOPED_TRACE(top.name);
+    const RootForWords built =
+        build_command_for(std::vector<std::string>{"--relay", "x", std::string(top.name)});
+    EXPECT_FALSE(built.whole);
+    ASSERT_EQ(built.root.subcommands.size(), 1u);
+    std::vector<std::string> expected;
+    collect_pages({&whole, &top}, expected);
+    std::vector<std::string> got;
+    collect_pages({&built.root, &built.root.subcommands.front()}, got);
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST(CommandTree, RootForWordsWithoutAKnownCommandWord) {
+  struct Case {
+    std::vector<std::string> words;
+    std::size_t commands;
+    bool whole;
+  };
+  const std::vector<Case> cases = {
+      {{"--version"}, 0, false},
+      {{"--json", "--relay", "relay"}, 0, false},  // "relay" is the option's value
+      {{"--relay=relay", "--", "relay"}, 0, false},
+      {{"help", "relay"}, 20, true},
+      {{"-q", "relays"}, 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(joined(c.words));
+    const RootForWords built = build_command_for(c.words);
+    EXPECT_EQ(built.root.subcommands.size(), c.commands);
+    EXPECT_EQ(built.whole, c.whole);
+    EXPECT_EQ(built.root.arguments.size(), 22u);
+  }
 }
 
 }  // namespace

@@ -268,6 +268,19 @@ TEST(Parse, AnswersHelpAndVersionOnStandardOutput) {
   EXPECT_EQ(version.error().exit_code, 0);
 }
 
+// Where matching ends at the root's own level, the root shows as the
+// whole tree, whatever command word follows.
+TEST(Parse, ShowsTheRootAsAGroupWhereMatchingStopsAtIt) {
+  const std::string root_help = parse_words({"--help"}).error().text;
+  EXPECT_TRUE(root_help.find("\n  relay ") != std::string::npos) << root_help;
+  EXPECT_EQ(parse_words({"--help", "relay", "list"}).error().text, root_help);
+  EXPECT_EQ(parse_words({"--json"}).error().text, root_help);
+  EXPECT_EQ(parse_words({"--quiet", "--", "status"}).error().text,
+            "error: unexpected argument 'status' found\n\n"
+            "Usage: fenwold [OPTIONS] <COMMAND>\n\n"
+            "For more information, try '--help'.\n");
+}
+
 TEST(Parse, ShowsTheProgramFileNameInUsageLines) {
   const auto args = CliArgs::parse(std::vector<std::string>{"./bin/fw", "job", "get"});
   ASSERT_FALSE(args.has_value());

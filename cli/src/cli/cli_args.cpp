@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "cli/command_reader.hpp"
 #include "cli/field_reader.hpp"
@@ -79,24 +81,54 @@ CliArgs read_global_options(ArgMatches& matches, Command command) {
   };
 }
 
+// Whether matching against a root that lacks some top-level commands may
+// have given another result than the whole tree: it chose no command, or
+// it stopped at the root or at a help request. A version request is
+// answered before any command word, the same in every tree.
+bool reaches_root_level(const std::expected<ArgMatches, MatchStop>& matches) {
+  if (matches) {
+    return matches->subcommand.empty();
+  }
+  return std::visit(
+      [](const auto& stop) {
+        using Stop = std::decay_t<decltype(stop)>;
+        if constexpr (std::is_same_v<Stop, VersionRequest>) {
+          return false;
+        } else if constexpr (std::is_same_v<Stop, HelpRequest>) {
+          return true;
+        } else {
+          return stop.path.size() == 1;
+        }
+      },
+      matches.error());
+}
+
 }  // namespace
 
 std::expected<CliArgs, ParseExit> CliArgs::parse(std::span<const std::string> arguments) {
   const std::string program = program_name(arguments);
-  const CommandDef root = build_command();
-  const auto usage_error = [&](std::string message) {
-    return std::unexpected(StopToExit{program}(UsageError{std::move(message), {&root}}));
-  };
-
   auto preparsed = preparse_output(arguments);
   if (!preparsed) {
-    return usage_error(std::move(preparsed.error()));
+    const CommandDef root = build_command();
+    return std::unexpected(
+        StopToExit{program}(UsageError{std::move(preparsed.error()), {&root}}));
   }
   std::span<const std::string> words = preparsed->parser_arguments;
   if (!words.empty()) {
     words = words.subspan(1);  // the program path
   }
-  auto matches = match_arguments(root, words);
+  // A run names one command, and only its subtree is built; the whole tree
+  // only where the root's own level shows (its help, an unknown word).
+  RootForWords built = build_command_for(words);
+  auto matches = match_arguments(built.root, words);
+  if (!built.whole && reaches_root_level(matches)) {
+    built.root = build_command();
+    matches = match_arguments(built.root, words);
+  }
+  const CommandDef& root = built.root;
+  const auto usage_error = [&](std::string message) {
+    return std::unexpected(StopToExit{program}(UsageError{std::move(message), {&root}}));
+  };
   if (!matches) {
     return std::unexpected(std::visit(StopToExit{program}, matches.error()));
   }

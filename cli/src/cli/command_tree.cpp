@@ -1,5 +1,7 @@
 #include "cli/command_tree.hpp"
 
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "cli/argument_builders.hpp"
@@ -36,6 +38,29 @@ std::vector<ArgumentDef> global_options() {
       option("pemb_executable", "pemb-executable", "PEMB_EXECUTABLE",
              ValueKind::Path),
   };
+}
+
+// The first word that is neither a global option nor its value, as the
+// matcher reads the words before it descends into a command; none when a
+// "--" or no such word comes first.
+std::optional<std::string_view> first_command_word(const CommandDef& root,
+                                                   std::span<const std::string> words) {
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    const std::string_view word = words[at];
+    if (word == "--") {
+      return std::nullopt;
+    }
+    if (word.size() < 2 || word.front() != '-') {
+      return word;
+    }
+    if (word.starts_with("--") && word.find('=') == std::string_view::npos) {
+      const ArgumentDef* option = root.find_long(word.substr(2));
+      if (option != nullptr && option->takes_value()) {
+        ++at;
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -92,6 +117,16 @@ CommandDef build_command() {
   CommandDef root{.name = "fenwold", .arguments = global_options()};
   attach_top_level_commands(root);
   return root;
+}
+
+RootForWords build_command_for(std::span<const std::string> words) {
+  RootForWords built{CommandDef{.name = "fenwold", .arguments = global_options()}};
+  const std::optional<std::string_view> word = first_command_word(built.root, words);
+  if (word && !attach_top_level_command(built.root, *word)) {
+    attach_top_level_commands(built.root);
+    built.whole = true;
+  }
+  return built;
 }
 
 }  // namespace fenwold::cli

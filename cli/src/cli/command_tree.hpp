@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -73,5 +75,20 @@ CommandDef build_command();
 // Appends the twenty top-level commands, in help order and each with its
 // subtree and examples, to `root`; nothing else of `root` changes.
 void attach_top_level_commands(CommandDef& root);
+
+// Appends only the top-level command named `name` (not an alias), with its
+// subtree; false, and nothing appended, when no top-level command has it.
+bool attach_top_level_command(CommandDef& root, std::string_view name);
+
+// The root for matching `words` (the arguments after the program path):
+// its global options and only the subtree of the top-level command that
+// the first command word names, since a command's subtree is all that
+// matching it reads; every top-level command when that word names none,
+// and none when there is no command word. `whole` says which.
+struct RootForWords {
+  CommandDef root;
+  bool whole = false;  // every top-level command is attached
+};
+RootForWords build_command_for(std::span<const std::string> words);
 
 }  // namespace fenwold::cli

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "cli/argument_builders.hpp"
 #include "cli/command_tree.hpp"
 #include "cli/families.hpp"
@@ -8,41 +10,58 @@ namespace {
 
 using namespace builders;
 
-CommandDef status_command() {
-  CommandDef status = command("status", "Show what is ready and what needs attention");
-  status.after_help = status_after_help;
-  return status;
-}
+// A top-level command by its name, with the builder of its subtree.
+struct TopLevelCommand {
+  std::string_view name;
+  CommandDef (*build)();
+};
+
+// The families' subtrees come from their folders; `doctor`, `find` and
+// `status` are leaves of the spine's own. In help order.
+constexpr std::array<TopLevelCommand, 20> top_level_commands{{
+    {"account", account_tree},
+    {"config", config_tree},
+    {"doctor", [] { return command("doctor", "Check readiness and suggest next steps"); }},
+    {"farm", farm_tree},
+    {"find", [] { return with(command("find", "Advanced search command"), attach_find_args); }},
+    {"job", job_tree},
+    {"listing", listing_tree},
+    {"local", local_tree},
+    {"market", market_tree},
+    {"sirl", sirl_tree},
+    {"net", net_tree},
+    {"order", order_tree},
+    {"relay", relay_tree},
+    {"rpc", rpc_tree},
+    {"sell", sell_tree},
+    {"setup", setup_tree},
+    {"runtime", runtime_tree},
+    {"signer", signer_tree},
+    {"status",
+     [] {
+       CommandDef status = command("status", "Show what is ready and what needs attention");
+       status.after_help = status_after_help;
+       return status;
+     }},
+    {"sync", sync_tree},
+}};
 
 }  // namespace
 
-// The families' subtrees come from their folders; `doctor`, `find` and
-// `status` are leaves of the spine's own.
 void attach_top_level_commands(CommandDef& root) {
-  std::vector<CommandDef> commands;
-  commands.push_back(account_tree());
-  commands.push_back(config_tree());
-  commands.push_back(command("doctor", "Check readiness and suggest next steps"));
-  commands.push_back(farm_tree());
-  commands.push_back(with(command("find", "Advanced search command"), attach_find_args));
-  commands.push_back(job_tree());
-  commands.push_back(listing_tree());
-  commands.push_back(local_tree());
-  commands.push_back(market_tree());
-  commands.push_back(sirl_tree());
-  commands.push_back(net_tree());
-  commands.push_back(order_tree());
-  commands.push_back(relay_tree());
-  commands.push_back(rpc_tree());
-  commands.push_back(sell_tree());
-  commands.push_back(setup_tree());
-  commands.push_back(runtime_tree());
-  commands.push_back(signer_tree());
-  commands.push_back(status_command());
-  commands.push_back(sync_tree());
-  for (CommandDef& command : commands) {
-    root.subcommands.push_back(std::move(command));
+  for (const TopLevelCommand& top : top_level_commands) {
+    root.subcommands.push_back(top.build());
   }
+}
+
+bool attach_top_level_command(CommandDef& root, std::string_view name) {
+  for (const TopLevelCommand& top : top_level_commands) {
+    if (top.name == name) {
+      root.subcommands.push_back(top.build());
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace fenwold::cli
