@@ -8,7 +8,10 @@
 # warnings stay warnings.
 set(FENWOLD_OLD_GCC $<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>)
 set(FENWOLD_OLD_GCC_OPTIMISED $<AND:${FENWOLD_OLD_GCC},$<NOT:$<CONFIG:Debug>>>)
+# Field tables are written with brace elision, FieldList{a, b, c} for
+# FieldList{a, {b, {c}}}, which clang's -Wall reports at every table.
 set(FENWOLD_WARNINGS -Wall -Wextra -Werror
+  $<$<CXX_COMPILER_ID:Clang>:-Wno-missing-braces>
   $<${FENWOLD_OLD_GCC}:-Wno-error=restrict>
   $<${FENWOLD_OLD_GCC_OPTIMISED}:-Wno-error=maybe-uninitialized>
   $<${FENWOLD_OLD_GCC_OPTIMISED}:-Wno-error=stringop-overflow>)
