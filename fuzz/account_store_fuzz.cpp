@@ -3,13 +3,11 @@
 // that opens, saved as the program saves it, opens again to the same
 // accounts and default.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <string>
-#include <system_error>
 
 #include "fenwold/platform/clock/clock.hpp"
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold_nostr_accounts/manager.hpp"
 #include "fenwold_nostr_accounts/store.hpp"
 #include "fenwold_secret_vault/vault.hpp"
@@ -19,25 +17,6 @@ namespace {
 
 namespace accounts = fenwold_nostr_accounts;
 using accounts::manager::FenwoldNostrAccountsManager;
-
-// A scratch folder of this process's own for the store file, removed when
-// the process ends normally.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fenwold-fuzz-XXXXXX").string();
-    fenwold::fuzz::require(mkdtemp(pattern.data()) != nullptr);
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 void write_whole(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -49,7 +28,7 @@ void write_whole(const std::filesystem::path& path, const std::uint8_t* data, st
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const ScratchFolder folder;
+  static const fenwold::platform::fs::testing::TempFolder folder;
   static const fenwold::platform::clock::SetClock clock{{}};
   const std::filesystem::path path = folder.path() / "store.json";
   write_whole(path, data, size);
