@@ -1,8 +1,9 @@
 // The worker's handling of a stored backlog of listing and trade events:
-// each event verified (as the relay pool does), dispatched, and recorded,
-// which rewrites the whole state file; beside the bare verification of the
-// same events, the floor. A third benchmark times one state-file rewrite
-// at several state sizes.
+// each event verified (as the relay pool does), dispatched and recorded,
+// and the state file written once after the last, as a subscriber run does
+// with its stored events; beside the bare verification of the same events,
+// the floor. A third benchmark times one state-file rewrite at several
+// state sizes.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -17,6 +18,8 @@
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold/platform/nostr/event_verification.hpp"
 #include "ulvo/features/trade_listing/handlers/dvm/dispatch.hpp"
+#include "ulvo/features/trade_listing/state/persist_schedule.hpp"
+#include "ulvo/features/trade_listing/subscriber.hpp"
 #include "worker_support.hpp"
 
 namespace {
@@ -24,6 +27,7 @@ namespace {
 namespace nostr = fenwold::platform::nostr;
 namespace state = ulvo::features::trade_listing::state;
 namespace dvm = ulvo::features::trade_listing::handlers::dvm;
+namespace subscriber = ulvo::features::trade_listing::subscriber;
 using namespace ulvo::testing;
 using fenwold::platform::fs::testing::TempFolder;
 
@@ -70,17 +74,15 @@ const std::vector<nostr::Event>& events_of(std::size_t count) {
 boost::asio::awaitable<bool> handle_all(dvm::FenwoldNostrClient client,
                                         state::TradeListingRuntime runtime,
                                         const std::vector<nostr::Event>& events) {
+  state::PersistSchedule writes(runtime, subscriber::live_write_interval);
   for (const nostr::Event& event : events) {
     if (!nostr::verify_event(event)) {
       co_return false;
     }
     (void)co_await dvm::handle_event(client, runtime, event, event.tags, worker_keys());
-    if (!runtime.mark_processed_event_at(static_cast<std::uint32_t>(event.created_at),
-                                         recorded_at)) {
-      co_return false;
-    }
+    writes.record(static_cast<std::uint32_t>(event.created_at), recorded_at);
   }
-  co_return true;
+  co_return writes.write_now(state::PersistSchedule::Clock::now()).has_value();
 }
 
 void BM_WorkerHandlesBacklog(benchmark::State& bench) {

@@ -1,6 +1,9 @@
 // The state file: its reading rules and messages, what load and persist do
-// on disk, the cursor and the lock that keeps a second worker off the file.
+// on disk, the cursor, the batched writes and the lock that keeps a second
+// worker off the file.
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ulvo/features/trade_listing/state/persist_schedule.hpp"
 #include "ulvo/features/trade_listing/state/runtime.hpp"
 #include "ulvo/features/trade_listing/state/state_json.hpp"
 
@@ -268,6 +272,76 @@ TEST(StateFileTest, FailedWriteKeepsTheMemoryAndTheNextWriteCatchesUp) {
   ASSERT_TRUE(reloaded.has_value());
   EXPECT_EQ(reloaded->state.last_event_created_at, 20u);
   EXPECT_TRUE(reloaded->state.is_non_order_event_seen("e1"));
+}
+
+// The cursor in the file, none while there is no file.
+std::optional<std::uint32_t> cursor_in_file(const std::filesystem::path& path) {
+  auto text = fenwold::platform::fs::read_file(path);
+  if (!text) {
+    return std::nullopt;
+  }
+  auto persisted = decode_state_file(*text);
+  return persisted ? persisted->state.last_event_created_at : std::nullopt;
+}
+
+TEST(StateFileTest, ScheduleWritesRecordedEventsInBatches) {
+  using namespace std::chrono_literals;
+  const TempFolder temp;
+  const auto path = temp.path() / "state.json";
+  auto runtime = TradeListingRuntime::load(path, 0, 0);
+  ASSERT_TRUE(runtime.has_value());
+  PersistSchedule writes(*runtime, 250ms);
+  const PersistSchedule::Clock::time_point start = PersistSchedule::Clock::now();
+
+  // Nothing recorded: nothing due, and no file even at the end of a run.
+  EXPECT_EQ(writes.due(), std::nullopt);
+  ASSERT_TRUE(writes.write_now(start).has_value());
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  // Recording changes the state only; the first write is due at once.
+  writes.record(10, 100);
+  writes.record(20, 100);
+  EXPECT_EQ(runtime->state->lock()->last_event_created_at, 20u);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_TRUE(writes.write_if_due(start).has_value());
+  EXPECT_EQ(cursor_in_file(path), 20u);
+
+  // Then at most one write per interval.
+  writes.record(30, 100);
+  EXPECT_EQ(writes.due(), start + 250ms);
+  ASSERT_TRUE(writes.write_if_due(start + 249ms).has_value());
+  EXPECT_EQ(cursor_in_file(path), 20u);
+  ASSERT_TRUE(writes.write_if_due(start + 250ms).has_value());
+  EXPECT_EQ(cursor_in_file(path), 30u);
+  EXPECT_EQ(writes.due(), std::nullopt);
+
+  // The end of a batch or of a run writes at once.
+  writes.record(40, 100);
+  ASSERT_TRUE(writes.write_now(start + 260ms).has_value());
+  EXPECT_EQ(cursor_in_file(path), 40u);
+}
+
+TEST(StateFileTest, ScheduleKeepsEventsOfAFailedWriteForTheNext) {
+  using namespace std::chrono_literals;
+  const TempFolder temp;
+  const auto folder = temp.path() / "trade-listing";
+  const auto path = folder / "state.json";
+  auto runtime = TradeListingRuntime::load(path, 0, 0);
+  ASSERT_TRUE(runtime.has_value());
+  PersistSchedule writes(*runtime, 250ms);
+  const PersistSchedule::Clock::time_point start = PersistSchedule::Clock::now();
+
+  std::filesystem::rename(folder, temp.path() / "moved");
+  write_text(folder, "");
+  writes.record(10, 100);
+  auto failed = writes.write_now(start);
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_EQ(failed.error().kind(), Kind::Io);
+
+  std::filesystem::remove(folder);
+  ASSERT_NE(writes.due(), std::nullopt);
+  ASSERT_TRUE(writes.write_if_due(start + 1ms).has_value());
+  EXPECT_EQ(cursor_in_file(path), 10u);
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The worker against the real test relay, with separate buyer, seller and
-// worker keys: whole order chains live, stored and across a killed worker,
-// events that must change nothing, listing validation answers and stop.
+// worker keys: whole order chains live, stored and across a killed worker
+// (also one killed in the middle of its stored events), a live event that
+// comes with a due state write, events that must change nothing, listing
+// validation answers and stop.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <fenwold/platform/clock/clock.hpp>
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
@@ -16,11 +21,13 @@
 #include <fenwold/platform/nostr/event_json.hpp>
 #include <fenwold_events/trade/envelope_json.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "fenwold_test_relay/test_relay.hpp"
 #include "ulvo/features/trade_listing/state/state_json.hpp"
+#include "ulvo/features/trade_listing/subscriber.hpp"
 #include "ulvo/host.hpp"
 #include "worker_support.hpp"
 
@@ -113,6 +120,26 @@ class WorkerRelayTest : public ::testing::Test {
                                                                  asked);
   }
 
+  // The worker in a process of its own on `relay_url`, to be killed.
+  pid_t spawn_worker_process(const std::string& relay_url) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execl(FENWOLD_ULVO_TEST_WORKER, FENWOLD_ULVO_TEST_WORKER, state_path_.c_str(),
+              relay_url.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    EXPECT_GE(child, 0);
+    return child;
+  }
+
+  // True when the child was ended by the kill (not by itself).
+  static bool kill_and_reap(pid_t child) {
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+  }
+
   int open_subscriptions() {
     EXPECT_TRUE(relay_->send_line(R"(["subscriptions"])").has_value());
     auto line = relay_->wait_for_line("subscriptions ");
@@ -164,6 +191,14 @@ class WorkerRelayTest : public ::testing::Test {
     const auto* state = file.find("state");
     const auto* last = state ? state->find("last_event_created_at") : nullptr;
     return last && last->as_u64() ? *last->as_u64() : 0;
+  }
+
+  // Whether the file records the seller's listing of `d_tag`.
+  bool listing_recorded(const std::string& d_tag) {
+    const auto file = state_file_json(state_path_);
+    const auto* state = file.find("state");
+    const auto* listings = state ? state->find("listing_events") : nullptr;
+    return listings && listings->find("30402:" + seller() + ":" + d_tag);
   }
 
   std::vector<nostr::Event> fetch(nostr::Filter filter) {
@@ -232,23 +267,14 @@ TEST_F(WorkerRelayTest, WorkerKilledMidChainAndStartedAgainReachesTheSameState) 
   const std::string listing_id = publish_market();
   const OrderChain chain = order_chain("order-3", listing_id, now_ - 100);
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::execl(FENWOLD_ULVO_TEST_WORKER, FENWOLD_ULVO_TEST_WORKER, state_path_.c_str(),
-            relay_->url().c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  const pid_t child = spawn_worker_process(relay_->url());
   for (std::size_t step = 0; step < 4; ++step) {
     publish(chain.events[step]);
   }
   const bool reached = status_becomes("order-3", "accepted");
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(kill_and_reap(child));
   ASSERT_TRUE(reached) << "the killed worker's file says "
                        << order_status_in_file(state_path_, "order-3");
-  EXPECT_TRUE(WIFSIGNALED(status));
 
   // The rest of the chain arrives while no worker runs.
   for (std::size_t step = 4; step < chain.events.size(); ++step) {
@@ -258,6 +284,69 @@ TEST_F(WorkerRelayTest, WorkerKilledMidChainAndStartedAgainReachesTheSameState) 
   ASSERT_TRUE(status_becomes("order-3", "completed"))
       << "the file says " << order_status_in_file(state_path_, "order-3");
   EXPECT_EQ(order_record("order-3"), chain_end("order-3", chain, listing_id));
+  stop_worker(worker);
+}
+
+// The stored events of a run are written once, after the last of them. A
+// worker killed in the middle of them leaves the file of the run before,
+// whole; the next run reads them again from that file's cursor, and what
+// the killed run had already seen is absorbed by the seen-id sets.
+TEST_F(WorkerRelayTest, WorkerKilledInTheMiddleOfItsStoredEventsLosesOnlyThoseEvents) {
+  const nostr::Event listing = listing_event(now_ - 300);
+  const std::string listing_id = listing.id.to_hex();
+  const OrderChain first = order_chain("order-5", listing_id, now_ - 200);
+  const OrderChain second = order_chain("order-6", listing_id, now_ - 100);
+  TradeMessage refused{&buyer_keys(), worker_keys().public_key().to_hex(),
+                       fenwold_events::trade::make_payload<Type::ListingValidateRequest>(
+                           {fenwold_events::FenwoldNostrEventPtr{listing_id, std::nullopt}})};
+  refused.address = "30340:" + seller() + ":" + farm_d_tag;
+  const nostr::Event request = trade_event(refused, now_ - 150);
+
+  // A first worker writes the listing and half of the first order.
+  publish(listing);
+  for (std::size_t step = 0; step < 4; ++step) {
+    publish(first.events[step]);
+  }
+  const pid_t writer = spawn_worker_process(relay_->url());
+  const bool reached = status_becomes("order-5", "accepted");
+  EXPECT_TRUE(kill_and_reap(writer));
+  ASSERT_TRUE(reached) << "the file says " << order_status_in_file(state_path_, "order-5");
+  const std::string before = fenwold::platform::fs::read_file(state_path_).value_or("");
+
+  // A second worker gets the whole backlog as stored events, the ones the
+  // file has included, and is killed while it waits for the relay to take
+  // the job feedback for the request, after the rest of the first order.
+  std::vector<std::string> backlog;
+  const auto add = [&](const nostr::Event& event) {
+    backlog.push_back(fenwold::platform::json::write_compact(nostr::event_to_json(event)));
+  };
+  add(request);
+  add(listing);
+  std::ranges::for_each(first.events, add);
+  std::ranges::for_each(second.events, add);
+  auto silent = TestRelay::start_fault(
+      fmt::format(R"({{"events":[{}],"ok":null}})", fmt::join(backlog, ",")));
+  ASSERT_TRUE(silent.has_value()) << silent.error();
+  const pid_t killed = spawn_worker_process(silent->url());
+  const auto feedback = silent->wait_for_line(R"(received ["EVENT")");
+  EXPECT_TRUE(kill_and_reap(killed));
+  ASSERT_TRUE(feedback.has_value()) << feedback.error();
+  EXPECT_EQ(fenwold::platform::fs::read_file(state_path_).value_or(""), before);
+
+  // The next run catches up from the cursor the first worker wrote.
+  for (std::size_t step = 4; step < first.events.size(); ++step) {
+    publish(first.events[step]);
+  }
+  publish(request);
+  for (const nostr::Event& event : second.events) {
+    publish(event);
+  }
+  RunningWorker worker = start_worker();
+  ASSERT_TRUE(status_becomes("order-6", "completed"))
+      << "the file says " << order_status_in_file(state_path_, "order-6");
+  EXPECT_EQ(order_record("order-5"), chain_end("order-5", first, listing_id));
+  EXPECT_EQ(order_record("order-6"), chain_end("order-6", second, listing_id));
+  EXPECT_EQ(last_recorded_time(), second.events.back().created_at);
   stop_worker(worker);
 }
 
@@ -295,6 +384,31 @@ TEST_F(WorkerRelayTest, ForgedAndFarFutureEventsChangeNothingAndLaterEventsStill
   publish(trade_event(question, nostr::unix_time_now()));
   EXPECT_TRUE(status_becomes("order-4", "questioned"));
   stop_worker(again);
+}
+
+// A live event that reaches the worker in the same turn as its due state
+// write is handled all the same. While the executor stands still, the relay
+// sends the event and the write interval passes, so the wait for the next
+// notification and the write timer end together; the timer's end is
+// handled first.
+TEST_F(WorkerRelayTest, ALiveEventArrivingAsTheStateWriteFallsDueIsHandled) {
+  RunningWorker worker = start_worker();
+  ASSERT_TRUE(subscriptions_become(1));
+  // The first live event is written at once, the next one a write interval
+  // later.
+  publish(listing_event(now_, "BBBBBBBBBBBBBBBBBBBBBA"));
+  ASSERT_TRUE(run_until(io_, [&] { return listing_recorded("BBBBBBBBBBBBBBBBBBBBBA"); }));
+  publish(listing_event(now_, "CCCCCCCCCCCCCCCCCCCCCA"));
+  run_until(io_, [] { return false; }, std::chrono::milliseconds(50));
+
+  broadcast(listing_event(now_, "DDDDDDDDDDDDDDDDDDDDDA"));
+  std::this_thread::sleep_for(features::trade_listing::subscriber::live_write_interval +
+                              std::chrono::milliseconds(50));
+  EXPECT_TRUE(run_until(io_, [&] { return listing_recorded("DDDDDDDDDDDDDDDDDDDDDA"); },
+                        std::chrono::seconds(3)))
+      << "the event that came with the write was dropped";
+  EXPECT_TRUE(listing_recorded("CCCCCCCCCCCCCCCCCCCCCA"));
+  stop_worker(worker);
 }
 
 // The worker's own clock, not the system's, dates its first read-back and

@@ -26,15 +26,21 @@ inline constexpr std::array<std::uint32_t, 17> subscribed_kinds{
 // keep the others' events waiting).
 inline constexpr std::chrono::seconds stored_events_hold_limit{10};
 
+// Live events reach the state file at most this long after being handled,
+// and the file is written at most once per this interval for them.
+inline constexpr std::chrono::milliseconds live_write_interval{250};
+
 // Subscribes from the runtime's recovery point and handles every event
 // until `stop` changes (success) or the notification stream fails or an
 // event cannot be recorded (the error). The stored events of the run are
 // held until every relay has sent its end of stored events and handled
 // oldest first (created_at, then id), so a reply never comes before its
-// request; later events are handled as they arrive. Each handled event is
-// recorded in the state file. However the run ends, its subscription is
-// closed on every relay. The recovery point and the cursor are dated by
-// `clock`.
+// request; later events are handled as they arrive. Handled events are
+// recorded in the state and written to the state file in batches (see
+// state::PersistSchedule): once after the stored events, at most every
+// live_write_interval for live ones, and whenever the run ends. However the
+// run ends, its subscription is closed on every relay. The recovery point
+// and the cursor are dated by `clock`.
 boost::asio::awaitable<std::expected<void, UlvoError>> subscriber(
     fenwold_nostr::client::FenwoldNostrClient client, state::TradeListingRuntime runtime,
     const fenwold::platform::clock::Clock& clock, watch::WatchReceiver stop);

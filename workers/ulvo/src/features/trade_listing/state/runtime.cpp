@@ -173,9 +173,14 @@ nostr::Filter TradeListingRuntime::recovery_filter_at(std::span<const nostr::Kin
   return filter;
 }
 
+void TradeListingRuntime::record_processed_event_at(std::uint32_t created_at,
+                                                    nostr::Timestamp now) {
+  state->lock()->observe_event_created_at(cursor_time(created_at, now));
+}
+
 std::expected<void, TradeListingRuntimeError> TradeListingRuntime::mark_processed_event_at(
     std::uint32_t created_at, nostr::Timestamp now) {
-  state->lock()->observe_event_created_at(cursor_time(created_at, now));
+  record_processed_event_at(created_at, now);
   return persist();
 }
 

@@ -1,13 +1,15 @@
 #include "ulvo/features/trade_listing/subscriber.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <unordered_set>
 #include <variant>
 #include <vector>
 
-#include <boost/asio/as_tuple.hpp>
-#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/deferred.hpp>
+#include <boost/asio/experimental/parallel_group.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -18,6 +20,7 @@
 #include <fmt/ranges.h>
 
 #include "ulvo/features/trade_listing/handlers/dvm/dispatch.hpp"
+#include "ulvo/features/trade_listing/state/persist_schedule.hpp"
 #include "ulvo/log_target.hpp"
 
 namespace ulvo::features::trade_listing::subscriber {
@@ -53,6 +56,8 @@ class StoredEvents {
       : pending_(std::move(relays)), deadline_(deadline) {}
 
   bool holding() const { return holding_; }
+  // The hold is over and the held events were not handed out yet.
+  bool ready() const { return !holding_ && !released_; }
   Clock::time_point deadline() const { return deadline_; }
 
   void hold(nostr::Event event) {
@@ -71,6 +76,7 @@ class StoredEvents {
   // The held events, oldest first; equal times by id.
   std::vector<nostr::Event> release() {
     holding_ = false;
+    released_ = true;
     std::sort(held_.begin(), held_.end(), [](const nostr::Event& a, const nostr::Event& b) {
       return a.created_at != b.created_at ? a.created_at < b.created_at : a.id < b.id;
     });
@@ -82,6 +88,7 @@ class StoredEvents {
   std::vector<nostr::RelayUrl> pending_;
   Clock::time_point deadline_;
   bool holding_ = true;
+  bool released_ = false;
   std::vector<nostr::Event> held_;
   std::unordered_set<std::string> held_ids_;
 };
@@ -114,56 +121,77 @@ asio::awaitable<void> handle_error_io(FenwoldNostrClient& client, const nostr::E
   }
 }
 
-// One event, handled and recorded; only a failure to record ends the run.
-asio::awaitable<std::expected<void, UlvoError>> dispatch_event_processing(
-    FenwoldNostrClient& client, state::TradeListingRuntime& runtime,
-    const fenwold::platform::clock::Clock& clock, const nostr::Event& event) {
+UlvoError run_error(const state::TradeListingRuntimeError& error) {
+  return UlvoError(error.message(), error.cause());
+}
+
+// One event, handled and recorded in the state; the file is written by the
+// caller's schedule.
+asio::awaitable<void> dispatch_event_processing(FenwoldNostrClient& client,
+                                                state::TradeListingRuntime& runtime,
+                                                state::PersistSchedule& writes,
+                                                const fenwold::platform::clock::Clock& clock,
+                                                const nostr::Event& event) {
   const std::uint32_t created_at = clamped_created_at(event.created_at);
   auto tags = fenwold_nostr::tags::fenwold_nostr_tags_resolve(event, client.keys());
   if (!tags) {
     log::warn(fmt::format("trade_listing: failed to resolve tags: {}", tags.error().message()));
-    co_return std::expected<void, UlvoError>{};
+    co_return;
   }
   auto handled = co_await dvm::handle_event(client, runtime, event, *tags, client.keys());
   if (!handled) {
     const dvm::TradeListingDvmError& error = handled.error();
     if (error.is<dvm::TradeListingDvmError::EventKindNotSupported>() ||
         error.is<dvm::TradeListingDvmError::MissingRecipientTag>()) {
-      co_return std::expected<void, UlvoError>{};
+      co_return;
     }
     co_await handle_error_io(client, event, error);
   }
-  const nostr::Timestamp now = fenwold::platform::clock::unix_seconds(clock.now());
-  if (auto recorded = runtime.mark_processed_event_at(created_at, now); !recorded) {
-    co_return std::unexpected(UlvoError(recorded.error().message(), recorded.error().cause()));
-  }
-  co_return std::expected<void, UlvoError>{};
+  writes.record(created_at, fenwold::platform::clock::unix_seconds(clock.now()));
 }
 
+using Received = std::expected<nostr::Notification, nostr::NotificationReceiveError>;
+
 struct ListenOutcome {
-  enum class Kind { Stop, Notification, HoldExpired } kind;
-  std::expected<nostr::Notification, nostr::NotificationReceiveError> notification =
-      std::unexpected(nostr::NotificationReceiveError::closed());
+  enum class Kind { Stop, Notification, Timer } kind;
+  Received notification = std::unexpected(nostr::NotificationReceiveError::closed());
 };
 
+// The next notification; none when the wait was given up.
+asio::awaitable<std::optional<Received>> next_notification(
+    nostr::NotificationReceiver& notifications) {
+  co_return co_await notifications.receive();
+}
+
 // The first of: a change of the stop signal, the next notification, the
-// end of the hold on stored events.
+// end of the hold on stored events or the moment recorded events are due
+// to be written. The three waits run as one group and every result is
+// read: when the timer ends in the turn a notification arrives, the
+// notification's wait may already have taken it from the stream, and it is
+// handed on rather than dropped with the losing wait's result.
 asio::awaitable<ListenOutcome> listen(watch::WatchReceiver& stop,
                                       nostr::NotificationReceiver& notifications,
-                                      const StoredEvents& stored) {
-  using namespace asio::experimental::awaitable_operators;
-  asio::steady_timer hold(co_await asio::this_coro::executor,
-                          stored.holding() ? stored.deadline() : Clock::time_point::max());
-  auto first = co_await (stop.changed() || notifications.receive() ||
-                         hold.async_wait(asio::as_tuple(asio::use_awaitable)));
-  switch (first.index()) {
-    case 0:
-      co_return ListenOutcome{ListenOutcome::Kind::Stop};
-    case 1:
-      co_return ListenOutcome{ListenOutcome::Kind::Notification, std::move(std::get<1>(first))};
-    default:
-      co_return ListenOutcome{ListenOutcome::Kind::HoldExpired};
+                                      const StoredEvents& stored,
+                                      const state::PersistSchedule& writes) {
+  Clock::time_point wake = writes.due().value_or(Clock::time_point::max());
+  if (stored.holding()) {
+    wake = std::min(wake, stored.deadline());
   }
+  const auto executor = co_await asio::this_coro::executor;
+  asio::steady_timer timer(executor, wake);
+  auto [order, stop_thrown, receive_thrown, received, timer_ended] =
+      co_await asio::experimental::make_parallel_group(
+          asio::co_spawn(executor, stop.changed(), asio::deferred),
+          asio::co_spawn(executor, next_notification(notifications), asio::deferred),
+          timer.async_wait(asio::deferred))
+          .async_wait(asio::experimental::wait_for_one(), asio::use_awaitable);
+  if (order[0] == 0) {
+    co_return ListenOutcome{ListenOutcome::Kind::Stop};
+  }
+  if (received) {
+    co_return ListenOutcome{ListenOutcome::Kind::Notification, std::move(*received)};
+  }
+  co_return ListenOutcome{ListenOutcome::Kind::Timer};
 }
 
 std::string kind_list() { return fmt::format("[{}]", fmt::join(subscribed_kinds, ", ")); }
@@ -200,53 +228,60 @@ asio::awaitable<std::expected<void, UlvoError>> subscriber(
   }
   const SubscriptionGuard subscription(client, std::move(*subscribed));
   StoredEvents stored(client.pool().relays(), Clock::now() + stored_events_hold_limit);
+  state::PersistSchedule writes(runtime, live_write_interval);
 
-  const auto handle_released = [&]() -> asio::awaitable<std::expected<bool, UlvoError>> {
+  // However the run ends, what it recorded is in the file first.
+  const auto end = [&](std::expected<void, UlvoError> outcome) -> std::expected<void, UlvoError> {
+    if (auto written = writes.write_now(Clock::now()); !written) {
+      return std::unexpected(run_error(written.error()));
+    }
+    return outcome;
+  };
+  // The held events oldest first; false when a stop came before the last.
+  const auto handle_released = [&]() -> asio::awaitable<bool> {
     for (const nostr::Event& event : stored.release()) {
       if (stop.value()) {
         co_return false;
       }
-      if (auto done = co_await dispatch_event_processing(client, runtime, clock, event); !done) {
-        co_return std::unexpected(std::move(done).error());
-      }
+      co_await dispatch_event_processing(client, runtime, writes, clock, event);
     }
     co_return true;
   };
 
   for (;;) {
-    ListenOutcome next = co_await listen(stop, notifications, stored);
+    ListenOutcome next = co_await listen(stop, notifications, stored, writes);
     if (next.kind == ListenOutcome::Kind::Stop) {
-      co_return std::expected<void, UlvoError>{};
+      co_return end({});
     }
-    if (next.kind == ListenOutcome::Kind::HoldExpired) {
-      stored.give_up_waiting();
+    if (next.kind == ListenOutcome::Kind::Timer) {
+      if (stored.holding() && Clock::now() >= stored.deadline()) {
+        stored.give_up_waiting();
+      }
     } else if (!next.notification) {
-      co_return std::unexpected(UlvoError("trade_listing subscriber notifications closed",
-                                          next.notification.error().message()));
+      co_return end(std::unexpected(UlvoError("trade_listing subscriber notifications closed",
+                                              next.notification.error().message())));
     } else if (auto* event = std::get_if<nostr::EventNotification>(&*next.notification)) {
       if (stored.holding()) {
         stored.hold(std::move(event->event));
-        continue;
+      } else {
+        co_await dispatch_event_processing(client, runtime, writes, clock, event->event);
       }
-      if (auto done = co_await dispatch_event_processing(client, runtime, clock, event->event);
-          !done) {
-        co_return std::unexpected(std::move(done).error());
-      }
-      continue;
     } else if (auto* message = std::get_if<nostr::MessageNotification>(&*next.notification)) {
       const std::string* id = subscription_of(message->message);
       if (id != nullptr && *id == subscription.id().text()) {
         stored.relay_done(message->relay);
       }
     }
-    if (!stored.holding()) {
-      auto released = co_await handle_released();
-      if (!released) {
-        co_return std::unexpected(std::move(released).error());
+    if (stored.ready()) {
+      if (!co_await handle_released()) {
+        co_return end({});
       }
-      if (!*released) {
-        co_return std::expected<void, UlvoError>{};
+      if (auto written = writes.write_now(Clock::now()); !written) {
+        co_return std::unexpected(run_error(written.error()));
       }
+    }
+    if (auto written = writes.write_if_due(Clock::now()); !written) {
+      co_return std::unexpected(run_error(written.error()));
     }
   }
 }

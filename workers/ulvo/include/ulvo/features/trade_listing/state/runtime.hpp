@@ -135,8 +135,12 @@ struct TradeListingRuntime {
       std::span<const fenwold::platform::nostr::Kind> kinds,
       fenwold::platform::nostr::Timestamp now) const;
 
-  // Folds the event's time (see cursor_time) into the state and writes the
-  // whole state to the file.
+  // Folds the event's time (see cursor_time) into the state; the file is
+  // not written.
+  void record_processed_event_at(std::uint32_t created_at,
+                                 fenwold::platform::nostr::Timestamp now);
+
+  // Records the event as above and writes the whole state to the file.
   std::expected<void, TradeListingRuntimeError> mark_processed_event_at(
       std::uint32_t created_at, fenwold::platform::nostr::Timestamp now);
 
