@@ -57,12 +57,12 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 fenwold_link_archive(SECP256K1)
 fenwold_link_archive(SODIUM)
 
-# Nostr events (SHA-256, NIP-04) and the relay pool (Beast, Asio, TLS),
-# and URLs. libcrypto alone has tens of thousands of relocations to apply
-# when it is loaded.
-set(OPENSSL_USE_STATIC_LIBS TRUE)
+# NIP-04 and the relay pool's TLS (Beast, Asio), and URLs. The build takes
+# only OpenSSL's headers: platform/openssl stands for OpenSSL::SSL and
+# OpenSSL::Crypto and opens the system's shared libraries on first use,
+# since static OpenSSL made most of the relocations every start applied.
+pkg_check_modules(OPENSSL REQUIRED openssl>=3)
 set(Boost_USE_STATIC_LIBS ON)
-find_package(OpenSSL 3 REQUIRED)
 find_package(Boost 1.81 REQUIRED COMPONENTS url)
 
 # Runtime archives (tar + gzip). Reading tar and gzip and writing to disk

@@ -34,6 +34,14 @@ endif()
 # of times.
 set(FENWOLD_SANITIZER_LINK_OPTIONS ${FENWOLD_SANITIZERS} -no-pie)
 
+# An optimised program packs its relative relocations (DT_RELR), so that
+# the loader reads and writes fewer pages at every start, and the linker
+# drops the sections nothing reaches.
+if(NOT FENWOLD_SANITIZE)
+  add_link_options($<$<NOT:$<CONFIG:Debug>>:-Wl,--gc-sections>
+    $<$<NOT:$<CONFIG:Debug>>:-Wl,-z,pack-relative-relocs>)
+endif()
+
 # The build tree of a sanitizer build runs to gigabytes, and a build
 # machine's disk may be small: archives only point at their objects, and
 # debug sections are stored compressed.

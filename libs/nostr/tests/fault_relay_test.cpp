@@ -1,5 +1,8 @@
 // Against the scripted relay: slow, refusing, vanishing and disorderly
 // relays, and what the pool makes of each.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/clock/clock.hpp"
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/nostr/event_json.hpp"
 #include "fenwold_nostr/client.hpp"
@@ -193,6 +197,34 @@ TEST(WssRelay, APeerWithoutTlsFailsTheHandshake) {
   ASSERT_FALSE(fetched.has_value());
   EXPECT_THAT(fetched.error().message(),
               StartsWith("Client error: every relay failed: " + url + ": TLS handshake failed: "));
+}
+
+// Run in a fresh process that cannot load libssl: prints why the fetch
+// failed and exits 0 when it did.
+[[noreturn]] void fetch_from_a_wss_relay_without_libssl() {
+  boost::asio::io_context io;
+  FenwoldNostrClient nostr_client(io.get_executor(), author, system_clock);
+  if (!nostr_client.pool().add_relay("wss://127.0.0.1:1").has_value()) {
+    std::exit(1);
+  }
+  nostr_client.pool().connect();
+  const auto fetched =
+      run_task(io, nostr_client.fetch_events(nostr::Filter{}, std::chrono::seconds(10)));
+  std::fputs(fetched ? "fetched\n" : (fetched.error().message() + "\n").c_str(), stderr);
+  std::exit(fetched ? 1 : 0);
+}
+
+TEST(WssRelayDeathTest, WithoutLibsslTheFailureNamesTheLibrary) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const fenwold::platform::fs::testing::TempFolder folder;
+  std::ofstream(folder.path() / "libssl.so.3").flush();
+  // Read by the dynamic loader of the child the death test starts afresh:
+  // the empty file is found before the system's library.
+  ::setenv("LD_LIBRARY_PATH", folder.path().c_str(), 1);
+  EXPECT_EXIT(fetch_from_a_wss_relay_without_libssl(), ::testing::ExitedWithCode(0),
+              "^Client error: every relay failed: wss://127\\.0\\.0\\.1:1/: could not set up TLS: "
+              "could not load libssl\\.so\\.3: .*file too short");
+  ::unsetenv("LD_LIBRARY_PATH");
 }
 
 TEST(UnreachableRelay, FailsTheFetchWithTheConnectionError) {

@@ -1,21 +1,21 @@
 #include "fenwold_replica_db/sha256_hex.hpp"
 
-#include <openssl/evp.h>
+#include <sodium.h>
 
 #include <array>
 
 namespace fenwold_replica_db {
 
 std::string sha256_hex(std::string_view bytes) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
+  std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
+  crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                     bytes.size());
   constexpr std::string_view digits = "0123456789abcdef";
   std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int at = 0; at < length; ++at) {
-    hex += digits[digest[at] >> 4];
-    hex += digits[digest[at] & 0x0f];
+  hex.reserve(digest.size() * 2);
+  for (const unsigned char byte : digest) {
+    hex += digits[byte >> 4];
+    hex += digits[byte & 0x0f];
   }
   return hex;
 }

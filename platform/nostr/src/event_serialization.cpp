@@ -1,6 +1,6 @@
 #include "fenwold/platform/nostr/event_serialization.hpp"
 
-#include <openssl/sha.h>
+#include <sodium.h>
 
 #include "fenwold/platform/json/writer.hpp"
 
@@ -42,9 +42,10 @@ EventId compute_event_id(const PublicKey& pubkey, Timestamp created_at,
                          std::string_view content) {
   const std::string serialized =
       serialize_for_id(pubkey, created_at, kind, tags, content);
+  static_assert(EventId::size == crypto_hash_sha256_BYTES);
   std::array<std::uint8_t, EventId::size> digest{};
-  SHA256(reinterpret_cast<const unsigned char*>(serialized.data()),
-         serialized.size(), digest.data());
+  crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(serialized.data()),
+                     serialized.size());
   return EventId(digest);
 }
 

@@ -5,11 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include <fmt/format.h>
 #include <openssl/evp.h>
 #include <secp256k1.h>
 #include <secp256k1_ecdh.h>
 
 #include "base64.hpp"
+#include "fenwold/platform/openssl/openssl_library.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/secret/secret_bytes.hpp"
 #include "fenwold/platform/secret/secure_random.hpp"
@@ -74,6 +76,9 @@ using CipherContext =
 std::expected<std::vector<std::uint8_t>, Nip04Error> run_cipher(
     const secret::SecretBytes& key, std::span<const std::uint8_t> iv,
     std::span<const std::uint8_t> input, bool encrypt) {
+  if (auto opened = openssl::open_crypto(); !opened) {
+    return std::unexpected(Nip04Error(Nip04Error::Kind::CipherFailed, opened.error().message()));
+  }
   CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
   if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr,
                                     key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
@@ -101,7 +106,7 @@ std::expected<std::vector<std::uint8_t>, Nip04Error> run_cipher(
 std::string Nip04Error::message() const {
   for (const MessageRow& row : messages) {
     if (row.kind == kind_) {
-      return std::string(row.text);
+      return cause_.empty() ? std::string(row.text) : fmt::format("{}: {}", row.text, cause_);
     }
   }
   return {};

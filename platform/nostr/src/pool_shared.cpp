@@ -2,10 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/openssl/openssl_library.hpp"
+
 namespace fenwold::platform::nostr {
 
 boost::asio::ssl::context* PoolShared::tls_context() {
   if (!tls_ && tls_failure_.empty()) {
+    if (auto opened = openssl::open_ssl(); !opened) {
+      tls_failure_ = fmt::format("could not set up TLS: {}", opened.error().message());
+      return nullptr;
+    }
     try {
       auto context = std::make_unique<boost::asio::ssl::context>(
           boost::asio::ssl::context::tls_client);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include <openssl/sha.h>
+#include <sodium.h>
 
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/secret/hex.hpp"
@@ -14,8 +14,8 @@ namespace fenwold::platform::nostr {
 std::expected<SubscriptionId, secret::RandomUnavailable> SubscriptionId::generate() {
   std::array<std::uint8_t, 32> random{};
   FENWOLD_TRY(secret::fill_secure_random(random));
-  std::array<std::uint8_t, SHA256_DIGEST_LENGTH> digest{};
-  SHA256(random.data(), random.size(), digest.data());
+  std::array<std::uint8_t, crypto_hash_sha256_BYTES> digest{};
+  crypto_hash_sha256(digest.data(), random.data(), random.size());
   return SubscriptionId(secret::to_hex(std::span(digest).first<16>()));
 }
 

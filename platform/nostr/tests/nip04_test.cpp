@@ -1,8 +1,12 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/nostr/keys.hpp"
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold/platform/nostr/nip04.hpp"
 
 namespace fenwold::platform::nostr {
@@ -86,6 +90,26 @@ TEST(Nip04, RefusesAPeerKeyOffTheCurve) {
   const auto payload = nip04_encrypt(alice.secret_key(), off_curve, "hi");
   ASSERT_FALSE(payload.has_value());
   EXPECT_EQ(payload.error().message(), "public key is not a point of secp256k1");
+}
+
+// Run in a fresh process that cannot load libcrypto: prints the error and
+// exits 0 when encrypting failed.
+[[noreturn]] void encrypt_without_libcrypto() {
+  const auto payload = nip04_encrypt(alice.secret_key(), bob.public_key(), "hi");
+  std::fputs(payload ? "encrypted\n" : (payload.error().message() + "\n").c_str(), stderr);
+  std::exit(payload ? 1 : 0);
+}
+
+TEST(Nip04DeathTest, WithoutLibcryptoTheErrorNamesTheLibrary) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const fs::testing::TempFolder folder;
+  std::ofstream(folder.path() / "libcrypto.so.3").flush();
+  // Read by the dynamic loader of the child the death test starts afresh:
+  // the empty file is found before the system's library.
+  ::setenv("LD_LIBRARY_PATH", folder.path().c_str(), 1);
+  EXPECT_EXIT(encrypt_without_libcrypto(), testing::ExitedWithCode(0),
+              "^AES-256-CBC is unavailable: could not load libcrypto\\.so\\.3: .*file too short");
+  ::unsetenv("LD_LIBRARY_PATH");
 }
 
 }  // namespace

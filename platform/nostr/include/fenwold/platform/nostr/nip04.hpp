@@ -19,10 +19,11 @@ class Nip04Error {
     DecryptionFailed,  // "wrong key or corrupted ciphertext"
     NotUtf8,           // "decrypted text is not valid UTF-8"
     RandomUnavailable, // "secure random source is unavailable"
-    CipherFailed,      // "AES-256-CBC is unavailable"
+    CipherFailed,      // "AES-256-CBC is unavailable", then ": " and the cause if known
   };
 
-  explicit Nip04Error(Kind kind) : kind_(kind) {}
+  explicit Nip04Error(Kind kind, std::string cause = {})
+      : kind_(kind), cause_(std::move(cause)) {}
 
   Kind kind() const { return kind_; }
   std::string message() const;
@@ -31,6 +32,7 @@ class Nip04Error {
 
  private:
   Kind kind_;
+  std::string cause_;  // why, when something below failed: "could not load libcrypto.so.3: …"
 };
 
 // Encrypts `plaintext` for `recipient`: AES-256-CBC under the x coordinate
