@@ -82,6 +82,7 @@ asio::awaitable<std::expected<void, SetupFailure>> connect(beast::tcp_stream& st
 asio::awaitable<std::expected<void, SetupFailure>> handshake(TlsStream& stream,
                                                              const std::string& host) {
   using Step = SetupFailure::Step;
+  // SNI, so that hosts serving several names present the right certificate.
   if (SSL_set_tlsext_host_name(stream.native_handle(), host.c_str()) != 1) {
     co_return std::unexpected(SetupFailure{Step::ServerName, {}});
   }
