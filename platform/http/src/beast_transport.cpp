@@ -180,12 +180,17 @@ HttpError setup_failure(const SetupFailure& failure, const PostRequest& request)
   return HttpError(Kind::Send, "tls handshake failed");
 }
 
-wire::request<wire::string_body> request_message(const Endpoint& endpoint,
-                                                 const PostRequest& request) {
-  wire::request<wire::string_body> message(wire::verb::post, endpoint.target, 11);
+using Message = wire::request<wire::string_body>;
+
+Message request_message(const Endpoint& endpoint, const PostRequest& request,
+                        const std::optional<Header>& extra) {
+  Message message(wire::verb::post, endpoint.target, 11);
   message.set(wire::field::host, endpoint.host_header);
   for (const Header& header : request.headers) {
     message.insert(header.name, header.value);
+  }
+  if (extra) {
+    message.insert(extra->name, extra->value);
   }
   message.body() = request.body;
   message.prepare_payload();
@@ -195,11 +200,11 @@ wire::request<wire::string_body> request_message(const Endpoint& endpoint,
 // Writes the request and reads replies until the final (not 1xx) one has
 // arrived whole.
 template <class Stream>
-asio::awaitable<Exchanged> send_and_read(Stream& stream, const Endpoint& endpoint,
+asio::awaitable<Exchanged> send_and_read(Stream& stream, const Message& message,
                                          const PostRequest& request, Clock::time_point deadline) {
   beast::get_lowest_layer(stream).expires_at(deadline);
   error_code error;
-  co_await wire::async_write(stream, request_message(endpoint, request), redirect(error));
+  co_await wire::async_write(stream, message, redirect(error));
   if (error) {
     co_return std::unexpected(transfer_failure(Phase::Sending, error, request));
   }
@@ -229,19 +234,19 @@ asio::awaitable<Exchanged> send_and_read(Stream& stream, const Endpoint& endpoin
   }
 }
 
-asio::awaitable<Exchanged> exchange_plain(const Endpoint& endpoint, const PostRequest& request,
-                                          Deadlines deadlines) {
+asio::awaitable<Exchanged> exchange_plain(const Endpoint& endpoint, const Message& message,
+                                          const PostRequest& request, Deadlines deadlines) {
   beast::tcp_stream stream(co_await asio::this_coro::executor);
   stream.expires_at(deadlines.connected);
   if (auto connected = co_await connection_setup::connect(stream, endpoint.host, endpoint.port);
       !connected) {
     co_return std::unexpected(setup_failure(connected.error(), request));
   }
-  co_return co_await send_and_read(stream, endpoint, request, deadlines.replied);
+  co_return co_await send_and_read(stream, message, request, deadlines.replied);
 }
 
-asio::awaitable<Exchanged> exchange_tls(const Endpoint& endpoint, const PostRequest& request,
-                                        Deadlines deadlines) {
+asio::awaitable<Exchanged> exchange_tls(const Endpoint& endpoint, const Message& message,
+                                        const PostRequest& request, Deadlines deadlines) {
   auto context = connection_setup::client_tls_context();
   if (!context) {
     co_return std::unexpected(HttpError(Kind::Build, "could not set up tls"));
@@ -256,22 +261,24 @@ asio::awaitable<Exchanged> exchange_tls(const Endpoint& endpoint, const PostRequ
   if (auto shaken = co_await connection_setup::handshake(stream, endpoint.host); !shaken) {
     co_return std::unexpected(setup_failure(shaken.error(), request));
   }
-  co_return co_await send_and_read(stream, endpoint, request, deadlines.replied);
+  co_return co_await send_and_read(stream, message, request, deadlines.replied);
 }
 
 }  // namespace
 
 std::expected<Response, HttpError> exchange(const Endpoint& endpoint, bool secure,
-                                            const PostRequest& request) {
+                                            const PostRequest& request,
+                                            const std::optional<Header>& extra) {
   const Clock::time_point started = Clock::now();
   const Deadlines deadlines{started + std::min(request.connect_timeout, request.total_timeout),
                             started + request.total_timeout};
   std::optional<Exchanged> outcome;
   try {
+    const Message message = request_message(endpoint, request, extra);
     asio::io_context io(1);
     asio::co_spawn(io,
-                   secure ? exchange_tls(endpoint, request, deadlines)
-                          : exchange_plain(endpoint, request, deadlines),
+                   secure ? exchange_tls(endpoint, message, request, deadlines)
+                          : exchange_plain(endpoint, message, request, deadlines),
                    [&outcome](std::exception_ptr failure, Exchanged exchanged) {
                      if (!failure) outcome = std::move(exchanged);
                    });
