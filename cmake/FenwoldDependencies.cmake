@@ -75,7 +75,3 @@ fenwold_link_archive(ZLIB)
 fenwold_link_archive(ACL)
 fenwold_link_archive(LIBARCHIVE NEEDS PkgConfig::ZLIB PkgConfig::ACL)
 
-# Daemon JSON-RPC over HTTP. libcurl is opened when the first request is
-# sent, since most commands send none, so the build takes only its headers.
-pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
-set_property(TARGET PkgConfig::CURL PROPERTY INTERFACE_LINK_LIBRARIES ${CMAKE_DL_LIBS})

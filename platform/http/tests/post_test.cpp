@@ -121,6 +121,17 @@ TEST_F(PostTest, FailuresAreToldApartByWhereTheyHappened) {
   }
 }
 
+TEST_F(PostTest, CredentialsInTheUrlAuthoriseOnlyARequestWithoutItsOwn) {
+  const std::string credentialed =
+      "http://user:p%40ss@127.0.0.1:" + std::to_string(port_) + "/echo";
+  auto implied = post({.url = credentialed});
+  ASSERT_TRUE(implied) << implied.error().message();
+  EXPECT_EQ(implied->body, "Basic dXNlcjpwQHNz|");
+  auto own = post({.url = credentialed, .headers = {{"authorization", "Bearer t"}}});
+  ASSERT_TRUE(own) << own.error().message();
+  EXPECT_EQ(own->body, "Bearer t|");
+}
+
 TEST(DisplayUrl, DropsOnlyTheUserPart) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"http://user:secret@127.0.0.1:7070/rpc", "http://127.0.0.1:7070/rpc"},

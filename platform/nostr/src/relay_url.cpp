@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/http/endpoint.hpp"
 #include "fenwold/platform/url/url.hpp"
 
 namespace fenwold::platform::nostr {
@@ -21,20 +22,11 @@ std::expected<RelayUrl, RelayUrlError> RelayUrl::parse(std::string_view text) {
   RelayUrl relay;
   relay.text_ = url->serialization();
   relay.secure_ = url->scheme() == "wss";
-  std::string_view host = url->host();
-  relay.host_header_ = std::string(host);
-  if (url->port()) {
-    relay.host_header_ += fmt::format(":{}", *url->port());
-  }
-  if (host.starts_with('[') && host.ends_with(']')) {
-    host = host.substr(1, host.size() - 2);
-  }
-  relay.host_ = std::string(host);
-  relay.port_ = *url->port_or_known_default();
-  relay.target_ = url->path();
-  if (const auto query = url->query()) {
-    relay.target_ += fmt::format("?{}", *query);
-  }
+  http::Endpoint endpoint = http::endpoint_of(*url);
+  relay.host_ = std::move(endpoint.host);
+  relay.port_ = endpoint.port;
+  relay.host_header_ = std::move(endpoint.host_header);
+  relay.target_ = std::move(endpoint.target);
   return relay;
 }
 

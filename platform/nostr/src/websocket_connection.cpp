@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/this_coro.hpp>
 #include <fmt/format.h>
 
+#include "fenwold/platform/http/connection_setup.hpp"
 #include "websocket_steps.hpp"
 
 namespace fenwold::platform::nostr {
@@ -17,17 +16,13 @@ std::string failure(std::string_view step, const boost::system::error_code& erro
 
 boost::asio::awaitable<std::expected<void, std::string>> connect_tcp(
     boost::beast::tcp_stream& stream, const RelayUrl& url) {
-  const auto executor = co_await boost::asio::this_coro::executor;
-  boost::asio::ip::tcp::resolver resolver(executor);
-  boost::system::error_code error;
-  const auto endpoints = co_await resolver.async_resolve(
-      url.host(), std::to_string(url.port()), redirect(error));
-  if (error) {
-    co_return std::unexpected(failure("could not resolve the host", error));
-  }
-  co_await stream.async_connect(endpoints, redirect(error));
-  if (error) {
-    co_return std::unexpected(failure("could not connect", error));
+  using Step = http::connection_setup::SetupFailure::Step;
+  auto connected = co_await http::connection_setup::connect(stream, url.host(), url.port());
+  if (!connected) {
+    co_return std::unexpected(failure(connected.error().step == Step::Resolve
+                                          ? "could not resolve the host"
+                                          : "could not connect",
+                                      connected.error().error));
   }
   co_return std::expected<void, std::string>{};
 }

@@ -1,14 +1,29 @@
 #include <exception>
 
-#include <boost/asio/ssl/host_name_verification.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <fmt/format.h>
 
+#include "fenwold/platform/http/connection_setup.hpp"
 #include "websocket_sockets.hpp"
 #include "websocket_steps.hpp"
 #include "websocket_upgrade.hpp"
 
 namespace fenwold::platform::nostr::websocket_steps {
+namespace {
+
+std::string tls_failure(const http::connection_setup::SetupFailure& setup) {
+  using Step = http::connection_setup::SetupFailure::Step;
+  switch (setup.step) {
+    case Step::ServerName:
+      return "could not set the TLS server name";
+    case Step::Verification:
+      return failure("could not set up TLS verification", setup.error);
+    default:
+      return failure("TLS handshake failed", setup.error);
+  }
+}
+
+}  // namespace
 
 boost::asio::awaitable<Opened> open_tls(const RelayUrl& url, boost::asio::ssl::context& tls,
                                         std::chrono::steady_clock::duration timeout) {
@@ -26,22 +41,9 @@ boost::asio::awaitable<Opened> open_tls(const RelayUrl& url, boost::asio::ssl::c
       !connected) {
     co_return std::unexpected(connected.error());
   }
-  auto& tls_stream = socket->next_layer();
-  // SNI, so that hosts serving several names present the right certificate.
-  if (SSL_set_tlsext_host_name(tls_stream.native_handle(), url.host().c_str()) != 1) {
-    co_return std::unexpected("could not set the TLS server name");
-  }
-  boost::system::error_code error;
-  tls_stream.set_verify_mode(asio::ssl::verify_peer, error);
-  if (!error) {
-    tls_stream.set_verify_callback(asio::ssl::host_name_verification(url.host()), error);
-  }
-  if (error) {
-    co_return std::unexpected(failure("could not set up TLS verification", error));
-  }
-  co_await tls_stream.async_handshake(asio::ssl::stream_base::client, redirect(error));
-  if (error) {
-    co_return std::unexpected(failure("TLS handshake failed", error));
+  if (auto shaken = co_await http::connection_setup::handshake(socket->next_layer(), url.host());
+      !shaken) {
+    co_return std::unexpected(tls_failure(shaken.error()));
   }
   if (auto upgraded = co_await upgrade(*socket, url); !upgraded) {
     co_return std::unexpected(upgraded.error());

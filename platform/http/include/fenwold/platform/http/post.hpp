@@ -34,8 +34,7 @@ struct Response {
 // until it is in or the total timeout has passed. A reply with any status is
 // a Response; only a failure to build, send or read is an HttpError. A header
 // value holding a control character other than tab is refused before
-// anything is sent. libcurl is loaded by the first call; when it cannot be,
-// every call fails to build its request.
+// anything is sent.
 std::expected<Response, HttpError> post(const PostRequest& request);
 
 }  // namespace fenwold::platform::http
