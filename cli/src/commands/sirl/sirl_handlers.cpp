@@ -1,4 +1,4 @@
-#include "commands/sirl/sirl_dispatch.hpp"
+#include "commands/sirl/sirl_handlers.hpp"
 
 #include <variant>
 

@@ -1,4 +1,4 @@
-#include "commands/signer/signer_dispatch.hpp"
+#include "commands/signer/signer_handlers.hpp"
 
 #include <variant>
 
