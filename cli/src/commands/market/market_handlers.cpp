@@ -42,11 +42,8 @@ constexpr std::string_view relay_hint = "fenwold relay list --relay wss://relay.
 // What refreshing the replica needs first, or where to look when the
 // daemon is not there.
 void replace_actions(domain::SyncActionView& view) {
-  if (view.state == "unavailable") {
+  if (view.state == domain::SyncActionState::unavailable) {
     view.actions = {"fenwold rpc status", "fenwold runtime status fenwoldd", "fenwold sync status"};
-    return;
-  }
-  if (view.state != "unconfigured") {
     return;
   }
   std::vector<std::string> actions;
@@ -62,7 +59,11 @@ DispatchResult market_output(std::expected<View, domain::RuntimeError> view) {
   if (view) {
     replace_actions(*view);
   }
-  return output_of<Alternative>(std::move(view), replica_outcome);
+  if constexpr (StatedView<View>) {
+    return output_of<Alternative>(std::move(view));
+  } else {
+    return output_of<Alternative>(std::move(view), replica_outcome);
+  }
 }
 
 }  // namespace
