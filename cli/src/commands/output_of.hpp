@@ -45,18 +45,6 @@ inline domain::CommandOutcome configured_outcome(std::string_view state) {
                                  : domain::CommandOutcome::Success;
 }
 
-// The signers' rule: "error" is an error, "degraded" and "unavailable" are
-// unavailable, "unconfigured" is its own outcome, every other word a success.
-inline domain::CommandOutcome signer_outcome(std::string_view state) {
-  if (state == "error") {
-    return domain::CommandOutcome::Error;
-  }
-  if (state == "degraded" || state == "unavailable") {
-    return domain::CommandOutcome::Unavailable;
-  }
-  return configured_outcome(state);
-}
-
 template <class Alternative, class View>
 DispatchResult output_of(View view, OutcomeOfWord outcome_of) {
   const domain::CommandOutcome outcome = outcome_of(view.state);

@@ -38,6 +38,14 @@ struct AccountResolutionView {
   std::optional<AccountSummaryView> default_account{};
 };
 
+// Whether the account secret backend can be used.
+enum class SecretBackendState { ready, unavailable, error };
+inline constexpr platform::json::EnumWords<SecretBackendState, 3> secret_backend_state_words{{
+    {SecretBackendState::ready, "ready"},
+    {SecretBackendState::unavailable, "unavailable"},
+    {SecretBackendState::error, "error"},
+}};
+
 enum class AccountNewState { created, migrated, imported };
 inline constexpr platform::json::EnumWords<AccountNewState, 3> account_new_state_words{{
     {AccountNewState::created, "created"},
@@ -137,6 +145,9 @@ struct AccountRemoveView {
 
 namespace fenwold::platform::json {
 
+template <>
+struct Codec<domain::SecretBackendState>
+    : WordEnumCodec<domain::SecretBackendState, domain::secret_backend_state_words> {};
 template <>
 struct Codec<domain::AccountNewState>
     : WordEnumCodec<domain::AccountNewState, domain::account_new_state_words> {};
