@@ -26,13 +26,17 @@ void replace_actions(domain::FindView& view) {
 
 // Set up the replica, try the example search, or order what was found.
 void replace_actions(domain::ListingGetView& view) {
-  if (view.state == "unconfigured") {
-    view.actions = {"fenwold local init", "fenwold market update"};
-  } else if (view.state == "missing") {
-    view.actions = {"fenwold market search tomatoes", "fenwold market update"};
-  } else if (view.state == "ready") {
-    view.actions = {
-        fmt::format("fenwold order create --listing {}", view.product_key.value_or(view.lookup))};
+  switch (view.state) {
+    case domain::ListingGetState::unconfigured:
+      view.actions = {"fenwold local init", "fenwold market update"};
+      return;
+    case domain::ListingGetState::missing:
+      view.actions = {"fenwold market search tomatoes", "fenwold market update"};
+      return;
+    case domain::ListingGetState::ready:
+      view.actions = {fmt::format("fenwold order create --listing {}",
+                                  view.product_key.value_or(view.lookup))};
+      return;
   }
 }
 
