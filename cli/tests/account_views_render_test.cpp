@@ -47,17 +47,19 @@ TEST(AccountViewsRender, OverrideShowsResolvedAndDefaultAccounts) {
 TEST(AccountViewsRender, HeadingsFollowTheState) {
   const AccountSummaryView account{id_a, std::nullopt, "local", true};
   struct Case {
-    std::string state;
+    domain::AccountNewState state;
     std::string heading;
   };
-  for (const Case& c : {Case{"migrated", "Account migrated\n"},
-                        Case{"created", "Account created\n"}, Case{"other", "Account created\n"}}) {
+  for (const Case& c : {Case{domain::AccountNewState::migrated, "Account migrated\n"},
+                        Case{domain::AccountNewState::created, "Account created\n"},
+                        Case{domain::AccountNewState::imported, "Account created\n"}}) {
     OutputBuffer buffer;
     ASSERT_TRUE(render_account_new(buffer, {c.state, "", account, {}, {}}));
-    EXPECT_TRUE(buffer.text().starts_with(c.heading)) << c.state;
+    EXPECT_TRUE(buffer.text().starts_with(c.heading)) << c.heading;
   }
   OutputBuffer removed;
-  ASSERT_TRUE(render_account_remove(removed, {"removed", "", account, true, 0, {}}));
+  ASSERT_TRUE(render_account_remove(
+      removed, {domain::AccountRemoveState::removed, "", account, true, 0, {}}));
   EXPECT_TRUE(removed.text().starts_with("Default account removed\n\n"));
 }
 

@@ -20,13 +20,13 @@ TEST(FreshnessTest, AgeTextsRoundDownToTheLargestUnitBelowTheAge) {
 
 TEST(FreshnessTest, NeverSyncedAndSyncedViews) {
   const domain::SyncFreshnessView never = freshness_at(std::nullopt, 1000);
-  EXPECT_EQ(never.state, "never");
+  EXPECT_EQ(never.state, domain::FreshnessState::never);
   EXPECT_EQ(never.display, "never synced");
   EXPECT_EQ(never.age_seconds, std::nullopt);
   EXPECT_EQ(never.last_event_at, std::nullopt);
 
   const domain::SyncFreshnessView synced = freshness_at(880, 1000);
-  EXPECT_EQ(synced.state, "synced");
+  EXPECT_EQ(synced.state, domain::FreshnessState::synced);
   EXPECT_EQ(synced.display, "synced 2m ago");
   EXPECT_EQ(synced.age_seconds, 120u);
   EXPECT_EQ(synced.last_event_at, 880u);

@@ -17,6 +17,7 @@
 namespace fenwold::runtime::management {
 namespace {
 
+using fenwold_runtime_manager::managed::ReportCode;
 using platform::fs::testing::TempFolder;
 namespace managed = fenwold_runtime_manager::managed;
 
@@ -81,7 +82,7 @@ class ManagedActions : public ::testing::Test {
 TEST_F(ManagedActions, ActionsOnAnUninstalledInstanceReportNotInstalled) {
   const auto start = act(ManagedRuntimeAction::Start);
   EXPECT_EQ(start.state, "not_installed");
-  EXPECT_EQ(start.code, 1);
+  EXPECT_EQ(start.code, ReportCode::absent);
   EXPECT_EQ(start.detail,
             "managed runtime `fenwoldd` instance `local` is not installed; run `fenwold runtime "
             "install fenwoldd` first");
@@ -96,7 +97,7 @@ TEST_F(ManagedActions, ActionsOnAnUninstalledInstanceReportNotInstalled) {
   context_.contract.managed_runtime_targets.active.push_back("other");
   const auto other = act(ManagedRuntimeAction::Start, "other");
   EXPECT_EQ(other.state, "deferred");
-  EXPECT_EQ(other.code, 2);
+  EXPECT_EQ(other.code, ReportCode::unsupported);
   EXPECT_EQ(other.detail,
             "runtime `other` is not admitted as an active managed implementation in this wave");
 }

@@ -15,6 +15,7 @@
 namespace fenwold::runtime::management {
 namespace {
 
+using fenwold_runtime_manager::managed::ReportCode;
 using platform::fs::testing::permissions_of;
 using platform::fs::testing::TempFolder;
 
@@ -77,11 +78,11 @@ class ConfigSet : public ::testing::Test {
 TEST_F(ConfigSet, RefusalsBeforeAnInstallAndForOtherRuntimes) {
   const auto not_installed = set("metadata.name", "x").value();
   EXPECT_EQ(not_installed.state, "not_installed");
-  EXPECT_EQ(not_installed.code, 1);
+  EXPECT_EQ(not_installed.code, ReportCode::absent);
   EXPECT_EQ(set("metadata.name", "x", "nobody").value().state, "unknown_runtime");
   const auto sirl = set("config.bridge.bearer_token", "hidden-token", "sirl").value();
   EXPECT_EQ(sirl.state, "unsupported");
-  EXPECT_EQ(sirl.code, 2);
+  EXPECT_EQ(sirl.code, ReportCode::unsupported);
   EXPECT_EQ(sirl.detail.find("hidden-token"), std::string::npos);
   EXPECT_NE(sirl.detail.find("config.bridge.bearer_token=********"), std::string::npos);
 }

@@ -14,6 +14,7 @@
 namespace fenwold::runtime::management {
 namespace {
 
+using fenwold_runtime_manager::managed::ReportCode;
 using platform::fs::testing::permissions_of;
 using platform::fs::testing::TempFolder;
 
@@ -118,7 +119,7 @@ TEST_F(ManagedInstall, InstallWritesTokenSettingsRecordAndRegistry) {
 
   EXPECT_EQ(report->action, "install");
   EXPECT_EQ(report->state, "configured");
-  EXPECT_EQ(report->code, 0);
+  EXPECT_EQ(report->code, ReportCode::reported);
   EXPECT_EQ(report->detail.find(token), std::string::npos);
   EXPECT_NE(report->detail.find("health endpoint = http://127.0.0.1:7070"), std::string::npos);
 

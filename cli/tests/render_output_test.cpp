@@ -21,7 +21,8 @@ using runtime::Verbosity;
 
 CommandOutput relay_list(std::vector<std::string> urls) {
   RelayListView view{
-      .state = urls.empty() ? "unconfigured" : "configured",
+      .state = urls.empty() ? domain::RelayReadiness::unconfigured
+                           : domain::RelayReadiness::configured,
       .source = urls.empty() ? "defaults · local first" : "cli flags · local first",
       .publish_policy = "any",
       .count = urls.size(),

@@ -20,7 +20,7 @@ domain::SirlRemoteSessionView session(std::string id, std::string signer,
 }
 
 domain::SirlStatusView ready_signer(std::vector<domain::SirlRemoteSessionView> sessions) {
-  return {.state = "ready", .ready = true, .remote_sessions = std::move(sessions)};
+  return {.state = domain::SirlState::ready, .ready = true, .remote_sessions = std::move(sessions)};
 }
 
 const domain::SirlStatusView two_signers = ready_signer({
@@ -56,9 +56,10 @@ TEST(ResolveSirlBinding, ReferencesAndSessionsDecideTheState) {
   endpoint.target_kind = CapabilityTargetKind::ExplicitEndpoint;
   CapabilityBindingConfig other_target = binding();
   other_target.target = "staging";
-  const domain::SirlStatusView unconfigured{.state = "unconfigured"};
-  const domain::SirlStatusView degraded{.state = "degraded", .reason = "store locked"};
-  const domain::SirlStatusView unavailable{.state = "unavailable"};
+  const domain::SirlStatusView unconfigured{.state = domain::SirlState::unconfigured};
+  const domain::SirlStatusView degraded{.state = domain::SirlState::degraded,
+                                        .reason = "store locked"};
+  const domain::SirlStatusView unavailable{.state = domain::SirlState::unavailable};
   const BindingCase cases[] = {
       {"explicit endpoint", endpoint, two_signers, "unsupported", std::nullopt, std::nullopt,
        "signer.remote_nip46 only supports target_kind `managed_instance`; got `explicit_endpoint`"},
@@ -107,7 +108,7 @@ TEST(ResolveSirlBinding, ReferencesAndSessionsDecideTheState) {
     SCOPED_TRACE(expected.name);
     const std::vector<CapabilityBindingConfig> bindings{expected.binding};
     const SirlBindingResolution resolution = resolve_sirl_binding(bindings, expected.status);
-    EXPECT_EQ(resolution.view.state, expected.state);
+    EXPECT_EQ(platform::json::word_of(resolution.view.state), expected.state);
     EXPECT_EQ(resolution.view.matched_session_count, expected.matched);
     EXPECT_EQ(resolution.view.resolved_signer_session_id, expected.resolved);
     EXPECT_EQ(resolution.view.reason, expected.reason);
@@ -126,7 +127,7 @@ TEST(ResolveSirlBinding, TakesTheFirstRemoteSignerBindingAndNamesItsSession) {
   workspace.source = CapabilityBindingSource::WorkspaceConfig;
   const std::vector<CapabilityBindingConfig> bindings{search, workspace, binding("aaaa")};
   const SirlBindingResolution resolution = resolve_sirl_binding(bindings, two_signers);
-  EXPECT_EQ(resolution.view.state, "ready");
+  EXPECT_EQ(resolution.view.state, domain::SignerBindingState::ready);
   EXPECT_EQ(resolution.view.source, "workspace config [[capability_binding]]");
   EXPECT_EQ(resolution.view.managed_account_ref, "bbbb");
   EXPECT_EQ(resolution.signer_identity_id, "bbbb");
@@ -140,7 +141,7 @@ TEST(ResolveSirlBinding, WithoutABindingNothingIsConsulted) {
                 .capability_id = "signer.remote_nip46",
                 .provider_runtime_id = "sirl",
                 .binding_model = "session_authorized_remote_signer",
-                .state = "unconfigured",
+                .state = domain::SignerBindingState::unconfigured,
                 .source = "no explicit capability binding",
                 .reason = "configure [[capability_binding]] for `signer.remote_nip46` before "
                           "using `--signer sirl`",
@@ -150,7 +151,7 @@ TEST(ResolveSirlBinding, WithoutABindingNothingIsConsulted) {
 
 TEST(DisabledBindingStatus, NamesLocalMode) {
   const domain::SignerBindingStatusView view = disabled_binding_status();
-  EXPECT_EQ(view.state, "disabled");
+  EXPECT_EQ(view.state, domain::SignerBindingState::disabled);
   EXPECT_EQ(view.source, "independent local signer mode");
   EXPECT_EQ(view.reason, "remote sirl signer binding is disabled while cli signer mode is `local`");
   EXPECT_FALSE(view.target_kind.has_value());

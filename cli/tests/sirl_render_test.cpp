@@ -18,7 +18,7 @@ std::string sirl_text(const domain::SirlStatusView& view, bool stand_alone) {
 TEST(RenderSirlStatus, WritesPairsReasonsSessionsAndCustody) {
   const domain::SirlStatusView view{
       .executable = "/opt/sirl",
-      .state = "degraded",
+      .state = domain::SirlState::degraded,
       .source = "sirl status command · local first",
       .service_status = "degraded",
       .reason = "a",
@@ -52,7 +52,7 @@ TEST(RenderSirlStatus, WritesPairsReasonsSessionsAndCustody) {
 }
 
 TEST(RenderSirlStatus, TheEmbeddedFormHasNoTitle) {
-  const domain::SirlStatusView view{.state = "unconfigured", .source = "s"};
+  const domain::SirlStatusView view{.state = domain::SirlState::unconfigured, .source = "s"};
   EXPECT_EQ(sirl_text(view, false).rfind("sirl\n  executable", 0), 0u);
 }
 
@@ -61,7 +61,7 @@ TEST(RenderSignerBinding, WritesOnlyTheLinesItHas) {
   ASSERT_TRUE(render_signer_binding(buffer, {.capability_id = "signer.remote_nip46",
                                              .provider_runtime_id = "sirl",
                                              .binding_model = "m",
-                                             .state = "ambiguous",
+                                             .state = domain::SignerBindingState::ambiguous,
                                              .source = "src",
                                              .matched_session_count = 2})
                   .has_value());
@@ -70,19 +70,19 @@ TEST(RenderSignerBinding, WritesOnlyTheLinesItHas) {
             "  status: ambiguous\n  source: src\n  matched session count: 2\n");
 }
 
-TEST(RenderSignerStatus, TitlesUnknownStatesAsErrors) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"ready", "signer · active\n"},
-      {"degraded", "signer · degraded\n"},
-      {"unavailable", "signer · unavailable\n"},
-      {"unconfigured", "signer · unconfigured\n"},
-      {"error", "signer · error\n"},
-      {"strange", "signer · error\n"},
+TEST(RenderSignerStatus, TitlesFollowTheState) {
+  using domain::SignerState;
+  const std::pair<SignerState, std::string> cases[] = {
+      {SignerState::ready, "signer · active\n"},
+      {SignerState::degraded, "signer · degraded\n"},
+      {SignerState::unavailable, "signer · unavailable\n"},
+      {SignerState::unconfigured, "signer · unconfigured\n"},
+      {SignerState::error, "signer · error\n"},
   };
   for (const auto& [state, title] : cases) {
     OutputBuffer buffer;
     ASSERT_TRUE(render_signer_status(buffer, {.mode = "local", .state = state}).has_value());
-    EXPECT_EQ(buffer.take().rfind(title, 0), 0u) << state;
+    EXPECT_EQ(buffer.take().rfind(title, 0), 0u) << title;
   }
 }
 

@@ -44,7 +44,7 @@ TEST(ResolveStatus, EveryFailureIsAnUnavailableViewWithItsReason) {
     SCOPED_TRACE(failure.program);
     const domain::SirlStatusView view = resolve_status(failure.program);
     EXPECT_EQ(view.executable, failure.program);
-    EXPECT_EQ(view.state, "unavailable");
+    EXPECT_EQ(view.state, domain::SirlState::unavailable);
     EXPECT_EQ(view.reason, failure.reason);
     EXPECT_EQ(view.source, "sirl status command · local first");
     EXPECT_EQ(view.service_status, std::nullopt);
@@ -57,7 +57,7 @@ TEST(ResolveStatus, EveryFailureIsAnUnavailableViewWithItsReason) {
 
 TEST(ResolveStatus, AnEmptyPathIsUnconfiguredAndStartsNothing) {
   const domain::SirlStatusView view = resolve_status("");
-  EXPECT_EQ(view.state, "unconfigured");
+  EXPECT_EQ(view.state, domain::SirlState::unconfigured);
   EXPECT_EQ(view.reason, "sirl executable path is not configured");
   EXPECT_EQ(view.executable, "");
 }
@@ -80,7 +80,7 @@ TEST(ResolveStatus, AHangingCommandIsKilledWithWhatItStarted) {
   ::setenv("FENWOLD_FAKE_SIRL_PIDS", pid_file.c_str(), 1);
   const domain::SirlStatusView view = resolve_status(fake_sirl("sleeps"));
   ::unsetenv("FENWOLD_FAKE_SIRL_PIDS");
-  EXPECT_EQ(view.state, "unavailable");
+  EXPECT_EQ(view.state, domain::SirlState::unavailable);
   EXPECT_EQ(view.reason, "sirl status command timed out after 1000ms");
   std::ifstream pids(pid_file);
   std::string script_pid;
@@ -93,7 +93,7 @@ TEST(ResolveStatus, AHangingCommandIsKilledWithWhatItStarted) {
 
 TEST(ResolveStatus, AReadyDocumentIgnoresStandardErrorAndUnknownKeys) {
   const domain::SirlStatusView view = resolve_status(fake_sirl("ready"));
-  EXPECT_EQ(view.state, "ready");
+  EXPECT_EQ(view.state, domain::SirlState::ready);
   EXPECT_EQ(view.reason, std::nullopt);
   EXPECT_EQ(view.service_status, "ok");
   EXPECT_TRUE(view.ready);
@@ -105,7 +105,7 @@ TEST(ResolveStatus, AReadyDocumentIgnoresStandardErrorAndUnknownKeys) {
 
 TEST(ResolveStatus, ADocumentLargerThanAPipeIsReadWhole) {
   const domain::SirlStatusView view = resolve_status(fake_sirl("large"));
-  EXPECT_EQ(view.state, "degraded");
+  EXPECT_EQ(view.state, domain::SirlState::degraded);
   ASSERT_EQ(view.reasons.size(), 2u);
   EXPECT_EQ(view.reasons[0].size(), 100000u);
   EXPECT_EQ(view.reason, view.reasons[0]);
@@ -114,7 +114,7 @@ TEST(ResolveStatus, ADocumentLargerThanAPipeIsReadWhole) {
 
 TEST(ResolveStatus, SessionsCarryTheirPermissionTextsAndCustodyItsIdentities) {
   const domain::SirlStatusView view = resolve_status(fake_sirl("sessions"));
-  EXPECT_EQ(view.state, "ready");
+  EXPECT_EQ(view.state, domain::SirlState::ready);
   EXPECT_EQ(view.remote_session_count, 3u);
   ASSERT_EQ(view.remote_sessions.size(), 3u);
   const domain::SirlRemoteSessionView& first = view.remote_sessions[0];
@@ -173,7 +173,7 @@ TEST(SirlStatusDocument, StateReasonAndCountFollowTheDocument) {
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     const domain::SirlStatusView view = resolve_status(script);
     std::filesystem::remove(script);
-    EXPECT_EQ(view.state, expected.state);
+    EXPECT_EQ(platform::json::word_of(view.state), expected.state);
     EXPECT_EQ(view.reason, expected.reason);
     EXPECT_EQ(view.remote_session_count, expected.remote_session_count);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <expected>
 #include <string_view>
 #include <utility>
@@ -12,8 +13,31 @@
 
 namespace fenwold::commands {
 
-// How a view's state word decides the command's outcome.
-using OutcomeOfState = domain::CommandOutcome (*)(std::string_view state);
+// A view whose state decides the command's outcome: `outcome_of(state)` is
+// an exhaustive switch beside the state's enumeration.
+template <class View>
+concept StatedView = requires(const View& view) {
+  { outcome_of(view.state) } -> std::same_as<domain::CommandOutcome>;
+};
+
+// The command's result: `view` as the result's `Alternative`, with the
+// outcome of the view's state.
+template <class Alternative, StatedView View>
+DispatchResult output_of(View view) {
+  const domain::CommandOutcome outcome = outcome_of(view.state);
+  return domain::CommandOutput{Alternative{std::move(view)}, outcome};
+}
+
+// As above for a work that may fail: its error is the command's error.
+template <class Alternative, StatedView View>
+DispatchResult output_of(std::expected<View, domain::RuntimeError> view) {
+  FENWOLD_TRY(view);
+  return output_of<Alternative>(std::move(*view));
+}
+
+// How a view's state word decides the command's outcome, for the views whose
+// state is still a word.
+using OutcomeOfWord = domain::CommandOutcome (*)(std::string_view state);
 
 // "unconfigured" is its own outcome, every other word a success.
 inline domain::CommandOutcome configured_outcome(std::string_view state) {
@@ -21,30 +45,15 @@ inline domain::CommandOutcome configured_outcome(std::string_view state) {
                                  : domain::CommandOutcome::Success;
 }
 
-// The signers' rule: "error" is an error, "degraded" and "unavailable" are
-// unavailable, "unconfigured" is its own outcome, every other word a success.
-inline domain::CommandOutcome signer_outcome(std::string_view state) {
-  if (state == "error") {
-    return domain::CommandOutcome::Error;
-  }
-  if (state == "degraded" || state == "unavailable") {
-    return domain::CommandOutcome::Unavailable;
-  }
-  return configured_outcome(state);
-}
-
-// The command's result: `view` as the result's `Alternative`, with the
-// outcome `outcome_of` reads off the view's state.
 template <class Alternative, class View>
-DispatchResult output_of(View view, OutcomeOfState outcome_of) {
+DispatchResult output_of(View view, OutcomeOfWord outcome_of) {
   const domain::CommandOutcome outcome = outcome_of(view.state);
   return domain::CommandOutput{Alternative{std::move(view)}, outcome};
 }
 
-// As above for a work that may fail: its error is the command's error.
 template <class Alternative, class View>
 DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
-                         OutcomeOfState outcome_of) {
+                         OutcomeOfWord outcome_of) {
   FENWOLD_TRY(view);
   return output_of<Alternative>(std::move(*view), outcome_of);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -23,7 +24,21 @@ std::string unknown_detail(const ManagedRuntimeTarget& target) {
 
 // A target outside the active group has a surface only once registered.
 ReportCode registered_or_unsupported(const ManagedRuntimeTarget& target) {
-  return target.instance_record ? 0 : 2;
+  return target.instance_record ? ReportCode::reported : ReportCode::unsupported;
+}
+
+// The state word of a logs or config surface; `reported` is the word of a
+// surface that was reported.
+std::string surface_state(ReportCode code, std::string_view reported) {
+  switch (code) {
+    case ReportCode::reported:
+      return std::string(reported);
+    case ReportCode::absent:
+      return "unknown_runtime";
+    case ReportCode::unsupported:
+      return "unsupported";
+  }
+  std::unreachable();
 }
 
 std::string install_state_of(const ManagedRuntimeTarget& target) {
@@ -95,7 +110,7 @@ ManagedRuntimeStatusReport inspect_runtime_status(
     case Group::Unknown:
       report.state = "unknown_runtime";
       report.detail = unknown_detail(target);
-      report.code = 1;
+      report.code = ReportCode::absent;
       break;
   }
   return report;
@@ -142,12 +157,11 @@ ManagedRuntimeLogsReport inspect_runtime_logs(const ManagedRuntimeTarget& target
           target.runtime_id);
       break;
     case Group::Unknown:
-      report.code = 1;
+      report.code = ReportCode::absent;
       report.detail = unknown_detail(target);
       break;
   }
-  constexpr std::array<std::string_view, 3> states{"ready", "unknown_runtime", "unsupported"};
-  report.state = states[report.code];
+  report.state = surface_state(report.code, "ready");
   return report;
 }
 
@@ -188,21 +202,15 @@ ManagedRuntimeConfigReport inspect_runtime_config(const ManagedRuntimeTarget& ta
           target.runtime_id);
       break;
     case Group::Unknown:
-      report.code = 1;
+      report.code = ReportCode::absent;
       report.detail = unknown_detail(target);
       break;
   }
-  if (target.instance_record && report.code != 2) {
+  if (target.instance_record && report.code != ReportCode::unsupported) {
     report.config_path = target.instance_record->config_path;
     report.config_present = fenwold::platform::fs::is_present(*report.config_path);
   }
-  if (report.code == 2) {
-    report.state = "unsupported";
-  } else if (report.code == 1) {
-    report.state = "unknown_runtime";
-  } else {
-    report.state = report.config_path ? "ready" : "not_installed";
-  }
+  report.state = surface_state(report.code, report.config_path ? "ready" : "not_installed");
   return report;
 }
 
@@ -222,13 +230,13 @@ ManagedRuntimeActionReport inspect_runtime_action(const ManagedRuntimeTarget& ta
   switch (target.group) {
     case Group::Active:
       report.state = "deferred";
-      report.code = 2;
+      report.code = ReportCode::unsupported;
       generated = fmt::format("runtime {} `{}` is not supported for this managed target",
                               action_text, target.runtime_id);
       break;
     case Group::Defined:
       report.state = "unsupported";
-      report.code = 2;
+      report.code = ReportCode::unsupported;
       generated = fmt::format(
           "runtime `{}` is only a defined future managed target; `{}` is not admitted in the "
           "current wave",
@@ -236,7 +244,7 @@ ManagedRuntimeActionReport inspect_runtime_action(const ManagedRuntimeTarget& ta
       break;
     case Group::BootstrapOnly:
       report.state = "unsupported";
-      report.code = 2;
+      report.code = ReportCode::unsupported;
       generated = fmt::format(
           "runtime `{}` remains bootstrap_only and direct-bindable in this wave; generic managed "
           "`{}` is not admitted",
@@ -244,7 +252,7 @@ ManagedRuntimeActionReport inspect_runtime_action(const ManagedRuntimeTarget& ta
       break;
     case Group::Unknown:
       report.state = "unknown_runtime";
-      report.code = 1;
+      report.code = ReportCode::absent;
       generated = unknown_detail(target);
       break;
   }

@@ -137,7 +137,7 @@ TEST_F(ManagedContext, StatusBeforeAndAfterInstall) {
   EXPECT_EQ(before.service_manager_integration, false);
   EXPECT_EQ(before.uses_absolute_binary_paths, true);
   EXPECT_EQ(before.preferred_cli_binding, true);
-  EXPECT_EQ(before.code, 0);
+  EXPECT_EQ(before.code, ReportCode::reported);
 
   const auto record = register_daemon();
   const auto daemon = target("fenwoldd");
@@ -158,7 +158,7 @@ TEST_F(ManagedContext, StatusBeforeAndAfterInstall) {
   EXPECT_EQ(pemb.management_posture, "bootstrap_only_direct_binding");
   EXPECT_TRUE(pemb.lifecycle_actions.empty());
   EXPECT_FALSE(pemb.instance_paths || pemb.management_mode || pemb.preferred_cli_binding);
-  EXPECT_EQ(pemb.code, 0);
+  EXPECT_EQ(pemb.code, ReportCode::reported);
 }
 
 TEST_F(ManagedContext, UnknownRuntimesAndUnregisteredTargetsReportTheirCodes) {
@@ -175,19 +175,19 @@ TEST_F(ManagedContext, UnknownRuntimesAndUnregisteredTargetsReportTheirCodes) {
     EXPECT_EQ(state, "unknown_runtime");
     EXPECT_EQ(group, "unknown");
     EXPECT_EQ(detail, unknown_detail);
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(code, ReportCode::absent);
   }
 
   const auto ulvo_logs = inspect_runtime_logs(target("ulvo"));
   EXPECT_EQ(ulvo_logs.state, "unsupported");
-  EXPECT_EQ(ulvo_logs.code, 2);
+  EXPECT_EQ(ulvo_logs.code, ReportCode::unsupported);
   EXPECT_FALSE(ulvo_logs.stdout_log_present || ulvo_logs.stderr_log_present);
   EXPECT_FALSE(ulvo_logs.stdout_log_path || ulvo_logs.stderr_log_path);
 
   const auto refusal = inspect_runtime_action(target("sirl"), ManagedRuntimeAction::ConfigSet);
   EXPECT_EQ(refusal.action, "config_set");
   EXPECT_EQ(refusal.state, "unsupported");
-  EXPECT_EQ(refusal.code, 2);
+  EXPECT_EQ(refusal.code, ReportCode::unsupported);
   EXPECT_EQ(refusal.detail,
             "runtime `sirl` is only a defined future managed target; `config set` is not admitted "
             "in the current wave");
@@ -206,7 +206,7 @@ TEST_F(ManagedContext, ConfigAndLogsOfARegisteredDaemon) {
   EXPECT_FALSE(config.config_present);
   EXPECT_EQ(config.config_format, "toml");
   EXPECT_EQ(config.requires_bootstrap_secret, true);
-  EXPECT_EQ(config.code, 0);
+  EXPECT_EQ(config.code, ReportCode::reported);
 
   const auto daemon = target("fenwoldd");
   ASSERT_TRUE(fs::create_directories(daemon.instance_paths->logs_dir, 0700));

@@ -18,7 +18,8 @@ std::vector<FieldRow> source_and_remaining(const std::string& source, std::uint6
 
 std::optional<std::string> AlternativeForm<domain::AccountCreate>::quiet_line(
     const domain::AccountNewView& view) {
-  return std::string(view.state == "migrated" ? "Account migrated: " : "Account created: ") +
+  return std::string(view.state == domain::AccountNewState::migrated ? "Account migrated: "
+                                                                 : "Account created: ") +
          view.account.id;
 }
 

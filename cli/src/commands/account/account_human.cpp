@@ -73,7 +73,8 @@ Rendered render_account_resolution(OutputBuffer& buffer,
 
 Rendered render_account_new(OutputBuffer& buffer, const domain::AccountNewView& view) {
   return render_new_account(
-      buffer, view.state == "migrated" ? "Account migrated" : "Account created", view);
+      buffer, view.state == domain::AccountNewState::migrated ? "Account migrated"
+                                                                : "Account created", view);
 }
 
 Rendered render_account_import(OutputBuffer& buffer, const domain::AccountImportView& view) {
@@ -121,8 +122,9 @@ Rendered render_account_remove(OutputBuffer& buffer, const domain::AccountRemove
 
 Rendered render_account_clear_default(OutputBuffer& buffer,
                                       const domain::AccountClearDefaultView& view) {
-  Rendered step = buffer.append(view.state == "cleared" ? "Default account cleared\n"
-                                                        : "No default account configured\n");
+  Rendered step = buffer.append(view.state == domain::AccountClearDefaultState::cleared
+                                    ? "Default account cleared\n"
+                                    : "No default account configured\n");
   if (step && view.cleared_account) {
     step = buffer.append("\n");
     if (step) step = render_account_section(buffer, *view.cleared_account);
@@ -133,7 +135,7 @@ Rendered render_account_clear_default(OutputBuffer& buffer,
 }
 
 Rendered render_account_whoami(OutputBuffer& buffer, const domain::AccountWhoamiView& view) {
-  if (view.state == "ready") {
+  if (view.state == domain::AccountWhoamiState::ready) {
     Rendered step = buffer.append("Resolved account\n\n");
     if (step && view.account_resolution.resolved_account) {
       step = render_account_section(buffer, *view.account_resolution.resolved_account);

@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "commands/account/identity_public_view.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
 #include "fenwold_nostr_accounts/model.hpp"
+#include "output/command_outcome.hpp"
 
 namespace fenwold::domain {
 
@@ -35,9 +38,24 @@ struct AccountResolutionView {
   std::optional<AccountSummaryView> default_account{};
 };
 
+// Whether the account secret backend can be used.
+enum class SecretBackendState { ready, unavailable, error };
+inline constexpr platform::json::EnumWords<SecretBackendState, 3> secret_backend_state_words{{
+    {SecretBackendState::ready, "ready"},
+    {SecretBackendState::unavailable, "unavailable"},
+    {SecretBackendState::error, "error"},
+}};
+
+enum class AccountNewState { created, migrated, imported };
+inline constexpr platform::json::EnumWords<AccountNewState, 3> account_new_state_words{{
+    {AccountNewState::created, "created"},
+    {AccountNewState::migrated, "migrated"},
+    {AccountNewState::imported, "imported"},
+}};
+
 // The result of `account create` and of `account import`.
 struct AccountNewView {
-  std::string state{};  // "created", "migrated" or "imported"
+  AccountNewState state{};
   std::string source{};
   AccountSummaryView account{};
   IdentityPublicView public_identity{};
@@ -45,9 +63,25 @@ struct AccountNewView {
 };
 using AccountImportView = AccountNewView;
 
+enum class AccountWhoamiState { ready, unconfigured };
+inline constexpr platform::json::EnumWords<AccountWhoamiState, 2> account_whoami_state_words{{
+    {AccountWhoamiState::ready, "ready"},
+    {AccountWhoamiState::unconfigured, "unconfigured"},
+}};
+
+inline CommandOutcome outcome_of(AccountWhoamiState state) {
+  switch (state) {
+    case AccountWhoamiState::ready:
+      return CommandOutcome::Success;
+    case AccountWhoamiState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
 // The result of `account view`.
 struct AccountWhoamiView {
-  std::string state{};  // "ready" or "unconfigured"
+  AccountWhoamiState state{};
   std::string source{};
   std::optional<std::string> reason{};  // only when unconfigured
   AccountResolutionView account_resolution{};
@@ -63,26 +97,43 @@ struct AccountListView {
   std::vector<std::string> actions{};
 };
 
+enum class AccountUseState { default_account };
+inline constexpr platform::json::EnumWords<AccountUseState, 1> account_use_state_words{{
+    {AccountUseState::default_account, "default"},
+}};
+
 // The result of `account select`.
 struct AccountUseView {
-  std::string state{};  // "default"
+  AccountUseState state{};
   std::string source{};
   std::string default_account_id{};
   AccountSummaryView account{};
 };
 
+enum class AccountClearDefaultState { cleared, already_clear };
+inline constexpr platform::json::EnumWords<AccountClearDefaultState, 2>
+    account_clear_default_state_words{{
+        {AccountClearDefaultState::cleared, "cleared"},
+        {AccountClearDefaultState::already_clear, "already_clear"},
+    }};
+
 // The result of `account clear-default`.
 struct AccountClearDefaultView {
-  std::string state{};  // "cleared" or "already_clear"
+  AccountClearDefaultState state{};
   std::string source{};
   std::optional<AccountSummaryView> cleared_account{};
   std::uint64_t remaining_account_count = 0;
   std::vector<std::string> actions{};
 };
 
+enum class AccountRemoveState { removed };
+inline constexpr platform::json::EnumWords<AccountRemoveState, 1> account_remove_state_words{{
+    {AccountRemoveState::removed, "removed"},
+}};
+
 // The result of `account remove`.
 struct AccountRemoveView {
-  std::string state{};  // "removed"
+  AccountRemoveState state{};
   std::string source{};
   AccountSummaryView removed_account{};
   bool default_cleared = false;
@@ -93,6 +144,26 @@ struct AccountRemoveView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::SecretBackendState>
+    : WordEnumCodec<domain::SecretBackendState, domain::secret_backend_state_words> {};
+template <>
+struct Codec<domain::AccountNewState>
+    : WordEnumCodec<domain::AccountNewState, domain::account_new_state_words> {};
+template <>
+struct Codec<domain::AccountWhoamiState>
+    : WordEnumCodec<domain::AccountWhoamiState, domain::account_whoami_state_words> {};
+template <>
+struct Codec<domain::AccountUseState>
+    : WordEnumCodec<domain::AccountUseState, domain::account_use_state_words> {};
+template <>
+struct Codec<domain::AccountClearDefaultState>
+    : WordEnumCodec<domain::AccountClearDefaultState, domain::account_clear_default_state_words> {
+};
+template <>
+struct Codec<domain::AccountRemoveState>
+    : WordEnumCodec<domain::AccountRemoveState, domain::account_remove_state_words> {};
 
 // Every optional key is left out when absent; the JSON output drops empty
 // `actions` lists.

@@ -62,7 +62,7 @@ struct AccountResolution {
 struct AccountSecretBackendStatus {
   std::string configured_primary{};
   std::optional<std::string> configured_fallback{};
-  std::string state{};  // "ready", "unavailable" or "error"
+  domain::SecretBackendState state{};
   std::optional<std::string> active_backend{};  // only when ready
   bool used_fallback = false;
   std::optional<std::string> reason{};  // "account secret backend: {cause}"

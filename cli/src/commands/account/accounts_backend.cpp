@@ -103,14 +103,14 @@ AccountSecretBackendStatus secret_backend_status(const RuntimeConfig& config,
   }
   auto availability = secret_backend_availability(environment);
   if (!availability) {
-    status.state = "error";
+    status.state = domain::SecretBackendState::error;
     status.reason = "account secret backend: " + availability.error().message();
     return status;
   }
   auto resolution = FenwoldNostrAccountsManager::resolve_local_backend(
       {secrets.configured_primary, secrets.configured_fallback}, *availability);
   if (resolution) {
-    status.state = "ready";
+    status.state = domain::SecretBackendState::ready;
     status.active_backend = std::string(to_text(resolution->backend.kind()));
     status.used_fallback = resolution->used_fallback;
     return status;
@@ -119,7 +119,8 @@ AccountSecretBackendStatus secret_backend_status(const RuntimeConfig& config,
       std::holds_alternative<SelectionError::Unavailable>(resolution.error().alternative()) ||
       std::holds_alternative<SelectionError::FallbackUnavailable>(
           resolution.error().alternative());
-  status.state = unavailable ? "unavailable" : "error";
+  status.state = unavailable ? domain::SecretBackendState::unavailable
+                             : domain::SecretBackendState::error;
   status.reason = "account secret backend: " + resolution.error().message();
   return status;
 }

@@ -35,7 +35,8 @@ std::expected<domain::AccountNewView, RuntimeError> init(const RuntimeConfig& co
   auto created = accounts::create_or_migrate_default_account(config, environment);
   FENWOLD_TRY(created);
   return domain::AccountNewView{
-      .state = created->migrated ? "migrated" : "created",
+      .state = created->migrated ? domain::AccountNewState::migrated
+                                : domain::AccountNewState::created,
       .source = std::string(created->migrated ? migrated_source : store_source),
       .account = accounts::summary_of(created->account),
       .public_identity = public_view(created->account),
@@ -53,7 +54,7 @@ std::expected<domain::AccountImportView, RuntimeError> import(
           ? std::vector<std::string>{"fenwold account view", "fenwold account list"}
           : follow_up_account_actions(1);
   return domain::AccountImportView{
-      .state = "imported",
+      .state = domain::AccountNewState::imported,
       .source = std::string(import_source),
       .account = accounts::summary_of(*imported),
       .public_identity = public_view(*imported),
@@ -70,7 +71,7 @@ std::expected<domain::CommandOutput, RuntimeError> show(const RuntimeConfig& con
   auto resolution = accounts::resolve_account_resolution(config, *manager, *snapshot);
   FENWOLD_TRY(resolution);
   domain::AccountWhoamiView view{
-      .state = "ready",
+      .state = domain::AccountWhoamiState::ready,
       .source = std::string(store_source),
       .reason = std::nullopt,
       .account_resolution = accounts::account_resolution_view(*resolution),
@@ -79,14 +80,13 @@ std::expected<domain::CommandOutput, RuntimeError> show(const RuntimeConfig& con
   };
   if (resolution->resolved_account) {
     view.public_identity = public_view(*resolution->resolved_account);
-    return domain::CommandOutput{domain::AccountView{std::move(view)},
-                                 domain::CommandOutcome::Success};
+  } else {
+    view.state = domain::AccountWhoamiState::unconfigured;
+    view.reason = accounts::unresolved_account_reason(config, *snapshot);
+    view.actions = follow_up_account_actions(snapshot->accounts.size());
   }
-  view.state = "unconfigured";
-  view.reason = accounts::unresolved_account_reason(config, *snapshot);
-  view.actions = follow_up_account_actions(snapshot->accounts.size());
-  return domain::CommandOutput{domain::AccountView{std::move(view)},
-                               domain::CommandOutcome::Unconfigured};
+  const domain::CommandOutcome outcome = outcome_of(view.state);
+  return domain::CommandOutput{domain::AccountView{std::move(view)}, outcome};
 }
 
 std::expected<domain::CommandOutput, RuntimeError> list(const RuntimeConfig& config,
@@ -117,7 +117,7 @@ std::expected<domain::AccountUseView, RuntimeError> use_account(const RuntimeCon
   auto selected = accounts::select_account(config, environment, selector);
   FENWOLD_TRY(selected);
   return domain::AccountUseView{
-      .state = "default",
+      .state = domain::AccountUseState::default_account,
       .source = std::string(store_source),
       .default_account_id = selected->record.account_id.as_str(),
       .account = accounts::summary_of(*selected),
@@ -129,7 +129,8 @@ std::expected<domain::AccountClearDefaultView, RuntimeError> clear_default(
   auto cleared = accounts::clear_default_account(config, environment);
   FENWOLD_TRY(cleared);
   domain::AccountClearDefaultView view{
-      .state = cleared->previous_default ? "cleared" : "already_clear",
+      .state = cleared->previous_default ? domain::AccountClearDefaultState::cleared
+                                         : domain::AccountClearDefaultState::already_clear,
       .source = std::string(store_source),
       .cleared_account = std::nullopt,
       .remaining_account_count = cleared->account_count,
@@ -147,7 +148,7 @@ std::expected<domain::AccountRemoveView, RuntimeError> remove(const RuntimeConfi
   auto removed = accounts::remove_account(config, environment, selector);
   FENWOLD_TRY(removed);
   return domain::AccountRemoveView{
-      .state = "removed",
+      .state = domain::AccountRemoveState::removed,
       .source = std::string(store_source),
       .removed_account = accounts::summary_of(removed->account),
       .default_cleared = removed->default_cleared,

@@ -54,7 +54,7 @@ Rows account_rows(const domain::AccountRuntimeView& account) {
       {"allowed secret backends", fmt::format("{}", fmt::join(secret.allowed_backends, ", "))});
   add_present(rows, "host vault policy", secret.host_vault_policy);
   rows.push_back({"uses protected store", yes_no(secret.uses_protected_store)});
-  rows.push_back({"secret status", secret.state});
+  rows.push_back({"secret status", std::string(platform::json::word_of(secret.state))});
   add_present(rows, "active secret backend", secret.active_backend);
   rows.push_back({"used secret fallback", yes_no(secret.used_fallback)});
   return rows;

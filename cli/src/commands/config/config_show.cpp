@@ -114,7 +114,7 @@ domain::AccountRuntimeView account_view(
                              .uses_protected_store = true,
                              .configured_primary = std::move(status.configured_primary),
                              .configured_fallback = std::move(status.configured_fallback),
-                             .state = std::move(status.state),
+                             .state = status.state,
                              .active_backend = std::move(status.active_backend),
                              .used_fallback = status.used_fallback,
                              .reason = std::move(status.reason)}};

@@ -6,8 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "output/layout_records.hpp"
+#include "commands/account/account_views.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "output/layout_records.hpp"
 
 namespace fenwold::domain {
 
@@ -90,7 +91,7 @@ struct AccountSecretRuntimeView {
   bool uses_protected_store = true;
   std::string configured_primary{};
   std::optional<std::string> configured_fallback{};
-  std::string state{};  // "ready", "unavailable", "error"
+  SecretBackendState state{};
   std::optional<std::string> active_backend{};
   bool used_fallback = false;
   std::optional<std::string> reason{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -120,31 +121,36 @@ EvaluatedCheck signer_check(const domain::SignerStatusView& signer) {
   const auto detail = [&](std::string_view fallback) {
     return signer.reason.value_or(fmt::format(fmt::runtime(fallback), signer.mode));
   };
-  if (signer.state == "ready") {
-    return {"signer", CheckLevel::ok, fmt::format("{} ready", signer.mode)};
+  switch (signer.state) {
+    case domain::SignerState::ready:
+      return {"signer", CheckLevel::ok, fmt::format("{} ready", signer.mode)};
+    case domain::SignerState::unconfigured:
+      return {"signer", CheckLevel::warn, detail("{} signer is not configured"),
+              "fenwold signer status"};
+    case domain::SignerState::degraded:
+    case domain::SignerState::unavailable:
+      return {"signer", CheckLevel::fail, detail("{} signer is unavailable"),
+              signer.mode == "sirl" ? "fenwold sirl status" : "fenwold signer status"};
+    case domain::SignerState::error:
+      return {"signer", CheckLevel::error, detail("{} signer reported an internal error"),
+              "fenwold signer status --json"};
   }
-  if (signer.state == "unconfigured") {
-    return {"signer", CheckLevel::warn, detail("{} signer is not configured"),
-            "fenwold signer status"};
-  }
-  if (signer.state == "degraded" || signer.state == "unavailable") {
-    return {"signer", CheckLevel::fail, detail("{} signer is unavailable"),
-            signer.mode == "sirl" ? "fenwold sirl status" : "fenwold signer status"};
-  }
-  return {"signer", CheckLevel::error, detail("{} signer reported an internal error"),
-          "fenwold signer status --json"};
+  std::unreachable();
 }
 
 EvaluatedCheck sirl_check(const domain::SirlStatusView& sirl) {
-  if (sirl.state == "ready") {
-    return {"sirl", CheckLevel::ok, sirl.service_status.value_or("service ready")};
+  switch (sirl.state) {
+    case domain::SirlState::ready:
+      return {"sirl", CheckLevel::ok, sirl.service_status.value_or("service ready")};
+    case domain::SirlState::unconfigured:
+      return {"sirl", CheckLevel::warn, sirl.reason.value_or("sirl is not configured"),
+              "fenwold sirl status"};
+    case domain::SirlState::degraded:
+    case domain::SirlState::unavailable:
+      return {"sirl", CheckLevel::fail, sirl.reason.value_or("sirl is unavailable"),
+              "fenwold sirl status"};
   }
-  if (sirl.state == "unconfigured") {
-    return {"sirl", CheckLevel::warn, sirl.reason.value_or("sirl is not configured"),
-            "fenwold sirl status"};
-  }
-  return {"sirl", CheckLevel::fail, sirl.reason.value_or("sirl is unavailable"),
-          "fenwold sirl status"};
+  std::unreachable();
 }
 
 EvaluatedCheck pemb_check(const provider::PembProviderView& pemb) {

@@ -51,10 +51,11 @@ std::vector<FieldRow> listing_lookup_details(const domain::ListingGetView& view)
 }
 
 Rendered render_market_view(OutputBuffer& buffer, const domain::ListingGetView& view) {
-  if (view.state != "missing" && view.state != "unconfigured") {
+  if (view.state == domain::ListingGetState::ready) {
     return render_found(buffer, view);
   }
-  Rendered step = buffer.append(view.state == "missing" ? "Not found\n" : "Not ready yet\n");
+  Rendered step = buffer.append(view.state == domain::ListingGetState::missing ? "Not found\n"
+                                                                               : "Not ready yet\n");
   if (step && view.reason) step = buffer.append("\n" + *view.reason + "\n");
   if (step) step = render_actions(buffer, view.actions);
   return step;

@@ -3,18 +3,40 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "commands/market/find_views.hpp"
-#include "output/layout_records.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
+#include "output/layout_records.hpp"
 
 namespace fenwold::domain {
 
+enum class ListingGetState { ready, missing, unconfigured };
+inline constexpr platform::json::EnumWords<ListingGetState, 3> listing_get_state_words{{
+    {ListingGetState::ready, "ready"},
+    {ListingGetState::missing, "missing"},
+    {ListingGetState::unconfigured, "unconfigured"},
+}};
+
+// A listing that is not there is still an answer.
+inline CommandOutcome outcome_of(ListingGetState state) {
+  switch (state) {
+    case ListingGetState::ready:
+    case ListingGetState::missing:
+      return CommandOutcome::Success;
+    case ListingGetState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
 // One listing of the local replica, looked up by its id or product key;
-// the listing fields are present only in state "ready".
+// the listing fields are present only in state ready.
 struct ListingGetView {
-  std::string state{};  // "ready", "missing" or "unconfigured"
+  ListingGetState state{};
   std::string source{};
   std::string lookup{};  // the id or key as given
   std::optional<std::string> listing_id{};
@@ -33,6 +55,10 @@ struct ListingGetView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::ListingGetState>
+    : WordEnumCodec<domain::ListingGetState, domain::listing_get_state_words> {};
 
 template <>
 struct RecordSchema<domain::ListingGetView> {

@@ -40,7 +40,7 @@ void fill_listing(domain::ListingGetView& view, ReplicaTradeProductSummaryRow ro
 std::expected<domain::ListingGetView, RuntimeError> get(const RuntimeConfig& config,
                                                         const platform::clock::Clock& clock,
                                                         std::string_view key) {
-  domain::ListingGetView view{.state = "unconfigured",
+  domain::ListingGetView view{.state = domain::ListingGetState::unconfigured,
                               .source = std::string(local::source_label),
                               .lookup = std::string(key),
                               .provenance = {"local_replica.trade_product",
@@ -64,12 +64,12 @@ std::expected<domain::ListingGetView, RuntimeError> get(const RuntimeConfig& con
     return std::unexpected(replica_sql_error(rows.error()));
   }
   if (rows->empty()) {
-    view.state = "missing";
+    view.state = domain::ListingGetState::missing;
     view.reason = fmt::format("listing `{}` is not available in the local replica", key);
     view.actions = {"fenwold sync pull", fmt::format("fenwold find {}", key)};
     return view;
   }
-  view.state = "ready";
+  view.state = domain::ListingGetState::ready;
   view.reason.reset();
   view.actions.clear();
   fill_listing(view, std::move(rows->front()));

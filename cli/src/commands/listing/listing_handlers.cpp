@@ -26,7 +26,7 @@ DispatchResult get(const runtime::RuntimeConfig& config,
                    const fenwold::runtime::Environment& environment,
                    const cli::RecordKeyArgs& args) {
   return output_of<domain::ListingGet>(
-      runtime::listing::get(config, environment.clock(), args.key), replica_outcome);
+      runtime::listing::get(config, environment.clock(), args.key));
 }
 
 DispatchResult new_draft(const runtime::RuntimeConfig& config,

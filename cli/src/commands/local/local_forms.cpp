@@ -6,6 +6,8 @@ namespace fenwold::render {
 
 namespace {
 
+using platform::json::word_of;
+
 Rendered title(OutputBuffer& buffer, std::string_view text) {
   return buffer.append(fmt::format("local · {}\n\n", text));
 }
@@ -29,7 +31,7 @@ Rendered AlternativeForm<domain::LocalInit>::render(OutputBuffer& buffer,
                           {"local root", view.local_root},
                           {"replica db version", view.replica_db_version},
                           {"backup format version", view.backup_format_version}};
-  Rendered step = title(buffer, view.state);
+  Rendered step = title(buffer, word_of(view.state));
   if (step) step = render_pairs(buffer, "local", rows);
   if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
   return step;
@@ -37,7 +39,7 @@ Rendered AlternativeForm<domain::LocalInit>::render(OutputBuffer& buffer,
 
 Rendered AlternativeForm<domain::LocalStatus>::render(OutputBuffer& buffer,
                                                      const domain::LocalStatusView& view) {
-  const bool ready = view.state == "ready";
+  const bool ready = view.state == domain::LocalStatusState::ready;
   std::vector<PairRow> local_rows{{"replica db", view.replica_db},
                                   {"path", view.path},
                                   {"local root", view.local_root}};
@@ -66,12 +68,12 @@ Rendered AlternativeForm<domain::LocalStatus>::render(OutputBuffer& buffer,
 Rendered AlternativeForm<domain::LocalBackup>::render(OutputBuffer& buffer,
                                                      const domain::LocalBackupView& view) {
   std::vector<OwnedPairRow> rows{{"file", view.file}};
-  if (view.state != "unconfigured") {
+  if (view.state != domain::LocalBackupState::unconfigured) {
     rows.push_back({"size bytes", std::to_string(view.size_bytes)});
     rows.push_back({"backup format version", view.backup_format_version});
     rows.push_back({"replica db version", view.replica_db_version});
   }
-  Rendered step = title(buffer, view.state);
+  Rendered step = title(buffer, word_of(view.state));
   if (step) step = render_owned_pairs(buffer, "backup", rows);
   if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
@@ -80,12 +82,12 @@ Rendered AlternativeForm<domain::LocalBackup>::render(OutputBuffer& buffer,
 Rendered AlternativeForm<domain::LocalExport>::render(OutputBuffer& buffer,
                                                      const domain::LocalExportView& view) {
   std::vector<OwnedPairRow> rows{{"format", view.format}, {"file", view.file}};
-  if (view.state != "unconfigured") {
+  if (view.state != domain::LocalExportState::unconfigured) {
     rows.push_back({"records", std::to_string(view.records)});
     rows.push_back({"export version", view.export_version});
     rows.push_back({"schema hash", view.schema_hash});
   }
-  Rendered step = title(buffer, view.state);
+  Rendered step = title(buffer, word_of(view.state));
   if (step) step = render_owned_pairs(buffer, "export", rows);
   if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;

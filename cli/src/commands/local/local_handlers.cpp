@@ -1,28 +1,26 @@
 #include "commands/local/local_handlers.hpp"
 
 #include "commands/local/local_work.hpp"
-#include "commands/local/replica_outcome.hpp"
 #include "commands/output_of.hpp"
 
 namespace fenwold::commands::local {
 
 DispatchResult init(const runtime::RuntimeConfig& config) {
-  return output_of<domain::LocalInit>(runtime::local::init(config), replica_outcome);
+  return output_of<domain::LocalInit>(runtime::local::init(config));
 }
 
 DispatchResult status(const runtime::RuntimeConfig& config) {
-  return output_of<domain::LocalStatus>(runtime::local::status(config), replica_outcome);
+  return output_of<domain::LocalStatus>(runtime::local::status(config));
 }
 
 DispatchResult backup(const runtime::RuntimeConfig& config, const cli::LocalBackupArgs& args) {
-  return output_of<domain::LocalBackup>(runtime::local::backup(config, args.output),
-                                        replica_outcome);
+  return output_of<domain::LocalBackup>(runtime::local::backup(config, args.output));
 }
 
 DispatchResult export_manifest(const runtime::RuntimeConfig& config,
                                const cli::LocalExportArgs& args) {
   return output_of<domain::LocalExport>(
-      runtime::local::export_manifest(config, args.format, args.output), replica_outcome);
+      runtime::local::export_manifest(config, args.format, args.output));
 }
 
 DispatchResult dispatch_local(const cli::LocalArgs& args, const runtime::RuntimeConfig& config) {

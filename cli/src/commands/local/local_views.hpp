@@ -4,14 +4,82 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
 
 namespace fenwold::domain {
 
+using platform::json::EnumWords;
+
+enum class LocalInitState { initialized, ready };
+inline constexpr EnumWords<LocalInitState, 2> local_init_state_words{{
+    {LocalInitState::initialized, "initialized"},
+    {LocalInitState::ready, "ready"},
+}};
+
+enum class LocalStatusState { ready, unconfigured };
+inline constexpr EnumWords<LocalStatusState, 2> local_status_state_words{{
+    {LocalStatusState::ready, "ready"},
+    {LocalStatusState::unconfigured, "unconfigured"},
+}};
+
+enum class LocalBackupState { backup_created, unconfigured };
+inline constexpr EnumWords<LocalBackupState, 2> local_backup_state_words{{
+    {LocalBackupState::backup_created, "backup created"},
+    {LocalBackupState::unconfigured, "unconfigured"},
+}};
+
+enum class LocalExportState { exported, unconfigured };
+inline constexpr EnumWords<LocalExportState, 2> local_export_state_words{{
+    {LocalExportState::exported, "exported"},
+    {LocalExportState::unconfigured, "unconfigured"},
+}};
+
+inline CommandOutcome outcome_of(LocalInitState state) {
+  switch (state) {
+    case LocalInitState::initialized:
+    case LocalInitState::ready:
+      return CommandOutcome::Success;
+  }
+  std::unreachable();
+}
+
+inline CommandOutcome outcome_of(LocalStatusState state) {
+  switch (state) {
+    case LocalStatusState::ready:
+      return CommandOutcome::Success;
+    case LocalStatusState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
+inline CommandOutcome outcome_of(LocalBackupState state) {
+  switch (state) {
+    case LocalBackupState::backup_created:
+      return CommandOutcome::Success;
+    case LocalBackupState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
+inline CommandOutcome outcome_of(LocalExportState state) {
+  switch (state) {
+    case LocalExportState::exported:
+      return CommandOutcome::Success;
+    case LocalExportState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
 struct LocalInitView {
-  std::string state{};  // "initialized" when this run created the file, else "ready"
+  LocalInitState state{};  // initialized when this run created the file
   std::string source{};
   std::string local_root{};
   std::string replica_db{};  // "ready"
@@ -34,7 +102,7 @@ struct LocalReplicaSyncView {
 };
 
 struct LocalStatusView {
-  std::string state{};  // "ready" or "unconfigured"
+  LocalStatusState state{};
   std::string source{};
   std::string local_root{};
   std::string replica_db{};  // "ready" or "missing"
@@ -49,7 +117,7 @@ struct LocalStatusView {
 };
 
 struct LocalBackupView {
-  std::string state{};  // "backup created" or "unconfigured"
+  LocalBackupState state{};
   std::string source{};
   std::string file{};
   std::uint64_t size_bytes = 0;
@@ -60,7 +128,7 @@ struct LocalBackupView {
 };
 
 struct LocalExportView {
-  std::string state{};  // "exported" or "unconfigured"
+  LocalExportState state{};
   std::string source{};
   std::string format{};  // "json" or "ndjson"
   std::string file{};
@@ -74,6 +142,19 @@ struct LocalExportView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::LocalInitState>
+    : WordEnumCodec<domain::LocalInitState, domain::local_init_state_words> {};
+template <>
+struct Codec<domain::LocalStatusState>
+    : WordEnumCodec<domain::LocalStatusState, domain::local_status_state_words> {};
+template <>
+struct Codec<domain::LocalBackupState>
+    : WordEnumCodec<domain::LocalBackupState, domain::local_backup_state_words> {};
+template <>
+struct Codec<domain::LocalExportState>
+    : WordEnumCodec<domain::LocalExportState, domain::local_export_state_words> {};
 
 template <>
 struct RecordSchema<domain::LocalInitView> {

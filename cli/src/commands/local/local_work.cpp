@@ -211,7 +211,8 @@ std::expected<domain::LocalInitView, RuntimeError> init(const RuntimeConfig& con
   auto manifest =
       existed ? migrate(local.replica_db_path) : create_replica(local.replica_db_path);
   FENWOLD_TRY(manifest);
-  return domain::LocalInitView{existed ? "ready" : "initialized",
+  return domain::LocalInitView{existed ? domain::LocalInitState::ready
+                                       : domain::LocalInitState::initialized,
                                std::string(source_label),
                                local.root.string(),
                                "ready",
@@ -222,7 +223,7 @@ std::expected<domain::LocalInitView, RuntimeError> init(const RuntimeConfig& con
 
 std::expected<domain::LocalStatusView, RuntimeError> status(const RuntimeConfig& config) {
   const LocalConfig& local = config.local;
-  domain::LocalStatusView view{.state = "unconfigured",
+  domain::LocalStatusView view{.state = domain::LocalStatusState::unconfigured,
                                .source = std::string(source_label),
                                .local_root = local.root.string(),
                                .replica_db = "missing",
@@ -238,7 +239,7 @@ std::expected<domain::LocalStatusView, RuntimeError> status(const RuntimeConfig&
   FENWOLD_TRY(manifest);
   auto sync = sync_status_of(*executor);
   FENWOLD_TRY(sync);
-  view.state = "ready";
+  view.state = domain::LocalStatusState::ready;
   view.replica_db = "ready";
   view.replica_db_version = manifest->replica_db_version;
   view.backup_format_version = manifest->backup_format_version;
@@ -255,7 +256,7 @@ std::expected<domain::LocalStatusView, RuntimeError> status(const RuntimeConfig&
 std::expected<domain::LocalBackupView, RuntimeError> backup(const RuntimeConfig& config,
                                                             const std::filesystem::path& output) {
   const LocalConfig& local = config.local;
-  domain::LocalBackupView view{.state = "unconfigured",
+  domain::LocalBackupView view{.state = domain::LocalBackupState::unconfigured,
                                .source = std::string(source_label),
                                .file = output.string(),
                                .reason = std::string(not_initialized_reason),
@@ -276,7 +277,7 @@ std::expected<domain::LocalBackupView, RuntimeError> backup(const RuntimeConfig&
   FENWOLD_TRY(size);
   auto manifest = manifest_of(*executor);
   FENWOLD_TRY(manifest);
-  view.state = "backup created";
+  view.state = domain::LocalBackupState::backup_created;
   view.size_bytes = *size;
   view.backup_format_version = manifest->backup_format_version;
   view.replica_db_version = manifest->replica_db_version;
@@ -290,7 +291,7 @@ std::expected<domain::LocalExportView, RuntimeError> export_manifest(
     const std::filesystem::path& output) {
   const LocalConfig& local = config.local;
   const bool as_json = format == cli::LocalExportFormat::Json;
-  domain::LocalExportView view{.state = "unconfigured",
+  domain::LocalExportView view{.state = domain::LocalExportState::unconfigured,
                                .source = std::string(source_label),
                                .format = as_json ? "json" : "ndjson",
                                .file = output.string(),
@@ -317,7 +318,7 @@ std::expected<domain::LocalExportView, RuntimeError> export_manifest(
     view.records = count;
   }
   FENWOLD_TRY(write_output(output, text));
-  view.state = "exported";
+  view.state = domain::LocalExportState::exported;
   view.export_version = manifest->export_version;
   view.schema_hash = manifest->schema_hash;
   view.reason.reset();

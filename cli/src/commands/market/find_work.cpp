@@ -104,7 +104,7 @@ std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config
   if (view.results.empty()) {
     view.state = "empty";
     view.reason = fmt::format("no local market results matched `{}`", view.query);
-    if (view.freshness.state == "never") {
+    if (view.freshness.state == domain::FreshnessState::never) {
       view.actions.push_back("fenwold sync status");
     }
   } else {

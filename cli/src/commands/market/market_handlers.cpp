@@ -26,13 +26,17 @@ void replace_actions(domain::FindView& view) {
 
 // Set up the replica, try the example search, or order what was found.
 void replace_actions(domain::ListingGetView& view) {
-  if (view.state == "unconfigured") {
-    view.actions = {"fenwold local init", "fenwold market update"};
-  } else if (view.state == "missing") {
-    view.actions = {"fenwold market search tomatoes", "fenwold market update"};
-  } else if (view.state == "ready") {
-    view.actions = {
-        fmt::format("fenwold order create --listing {}", view.product_key.value_or(view.lookup))};
+  switch (view.state) {
+    case domain::ListingGetState::unconfigured:
+      view.actions = {"fenwold local init", "fenwold market update"};
+      return;
+    case domain::ListingGetState::missing:
+      view.actions = {"fenwold market search tomatoes", "fenwold market update"};
+      return;
+    case domain::ListingGetState::ready:
+      view.actions = {fmt::format("fenwold order create --listing {}",
+                                  view.product_key.value_or(view.lookup))};
+      return;
   }
 }
 
@@ -42,11 +46,8 @@ constexpr std::string_view relay_hint = "fenwold relay list --relay wss://relay.
 // What refreshing the replica needs first, or where to look when the
 // daemon is not there.
 void replace_actions(domain::SyncActionView& view) {
-  if (view.state == "unavailable") {
+  if (view.state == domain::SyncActionState::unavailable) {
     view.actions = {"fenwold rpc status", "fenwold runtime status fenwoldd", "fenwold sync status"};
-    return;
-  }
-  if (view.state != "unconfigured") {
     return;
   }
   std::vector<std::string> actions;
@@ -62,7 +63,11 @@ DispatchResult market_output(std::expected<View, domain::RuntimeError> view) {
   if (view) {
     replace_actions(*view);
   }
-  return output_of<Alternative>(std::move(view), replica_outcome);
+  if constexpr (StatedView<View>) {
+    return output_of<Alternative>(std::move(view));
+  } else {
+    return output_of<Alternative>(std::move(view), replica_outcome);
+  }
 }
 
 }  // namespace

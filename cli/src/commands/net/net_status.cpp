@@ -17,7 +17,8 @@ std::expected<domain::CommandOutput, domain::RuntimeError> status(
   const runtime::RelayConfig& relays = config.relay;
   const bool configured = !relays.urls.empty();
   domain::NetStatusView view{
-      .state = configured ? "configured" : "unconfigured",
+      .state = configured ? domain::RelayReadiness::configured
+                          : domain::RelayReadiness::unconfigured,
       .source = std::string(runtime::source_label(relays.source)),
       .session = configured ? "not_started" : "not_configured",
       .relay_count = relays.urls.size(),
@@ -29,9 +30,8 @@ std::expected<domain::CommandOutput, domain::RuntimeError> status(
                                  "no relays are configured for this operator session"),
       .actions = network::relay_actions(relays.urls.size()),
   };
-  return domain::CommandOutput{
-      domain::NetStatus{std::move(view)},
-      configured ? domain::CommandOutcome::Success : domain::CommandOutcome::Unconfigured};
+  const domain::CommandOutcome outcome = outcome_of(view.state);
+  return domain::CommandOutput{domain::NetStatus{std::move(view)}, outcome};
 }
 
 }  // namespace fenwold::commands::net

@@ -1,6 +1,7 @@
 #include "commands/net/net_status_human.hpp"
 
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -10,10 +11,10 @@
 namespace fenwold::render {
 
 Rendered render_net_status(OutputBuffer& buffer, const domain::NetStatusView& view) {
-  Rendered step = buffer.append(view.state == "configured" ? "network · configured\n\n"
-                                                           : "network · unconfigured\n\n");
+  const std::string_view state = platform::json::word_of(view.state);
+  Rendered step = buffer.append(fmt::format("network · {}\n\n", state));
   const std::string relay_count = std::to_string(view.relay_count);
-  const PairRow rows[] = {{"status", view.state},
+  const PairRow rows[] = {{"status", state},
                           {"session", view.session},
                           {"relays configured", relay_count},
                           {"publish policy", view.publish_policy},

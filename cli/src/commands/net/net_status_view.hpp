@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "commands/account/account_views.hpp"
+#include "commands/relay/relay_views.hpp"
 #include "fenwold/platform/json/record.hpp"
 
 namespace fenwold::domain {
 
 // The result of `net status`; no relay session is opened.
 struct NetStatusView {
-  std::string state{};    // "configured" or "unconfigured"
+  RelayReadiness state{};
   std::string source{};   // the relay setting's source label
   std::string session{};  // "not_started" or "not_configured"
   std::uint64_t relay_count = 0;

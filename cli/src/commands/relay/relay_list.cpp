@@ -8,7 +8,8 @@ domain::CommandOutput list(const runtime::RuntimeConfig& config) {
   const runtime::RelayConfig& relays = config.relay;
   const bool configured = !relays.urls.empty();
   domain::RelayListView view{
-      .state = configured ? "configured" : "unconfigured",
+      .state = configured ? domain::RelayReadiness::configured
+                          : domain::RelayReadiness::unconfigured,
       .source = std::string(runtime::source_label(relays.source)),
       .publish_policy = "any",
       .count = relays.urls.size(),
@@ -22,11 +23,8 @@ domain::CommandOutput list(const runtime::RuntimeConfig& config) {
   for (const std::string& url : relays.urls) {
     view.relays.push_back({.url = url, .read = true, .write = true});
   }
-  return domain::CommandOutput{
-      domain::RelayList{std::move(view)},
-      configured ? domain::CommandOutcome::Success
-                            : domain::CommandOutcome::Unconfigured,
-  };
+  const domain::CommandOutcome outcome = outcome_of(view.state);
+  return domain::CommandOutput{domain::RelayList{std::move(view)}, outcome};
 }
 
 }  // namespace fenwold::commands::relay

@@ -4,11 +4,32 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
 
 namespace fenwold::domain {
+
+// Whether any relay is configured; a command that needs relays is
+// unconfigured without them.
+enum class RelayReadiness { configured, unconfigured };
+inline constexpr platform::json::EnumWords<RelayReadiness, 2> relay_readiness_words{{
+    {RelayReadiness::configured, "configured"},
+    {RelayReadiness::unconfigured, "unconfigured"},
+}};
+
+inline CommandOutcome outcome_of(RelayReadiness state) {
+  switch (state) {
+    case RelayReadiness::configured:
+      return CommandOutcome::Success;
+    case RelayReadiness::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
 
 // One configured relay; also one NDJSON line of `relay list`.
 struct RelayEntryView {
@@ -19,7 +40,7 @@ struct RelayEntryView {
 
 // The relays this invocation would use and where that setting came from.
 struct RelayListView {
-  std::string state{};           // "configured" or "unconfigured"
+  RelayReadiness state{};
   std::string source{};          // e.g. "cli flags · local first"
   std::string publish_policy{};  // always "any"
   std::uint64_t count = 0;
@@ -31,6 +52,10 @@ struct RelayListView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::RelayReadiness>
+    : WordEnumCodec<domain::RelayReadiness, domain::relay_readiness_words> {};
 
 template <>
 struct RecordSchema<domain::RelayEntryView> {

@@ -19,39 +19,40 @@ using Kind = DaemonRpcError::Kind;
 constexpr std::string_view rpc_source = "daemon rpc · durable write plane";
 constexpr std::string_view start_daemon = "start fenwoldd and verify the rpc url";
 
-// What a failed call makes of a view: its state, outcome and next steps.
+// What a failed call makes of a view: its state and next steps.
+template <class State>
 struct FailureRow {
-  std::string_view state;
-  CommandOutcome outcome;
+  State state;
   std::vector<std::string> actions;
 };
 
-FailureRow status_failure(Kind kind) {
+FailureRow<domain::RpcStatusState> status_failure(Kind kind) {
+  using State = domain::RpcStatusState;
   switch (kind) {
     case Kind::Unconfigured:
     case Kind::Unauthorized:
     case Kind::MethodNotFound:
-      return {"unconfigured", CommandOutcome::Unconfigured,
+      return {State::unconfigured,
               {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
                "start fenwoldd with bridge ingress enabled"}};
     case Kind::Unavailable:
-      return {"unavailable", CommandOutcome::Unavailable, {std::string(start_daemon)}};
+      return {State::unavailable, {std::string(start_daemon)}};
     case Kind::JobNotFound:
     case Kind::Unexpected:
     case Kind::Rejected:
       break;
   }
-  return {"error", CommandOutcome::Error, {"inspect the daemon rpc response contract"}};
+  return {State::error, {"inspect the daemon rpc response contract"}};
 }
 
 // Unlike the status, a refused token is an error here: the list needs none.
-FailureRow sessions_failure(Kind kind) {
+FailureRow<domain::RpcSessionsState> sessions_failure(Kind kind) {
+  using State = domain::RpcSessionsState;
   switch (kind) {
     case Kind::MethodNotFound:
-      return {"unconfigured", CommandOutcome::Unconfigured,
-              {"enable nip46.public_jsonrpc_enabled in fenwoldd"}};
+      return {State::unconfigured, {"enable nip46.public_jsonrpc_enabled in fenwoldd"}};
     case Kind::Unavailable:
-      return {"unavailable", CommandOutcome::Unavailable, {std::string(start_daemon)}};
+      return {State::unavailable, {std::string(start_daemon)}};
     case Kind::Unconfigured:
     case Kind::Unauthorized:
     case Kind::JobNotFound:
@@ -59,12 +60,12 @@ FailureRow sessions_failure(Kind kind) {
     case Kind::Rejected:
       break;
   }
-  return {"error", CommandOutcome::Error, {}};
+  return {State::error, {}};
 }
 
 domain::RpcStatusView status_view(const runtime::daemon::BridgeStatusRemote& remote) {
   domain::RpcStatusView view{
-      .state = remote.ready ? "ready" : "degraded",
+      .state = remote.ready ? domain::RpcStatusState::ready : domain::RpcStatusState::degraded,
       .auth_mode = remote.auth_mode,
       .signer_mode = remote.signer_mode,
       .default_signer_mode = remote.default_signer_mode,
@@ -95,18 +96,17 @@ domain::RpcStatusView status_view(const runtime::daemon::BridgeStatusRemote& rem
 domain::CommandOutput status(const runtime::RuntimeConfig& config) {
   auto remote = runtime::daemon::bridge_status(runtime::daemon::configured_target(config));
   domain::RpcStatusView view;
-  CommandOutcome outcome = CommandOutcome::Success;
   if (remote) {
     view = status_view(*remote);
   } else {
-    FailureRow failure = status_failure(remote.error().kind());
+    auto failure = status_failure(remote.error().kind());
     view.state = failure.state;
     view.reason = remote.error().message();
     view.actions = std::move(failure.actions);
-    outcome = failure.outcome;
   }
   view.source = rpc_source;
   view.url = platform::http::display_url(config.rpc.url);
+  const CommandOutcome outcome = outcome_of(view.state);
   return {domain::RpcStatus{std::move(view)}, outcome};
 }
 
@@ -116,18 +116,20 @@ domain::CommandOutput sessions(const runtime::RuntimeConfig& config) {
   domain::RpcSessionsView view{.source = std::string(rpc_source),
                                .url = platform::http::display_url(config.rpc.url)};
   if (!listed) {
-    FailureRow failure = sessions_failure(listed.error().kind());
+    auto failure = sessions_failure(listed.error().kind());
     view.state = failure.state;
     view.reason = listed.error().message();
     view.actions = std::move(failure.actions);
-    return {domain::RpcSessions{std::move(view)}, failure.outcome};
+    const CommandOutcome outcome = outcome_of(view.state);
+    return {domain::RpcSessions{std::move(view)}, outcome};
   }
   for (const runtime::daemon::Nip46SessionRemote& session : *listed) {
     view.sessions.push_back(runtime::daemon::map_session_view(session));
   }
   view.count = view.sessions.size();
-  view.state = view.count > 0 ? "ready" : "empty";
-  return {domain::RpcSessions{std::move(view)}, CommandOutcome::Success};
+  view.state = view.count > 0 ? domain::RpcSessionsState::ready : domain::RpcSessionsState::empty;
+  const CommandOutcome outcome = outcome_of(view.state);
+  return {domain::RpcSessions{std::move(view)}, outcome};
 }
 
 }  // namespace fenwold::commands::rpc

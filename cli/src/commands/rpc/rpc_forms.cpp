@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -26,21 +28,28 @@ void add_present(std::vector<OwnedPairRow>& rows, std::string_view label,
 std::string decimal(std::uint64_t value) { return std::to_string(value); }
 
 std::string sessions_title(const domain::RpcSessionsView& view) {
-  if (view.state == "ready") {
-    return fmt::format("rpc · {} session{}", view.count, view.count == 1 ? "" : "s");
+  switch (view.state) {
+    case domain::RpcSessionsState::ready:
+      return fmt::format("rpc · {} session{}", view.count, view.count == 1 ? "" : "s");
+    case domain::RpcSessionsState::empty:
+      return "rpc · no public sessions";
+    case domain::RpcSessionsState::unavailable:
+      return "rpc · sessions unavailable";
+    case domain::RpcSessionsState::unconfigured:
+      return "rpc · sessions unconfigured";
+    case domain::RpcSessionsState::error:
+      return "rpc · sessions error";
   }
-  if (view.state == "empty") return "rpc · no public sessions";
-  if (view.state == "unavailable") return "rpc · sessions unavailable";
-  if (view.state == "unconfigured") return "rpc · sessions unconfigured";
-  return "rpc · sessions error";
+  std::unreachable();
 }
 
 }  // namespace
 
 Rendered AlternativeForm<domain::RpcStatus>::render(OutputBuffer& buffer,
                                                     const domain::RpcStatusView& view) {
-  Rendered step = buffer.append(fmt::format("rpc · {}\n\n", view.state));
-  std::vector<PairRow> rpc_rows{{"url", view.url}, {"status", view.state}};
+  const std::string_view state = platform::json::word_of(view.state);
+  Rendered step = buffer.append(fmt::format("rpc · {}\n\n", state));
+  std::vector<PairRow> rpc_rows{{"url", view.url}, {"status", state}};
   add_present(rpc_rows, "auth mode", view.auth_mode);
   add_present(rpc_rows, "signer mode", view.signer_mode);
   add_present(rpc_rows, "default signer", view.default_signer_mode);

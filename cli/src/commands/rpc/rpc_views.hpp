@@ -5,15 +5,44 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
 
 namespace fenwold::domain {
 
+// Degraded: the bridge answered but is not ready for publish traffic.
+enum class RpcStatusState { ready, degraded, unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<RpcStatusState, 5> rpc_status_state_words{{
+    {RpcStatusState::ready, "ready"},
+    {RpcStatusState::degraded, "degraded"},
+    {RpcStatusState::unconfigured, "unconfigured"},
+    {RpcStatusState::unavailable, "unavailable"},
+    {RpcStatusState::error, "error"},
+}};
+
+// A degraded bridge is still an answer: the status command succeeded.
+inline CommandOutcome outcome_of(RpcStatusState state) {
+  switch (state) {
+    case RpcStatusState::ready:
+    case RpcStatusState::degraded:
+      return CommandOutcome::Success;
+    case RpcStatusState::unconfigured:
+      return CommandOutcome::Unconfigured;
+    case RpcStatusState::unavailable:
+      return CommandOutcome::Unavailable;
+    case RpcStatusState::error:
+      return CommandOutcome::Error;
+  }
+  std::unreachable();
+}
+
 // The daemon's bridge status, or why it could not be had.
 struct RpcStatusView {
-  std::string state{};  // "ready", "degraded", "unconfigured", "unavailable" or "error"
+  RpcStatusState state{};
   std::string source{};
   std::string url{};
   std::optional<std::string> reason{};
@@ -50,9 +79,33 @@ struct RpcSessionView {
   std::optional<std::uint64_t> expires_in_secs{};
 };
 
+enum class RpcSessionsState { ready, empty, unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<RpcSessionsState, 5> rpc_sessions_state_words{{
+    {RpcSessionsState::ready, "ready"},
+    {RpcSessionsState::empty, "empty"},
+    {RpcSessionsState::unconfigured, "unconfigured"},
+    {RpcSessionsState::unavailable, "unavailable"},
+    {RpcSessionsState::error, "error"},
+}};
+
+inline CommandOutcome outcome_of(RpcSessionsState state) {
+  switch (state) {
+    case RpcSessionsState::ready:
+    case RpcSessionsState::empty:
+      return CommandOutcome::Success;
+    case RpcSessionsState::unconfigured:
+      return CommandOutcome::Unconfigured;
+    case RpcSessionsState::unavailable:
+      return CommandOutcome::Unavailable;
+    case RpcSessionsState::error:
+      return CommandOutcome::Error;
+  }
+  std::unreachable();
+}
+
 // The daemon's signer sessions, or why they could not be listed.
 struct RpcSessionsView {
-  std::string state{};  // "ready", "empty", "unconfigured", "unavailable" or "error"
+  RpcSessionsState state{};
   std::string source{};
   std::string url{};
   std::uint64_t count = 0;
@@ -64,6 +117,13 @@ struct RpcSessionsView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::RpcStatusState>
+    : WordEnumCodec<domain::RpcStatusState, domain::rpc_status_state_words> {};
+template <>
+struct Codec<domain::RpcSessionsState>
+    : WordEnumCodec<domain::RpcSessionsState, domain::rpc_sessions_state_words> {};
 
 template <>
 struct RecordSchema<domain::RpcStatusView> {

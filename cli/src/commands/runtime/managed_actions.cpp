@@ -47,7 +47,7 @@ ManagedRuntimeActionReport done(const ManagedRuntimeTarget& target, ManagedRunti
   ManagedRuntimeActionReport report =
       runtime_action_unconfigured(target, action, std::move(detail));
   report.state = std::move(state);
-  report.code = 0;
+  report.code = managed::ReportCode::reported;
   return report;
 }
 
@@ -158,7 +158,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> restart(
     const RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   auto stopped = stop_managed_fenwoldd(clock, context, target);
-  if (!stopped || stopped->code != 0) {
+  if (!stopped || stopped->code != managed::ReportCode::reported) {
     return stopped;
   }
   auto again = managed::resolve_runtime_target(context, daemon_name, target.instance_id);

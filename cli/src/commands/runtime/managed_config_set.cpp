@@ -194,7 +194,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> apply_config_set(
                   daemon_name, record.instance_id, request.key, record.config_path.string(),
                   identity_path.string()));
   report.state = "configured";
-  report.code = 0;
+  report.code = managed::ReportCode::reported;
   return report;
 }
 

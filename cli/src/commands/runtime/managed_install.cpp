@@ -178,7 +178,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> install_managed_daemon(
                   binary->string(), settings_path.string(),
                   (paths.secrets_dir / identity_file_name).string(), *health_endpoint));
   report.state = "configured";
-  report.code = 0;
+  report.code = fenwold_runtime_manager::managed::ReportCode::reported;
   return report;
 }
 

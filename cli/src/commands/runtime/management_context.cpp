@@ -41,7 +41,7 @@ ManagedRuntimeActionReport runtime_action_unconfigured(const ManagedRuntimeTarge
   report.state = "not_installed";
   report.source = fenwold_runtime_manager::managed::action_source;
   report.detail = std::move(detail);
-  report.code = 1;
+  report.code = fenwold_runtime_manager::managed::ReportCode::absent;
   return report;
 }
 

@@ -121,13 +121,14 @@ domain::RuntimeManagedConfigView config_view(managed::ManagedRuntimeConfigReport
 
 domain::CommandOutcome report_outcome(managed::ReportCode code) {
   switch (code) {
-    case 0:
+    case managed::ReportCode::reported:
       return domain::CommandOutcome::Success;
-    case 1:
+    case managed::ReportCode::absent:
       return domain::CommandOutcome::Unconfigured;
-    default:
+    case managed::ReportCode::unsupported:
       return domain::CommandOutcome::Unsupported;
   }
+  std::unreachable();
 }
 
 }  // namespace fenwold::commands::runtime

@@ -19,12 +19,12 @@ std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError
     const SirlBindingResolution& binding, std::string_view actor,
     std::string_view actor_public_key) {
   const domain::SignerBindingStatusView& view = binding.view;
-  if (view.state == "unavailable") {
+  if (view.state == domain::SignerBindingState::unavailable) {
     return refuse(
         Kind::Unavailable,
         view.reason.value_or("sirl signer binding is unavailable for actor-authored writes"));
   }
-  if (view.state != "ready") {
+  if (view.state != domain::SignerBindingState::ready) {
     return refuse(
         Kind::NotReady,
         view.reason.value_or("sirl signer binding is not ready for actor-authored writes"));

@@ -7,6 +7,7 @@
 namespace fenwold::runtime::signer {
 namespace {
 
+using Binding = domain::SignerBindingState;
 using Session = domain::SirlRemoteSessionView;
 
 constexpr std::string_view remote_signer_capability = "signer.remote_nip46";
@@ -18,26 +19,26 @@ std::string_view source_text(CapabilityBindingSource source) {
                                                        : "workspace config [[capability_binding]]";
 }
 
-domain::SignerBindingStatusView unbound_view(std::string_view state, std::string_view source,
+domain::SignerBindingStatusView unbound_view(Binding state, std::string_view source,
                                              std::string_view reason) {
   return {
       .capability_id = std::string(remote_signer_capability),
       .provider_runtime_id = std::string(sirl_provider),
       .binding_model = std::string(remote_signer_model),
-      .state = std::string(state),
+      .state = state,
       .source = std::string(source),
       .reason = std::string(reason),
   };
 }
 
-SirlBindingResolution unresolved(const CapabilityBindingConfig& binding, std::string_view state,
+SirlBindingResolution unresolved(const CapabilityBindingConfig& binding, Binding state,
                                  std::optional<std::uint64_t> matched_count,
                                  std::string_view reason) {
   return binding_status(binding, state, std::nullopt, matched_count, nullptr, reason);
 }
 
 SirlBindingResolution resolved(const CapabilityBindingConfig& binding, const Session& session) {
-  return binding_status(binding, "ready", session.connection_id, 1, &session, "");
+  return binding_status(binding, Binding::ready, session.connection_id, 1, &session, "");
 }
 
 // The remote signer is ready; the binding's references pick the session.
@@ -54,19 +55,19 @@ SirlBindingResolution resolve_ready(const CapabilityBindingConfig& binding,
         std::find_if(status.remote_sessions.begin(), status.remote_sessions.end(),
                      [&](const Session& s) { return s.connection_id == *reference; });
     if (found == status.remote_sessions.end()) {
-      return unresolved(binding, "unavailable", 0,
+      return unresolved(binding, Binding::unavailable, 0,
                         fmt::format("configured signer session `{}` is not currently available",
                                     *reference));
     }
     if (!session_supports_signing(found->permissions)) {
       return unresolved(
-          binding, "unauthorized", 1,
+          binding, Binding::unauthorized, 1,
           fmt::format("configured signer session `{}` is not approved for `sign_event`",
                       *reference));
     }
     if (binding.managed_account_ref && *binding.managed_account_ref != found->signer_identity.id) {
       return unresolved(
-          binding, "unauthorized", 1,
+          binding, Binding::unauthorized, 1,
           fmt::format("configured signer session `{}` resolves signer `{}` instead of managed "
                       "account `{}`",
                       *reference, found->signer_identity.id, *binding.managed_account_ref));
@@ -80,13 +81,13 @@ SirlBindingResolution resolve_ready(const CapabilityBindingConfig& binding,
     return resolve_matching_sessions(binding, *account, matching);
   }
   if (signing.empty()) {
-    return unresolved(binding, "unavailable", 0,
+    return unresolved(binding, Binding::unavailable, 0,
                       "no authorized remote signer session currently exposes `sign_event`");
   }
   if (signing.size() == 1) {
     return resolved(binding, *signing.front());
   }
-  return unresolved(binding, "ambiguous", signing.size(),
+  return unresolved(binding, Binding::ambiguous, signing.size(),
                     "multiple authorized remote signer sessions expose `sign_event`; set "
                     "managed_account_ref or signer_session_ref");
 }
@@ -105,29 +106,29 @@ SirlBindingResolution resolve_sirl_binding(std::span<const CapabilityBindingConf
     return candidate.capability_id == remote_signer_capability;
   });
   if (binding == bindings.end()) {
-    return {.view = unbound_view("unconfigured", "no explicit capability binding",
+    return {.view = unbound_view(Binding::unconfigured, "no explicit capability binding",
                                  "configure [[capability_binding]] for `signer.remote_nip46` "
                                  "before using `--signer sirl`")};
   }
   if (binding->target_kind == CapabilityTargetKind::ExplicitEndpoint) {
-    return unresolved(*binding, "unsupported", std::nullopt,
+    return unresolved(*binding, Binding::unsupported, std::nullopt,
                       fmt::format("signer.remote_nip46 only supports target_kind "
                                   "`managed_instance`; got `{}`",
                                   to_text(binding->target_kind)));
   }
   if (binding->target != "default") {
     return unresolved(
-        *binding, "unsupported", std::nullopt,
+        *binding, Binding::unsupported, std::nullopt,
         fmt::format("managed sirl target `{}` is not supported yet; use target `default`",
                     binding->target));
   }
-  if (status.state == "unconfigured") {
+  if (status.state == domain::SirlState::unconfigured) {
     return unresolved(
-        *binding, "unconfigured", std::nullopt,
+        *binding, Binding::unconfigured, std::nullopt,
         status.reason.value_or("sirl is not configured for composed signer bindings"));
   }
-  if (status.state != "ready") {
-    return unresolved(*binding, "unavailable", std::nullopt,
+  if (status.state != domain::SirlState::ready) {
+    return unresolved(*binding, Binding::unavailable, std::nullopt,
                       status.reason.value_or("sirl is not ready for remote signer bindings"));
   }
   return resolve_ready(*binding, status);
@@ -137,7 +138,7 @@ SirlBindingResolution resolve_matching_sessions(
     const CapabilityBindingConfig& binding, std::string_view managed_account_ref,
     const std::vector<const domain::SirlRemoteSessionView*>& matching) {
   if (matching.empty()) {
-    return unresolved(binding, "unavailable", 0,
+    return unresolved(binding, Binding::unavailable, 0,
                       fmt::format("no authorized remote signer session currently matches "
                                   "managed account `{}`",
                                   managed_account_ref));
@@ -145,14 +146,14 @@ SirlBindingResolution resolve_matching_sessions(
   if (matching.size() == 1) {
     return resolved(binding, *matching.front());
   }
-  return unresolved(binding, "ambiguous", matching.size(),
+  return unresolved(binding, Binding::ambiguous, matching.size(),
                     fmt::format("multiple authorized remote signer sessions currently match "
                                 "managed account `{}`; set signer_session_ref",
                                 managed_account_ref));
 }
 
 SirlBindingResolution binding_status(const CapabilityBindingConfig& binding,
-                                     std::string_view state,
+                                     domain::SignerBindingState state,
                                      std::optional<std::string> resolved_session_id,
                                      std::optional<std::uint64_t> matched_count,
                                      const domain::SirlRemoteSessionView* resolved_session,
@@ -163,7 +164,7 @@ SirlBindingResolution binding_status(const CapabilityBindingConfig& binding,
               .capability_id = binding.capability_id,
               .provider_runtime_id = binding.provider_runtime_id,
               .binding_model = binding.binding_model,
-              .state = std::string(state),
+              .state = state,
               .source = std::string(source_text(binding.source)),
               .target_kind = to_text(binding.target_kind),
               .target = binding.target,
@@ -184,7 +185,7 @@ SirlBindingResolution binding_status(const CapabilityBindingConfig& binding,
 }
 
 domain::SignerBindingStatusView disabled_binding_status() {
-  return unbound_view("disabled", "independent local signer mode",
+  return unbound_view(Binding::disabled, "independent local signer mode",
                       "remote sirl signer binding is disabled while cli signer mode is `local`");
 }
 

@@ -39,7 +39,7 @@ SirlBindingResolution resolve_matching_sessions(
 // The view of `binding` in `state`; an empty reason is no reason. With a
 // resolved session the signer identity comes from it.
 SirlBindingResolution binding_status(const CapabilityBindingConfig& binding,
-                                     std::string_view state,
+                                     domain::SignerBindingState state,
                                      std::optional<std::string> resolved_session_id,
                                      std::optional<std::uint64_t> matched_count,
                                      const domain::SirlRemoteSessionView* resolved_session,

@@ -15,21 +15,22 @@
 namespace fenwold::render {
 namespace {
 
-// Titles by state; any other state is titled as an error.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> titles{{
-    {"ready", "signer · active"},
-    {"degraded", "signer · degraded"},
-    {"unavailable", "signer · unavailable"},
-    {"unconfigured", "signer · unconfigured"},
-}};
+using platform::json::word_of;
 
-std::string_view title_of(std::string_view state) {
-  for (const auto& [word, title] : titles) {
-    if (word == state) {
-      return title;
-    }
+std::string_view title_of(domain::SignerState state) {
+  switch (state) {
+    case domain::SignerState::ready:
+      return "signer · active";
+    case domain::SignerState::degraded:
+      return "signer · degraded";
+    case domain::SignerState::unavailable:
+      return "signer · unavailable";
+    case domain::SignerState::unconfigured:
+      return "signer · unconfigured";
+    case domain::SignerState::error:
+      return "signer · error";
   }
-  return "signer · error";
+  std::unreachable();
 }
 
 }  // namespace
@@ -38,8 +39,8 @@ Rendered render_signer_binding(OutputBuffer& buffer,
                                const domain::SignerBindingStatusView& binding) {
   Rendered step = buffer.append(fmt::format(
       "signer binding\n  capability: {}\n  provider: {}\n  model: {}\n  status: {}\n  source: {}\n",
-      binding.capability_id, binding.provider_runtime_id, binding.binding_model, binding.state,
-      binding.source));
+      binding.capability_id, binding.provider_runtime_id, binding.binding_model,
+      word_of(binding.state), binding.source));
   std::optional<std::string> matched;
   if (binding.matched_session_count) {
     matched = std::to_string(*binding.matched_session_count);
@@ -63,7 +64,7 @@ Rendered render_signer_binding(OutputBuffer& buffer,
 
 Rendered render_signer_status(OutputBuffer& buffer, const domain::SignerStatusView& view) {
   Rendered step = buffer.append(fmt::format("{}\n\n", title_of(view.state)));
-  std::vector<PairRow> rows{{"mode", view.mode}, {"status", view.state}};
+  std::vector<PairRow> rows{{"mode", view.mode}, {"status", word_of(view.state)}};
   if (view.signer_account_id) {
     rows.push_back({"signer account id", *view.signer_account_id});
   }

@@ -4,18 +4,45 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "commands/account/account_views.hpp"
 #include "commands/signer/signer_views.hpp"
 #include "commands/sirl/sirl_views.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
 
 namespace fenwold::domain {
+
+enum class SignerState { ready, degraded, unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<SignerState, 5> signer_state_words{{
+    {SignerState::ready, "ready"},
+    {SignerState::degraded, "degraded"},
+    {SignerState::unconfigured, "unconfigured"},
+    {SignerState::unavailable, "unavailable"},
+    {SignerState::error, "error"},
+}};
+
+inline CommandOutcome outcome_of(SignerState state) {
+  switch (state) {
+    case SignerState::ready:
+      return CommandOutcome::Success;
+    case SignerState::degraded:
+    case SignerState::unavailable:
+      return CommandOutcome::Unavailable;
+    case SignerState::unconfigured:
+      return CommandOutcome::Unconfigured;
+    case SignerState::error:
+      return CommandOutcome::Error;
+  }
+  std::unreachable();
+}
 
 // Whether and through what signing can happen in the configured signer mode.
 struct SignerStatusView {
   std::string mode{};   // "local" or "sirl"
-  std::string state{};  // "ready", "degraded", "unconfigured", "unavailable" or "error"
+  SignerState state{};
   std::string source{};
   std::optional<std::string> signer_account_id{};
   AccountResolutionView account_resolution{};
@@ -28,6 +55,10 @@ struct SignerStatusView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::SignerState> : WordEnumCodec<domain::SignerState, domain::signer_state_words> {
+};
 
 template <>
 struct RecordSchema<domain::SignerStatusView> {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <utility>
 #include <variant>
 
 #include "commands/account/accounts.hpp"
@@ -40,7 +41,7 @@ domain::SignerStatusView local_status(const RuntimeConfig& config, const Environ
   };
   const auto resolution = accounts::resolve_account_resolution(config, environment);
   if (!resolution) {
-    view.state = "error";
+    view.state = domain::SignerState::error;
     view.reason = resolution.error().message();
     view.account_resolution = no_account_resolution();
     return view;
@@ -51,19 +52,26 @@ domain::SignerStatusView local_status(const RuntimeConfig& config, const Environ
   }
   const accounts::AccountSecretBackendStatus backend =
       accounts::secret_backend_status(config, environment);
-  if (backend.state == "error" || backend.state == "unavailable") {
-    view.state = backend.state;
-    view.reason = backend.reason;
-    return view;
+  switch (backend.state) {
+    case domain::SecretBackendState::ready:
+      break;
+    case domain::SecretBackendState::unavailable:
+      view.state = domain::SignerState::unavailable;
+      view.reason = backend.reason;
+      return view;
+    case domain::SecretBackendState::error:
+      view.state = domain::SignerState::error;
+      view.reason = backend.reason;
+      return view;
   }
   const auto signing = accounts::resolved_account_signing_status(config, environment);
   if (!signing) {
-    view.state = "error";
+    view.state = domain::SignerState::error;
     view.reason = signing.error().message();
     return view;
   }
   if (std::holds_alternative<AccountSigningStatus::Unresolved>(signing->value)) {
-    view.state = "unconfigured";
+    view.state = domain::SignerState::unconfigured;
     view.signer_account_id.reset();
     if (const auto reason = accounts::unresolved_account_reason(config, environment)) {
       view.reason = *reason;
@@ -72,14 +80,14 @@ domain::SignerStatusView local_status(const RuntimeConfig& config, const Environ
   }
   if (const auto* public_only = std::get_if<AccountSigningStatus::PublicOnly>(&signing->value)) {
     const std::string& id = public_only->record.account_id.as_str();
-    view.state = "unconfigured";
+    view.state = domain::SignerState::unconfigured;
     view.reason = fmt::format("local account {} is present but not secret-backed", id);
     view.signer_account_id = id;
     view.local = local_signer_view(public_only->record, false, backend);
     return view;
   }
   const auto& secret_backed = std::get<AccountSigningStatus::SecretBacked>(signing->value);
-  view.state = "ready";
+  view.state = domain::SignerState::ready;
   view.signer_account_id = secret_backed.record.account_id.as_str();
   view.local = local_signer_view(secret_backed.record, true, backend);
   return view;
@@ -87,22 +95,39 @@ domain::SignerStatusView local_status(const RuntimeConfig& config, const Environ
 
 // The remote signer's own state wins unless it is ready; then the binding
 // decides.
-std::string sirl_signer_state(const domain::SirlStatusView& sirl,
-                              const domain::SignerBindingStatusView& binding) {
-  if (sirl.state != "ready") {
-    return sirl.state;
+domain::SignerState sirl_signer_state(const domain::SirlStatusView& sirl,
+                                      const domain::SignerBindingStatusView& binding) {
+  using domain::SignerState;
+  switch (sirl.state) {
+    case domain::SirlState::ready:
+      break;
+    case domain::SirlState::degraded:
+      return SignerState::degraded;
+    case domain::SirlState::unavailable:
+      return SignerState::unavailable;
+    case domain::SirlState::unconfigured:
+      return SignerState::unconfigured;
   }
-  if (binding.state == "ready" || binding.state == "unavailable") {
-    return binding.state;
+  switch (binding.state) {
+    case domain::SignerBindingState::ready:
+      return SignerState::ready;
+    case domain::SignerBindingState::unavailable:
+      return SignerState::unavailable;
+    case domain::SignerBindingState::disabled:
+    case domain::SignerBindingState::unconfigured:
+    case domain::SignerBindingState::unsupported:
+    case domain::SignerBindingState::unauthorized:
+    case domain::SignerBindingState::ambiguous:
+      return SignerState::unconfigured;
   }
-  return "unconfigured";
+  std::unreachable();
 }
 
 domain::SignerStatusView sirl_status(const RuntimeConfig& config, const Environment& environment) {
   const auto resolution = accounts::resolve_account_resolution(config, environment);
   domain::SirlStatusView sirl = sirl::resolve_status(config.sirl_executable);
   SirlBindingResolution binding = resolve_sirl_binding(config.capability_bindings, sirl);
-  const bool signer_ready = sirl.state == "ready";
+  const bool signer_ready = sirl.state == domain::SirlState::ready;
   domain::SignerStatusView view{
       .mode = "sirl",
       .state = sirl_signer_state(sirl, binding.view),

@@ -7,17 +7,35 @@
 #include <tuple>
 
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
 
 namespace fenwold::domain {
+
+enum class SignerBindingState {
+  ready,
+  disabled,
+  unconfigured,
+  unsupported,
+  unavailable,
+  unauthorized,
+  ambiguous,
+};
+inline constexpr platform::json::EnumWords<SignerBindingState, 7> signer_binding_state_words{{
+    {SignerBindingState::ready, "ready"},
+    {SignerBindingState::disabled, "disabled"},
+    {SignerBindingState::unconfigured, "unconfigured"},
+    {SignerBindingState::unsupported, "unsupported"},
+    {SignerBindingState::unavailable, "unavailable"},
+    {SignerBindingState::unauthorized, "unauthorized"},
+    {SignerBindingState::ambiguous, "ambiguous"},
+}};
 
 // The "signer.remote_nip46" capability binding and what became of it.
 struct SignerBindingStatusView {
   std::string capability_id{};
   std::string provider_runtime_id{};
   std::string binding_model{};
-  // "ready", "disabled", "unconfigured", "unsupported", "unavailable",
-  // "unauthorized" or "ambiguous".
-  std::string state{};
+  SignerBindingState state{};
   std::string source{};
   std::optional<std::string> target_kind{};
   std::optional<std::string> target{};
@@ -34,6 +52,10 @@ struct SignerBindingStatusView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::SignerBindingState>
+    : WordEnumCodec<domain::SignerBindingState, domain::signer_binding_state_words> {};
 
 template <>
 struct RecordSchema<domain::SignerBindingStatusView> {

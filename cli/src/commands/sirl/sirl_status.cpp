@@ -24,7 +24,7 @@ using fenwold_nostr_signer::capability::FenwoldNostrLocalSignerAvailability;
 constexpr std::string_view status_source = "sirl status command · local first";
 
 domain::SirlStatusView unavailable(std::string_view executable, std::string reason) {
-  return unavailable_status(executable, "unavailable", reason);
+  return unavailable_status(executable, domain::SirlState::unavailable, reason);
 }
 
 // Why the child could not be started or followed.
@@ -98,7 +98,7 @@ std::optional<domain::SirlCustodyView> custody_view(const SirlCustodyPayload& cu
 domain::SirlStatusView document_view(std::string_view executable,
                                      const SirlStatusPayload& payload) {
   const SirlSignerBackendPayload& backend = payload.signer_backend;
-  domain::SirlStatusView view = unavailable_status(executable, "ready", "");
+  domain::SirlStatusView view = unavailable_status(executable, domain::SirlState::ready, "");
   view.service_status = payload.status;
   view.ready = payload.ready;
   view.reasons = payload.reasons;
@@ -112,7 +112,8 @@ domain::SirlStatusView document_view(std::string_view executable,
   }
   view.custody = custody_view(payload.custody);
   if (!payload.ready) {
-    view.state = payload.status == "degraded" ? "degraded" : "unavailable";
+    view.state = payload.status == "degraded" ? domain::SirlState::degraded
+                                               : domain::SirlState::unavailable;
     view.reason = payload.reasons.empty()
                       ? fmt::format("sirl reported service status `{}`", payload.status)
                       : payload.reasons.front();
@@ -141,11 +142,11 @@ bool SirlCustodyIdentityPayload::is_empty() const {
          !public_key_hex && !error;
 }
 
-domain::SirlStatusView unavailable_status(std::string_view executable, std::string_view state,
+domain::SirlStatusView unavailable_status(std::string_view executable, domain::SirlState state,
                                           std::string_view reason) {
   domain::SirlStatusView view{
       .executable = std::string(executable),
-      .state = std::string(state),
+      .state = state,
       .source = std::string(status_source),
   };
   if (!reason.empty()) {
@@ -186,7 +187,8 @@ domain::SirlRemoteSessionView remote_session_status_view(
 domain::SirlStatusView resolve_status(const std::filesystem::path& executable) {
   const std::string display = text::to_lossy_utf8(executable.native());
   if (executable.empty()) {
-    return unavailable_status(display, "unconfigured", "sirl executable path is not configured");
+    return unavailable_status(display, domain::SirlState::unconfigured,
+                              "sirl executable path is not configured");
   }
   const auto result = process::run_process(process::ProcessRequest{
       .program = executable,

@@ -22,7 +22,7 @@ inline constexpr std::chrono::milliseconds status_timeout{1000};
 domain::SirlStatusView resolve_status(const std::filesystem::path& executable);
 
 // A view without a document: `executable`, `state` and `reason` as given.
-domain::SirlStatusView unavailable_status(std::string_view executable, std::string_view state,
+domain::SirlStatusView unavailable_status(std::string_view executable, domain::SirlState state,
                                           std::string_view reason);
 
 domain::LocalSignerStatusView local_signer_status_view(

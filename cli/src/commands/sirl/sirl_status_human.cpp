@@ -60,11 +60,11 @@ Rendered render_sirl_status(OutputBuffer& buffer, const domain::SirlStatusView& 
                             bool stand_alone) {
   Rendered step;
   if (stand_alone) {
-    step = buffer.append(fmt::format("sirl · {}\n\n", view.state));
+    step = buffer.append(fmt::format("sirl · {}\n\n", platform::json::word_of(view.state)));
   }
   const std::string session_count = std::to_string(view.remote_session_count);
   std::vector<PairRow> rows{{"executable", view.executable},
-                            {"status", view.state},
+                            {"status", platform::json::word_of(view.state)},
                             {"ready", yes_no(view.ready)}};
   if (view.service_status) {
     rows.push_back({"service status", *view.service_status});

@@ -5,10 +5,13 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "commands/account/identity_public_view.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
 
 namespace fenwold::domain {
 
@@ -49,10 +52,31 @@ struct SirlCustodyView {
   std::optional<SirlCustodyIdentityView> discovery_app{};
 };
 
+enum class SirlState { ready, degraded, unavailable, unconfigured };
+inline constexpr platform::json::EnumWords<SirlState, 4> sirl_state_words{{
+    {SirlState::ready, "ready"},
+    {SirlState::degraded, "degraded"},
+    {SirlState::unavailable, "unavailable"},
+    {SirlState::unconfigured, "unconfigured"},
+}};
+
+inline CommandOutcome outcome_of(SirlState state) {
+  switch (state) {
+    case SirlState::ready:
+      return CommandOutcome::Success;
+    case SirlState::degraded:
+    case SirlState::unavailable:
+      return CommandOutcome::Unavailable;
+    case SirlState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
 // The remote signer's status as its own status command reported it.
 struct SirlStatusView {
   std::string executable{};  // display text of the configured path
-  std::string state{};       // "ready", "degraded", "unavailable" or "unconfigured"
+  SirlState state{};
   std::string source{};
   std::optional<std::string> service_status{};  // null without a usable answer
   bool ready = false;
@@ -67,6 +91,9 @@ struct SirlStatusView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::SirlState> : WordEnumCodec<domain::SirlState, domain::sirl_state_words> {};
 
 template <>
 struct RecordSchema<domain::LocalSignerStatusView> {

@@ -32,7 +32,7 @@ std::string age_text(std::uint64_t age_seconds) {
   return fmt::format("{}d ago", age_seconds / 86400);
 }
 
-domain::SyncFreshnessView never_synced() { return {"never", "never synced", {}, {}}; }
+domain::SyncFreshnessView never_synced() { return {domain::FreshnessState::never, "never synced", {}, {}}; }
 
 domain::SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_at,
                                        std::uint64_t now) {
@@ -40,7 +40,7 @@ domain::SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_a
     return never_synced();
   }
   const std::uint64_t age = now > *last_event_at ? now - *last_event_at : 0;
-  return {"synced", "synced " + age_text(age), age, *last_event_at};
+  return {domain::FreshnessState::synced, "synced " + age_text(age), age, *last_event_at};
 }
 
 std::expected<domain::SyncFreshnessView, domain::RuntimeError> freshness_from_executor(

@@ -21,7 +21,7 @@ std::string age_text(std::uint64_t age_seconds);
 domain::SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_at,
                                        std::uint64_t now);
 
-// "never" / "never synced": a replica without events, or none at all.
+// never / "never synced": a replica without events, or none at all.
 domain::SyncFreshnessView never_synced();
 
 // The freshness of the open replica at the clock's time.

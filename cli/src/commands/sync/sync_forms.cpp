@@ -10,9 +10,11 @@ namespace fenwold::render {
 
 namespace {
 
+using platform::json::word_of;
+
 template <class View>
 std::vector<OwnedPairRow> status_rows(const View& view) {
-  return {{"status", view.state},
+  return {{"status", std::string(word_of(view.state))},
           {"freshness", view.freshness.display},
           {"pending", std::to_string(view.queue.pending_count)},
           {"expected", std::to_string(view.queue.expected_count)},
@@ -38,8 +40,9 @@ Rendered next_lines(OutputBuffer& buffer, std::span<const std::string> actions) 
 
 Rendered AlternativeForm<domain::SyncStatus>::render(OutputBuffer& buffer,
                                                     const domain::SyncStatusView& view) {
-  Rendered step = buffer.append(view.state == "ready" ? "activity · sync status\n\n"
-                                                      : "activity · sync unconfigured\n\n");
+  Rendered step = buffer.append(view.state == domain::SyncState::ready
+                                    ? "activity · sync status\n\n"
+                                    : "activity · sync unconfigured\n\n");
   if (step) step = render_owned_pairs(buffer, "sync", status_rows(view));
   if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
@@ -52,7 +55,7 @@ Rendered AlternativeForm<domain::SyncPull>::render(OutputBuffer& buffer,
     rows.push_back(std::move(row));
   }
   Rendered step =
-      buffer.append(fmt::format("activity · sync {} {}\n\n", view.direction, view.state));
+      buffer.append(fmt::format("activity · sync {} {}\n\n", view.direction, word_of(view.state)));
   if (step) step = render_owned_pairs(buffer, "sync", rows);
   if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
@@ -60,53 +63,35 @@ Rendered AlternativeForm<domain::SyncPull>::render(OutputBuffer& buffer,
 
 Rendered AlternativeForm<domain::MarketUpdate>::render(OutputBuffer& buffer,
                                                       const domain::SyncActionView& view) {
-  if (view.state == "unavailable") {
+  if (view.state == domain::SyncActionState::unavailable) {
     Rendered step = buffer.append("Unavailable right now\n");
     if (step && view.reason) step = paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
-  if (view.state == "unconfigured") {
-    std::vector<std::string> missing;
-    if (view.replica_db == "missing") missing.push_back("Local market data");
-    if (view.relay_count == 0) missing.push_back("Relay configuration");
-    Rendered step = buffer.append("Not ready yet\n");
-    if (step && !missing.empty()) {
-      step = buffer.append("\n");
-      if (step) step = render_item_section(buffer, "Missing", missing);
-    }
-    if (step) step = render_actions(buffer, view.actions);
-    return step;
+  std::vector<std::string> missing;
+  if (view.replica_db == "missing") missing.push_back("Local market data");
+  if (view.relay_count == 0) missing.push_back("Relay configuration");
+  Rendered step = buffer.append("Not ready yet\n");
+  if (step && !missing.empty()) {
+    step = buffer.append("\n");
+    if (step) step = render_item_section(buffer, "Missing", missing);
   }
-  const OwnedPairRow rows[] = {{"State", view.state},
-                               {"Updated", view.freshness.display},
-                               {"Relays", std::to_string(view.relay_count)}};
-  Rendered step = buffer.append("Market data updated\n\n");
-  if (step) step = render_owned_pairs(buffer, "Local data", rows);
-  if (step) step = next_lines(buffer, view.actions);
+  if (step) step = render_actions(buffer, view.actions);
   return step;
 }
 
 Rendered AlternativeForm<domain::SyncWatch>::render(OutputBuffer& buffer,
                                                    const domain::SyncWatchView& view) {
-  struct StateLine {
-    std::string_view state;
-    std::string_view line;
-  };
-  constexpr StateLine not_watching[] = {{"error", "Could not complete the command"},
-                                        {"unavailable", "Unavailable right now"},
-                                        {"unconfigured", "Not ready yet"}};
-  for (const StateLine& row : not_watching) {
-    if (view.state == row.state) {
-      Rendered step = buffer.append(fmt::format("{}\n", row.line));
-      if (step && view.reason) step = paragraph(buffer, *view.reason);
-      if (step) step = render_actions(buffer, view.actions);
-      return step;
-    }
+  if (view.state == domain::SyncState::unconfigured) {
+    Rendered step = buffer.append("Not ready yet\n");
+    if (step && view.reason) step = paragraph(buffer, *view.reason);
+    if (step) step = render_actions(buffer, view.actions);
+    return step;
   }
   Rendered step = buffer.append("Watching market sync\n");
   for (const domain::SyncWatchFrameView& frame : view.frames) {
-    const FieldRow rows[] = {{"State", humanize_machine_label(frame.state)},
+    const FieldRow rows[] = {{"State", humanize_machine_label(word_of(frame.state))},
                              {"Relays", std::to_string(frame.relay_count)},
                              {"Updated", frame.freshness.display},
                              {"Queue", fmt::format("{} pending", frame.queue.pending_count)}};

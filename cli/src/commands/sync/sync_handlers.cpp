@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "commands/local/replica_outcome.hpp"
 #include "commands/output_of.hpp"
 #include "commands/sync/freshness.hpp"
 #include "commands/sync/sync_work.hpp"
@@ -13,22 +12,19 @@
 namespace fenwold::commands::sync {
 
 DispatchResult status(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock) {
-  return output_of<domain::SyncStatus>(runtime::sync::inspect_sync(config, clock),
-                                       replica_outcome);
+  return output_of<domain::SyncStatus>(runtime::sync::inspect_sync(config, clock));
 }
 
 DispatchResult pull(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock) {
   return output_of<domain::SyncPull>(runtime::sync::narrowed_action(
                                          config, clock, "pull",
-                                         "relay ingest is not wired into `fenwold sync pull` yet"),
-                                     replica_outcome);
+                                         "relay ingest is not wired into `fenwold sync pull` yet"));
 }
 
 DispatchResult push(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock) {
   return output_of<domain::SyncPush>(runtime::sync::narrowed_action(
                                          config, clock, "push",
-                                         "relay publish is not wired into `fenwold sync push` yet"),
-                                     replica_outcome);
+                                         "relay publish is not wired into `fenwold sync push` yet"));
 }
 
 DispatchResult watch(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock,
@@ -43,7 +39,7 @@ DispatchResult watch(const runtime::RuntimeConfig& config, const platform::clock
     FENWOLD_TRY(snapshot);
     view.frames.push_back({sequence, platform::clock::unix_seconds(clock.now()), snapshot->state,
                            snapshot->relay_count, snapshot->freshness, snapshot->queue});
-    view.state = std::move(snapshot->state);
+    view.state = snapshot->state;
     view.source = std::move(snapshot->source);
     view.reason = std::move(snapshot->reason);
     view.actions = std::move(snapshot->actions);
@@ -51,7 +47,7 @@ DispatchResult watch(const runtime::RuntimeConfig& config, const platform::clock
       std::this_thread::sleep_for(std::chrono::milliseconds(args.interval_ms));
     }
   }
-  return output_of<domain::SyncWatch>(std::move(view), replica_outcome);
+  return output_of<domain::SyncWatch>(std::move(view));
 }
 
 DispatchResult dispatch_sync(const cli::SyncArgs& args, const runtime::RuntimeConfig& config,

@@ -4,15 +4,61 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
 
 namespace fenwold::domain {
 
+// Whether the replica holds any event.
+enum class FreshnessState { synced, never };
+inline constexpr platform::json::EnumWords<FreshnessState, 2> freshness_state_words{{
+    {FreshnessState::synced, "synced"},
+    {FreshnessState::never, "never"},
+}};
+
+// Unconfigured when the replica is missing or no relay is configured.
+enum class SyncState { ready, unconfigured };
+inline constexpr platform::json::EnumWords<SyncState, 2> sync_state_words{{
+    {SyncState::ready, "ready"},
+    {SyncState::unconfigured, "unconfigured"},
+}};
+
+// Relay transfer is not part of the client: a configured replica is
+// unavailable for pull and push.
+enum class SyncActionState { unconfigured, unavailable };
+inline constexpr platform::json::EnumWords<SyncActionState, 2> sync_action_state_words{{
+    {SyncActionState::unconfigured, "unconfigured"},
+    {SyncActionState::unavailable, "unavailable"},
+}};
+
+inline CommandOutcome outcome_of(SyncState state) {
+  switch (state) {
+    case SyncState::ready:
+      return CommandOutcome::Success;
+    case SyncState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
+inline CommandOutcome outcome_of(SyncActionState state) {
+  switch (state) {
+    case SyncActionState::unconfigured:
+      return CommandOutcome::Unconfigured;
+    case SyncActionState::unavailable:
+      return CommandOutcome::Unavailable;
+  }
+  std::unreachable();
+}
+
+
 // How old the replica's newest recorded event is.
 struct SyncFreshnessView {
-  std::string state{};    // "synced" or "never"
+  FreshnessState state{};
   std::string display{};  // "never synced", "synced now", "synced 5m ago", ...
   std::optional<std::uint64_t> age_seconds{};
   std::optional<std::uint64_t> last_event_at{};  // Unix seconds
@@ -25,7 +71,7 @@ struct SyncQueueView {
 };
 
 struct SyncStatusView {
-  std::string state{};  // "ready" or "unconfigured"
+  SyncState state{};
   std::string source{};
   std::string local_root{};
   std::string replica_db{};  // "ready" or "missing"
@@ -41,7 +87,7 @@ struct SyncStatusView {
 // status fields.
 struct SyncActionView {
   std::string direction{};  // "pull" or "push"
-  std::string state{};
+  SyncActionState state{};
   std::string source{};
   std::string local_root{};
   std::string replica_db{};
@@ -57,14 +103,14 @@ struct SyncActionView {
 struct SyncWatchFrameView {
   std::uint64_t sequence = 0;  // from 1
   std::uint64_t observed_at = 0;
-  std::string state{};
+  SyncState state{};
   std::uint64_t relay_count = 0;
   SyncFreshnessView freshness{};
   SyncQueueView queue{};
 };
 
 struct SyncWatchView {
-  std::string state{};  // of the last sample
+  SyncState state{};  // of the last sample
   std::string source{};
   std::uint64_t interval_ms = 0;
   std::vector<SyncWatchFrameView> frames{};
@@ -75,6 +121,15 @@ struct SyncWatchView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::FreshnessState>
+    : WordEnumCodec<domain::FreshnessState, domain::freshness_state_words> {};
+template <>
+struct Codec<domain::SyncState> : WordEnumCodec<domain::SyncState, domain::sync_state_words> {};
+template <>
+struct Codec<domain::SyncActionState>
+    : WordEnumCodec<domain::SyncActionState, domain::sync_action_state_words> {};
 
 template <>
 struct RecordSchema<domain::SyncFreshnessView> {

@@ -12,7 +12,7 @@ using domain::RuntimeError;
 
 std::expected<SyncSnapshot, RuntimeError> inspect_sync(const RuntimeConfig& config,
                                                       const platform::clock::Clock& clock) {
-  SyncSnapshot snapshot{.state = "unconfigured",
+  SyncSnapshot snapshot{.state = domain::SyncState::unconfigured,
                         .source = std::string(local::source_label),
                         .local_root = config.local.root.string(),
                         .replica_db = "missing",
@@ -45,7 +45,7 @@ std::expected<SyncSnapshot, RuntimeError> inspect_sync(const RuntimeConfig& conf
     snapshot.actions = commands::network::relay_actions(0);
     return snapshot;
   }
-  snapshot.state = "ready";
+  snapshot.state = domain::SyncState::ready;
   snapshot.reason.reset();
   snapshot.actions = {"fenwold sync pull"};
   if (snapshot.queue.pending_count > 0) {
@@ -59,14 +59,14 @@ std::expected<domain::SyncActionView, RuntimeError> narrowed_action(
     std::string_view reason) {
   auto snapshot = inspect_sync(config, clock);
   FENWOLD_TRY(snapshot);
-  domain::SyncActionView view{std::string(direction), snapshot->state,
+  domain::SyncActionView view{std::string(direction), domain::SyncActionState::unconfigured,
                               snapshot->source,       snapshot->local_root,
                               snapshot->replica_db,   snapshot->relay_count,
                               snapshot->publish_policy, snapshot->freshness,
                               snapshot->queue,        snapshot->reason,
                               snapshot->actions};
-  if (view.state != "unconfigured") {
-    view.state = "unavailable";
+  if (snapshot->state == domain::SyncState::ready) {
+    view.state = domain::SyncActionState::unavailable;
     view.reason = std::string(reason);
     view.actions.insert(view.actions.begin(), "fenwold sync status");
   }

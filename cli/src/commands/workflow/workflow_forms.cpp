@@ -21,14 +21,16 @@ Rendered render_summary(OutputBuffer& buffer, std::string_view title,
 
 Rendered AlternativeForm<domain::Setup>::render(OutputBuffer& buffer,
                                                 const domain::SetupView& view) {
-  return render_summary(buffer, view.state == "unconfigured" ? "Not ready yet" : "Setup saved",
-                        view.ready, view.needs_attention, view.next, view.account_resolution);
+  const bool unconfigured = view.state == domain::SetupState::unconfigured;
+  return render_summary(buffer, unconfigured ? "Not ready yet" : "Setup saved", view.ready,
+                        view.needs_attention, view.next, view.account_resolution);
 }
 
 Rendered AlternativeForm<domain::Status>::render(OutputBuffer& buffer,
                                                  const domain::StatusView& view) {
-  return render_summary(buffer, view.state == "unconfigured" ? "Not ready yet" : "Status",
-                        view.ready, view.needs_attention, view.next, view.account_resolution);
+  const bool unconfigured = view.state == domain::StatusState::unconfigured;
+  return render_summary(buffer, unconfigured ? "Not ready yet" : "Status", view.ready,
+                        view.needs_attention, view.next, view.account_resolution);
 }
 
 }  // namespace fenwold::render

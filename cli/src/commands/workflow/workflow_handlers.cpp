@@ -1,5 +1,6 @@
 #include "commands/workflow/workflow_handlers.hpp"
 
+
 #include "commands/output_of.hpp"
 #include "commands/workflow/workflow_work.hpp"
 
@@ -7,14 +8,12 @@ namespace fenwold::commands::workflow {
 
 DispatchResult setup(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
                      const cli::SetupArgs& args) {
-  return output_of<domain::Setup>(runtime::workflow::setup(config, environment, args.role),
-                                  configured_outcome);
+  return output_of<domain::Setup>(runtime::workflow::setup(config, environment, args.role));
 }
 
 DispatchResult status(const runtime::RuntimeConfig& config,
                       const runtime::Environment& environment) {
-  return output_of<domain::Status>(runtime::workflow::status(config, environment),
-                                   configured_outcome);
+  return output_of<domain::Status>(runtime::workflow::status(config, environment));
 }
 
 }  // namespace fenwold::commands::workflow

@@ -3,39 +3,85 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "commands/account/account_views.hpp"
+#include "commands/local/local_views.hpp"
+#include "commands/relay/relay_views.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
 
 // The readiness summaries of `setup <ROLE>` and `status`. Every key is
 // always written, lists also when empty.
 namespace fenwold::domain {
 
+enum class StatusState { ready, unconfigured };
+inline constexpr platform::json::EnumWords<StatusState, 2> status_state_words{{
+    {StatusState::ready, "ready"},
+    {StatusState::unconfigured, "unconfigured"},
+}};
+
+enum class SetupState { saved, unconfigured };
+inline constexpr platform::json::EnumWords<SetupState, 2> setup_state_words{{
+    {SetupState::saved, "saved"},
+    {SetupState::unconfigured, "unconfigured"},
+}};
+
+// The seller's farm as the summaries see it.
+enum class FarmReadinessState { missing, account_missing, draft, published };
+inline constexpr platform::json::EnumWords<FarmReadinessState, 4> farm_readiness_state_words{{
+    {FarmReadinessState::missing, "missing"},
+    {FarmReadinessState::account_missing, "account_missing"},
+    {FarmReadinessState::draft, "draft"},
+    {FarmReadinessState::published, "published"},
+}};
+
+inline CommandOutcome outcome_of(SetupState state) {
+  switch (state) {
+    case SetupState::saved:
+      return CommandOutcome::Success;
+    case SetupState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
+inline CommandOutcome outcome_of(StatusState state) {
+  switch (state) {
+    case StatusState::ready:
+      return CommandOutcome::Success;
+    case StatusState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
 struct StatusView {
-  std::string state{};  // "ready" or "unconfigured"
+  StatusState state{};
   std::string source{};
   AccountResolutionView account_resolution{};
-  std::string local_state{};
+  LocalStatusState local_state{};
   std::string local_root{};
-  std::string relay_state{};  // "configured" or "unconfigured"
+  RelayReadiness relay_state{};
   std::uint64_t relay_count = 0;
-  std::string farm_state{};  // "missing", "account_missing", "draft" or "published"
+  FarmReadinessState farm_state{};
   std::vector<std::string> ready{};
   std::vector<std::string> needs_attention{};
   std::vector<std::string> next{};
 };
 
 struct SetupView {
-  std::string state{};  // "saved" or "unconfigured"
+  SetupState state{};
   std::string source{};
   std::string role{};  // "seller", "buyer" or "both"
   AccountResolutionView account_resolution{};
-  std::string local_state{};
+  LocalStatusState local_state{};
   std::string local_root{};
-  std::string relay_state{};
+  RelayReadiness relay_state{};
   std::uint64_t relay_count = 0;
-  std::string farm_state{};
+  FarmReadinessState farm_state{};
   std::vector<std::string> ready{};
   std::vector<std::string> needs_attention{};
   std::vector<std::string> next{};
@@ -44,6 +90,15 @@ struct SetupView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::StatusState> : WordEnumCodec<domain::StatusState, domain::status_state_words> {
+};
+template <>
+struct Codec<domain::SetupState> : WordEnumCodec<domain::SetupState, domain::setup_state_words> {};
+template <>
+struct Codec<domain::FarmReadinessState>
+    : WordEnumCodec<domain::FarmReadinessState, domain::farm_readiness_state_words> {};
 
 template <>
 struct RecordSchema<domain::StatusView> {

@@ -9,6 +9,8 @@
 
 namespace fenwold::runtime::workflow {
 
+using Farm = domain::FarmReadinessState;
+
 namespace {
 
 using domain::RuntimeError;
@@ -47,7 +49,8 @@ domain::StatusView summary_frame(const RuntimeConfig& config, const Inputs& inpu
       .account_resolution = accounts::account_resolution_view(inputs.resolution),
       .local_state = inputs.local.state,
       .local_root = inputs.local.local_root,
-      .relay_state = config.relay.urls.empty() ? "unconfigured" : "configured",
+      .relay_state = config.relay.urls.empty() ? domain::RelayReadiness::unconfigured
+                                               : domain::RelayReadiness::configured,
       .relay_count = config.relay.urls.size(),
       .farm_state = inputs.farm.state,
   };
@@ -60,19 +63,19 @@ std::expected<FarmReadiness, RuntimeError> inspect_farm(const RuntimeConfig& con
   auto check = farm::status(config, environment, std::nullopt);
   FENWOLD_TRY(check);
   if (!check->config_present) {
-    return FarmReadiness{"missing", first_action(check->actions)};
+    return FarmReadiness{Farm::missing, first_action(check->actions)};
   }
   if (check->account_state != "ready") {
-    return FarmReadiness{"account_missing", first_action(check->actions)};
+    return FarmReadiness{Farm::account_missing, first_action(check->actions)};
   }
   if (!check->config) {
-    return FarmReadiness{"missing", first_action(check->actions)};
+    return FarmReadiness{Farm::missing, first_action(check->actions)};
   }
   const auto& publication = check->config->publication;
   if (publication.profile_state == "published" && publication.farm_state == "published") {
-    return FarmReadiness{"published", std::nullopt};
+    return FarmReadiness{Farm::published, std::nullopt};
   }
-  return FarmReadiness{"draft", "fenwold farm publish"};
+  return FarmReadiness{Farm::draft, "fenwold farm publish"};
 }
 
 void push_next(std::vector<std::string>& next, const std::optional<std::string>& command) {
@@ -83,16 +86,21 @@ void push_next(std::vector<std::string>& next, const std::optional<std::string>&
 
 void apply_farm_attention(std::vector<std::string>& ready,
                           std::vector<std::string>& needs_attention,
-                          std::vector<std::string>& next, std::string_view farm_state) {
-  if (farm_state == "draft") {
-    needs_attention.emplace_back("Farm not yet published");
-    push_next(next, "fenwold farm publish");
-  } else if (farm_state == "missing") {
-    needs_attention.emplace_back("Farm draft");
-  } else if (farm_state == "published") {
-    ready.emplace_back("Farm published");
-  } else if (farm_state == "account_missing") {
-    needs_attention.emplace_back("Farm draft account not available locally");
+                          std::vector<std::string>& next, Farm farm_state) {
+  switch (farm_state) {
+    case Farm::draft:
+      needs_attention.emplace_back("Farm not yet published");
+      push_next(next, "fenwold farm publish");
+      return;
+    case Farm::missing:
+      needs_attention.emplace_back("Farm draft");
+      return;
+    case Farm::published:
+      ready.emplace_back("Farm published");
+      return;
+    case Farm::account_missing:
+      needs_attention.emplace_back("Farm draft account not available locally");
+      return;
   }
 }
 
@@ -125,7 +133,7 @@ std::expected<domain::SetupView, RuntimeError> setup(const RuntimeConfig& config
   FENWOLD_TRY(inputs);
   domain::StatusView summary = summary_frame(config, *inputs);
   const bool resolved = inputs->resolution.resolved_account.has_value();
-  summary.state = "saved";
+  bool saved = true;
   if (resolved) {
     summary.ready.emplace_back("Resolved account");
   } else {
@@ -134,13 +142,13 @@ std::expected<domain::SetupView, RuntimeError> setup(const RuntimeConfig& config
         !pushed) {
       return std::unexpected(std::move(pushed).error());
     }
-    summary.state = "unconfigured";
+    saved = false;
   }
-  if (inputs->local.state == "ready") {
+  if (inputs->local.state == domain::LocalStatusState::ready) {
     summary.ready.emplace_back("Local market data");
   } else {
     summary.needs_attention.emplace_back("Local market data");
-    summary.state = "unconfigured";
+    saved = false;
   }
   const bool relays = !config.relay.urls.empty();
   (relays ? summary.ready : summary.needs_attention).emplace_back("Relay configuration");
@@ -159,15 +167,15 @@ std::expected<domain::SetupView, RuntimeError> setup(const RuntimeConfig& config
     push_next(summary.next, "fenwold status");
   }
   return domain::SetupView{
-      .state = std::move(summary.state),
+      .state = saved ? domain::SetupState::saved : domain::SetupState::unconfigured,
       .source = std::move(summary.source),
       .role = std::string(role_name(role)),
       .account_resolution = std::move(summary.account_resolution),
-      .local_state = std::move(summary.local_state),
+      .local_state = summary.local_state,
       .local_root = std::move(summary.local_root),
-      .relay_state = std::move(summary.relay_state),
+      .relay_state = summary.relay_state,
       .relay_count = summary.relay_count,
-      .farm_state = std::move(summary.farm_state),
+      .farm_state = summary.farm_state,
       .ready = std::move(summary.ready),
       .needs_attention = std::move(summary.needs_attention),
       .next = std::move(summary.next),
@@ -182,7 +190,7 @@ std::expected<domain::StatusView, RuntimeError> status(const RuntimeConfig& conf
   FENWOLD_TRY(inputs);
   domain::StatusView view = summary_frame(config, *inputs);
   const bool resolved = inputs->resolution.resolved_account.has_value();
-  view.state = "ready";
+  view.state = domain::StatusState::ready;
   if (resolved) {
     view.ready.emplace_back("Resolved account");
   } else {
@@ -191,28 +199,28 @@ std::expected<domain::StatusView, RuntimeError> status(const RuntimeConfig& conf
         !pushed) {
       return std::unexpected(std::move(pushed).error());
     }
-    view.state = "unconfigured";
+    view.state = domain::StatusState::unconfigured;
   }
-  const bool local_ready = inputs->local.state == "ready";
+  const bool local_ready = inputs->local.state == domain::LocalStatusState::ready;
   if (local_ready) {
     view.ready.emplace_back("Local market data");
   } else {
     view.needs_attention.emplace_back("Local market data");
-    view.state = "unconfigured";
+    view.state = domain::StatusState::unconfigured;
   }
   const bool relays = !config.relay.urls.empty();
   if (relays) {
     view.ready.emplace_back("Relay configuration");
   } else {
     view.needs_attention.emplace_back("Relay configuration");
-    view.state = "unconfigured";
+    view.state = domain::StatusState::unconfigured;
   }
-  if (view.state == "ready") {
-    const std::string& farm_state = inputs->farm.state;
+  if (view.state == domain::StatusState::ready) {
+    const Farm farm_state = inputs->farm.state;
     apply_farm_attention(view.ready, view.needs_attention, view.next, farm_state);
-    if (farm_state == "published" || farm_state == "draft") {
+    if (farm_state == Farm::published || farm_state == Farm::draft) {
       push_next(view.next, "fenwold sell add tomatoes");
-    } else if (farm_state == "missing") {
+    } else if (farm_state == Farm::missing) {
       push_next(view.next, "fenwold market search tomatoes");
     }
   } else if (resolved) {

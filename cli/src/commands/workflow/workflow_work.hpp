@@ -20,10 +20,9 @@ inline constexpr std::string_view workflow_source = "workflow summary · local f
 inline constexpr std::string_view relay_command =
     "fenwold relay list --relay wss://relay.example.com";
 
-// The seller's farm: its state ("missing", "account_missing", "draft",
-// "published") and the command that moves it on, if any.
+// The seller's farm: its state and the command that moves it on, if any.
 struct FarmReadiness {
-  std::string state;
+  domain::FarmReadinessState state;
   std::optional<std::string> next;
 };
 
@@ -38,7 +37,7 @@ void push_next(std::vector<std::string>& next, const std::optional<std::string>&
 // suggests publishing it.
 void apply_farm_attention(std::vector<std::string>& ready,
                           std::vector<std::string>& needs_attention,
-                          std::vector<std::string>& next, std::string_view farm_state);
+                          std::vector<std::string>& next, domain::FarmReadinessState farm_state);
 
 // The account commands for an invocation without an account, then the
 // role's setup command when there is a role.
@@ -46,13 +45,12 @@ std::expected<void, domain::RuntimeError> push_unresolved_account_actions(
     const RuntimeConfig& config, const Environment& environment, std::vector<std::string>& next,
     std::optional<cli::SetupRole> role);
 
-// `setup <ROLE>`: creates the local replica when missing, then the summary
-// ("saved" or "unconfigured"). Never creates accounts or farm drafts.
+// `setup <ROLE>`: creates the local replica when missing, then the summary. Never creates accounts or farm drafts.
 std::expected<domain::SetupView, domain::RuntimeError> setup(const RuntimeConfig& config,
                                                             const Environment& environment,
                                                             cli::SetupRole role);
 
-// `status`: the summary ("ready" or "unconfigured"); writes nothing.
+// `status`: the summary; writes nothing.
 std::expected<domain::StatusView, domain::RuntimeError> status(const RuntimeConfig& config,
                                                               const Environment& environment);
 

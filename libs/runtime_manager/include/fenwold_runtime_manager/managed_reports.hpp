@@ -11,9 +11,12 @@
 
 namespace fenwold_runtime_manager::managed {
 
-// What a report asks of the command's outcome: 0 done or reported,
-// 1 unknown runtime or not installed, 2 not available for this target.
-using ReportCode = std::uint8_t;
+// What a report asks of the command's outcome.
+enum class ReportCode : std::uint8_t {
+  reported,     // done, or the target's surface was reported
+  absent,       // the runtime is not in the contract, or not installed
+  unsupported,  // the surface is not available for this target
+};
 
 enum class ManagedRuntimeAction : std::uint8_t {
   Install,
@@ -51,7 +54,7 @@ struct ManagedRuntimeStatusReport {
   std::vector<std::string> lifecycle_actions;
   std::optional<ManagedRuntimeInstancePaths> instance_paths;
   std::optional<ManagedRuntimeInstanceRecord> instance_record;
-  ReportCode code = 0;
+  ReportCode code = ReportCode::reported;
 };
 
 struct ManagedRuntimeLogsReport {
@@ -66,7 +69,7 @@ struct ManagedRuntimeLogsReport {
   std::optional<std::filesystem::path> stderr_log_path;
   bool stdout_log_present = false;
   bool stderr_log_present = false;
-  ReportCode code = 0;
+  ReportCode code = ReportCode::reported;
 };
 
 struct ManagedRuntimeConfigReport {
@@ -83,7 +86,7 @@ struct ManagedRuntimeConfigReport {
   std::optional<bool> requires_bootstrap_secret;
   std::optional<bool> requires_config_bootstrap;
   std::optional<bool> requires_signer_provider;
-  ReportCode code = 0;
+  ReportCode code = ReportCode::reported;
 };
 
 struct ManagedRuntimeActionReport {
@@ -97,7 +100,7 @@ struct ManagedRuntimeActionReport {
   std::string detail;
   bool mutates_bindings = false;
   std::optional<std::string> next_step;
-  ReportCode code = 0;
+  ReportCode code = ReportCode::reported;
 };
 
 // Status of the target; `lifecycle_actions` is listed for an active target

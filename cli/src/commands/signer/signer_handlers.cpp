@@ -1,4 +1,4 @@
-#include "commands/signer/signer_dispatch.hpp"
+#include "commands/signer/signer_handlers.hpp"
 
 #include <variant>
 
@@ -15,7 +15,7 @@ DispatchResult dispatch_signer(const cli::SignerArgs& args,
     const fenwold::runtime::Environment& environment;
     DispatchResult operator()(const cli::SignerCommand::Status&) const {
       return output_of<domain::SignerStatus>(
-          fenwold::runtime::signer::resolve_signer_status(config, environment), signer_outcome);
+          fenwold::runtime::signer::resolve_signer_status(config, environment));
     }
   };
   return std::visit(Subcommand{config, environment}, args.command.value);

@@ -1,4 +1,4 @@
-#include "commands/config/config_dispatch.hpp"
+#include "commands/config/config_handlers.hpp"
 
 #include <variant>
 

@@ -1,4 +1,4 @@
-#include "commands/relay/relay_dispatch.hpp"
+#include "commands/relay/relay_handlers.hpp"
 
 #include <variant>
 

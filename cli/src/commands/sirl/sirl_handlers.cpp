@@ -1,4 +1,4 @@
-#include "commands/sirl/sirl_dispatch.hpp"
+#include "commands/sirl/sirl_handlers.hpp"
 
 #include <variant>
 
@@ -13,7 +13,7 @@ DispatchResult dispatch_sirl(const cli::SirlArgs& args,
     const fenwold::runtime::RuntimeConfig& config;
     DispatchResult operator()(const cli::SirlCommand::Status&) const {
       return output_of<domain::SirlStatus>(
-          fenwold::runtime::sirl::resolve_status(config.sirl_executable), signer_outcome);
+          fenwold::runtime::sirl::resolve_status(config.sirl_executable));
     }
   };
   return std::visit(Subcommand{config}, args.command.value);

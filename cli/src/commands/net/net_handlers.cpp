@@ -1,4 +1,4 @@
-#include "commands/net/net_dispatch.hpp"
+#include "commands/net/net_handlers.hpp"
 
 #include <variant>
 

@@ -1,4 +1,4 @@
-#include "commands/account/account_dispatch.hpp"
+#include "commands/account/account_handlers.hpp"
 
 #include <utility>
 #include <variant>

@@ -1,4 +1,4 @@
-#include "commands/rpc/rpc_dispatch.hpp"
+#include "commands/rpc/rpc_handlers.hpp"
 
 #include <variant>
 
