@@ -18,7 +18,13 @@ namespace fenwold::render {
 //   details       the alternative's own Details rows (verbose and trace);
 // and, only where the alternative has them:
 //   items         the list written one NDJSON line per item;
-//   quiet_line    the single line of quiet output, when the view has one.
+//   quiet_line    the single line of quiet output, when the view has one;
+// and, for a view whose list is written into text while the view is made
+// (a list too long to hold as records):
+//   streamed_list  its JSON texts (json_output.hpp), in place of items;
+//   render_around_middle and cleaned_middle  the human text before and
+//                 after the list and the list's cleaned text, in place of
+//                 render.
 template <class Alternative>
 struct AlternativeForm;
 

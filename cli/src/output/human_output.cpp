@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <variant>
 
@@ -20,7 +21,9 @@ namespace {
 namespace text = platform::text;
 using domain::RuntimeError;
 using runtime::Verbosity;
-using HumanText = std::expected<std::string, RuntimeError>;
+using HumanText = std::expected<OutputText, RuntimeError>;
+
+constexpr std::string_view human_not_utf8 = "human render output was not utf8: {}";
 
 template <class Alternative>
 concept HasQuietLine = requires(const typename Alternative::view_type& view) {
@@ -36,13 +39,74 @@ std::optional<std::string> quiet_line(const Alternative& chosen) {
   }
 }
 
-std::expected<void, RuntimeError> check_utf8(std::string_view written,
-                                             std::string_view format) {
+// `written` starts `offset` bytes into the text it belongs to; a failure
+// names its place in that whole text.
+std::expected<void, RuntimeError> check_utf8(std::string_view written, std::string_view format,
+                                             std::size_t offset = 0) {
   if (auto valid = text::validate_utf8(written); !valid) {
+    const text::Utf8Error whole(offset + valid.error().valid_up_to(), valid.error().error_len());
     return std::unexpected(
-        RuntimeError::message(fmt::format(fmt::runtime(format), valid.error().message())));
+        RuntimeError::message(fmt::format(fmt::runtime(format), whole.message())));
   }
   return {};
+}
+
+std::string escaped(std::string_view written) {
+  return text::escape_control_characters(written, text::LineFeeds::Keep);
+}
+
+// The renderer's text cleaned, its control characters escaped, and the
+// rows lifted out of it.
+struct CleanedBody {
+  OutputText body;
+  std::vector<FieldRow> lifted;
+};
+
+// Cleans one part of the renderer's text onto the body.
+void add_cleaned(CleanedBody& cleaned, TextCleaner& cleaner, std::string_view part) {
+  cleaner.add(part);
+  CleanedText text = cleaner.take();
+  cleaned.body.append(std::move(text.body));
+  std::ranges::move(text.lifted, std::back_inserter(cleaned.lifted));
+}
+
+// A renderer that writes the text before and after a middle that was
+// cleaned while the view was made; the middle follows an empty line, and
+// the text after it is empty or starts with one.
+template <class Alternative>
+concept RendersAroundMiddle = requires(OutputBuffer& buffer,
+                                       const typename Alternative::view_type& view) {
+  { AlternativeForm<Alternative>::render_around_middle(buffer, buffer, view) }
+      -> std::same_as<Rendered>;
+  { AlternativeForm<Alternative>::cleaned_middle(view) } -> std::same_as<const CleanedText&>;
+};
+
+template <class Alternative>
+std::expected<CleanedBody, RuntimeError> cleaned_body(const Alternative& chosen) {
+  using Form = AlternativeForm<Alternative>;
+  CleanedBody cleaned;
+  TextCleaner head(ControlCharacters::Escape);
+  if constexpr (RendersAroundMiddle<Alternative>) {
+    OutputBuffer before;
+    OutputBuffer after;
+    FENWOLD_TRY(Form::render_around_middle(before, after, chosen.view));
+    const CleanedText& middle = Form::cleaned_middle(chosen.view);
+    FENWOLD_TRY(check_utf8(before.text(), human_not_utf8));
+    FENWOLD_TRY(check_utf8(after.text(), human_not_utf8,
+                           before.text().size() + middle.source_size));
+    add_cleaned(cleaned, head, before.text());
+    // The middle is written where the view holds it, not copied.
+    cleaned.body.borrow(middle.body);
+    cleaned.lifted.insert(cleaned.lifted.end(), middle.lifted.begin(), middle.lifted.end());
+    TextCleaner tail(ControlCharacters::Escape, TextCleaner::Start::AfterEmptyLine);
+    add_cleaned(cleaned, tail, after.text());
+  } else {
+    OutputBuffer buffer;
+    FENWOLD_TRY(Form::render(buffer, chosen.view));
+    FENWOLD_TRY(check_utf8(buffer.text(), human_not_utf8));
+    add_cleaned(cleaned, head, buffer.text());
+  }
+  return cleaned;
 }
 
 // The alternative's own rows, then each lifted row whose label is not
@@ -59,18 +123,17 @@ std::vector<FieldRow> details_rows(std::vector<FieldRow> rows,
   return rows;
 }
 
-void append_details(std::string& written, const std::vector<FieldRow>& rows) {
+void append_details(OutputText& written, const std::vector<FieldRow>& rows) {
   if (rows.empty()) {
     return;
   }
-  if (!written.empty()) {
-    written += '\n';
-  }
-  written += "Details\n";
-  written += render_field_rows_string(rows);
+  std::string details = written.empty() ? "" : "\n";
+  details += "Details\n";
+  details += render_field_rows_string(rows);
+  written.append(escaped(details));
 }
 
-std::expected<void, RuntimeError> append_trace(std::string& written,
+std::expected<void, RuntimeError> append_trace(OutputText& written,
                                                const domain::CommandOutput& output) {
   TextWriter json_text;
   if (auto rendered = render_json_to(json_text, output); !rendered) {
@@ -81,19 +144,18 @@ std::expected<void, RuntimeError> append_trace(std::string& written,
     return valid;
   }
   std::string_view json_lines = text::trim_end_white_space(json_text.text());
-  if (!written.empty()) {
-    written += '\n';
-  }
-  written += "Trace\n";
+  std::string trace = written.empty() ? "" : "\n";
+  trace += "Trace\n";
   const FieldRow command[] = {{"Command", std::string(human_command_name(output))}};
-  written += render_field_rows_string(command);
+  trace += render_field_rows_string(command);
   while (!json_lines.empty()) {
     const std::size_t end = std::min(json_lines.find('\n'), json_lines.size());
-    written += "  ";
-    written.append(json_lines.substr(0, end));
-    written += '\n';
+    trace += "  ";
+    trace.append(json_lines.substr(0, end));
+    trace += '\n';
     json_lines.remove_prefix(std::min(end + 1, json_lines.size()));
   }
+  written.append(escaped(trace));
   return {};
 }
 
@@ -101,13 +163,11 @@ template <class Alternative>
 HumanText full_text(const domain::CommandOutput& output, const Alternative& chosen,
                     Verbosity verbosity) {
   using Form = AlternativeForm<Alternative>;
-  OutputBuffer buffer;
-  FENWOLD_TRY(Form::render(buffer, chosen.view));
-  FENWOLD_TRY(check_utf8(buffer.text(), "human render output was not utf8: {}"));
-  CleanedText cleaned = post_process(buffer.text());
-  std::string written = std::move(cleaned.body);
+  auto cleaned = cleaned_body(chosen);
+  FENWOLD_TRY(cleaned);
+  OutputText written = std::move(cleaned->body);
   if (verbosity == Verbosity::Verbose || verbosity == Verbosity::Trace) {
-    append_details(written, details_rows(Form::details(chosen.view), std::move(cleaned.lifted)));
+    append_details(written, details_rows(Form::details(chosen.view), std::move(cleaned->lifted)));
   }
   if (verbosity == Verbosity::Trace) {
     FENWOLD_TRY(append_trace(written, output));
@@ -117,21 +177,26 @@ HumanText full_text(const domain::CommandOutput& output, const Alternative& chos
 
 }  // namespace
 
-HumanText human_output(const domain::CommandOutput& output, Verbosity verbosity) {
-  HumanText written = std::visit(
+HumanText human_output_text(const domain::CommandOutput& output, Verbosity verbosity) {
+  return std::visit(
       [&](const auto& chosen) -> HumanText {
         if (verbosity == Verbosity::Quiet) {
           if (std::optional<std::string> line = quiet_line(chosen)) {
-            return *line + "\n";
+            OutputText written;
+            written.append(escaped(*line + "\n"));
+            return written;
           }
         }
         return full_text(output, chosen, verbosity);
       },
       output.result);
-  if (!written) {
-    return written;
-  }
-  return text::escape_control_characters(*written, text::LineFeeds::Keep);
+}
+
+std::expected<std::string, RuntimeError> human_output(const domain::CommandOutput& output,
+                                                      Verbosity verbosity) {
+  auto written = human_output_text(output, verbosity);
+  FENWOLD_TRY(written);
+  return written->joined();
 }
 
 }  // namespace fenwold::render

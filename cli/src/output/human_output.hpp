@@ -4,6 +4,7 @@
 #include <string>
 
 #include "output/command_output.hpp"
+#include "output/output_text.hpp"
 #include "output/runtime_error.hpp"
 #include "config/runtime_config.hpp"
 
@@ -15,7 +16,12 @@ namespace fenwold::render {
 // the Trace block (command name and pretty JSON) at trace. Control
 // characters other than line feed and tab are escaped. Fails with
 // "human render output was not utf8: {}" or "trace render output was not
-// utf8: {}", or with a renderer's error.
+// utf8: {}", or with a renderer's error. The pieces may borrow from the
+// output's view, which must outlive them.
+std::expected<OutputText, domain::RuntimeError> human_output_text(
+    const domain::CommandOutput& output, runtime::Verbosity verbosity);
+
+// The same as one text.
 std::expected<std::string, domain::RuntimeError> human_output(
     const domain::CommandOutput& output, runtime::Verbosity verbosity);
 

@@ -22,8 +22,8 @@ bool is_empty_actions(const json::Member& member) {
 
 // The whole text goes out in one write, so a reader never sees half a
 // document and a failure leaves nothing half-written behind.
-Rendered write_once(OutputWriter& writer, std::string_view text) {
-  if (auto written = writer.write(text); !written) {
+Rendered write_once(OutputWriter& writer, const OutputText& text) {
+  if (auto written = writer.write_pieces(text.pieces()); !written) {
     return std::unexpected(
         RuntimeError::wrap(RuntimeError::Kind::Json, written.error().message()));
   }
@@ -36,13 +36,23 @@ concept HasItems = requires(const typename Alternative::view_type& view) {
 };
 
 template <class Alternative>
-std::expected<std::string, RuntimeError> ndjson_lines(const Alternative& chosen) {
-  if constexpr (HasItems<Alternative>) {
-    std::string text;
+concept HasStreamedList = requires(const typename Alternative::view_type& view) {
+  { AlternativeForm<Alternative>::streamed_list(view) } -> std::same_as<StreamedList>;
+};
+
+template <class Alternative>
+std::expected<OutputText, RuntimeError> ndjson_lines(const Alternative& chosen) {
+  OutputText text;
+  if constexpr (HasStreamedList<Alternative>) {
+    text.borrow(AlternativeForm<Alternative>::streamed_list(chosen.view).lines);
+    return text;
+  } else if constexpr (HasItems<Alternative>) {
+    std::string lines;
     for (const auto& item : AlternativeForm<Alternative>::items(chosen.view)) {
-      text += json::write_compact(view_json(item));
-      text += '\n';
+      lines += json::write_compact(view_json(item));
+      lines += '\n';
     }
+    text.append(std::move(lines));
     return text;
   } else {
     return std::unexpected(RuntimeError::message(fmt::format(
@@ -64,6 +74,36 @@ json::Value alternative_json(const Alternative& chosen) {
   }
 }
 
+// The pretty view with its streamed list's items put between the brackets
+// of the empty list its JSON value holds.
+OutputText with_streamed_items(std::string pretty, const StreamedList& list) {
+  OutputText text;
+  const std::string member = fmt::format("\n  \"{}\": []", list.key);
+  const std::size_t at = pretty.find(member);
+  if (at == std::string::npos || list.pretty_items.empty()) {
+    text.append(std::move(pretty) + "\n");
+    return text;
+  }
+  const std::size_t inside = at + member.size() - 1;
+  text.append(pretty.substr(0, inside));
+  text.borrow(list.pretty_items);
+  text.append("\n  " + pretty.substr(inside) + "\n");
+  return text;
+}
+
+template <class Alternative>
+OutputText pretty_text(const Alternative& chosen) {
+  std::string pretty = json::write_pretty(alternative_json(chosen));
+  if constexpr (HasStreamedList<Alternative>) {
+    return with_streamed_items(std::move(pretty),
+                               AlternativeForm<Alternative>::streamed_list(chosen.view));
+  } else {
+    OutputText text;
+    text.append(std::move(pretty) + "\n");
+    return text;
+  }
+}
+
 }  // namespace
 
 void drop_empty_actions(json::Value& value) {
@@ -82,10 +122,8 @@ void drop_empty_actions(json::Value& value) {
 }
 
 Rendered render_json_to(OutputWriter& writer, const domain::CommandOutput& output) {
-  std::string text = std::visit(
-      [](const auto& chosen) { return json::write_pretty(alternative_json(chosen)); },
-      output.result);
-  text += '\n';
+  const OutputText text =
+      std::visit([](const auto& chosen) { return pretty_text(chosen); }, output.result);
   return write_once(writer, text);
 }
 

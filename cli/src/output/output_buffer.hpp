@@ -22,6 +22,8 @@ class OutputBuffer {
 
   const std::string& text() const { return text_; }
   std::string take() { return std::move(text_); }
+  // Empties the buffer and keeps its memory for the next text.
+  void clear() { text_.clear(); }
 
  private:
   std::string text_{};

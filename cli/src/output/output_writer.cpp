@@ -4,8 +4,22 @@
 
 namespace fenwold::render {
 
+std::expected<void, std::error_code> OutputWriter::write_pieces(
+    std::span<const std::string_view> pieces) {
+  std::string text;
+  for (std::string_view piece : pieces) {
+    text.append(piece);
+  }
+  return write(text);
+}
+
 std::expected<void, std::error_code> DescriptorWriter::write(std::string_view text) {
   return write_all(fd_, text);
+}
+
+std::expected<void, std::error_code> DescriptorWriter::write_pieces(
+    std::span<const std::string_view> pieces) {
+  return write_all_pieces(fd_, pieces);
 }
 
 std::expected<void, std::error_code> TextWriter::write(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,13 +16,21 @@ class OutputWriter {
 
   // Writes all of `text` or fails with the system's error.
   virtual std::expected<void, std::error_code> write(std::string_view text) = 0;
+
+  // Writes the pieces one after the other as a single write: by default
+  // joined into one text for write().
+  virtual std::expected<void, std::error_code> write_pieces(
+      std::span<const std::string_view> pieces);
 };
 
-// Writes to a file descriptor, retrying short and interrupted writes.
+// Writes to a file descriptor, retrying short and interrupted writes;
+// pieces go out in one gathered write.
 class DescriptorWriter final : public OutputWriter {
  public:
   explicit DescriptorWriter(int fd) : fd_(fd) {}
   std::expected<void, std::error_code> write(std::string_view text) override;
+  std::expected<void, std::error_code> write_pieces(
+      std::span<const std::string_view> pieces) override;
 
  private:
   int fd_;

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
+#include "fenwold/platform/text/control_escape.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
 namespace fenwold::render {
@@ -59,34 +61,15 @@ std::string_view kept_line(std::string_view line) {
   return line;
 }
 
-// Appends kept lines, holding back blank ones until a text line follows.
-class BodyBuilder {
- public:
-  void add(std::string_view line) {
-    if (text::is_blank(line)) {
-      blank_pending_ = !body_.empty();
-      return;
-    }
-    if (blank_pending_) {
-      body_ += '\n';
-      blank_pending_ = false;
-    }
-    body_.append(line);
-    body_ += '\n';
-  }
-
-  std::string take() { return std::move(body_); }
-
- private:
-  std::string body_{};
-  bool blank_pending_ = false;
-};
-
 }  // namespace
 
-CleanedText post_process(std::string_view input) {
-  CleanedText cleaned;
-  BodyBuilder body;
+TextCleaner::TextCleaner(ControlCharacters controls, Start start)
+    : controls_(controls),
+      text_seen_(start == Start::AfterEmptyLine),
+      blank_pending_(start == Start::AfterEmptyLine) {}
+
+void TextCleaner::add(std::string_view input) {
+  cleaned_.source_size += input.size();
   while (!input.empty()) {
     const std::size_t end = input.find('\n');
     std::string_view line = input.substr(0, end);
@@ -96,13 +79,40 @@ CleanedText post_process(std::string_view input) {
       continue;
     }
     if (std::optional<FieldRow> row = lifted_row(line)) {
-      cleaned.lifted.push_back(std::move(*row));
+      cleaned_.lifted.push_back(std::move(*row));
       continue;
     }
-    body.add(kept_line(line));
+    keep(kept_line(line));
   }
-  cleaned.body = body.take();
-  return cleaned;
+}
+
+// Appends a kept line, holding back empty ones until a text line follows.
+void TextCleaner::keep(std::string_view line) {
+  if (text::is_blank(line)) {
+    blank_pending_ = text_seen_;
+    return;
+  }
+  if (blank_pending_) {
+    cleaned_.body += '\n';
+    blank_pending_ = false;
+  }
+  if (controls_ == ControlCharacters::Escape) {
+    text::append_control_escaped(cleaned_.body, line, text::LineFeeds::Keep);
+  } else {
+    cleaned_.body.append(line);
+  }
+  cleaned_.body += '\n';
+  text_seen_ = true;
+}
+
+CleanedText TextCleaner::take() {
+  return std::exchange(cleaned_, CleanedText{});
+}
+
+CleanedText post_process(std::string_view text) {
+  TextCleaner cleaner(ControlCharacters::Keep);
+  cleaner.add(text);
+  return cleaner.take();
 }
 
 }  // namespace fenwold::render

@@ -29,9 +29,9 @@ std::expected<void, RuntimeError> render_output_to(OutputWriter& writer,
     case runtime::OutputFormat::Human:
       break;
   }
-  auto text = human_output(output, config.verbosity);
+  auto text = human_output_text(output, config.verbosity);
   FENWOLD_TRY(text);
-  if (auto written = writer.write(*text); !written) {
+  if (auto written = writer.write_pieces(text->pieces()); !written) {
     return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::Io, written.error().message()));
   }
   return {};

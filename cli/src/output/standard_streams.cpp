@@ -1,12 +1,15 @@
 #include "output/standard_streams.hpp"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fenwold/platform/text/control_escape.hpp"
 #include "fenwold/platform/toml/report_start.hpp"
@@ -23,6 +26,37 @@ std::expected<void, std::error_code> write_all(int fd, std::string_view text) {
       return std::unexpected(std::error_code(errno, std::generic_category()));
     }
     text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+std::expected<void, std::error_code> write_all_pieces(int fd,
+                                                      std::span<const std::string_view> pieces) {
+  std::vector<iovec> remaining;
+  for (std::string_view piece : pieces) {
+    if (!piece.empty()) {
+      remaining.push_back({const_cast<char*>(piece.data()), piece.size()});
+    }
+  }
+  std::span<iovec> left(remaining);
+  while (!left.empty()) {
+    const int count = static_cast<int>(std::min<std::size_t>(left.size(), IOV_MAX));
+    ssize_t written = ::writev(fd, left.data(), count);
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return std::unexpected(std::error_code(errno, std::generic_category()));
+    }
+    // Skip what went out; a piece written in part keeps its rest.
+    while (!left.empty() && static_cast<std::size_t>(written) >= left.front().iov_len) {
+      written -= static_cast<ssize_t>(left.front().iov_len);
+      left = left.subspan(1);
+    }
+    if (!left.empty()) {
+      left.front().iov_base = static_cast<char*>(left.front().iov_base) + written;
+      left.front().iov_len -= static_cast<std::size_t>(written);
+    }
   }
   return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -11,6 +12,11 @@ namespace fenwold::render {
 // Writes all of `text` to the descriptor, retrying short and interrupted
 // writes; the error is the system's.
 std::expected<void, std::error_code> write_all(int fd, std::string_view text);
+
+// Writes all of the pieces, in order, with gathered writes, retrying short
+// and interrupted ones.
+std::expected<void, std::error_code> write_all_pieces(int fd,
+                                                      std::span<const std::string_view> pieces);
 
 // Puts /dev/null, opened read-only, on each of descriptors 0, 1 and 2
 // that is closed, so no file the process opens later (a log file) takes

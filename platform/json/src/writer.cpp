@@ -80,28 +80,7 @@ class Writer {
     out_ += std::isfinite(number) ? float_text(number) : "null";
   }
 
-  void write_string(std::string_view text) {
-    out_ += '"';
-    std::size_t run_start = 0;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-      const auto byte = static_cast<unsigned char>(text[index]);
-      const char escape = escapes[byte];
-      if (escape == 0) {
-        continue;
-      }
-      out_.append(text.substr(run_start, index - run_start));
-      out_ += '\\';
-      out_ += escape;
-      if (escape == 'u') {
-        out_ += "00";
-        out_ += hex_digits[byte >> 4];
-        out_ += hex_digits[byte & 0xF];
-      }
-      run_start = index + 1;
-    }
-    out_.append(text.substr(run_start));
-    out_ += '"';
-  }
+  void write_string(std::string_view text) { append_string(out_, text); }
 
   void write_array(const Array& items, std::size_t depth) {
     out_ += '[';
@@ -162,6 +141,29 @@ class Writer {
 };
 
 }  // namespace
+
+void append_string(std::string& out, std::string_view text) {
+  out += '"';
+  std::size_t run_start = 0;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    const auto byte = static_cast<unsigned char>(text[index]);
+    const char escape = escapes[byte];
+    if (escape == 0) {
+      continue;
+    }
+    out.append(text.substr(run_start, index - run_start));
+    out += '\\';
+    out += escape;
+    if (escape == 'u') {
+      out += "00";
+      out += hex_digits[byte >> 4];
+      out += hex_digits[byte & 0xF];
+    }
+    run_start = index + 1;
+  }
+  out.append(text.substr(run_start));
+  out += '"';
+}
 
 std::string write_compact(const Value& value) {
   return Writer(false, false).write(value);

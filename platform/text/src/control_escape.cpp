@@ -23,29 +23,56 @@ bool is_escaped(char32_t code_point, LineFeeds line_feeds) {
          is_bidirectional_control(code_point);
 }
 
+// The bytes at the front of `text` that are printable ASCII, tab or a kept
+// line feed.
+std::size_t plain_ascii_length(std::string_view text, LineFeeds line_feeds) {
+  std::size_t length = 0;
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    const bool plain = (code >= 0x20 && code < 0x7F) || code == '\t' ||
+                       (code == '\n' && line_feeds == LineFeeds::Keep);
+    if (!plain) {
+      break;
+    }
+    ++length;
+  }
+  return length;
+}
+
 }  // namespace
 
 std::string escape_control_characters(std::string_view text, LineFeeds line_feeds) {
   std::string safe;
   safe.reserve(text.size());
+  append_control_escaped(safe, text, line_feeds);
+  return safe;
+}
+
+void append_control_escaped(std::string& out, std::string_view text, LineFeeds line_feeds) {
   while (!text.empty()) {
+    // Printable ASCII needs no decoding and never an escape.
+    const std::size_t plain = plain_ascii_length(text, line_feeds);
+    out.append(text.substr(0, plain));
+    text.remove_prefix(plain);
+    if (text.empty()) {
+      break;
+    }
     const auto decoded = decode_code_point(text);
     if (!decoded) {
       const std::size_t length = std::max<std::size_t>(decoded.error().length, 1);
       for (const char byte : text.substr(0, length)) {
-        safe += fmt::format("\\x{{{:02x}}}", static_cast<unsigned char>(byte));
+        out += fmt::format("\\x{{{:02x}}}", static_cast<unsigned char>(byte));
       }
       text.remove_prefix(std::min(length, text.size()));
       continue;
     }
     if (is_escaped(decoded->code_point, line_feeds)) {
-      safe += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(decoded->code_point));
+      out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(decoded->code_point));
     } else {
-      safe.append(text.substr(0, decoded->length));
+      out.append(text.substr(0, decoded->length));
     }
     text.remove_prefix(decoded->length);
   }
-  return safe;
 }
 
 }  // namespace fenwold::platform::text

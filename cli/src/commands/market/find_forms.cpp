@@ -1,9 +1,6 @@
 #include "commands/market/find_forms.hpp"
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
-
-#include <ranges>
 
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
@@ -14,7 +11,23 @@ namespace {
 
 using platform::text::trim_white_space;
 
-Rendered render_result(OutputBuffer& buffer, const domain::FindResultView& result) {
+// What follows the results: the typed words when the search ran on a
+// rewrite of them, and the next steps.
+Rendered render_after_results(OutputBuffer& buffer, const domain::FindView& view) {
+  Rendered step;
+  if (view.pemb &&
+      trim_white_space(view.pemb->rewritten_query) != trim_white_space(view.query)) {
+    const std::string also[] = {view.query};
+    step = buffer.append("\n");
+    if (step) step = render_item_section(buffer, "Also searched for", also);
+  }
+  if (step) step = render_actions(buffer, view.actions);
+  return step;
+}
+
+}  // namespace
+
+Rendered render_search_result(OutputBuffer& buffer, const domain::FindResultView& result) {
   std::vector<FieldRow> rows{{"Key", result.product_key}};
   push_row(rows, "Place", result.location_primary);
   const std::string offer = quantity_offer_text(result.available);
@@ -28,25 +41,9 @@ Rendered render_result(OutputBuffer& buffer, const domain::FindResultView& resul
   return step;
 }
 
-Rendered render_results(OutputBuffer& buffer, const domain::FindView& view) {
-  const std::string& heading_query = view.pemb ? view.pemb->rewritten_query : view.query;
-  Rendered step = buffer.append(fmt::format("{} listing{} for {}\n\n", view.count,
-                                            view.count == 1 ? "" : "s", heading_query));
-  for (std::size_t at = 0; step && at < view.results.size(); ++at) {
-    if (at > 0) step = buffer.append("\n");
-    if (step) step = render_result(buffer, view.results[at]);
-  }
-  if (step && view.pemb &&
-      trim_white_space(view.pemb->rewritten_query) != trim_white_space(view.query)) {
-    const std::string also[] = {view.query};
-    step = buffer.append("\n");
-    if (step) step = render_item_section(buffer, "Also searched for", also);
-  }
-  if (step) step = render_actions(buffer, view.actions);
-  return step;
+StreamedList search_results_list(const domain::FindView& view) {
+  return {"results", view.results.pretty_items, view.results.lines};
 }
-
-}  // namespace
 
 std::string quantity_stock_text(const domain::FindQuantityView& quantity) {
   return fmt::format("{} {}", quantity.available_amount.value_or(quantity.total_amount),
@@ -66,25 +63,32 @@ std::optional<std::string> search_quiet_line(const domain::FindView& view) {
   if (view.state != "ready" || view.results.empty()) {
     return std::nullopt;
   }
-  return fmt::format(
-      "{}", fmt::join(view.results | std::views::transform(&domain::FindResultView::product_key),
-                      "\n"));
+  std::string_view keys = view.results.keys;
+  if (keys.ends_with('\n')) {
+    keys.remove_suffix(1);  // The quiet line gets its line feed when written
+  }
+  return std::string(keys);
 }
 
-Rendered render_market_search(OutputBuffer& buffer, const domain::FindView& view) {
+Rendered render_market_search(OutputBuffer& before, OutputBuffer& after,
+                              const domain::FindView& view) {
   if (view.state == "empty") {
-    Rendered step = buffer.append("No listings found\n");
-    if (step) step = render_actions(buffer, view.actions);
+    Rendered step = before.append("No listings found\n");
+    if (step) step = render_actions(before, view.actions);
     return step;
   }
   if (view.state == "unconfigured") {
     const std::string missing[] = {"Local market data"};
-    Rendered step = buffer.append("Not ready yet\n\n");
-    if (step) step = render_item_section(buffer, "Missing", missing);
-    if (step) step = render_actions(buffer, view.actions);
+    Rendered step = before.append("Not ready yet\n\n");
+    if (step) step = render_item_section(before, "Missing", missing);
+    if (step) step = render_actions(before, view.actions);
     return step;
   }
-  return render_results(buffer, view);
+  const std::string& heading_query = view.pemb ? view.pemb->rewritten_query : view.query;
+  Rendered step = before.append(fmt::format("{} listing{} for {}\n\n", view.count,
+                                            view.count == 1 ? "" : "s", heading_query));
+  if (step) step = render_after_results(after, view);
+  return step;
 }
 
 }  // namespace fenwold::render

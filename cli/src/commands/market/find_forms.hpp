@@ -7,6 +7,8 @@
 
 #include "output/command_output.hpp"
 #include "output/alternative_forms.hpp"
+#include "output/json_output.hpp"
+#include "output/post_process.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
@@ -14,7 +16,17 @@
 // alternative_forms.hpp after the primary template.
 namespace fenwold::render {
 
-Rendered render_market_search(OutputBuffer& buffer, const domain::FindView& view);
+// The human text of a search around its results, which were cleaned as
+// they were read: all of it in `before` without results, else the heading
+// in `before` and what follows the results in `after`.
+Rendered render_market_search(OutputBuffer& before, OutputBuffer& after,
+                              const domain::FindView& view);
+
+// One result's block: the title and its rows, then an empty line.
+Rendered render_search_result(OutputBuffer& buffer, const domain::FindResultView& result);
+
+// The results' JSON texts, under the view's key "results".
+StreamedList search_results_list(const domain::FindView& view);
 
 // "{number} {unit}": the stock when known, else the offered amount; the
 // label when there is one, else the unit.
@@ -31,8 +43,12 @@ std::optional<std::string> search_quiet_line(const domain::FindView& view);
 template <>
 struct AlternativeForm<domain::Find> {
   static constexpr std::string_view command_name = "find";
-  static Rendered render(OutputBuffer& buffer, const domain::FindView& view) {
-    return render_market_search(buffer, view);
+  static Rendered render_around_middle(OutputBuffer& before, OutputBuffer& after,
+                                       const domain::FindView& view) {
+    return render_market_search(before, after, view);
+  }
+  static const CleanedText& cleaned_middle(const domain::FindView& view) {
+    return view.results.human;
   }
   static std::vector<FieldRow> details(const domain::FindView& view) {
     return search_details(view);
@@ -40,16 +56,20 @@ struct AlternativeForm<domain::Find> {
   static std::optional<std::string> quiet_line(const domain::FindView& view) {
     return search_quiet_line(view);
   }
-  static const std::vector<domain::FindResultView>& items(const domain::FindView& view) {
-    return view.results;
+  static StreamedList streamed_list(const domain::FindView& view) {
+    return search_results_list(view);
   }
 };
 
 template <>
 struct AlternativeForm<domain::MarketSearch> {
   static constexpr std::string_view command_name = "market search";
-  static Rendered render(OutputBuffer& buffer, const domain::FindView& view) {
-    return render_market_search(buffer, view);
+  static Rendered render_around_middle(OutputBuffer& before, OutputBuffer& after,
+                                       const domain::FindView& view) {
+    return render_market_search(before, after, view);
+  }
+  static const CleanedText& cleaned_middle(const domain::FindView& view) {
+    return view.results.human;
   }
   static std::vector<FieldRow> details(const domain::FindView& view) {
     return search_details(view);
@@ -57,8 +77,8 @@ struct AlternativeForm<domain::MarketSearch> {
   static std::optional<std::string> quiet_line(const domain::FindView& view) {
     return search_quiet_line(view);
   }
-  static const std::vector<domain::FindResultView>& items(const domain::FindView& view) {
-    return view.results;
+  static StreamedList streamed_list(const domain::FindView& view) {
+    return search_results_list(view);
   }
 };
 

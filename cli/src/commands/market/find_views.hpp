@@ -8,6 +8,7 @@
 
 #include "commands/sync/sync_views.hpp"
 #include "output/layout_records.hpp"
+#include "output/post_process.hpp"
 #include "fenwold/platform/json/record.hpp"
 
 namespace fenwold::domain {
@@ -47,6 +48,21 @@ struct FindResultView {
   std::optional<FindResultPembView> pemb{};
 };
 
+// The results of one search, written as each row was read into the texts
+// of the output forms the command was asked for, so that no list of result
+// records is held however many products match.
+struct FindResults {
+  std::uint64_t count = 0;
+  std::optional<FindResultView> first{};  // The market's next steps name it
+  render::CleanedText human{};  // The result blocks of the human text, cleaned
+  std::string keys{};           // Each product key and "\n", for quiet output
+  std::string pretty_items{};   // The items of the pretty view's list
+  std::string lines{};          // One compact JSON line per result
+
+  bool empty() const { return count == 0; }
+  const FindResultView& front() const { return *first; }
+};
+
 struct FindView {
   std::string state{};  // "ready", "empty" or "unconfigured"
   std::string source{};
@@ -55,7 +71,7 @@ struct FindView {
   std::uint64_t relay_count = 0;
   std::string replica_db{};  // the replica file's path
   SyncFreshnessView freshness{};
-  std::vector<FindResultView> results{};
+  FindResults results{};
   std::optional<FindPembView> pemb{};
   std::optional<std::string> reason{};
   std::vector<std::string> actions{};
@@ -128,6 +144,13 @@ struct RecordSchema<domain::FindResultView> {
       field("price", &View::price),
       field("provenance", &View::provenance),
       field("pemb", &View::pemb).omit_if_absent()};
+};
+
+// The view's value holds an empty list where its results go; their text,
+// written as they were read, is put between its brackets.
+template <>
+struct Codec<domain::FindResults> {
+  static Value write(const domain::FindResults&) { return Value(Array{}); }
 };
 
 template <>

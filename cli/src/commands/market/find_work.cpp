@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/local/replica_presence.hpp"
+#include "commands/market/find_results_writer.hpp"
 #include "commands/market/query_rewrite.hpp"
 #include "commands/sync/freshness.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -88,18 +89,24 @@ std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config
   const std::vector<std::string> typed_terms = normalized_terms(args.query);
   const std::optional<AppliedQueryRewrite> rewrite =
       applied_rewrite(config, view.query, typed_terms);
+  // Each result goes straight into the output's text: a search may match
+  // every product of the replica.
+  render::FindResultsWriter results(config.output);
   auto searched = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_search(
       rewrite ? rewrite->query_terms : typed_terms, [&](ReplicaTradeProductSummaryRow&& row) {
-        view.results.push_back(result_of(std::move(row), view.freshness, relay_count, rewrite));
+        results.add(result_of(std::move(row), view.freshness, relay_count, rewrite));
       });
   if (!searched) {
     return std::unexpected(
         RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, searched.error().message()));
   }
+  auto written = results.take();
+  FENWOLD_TRY(written);
+  view.results = std::move(*written);
   if (rewrite) {
     view.pemb = rewrite->to_view();
   }
-  view.count = view.results.size();
+  view.count = view.results.count;
   view.actions.clear();
   if (view.results.empty()) {
     view.state = "empty";

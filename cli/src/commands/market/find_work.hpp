@@ -25,7 +25,8 @@ std::optional<std::string> non_empty(std::string_view text);
 // when the replica file is missing (nothing opened or created), else
 // "ready" with one result per matching product or "empty". Sets no
 // outcome; an unreadable replica is a replica SQL error. Freshness is seen
-// at the clock's time.
+// at the clock's time. The results are written as they are read into the
+// texts of the configured output form, which alone can show them.
 std::expected<domain::FindView, domain::RuntimeError> search(const RuntimeConfig& config,
                                                              const platform::clock::Clock& clock,
                                                              const cli::FindArgs& args);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "fenwold/platform/json/value.hpp"
 
@@ -10,6 +11,9 @@ namespace fenwold::platform::json {
 // (\b \f \n \r \t, the others as \u00xx); `/` and non-ASCII stay as they
 // are. Floats take the shortest text that reads back to the same double
 // (float_text); a float that is not finite is written as null.
+
+// Appends `text` as a JSON string, quotes included, escaped as above.
+void append_string(std::string& out, std::string_view text);
 
 // No white space at all.
 std::string write_compact(const Value& value);

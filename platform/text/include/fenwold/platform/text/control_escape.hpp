@@ -17,4 +17,7 @@ enum class LineFeeds { Keep, Escape };
 // of its own. A byte that is not part of valid UTF-8 is written as "\x{ff}".
 std::string escape_control_characters(std::string_view text, LineFeeds line_feeds);
 
+// The same appended to `out`.
+void append_control_escaped(std::string& out, std::string_view text, LineFeeds line_feeds);
+
 }  // namespace fenwold::platform::text

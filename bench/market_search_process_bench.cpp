@@ -1,0 +1,157 @@
+// The whole `fenwold market search` process in human, --json and --ndjson
+// form beside market_search_peer, a C program that runs the same SQL
+// through the same SQLite library and writes the same bytes: the floor of
+// the command. The replicas hold 10,000 and 100,000 products, a tenth of
+// them matching the two terms. Before any timing the set-up checks that
+// both programs write identical output for every form and size.
+//
+// Run with --benchmark_enable_random_interleaving=true so the repetitions
+// of all runs alternate, and compare medians. Per run, "page_faults" is
+// the child's minor faults and "max_rss_kb" its peak resident memory.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process_run.hpp"
+#include "replica_bench_fixture.hpp"
+
+namespace {
+
+using fenwold_bench::exec_with;
+using fenwold_bench::padded;
+
+constexpr std::array<const char*, 9> other_titles{
+    "Honey jar", "Tomatoes on the vine", "Apples", "Goat cheese", "Carrots",
+    "Duck eggs", "Free-range chicken", "Rye bread", "Plum jam"};
+
+// Where `fenwold` finds its replica under a HOME.
+std::filesystem::path replica_under(const std::filesystem::path& home) {
+  return home / ".fenwold/data/apps/cli/replica/replica.sqlite";
+}
+
+// A HOME whose replica holds `count` products: every tenth is titled to
+// match "free eggs", every fourth is linked to one of 50 locations.
+std::filesystem::path home_with_products(std::size_t count) {
+  const std::string home_name = "home-" + std::to_string(count);
+  const std::filesystem::path home = fenwold_bench::bench_folder() / home_name;
+  std::filesystem::create_directories(replica_under(home).parent_path());
+  fenwold_bench::make_replica(
+      std::filesystem::relative(replica_under(home), fenwold_bench::bench_folder()).string(),
+      [count](sqlite3* db) {
+        for (std::size_t place = 0; place < 50; ++place) {
+          exec_with(db,
+                    "INSERT INTO gcs_location (id, created_at, updated_at, d_tag, lat, lng, "
+                    "geohash, point, polygon, label) VALUES (?, ?, ?, ?, 0, 0, 'u', 'p', 'q', ?)",
+                    {padded(36, '9', place), fenwold_bench::stamp, fenwold_bench::stamp,
+                     "place-" + std::to_string(place), "Field " + std::to_string(place)});
+        }
+        for (std::size_t n = 0; n < count; ++n) {
+          const std::string title =
+              (n % 10 == 0 ? std::string("Free range eggs") : other_titles[n % 9]) + " lot " +
+              std::to_string(count - n);
+          exec_with(db,
+                    "INSERT INTO trade_product (id, created_at, updated_at, key, category, "
+                    "title, summary, process, lot, profile, year, qty_amt, qty_unit, qty_label, "
+                    "qty_avail, price_amt, price_currency, price_qty_amt, price_qty_unit, notes) "
+                    "VALUES (?, ?, ?, ?, 'produce', ?, 'from the farm', 'p', 'l', 'pr', 2026, "
+                    "12, 'each', 'dozen', 5, 4.5, 'USD', 1, 'each', NULL)",
+                    {padded(36, '0', n), fenwold_bench::stamp, fenwold_bench::stamp,
+                     "key-" + std::to_string(n), title});
+          if (n % 4 == 0) {
+            exec_with(db, "INSERT INTO trade_product_location (tb_tp, tb_gl) VALUES (?, ?)",
+                      {padded(36, '0', n), padded(36, '9', n % 50)});
+          }
+        }
+      });
+  return home;
+}
+
+struct Form {
+  const char* name;
+  const char* flag;  // fenwold's output flag, or none for human text
+};
+
+constexpr std::array<Form, 3> forms{{{"human", nullptr}, {"json", "--json"},
+                                     {"ndjson", "--ndjson"}}};
+
+std::vector<std::string> fenwold_words(const Form& form) {
+  std::vector<std::string> words{FENWOLD_BINARY};
+  if (form.flag != nullptr) {
+    words.emplace_back(form.flag);
+  }
+  for (const char* word : {"market", "search", "free", "eggs"}) {
+    words.emplace_back(word);
+  }
+  return words;
+}
+
+std::vector<std::string> peer_words(const Form& form, const std::filesystem::path& home) {
+  return {FENWOLD_SEARCH_PEER, replica_under(home).string(), form.name, "free", "eggs"};
+}
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Whether both programs write the same non-empty bytes.
+bool same_output(const Form& form, const std::filesystem::path& home) {
+  const std::filesystem::path ours = home / ("fenwold-" + std::string(form.name) + ".out");
+  const std::filesystem::path peers = home / ("peer-" + std::string(form.name) + ".out");
+  if (!fenwold_bench::run_process_once(fenwold_words(form), home, ours, 0) ||
+      !fenwold_bench::run_process_once(peer_words(form, home), home, peers, 0)) {
+    return false;
+  }
+  const std::string text = file_text(ours);
+  return !text.empty() && text == file_text(peers);
+}
+
+void run_process(benchmark::State& state, std::vector<std::string> words,
+                 std::filesystem::path home, bool checked) {
+  if (!checked) {
+    state.SkipWithError("fenwold and the peer wrote different output");
+    return;
+  }
+  long faults = 0;
+  long peak = 0;
+  for (auto _ : state) {
+    const auto use = fenwold_bench::run_process_once(words, home, "/dev/null", 0);
+    if (!use) {
+      state.SkipWithError("the program did not run as expected");
+      return;
+    }
+    faults += use->minor_faults;
+    peak = std::max(peak, use->max_resident_kb);
+  }
+  state.counters["page_faults"] =
+      benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+  state.counters["max_rss_kb"] = static_cast<double>(peak);
+}
+
+const int registered = [] {
+  for (const std::size_t products : {10000, 100000}) {
+    const std::filesystem::path home = home_with_products(products);
+    for (const Form& form : forms) {
+      const bool checked = same_output(form, home);
+      const std::string suffix = std::string(form.name) + "/" + std::to_string(products);
+      for (auto* benchmark : {
+               benchmark::RegisterBenchmark(("market_search/fenwold/" + suffix).c_str(),
+                                            run_process, fenwold_words(form), home, checked),
+               benchmark::RegisterBenchmark(("market_search/peer/" + suffix).c_str(),
+                                            run_process, peer_words(form, home), home, checked),
+           }) {
+        benchmark->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
+      }
+    }
+  }
+  return 0;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,269 @@
+// A search's results are written into the output's text as the rows are
+// read. These tests hold that text against the whole-view road it replaces:
+// every result kept as a record, the view's JSON value written at once, the
+// human text rendered whole, then cleaned and escaped.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "commands/market/find_forms.hpp"
+#include "commands/market/find_results_writer.hpp"
+#include "fenwold/platform/json/writer.hpp"
+#include "fenwold/platform/text/control_escape.hpp"
+#include "output/json_output.hpp"
+#include "output/render_output.hpp"
+
+namespace fenwold::render {
+namespace {
+
+namespace json = platform::json;
+using domain::CommandOutput;
+using domain::FindResultView;
+using domain::FindView;
+using runtime::OutputConfig;
+using runtime::OutputFormat;
+using runtime::Verbosity;
+
+// Texts a seller or a relay could put into a listing, each aimed at one
+// rule of the cleaning, the escaping or the JSON writer.
+const std::vector<std::string> hostile_texts = {
+    "Duck eggs",
+    "red \x1b[31mALERT\x1b[0m",
+    "left \u202e reversed \u2066 isolate \u2069",
+    "next line \u0085 inside",
+    "del \x7f and c1 \xc2\x9b",
+    "source: lifted title",
+    "  provenance: lifted at verbose",
+    "workflow source: also lifted",
+    "actions",
+    "reason: loses its prefix",
+    "  reason: stays",
+    "\xe2\x94\x80",  // one rule character, kept
+    "",
+    "   ",
+    "trailing blanks \t ",
+    "carriage\rreturn",
+    "three\n\n\nlines",
+    "ends with lines\n\n",
+    "quote \" backslash \\ slash /",
+    "tab\tinside",
+    "caf\xc3\xa9 \xf0\x9f\xa5\x9a",
+    "null \x01 byte-ish \x1f",
+};
+
+std::string rule_of_52() {
+  std::string line;
+  for (int at = 0; at < 52; ++at) {
+    line += "\xe2\x94\x80";
+  }
+  return line;
+}
+
+const std::string& text_at(std::size_t n) { return hostile_texts[n % hostile_texts.size()]; }
+
+std::optional<std::string> maybe_text(std::size_t n) {
+  if (n % 3 == 0) {
+    return std::nullopt;
+  }
+  return text_at(n);
+}
+
+// A few hundred results whose fields step through the hostile texts at
+// different strides, so each text meets each field and each neighbour.
+std::vector<FindResultView> varied_results(bool rewritten) {
+  const double amounts[] = {4.5, 0.1, 12.0, -0.0, 1e21, 1.5e-7, 123456.789, 1e300};
+  std::vector<FindResultView> results;
+  for (std::size_t n = 0; n < 300; ++n) {
+    FindResultView result{
+        .id = "id-" + std::to_string(n),
+        .product_key = n % 7 == 0 ? "key\x1b]0;title\x07-" + std::to_string(n)
+                                  : "key-" + std::to_string(n),
+        .title = n % 50 == 7 ? rule_of_52() : text_at(n),
+        .category = text_at(n * 3 + 1),
+        .summary = maybe_text(n * 5 + 2),
+        .location_primary = maybe_text(n * 7 + 3),
+        .available = {.total_amount = static_cast<std::int64_t>(n) - 150,
+                      .total_unit = text_at(n * 11 + 4),
+                      .label = maybe_text(n * 13 + 5),
+                      .available_amount = n % 4 == 0 ? std::nullopt
+                                                     : std::optional<std::int64_t>(n)},
+        .price = {.amount = amounts[n % std::size(amounts)],
+                  .currency = n % 9 == 0 ? text_at(n) : "USD",
+                  .per_amount = static_cast<std::uint32_t>(n % 3),
+                  .per_unit = text_at(n * 17 + 6)},
+        .provenance = {"local_replica.trade_product", "synced 2m ago", 2},
+    };
+    if (rewritten) {
+      result.pemb = domain::FindResultPembView{
+          "query_rewrite_applied", "fresh eggs", {"fresh", "eggs\x1b"}};
+    }
+    results.push_back(std::move(result));
+  }
+  return results;
+}
+
+FindView ready_view(const std::vector<FindResultView>& results, bool rewritten) {
+  FindView view{.state = "ready",
+                .source = "local replica \xc2\xb7 local first",
+                .query = "eggs \x1b[2J\nsource: typed",
+                .count = results.size(),
+                .relay_count = 2,
+                .replica_db = "/home/a/replica.sqlite",
+                .freshness = {"synced", "synced 2m ago", 120, 1700000000},
+                .actions = {"fenwold market view key-0", "fenwold order create --listing key-0"}};
+  if (rewritten) {
+    view.pemb = domain::FindPembView{"query_rewrite_applied", "pemb query_rewrite \xc2\xb7 local first",
+                                     "fresh eggs", {"fresh", "eggs"}};
+  }
+  return view;
+}
+
+// The view with its results streamed as a search in `config` writes them.
+CommandOutput streamed(const std::vector<FindResultView>& results, bool rewritten,
+                       const OutputConfig& config) {
+  FindView view = ready_view(results, rewritten);
+  FindResultsWriter writer(config);
+  for (const FindResultView& result : results) {
+    writer.add(result);
+  }
+  view.results = writer.take().value();
+  return CommandOutput{domain::MarketSearch{std::move(view)}};
+}
+
+std::string rendered(const CommandOutput& output, const OutputConfig& config) {
+  TextWriter writer;
+  EXPECT_TRUE(render_output_to(writer, output, config));
+  return writer.text();
+}
+
+// The whole view's JSON value, its results written as records.
+json::Value whole_view_json(const std::vector<FindResultView>& results, bool rewritten) {
+  json::Value value = view_json(ready_view(results, rewritten));
+  json::Array items;
+  for (const FindResultView& result : results) {
+    items.push_back(view_json(result));
+  }
+  for (json::Member& member : *value.if_object()) {
+    if (member.key == "results") {
+      member.value = json::Value(std::move(items));
+    }
+  }
+  return value;
+}
+
+// The human text rendered whole, cleaned, then escaped, as one text.
+std::string whole_human_text(const std::vector<FindResultView>& results, bool rewritten,
+                             Verbosity verbosity) {
+  const FindView view = ready_view(results, rewritten);
+  OutputBuffer before;
+  OutputBuffer after;
+  EXPECT_TRUE(render_market_search(before, after, view));
+  OutputBuffer whole;
+  EXPECT_TRUE(whole.append(before.text()));
+  for (std::size_t at = 0; at < results.size(); ++at) {
+    if (at > 0) EXPECT_TRUE(whole.append("\n"));
+    EXPECT_TRUE(render_search_result(whole, results[at]));
+  }
+  EXPECT_TRUE(whole.append(after.text()));
+  CleanedText cleaned = post_process(whole.text());
+  std::string text = cleaned.body;
+  if (verbosity == Verbosity::Verbose || verbosity == Verbosity::Trace) {
+    std::vector<FieldRow> rows = search_details(view);
+    for (FieldRow& row : cleaned.lifted) {
+      if (std::ranges::none_of(rows, [&](const FieldRow& own) { return own.label == row.label; })) {
+        rows.push_back(std::move(row));
+      }
+    }
+    text += "\nDetails\n" + render_field_rows_string(rows);
+  }
+  if (verbosity == Verbosity::Trace) {
+    text += "\nTrace\n  Command  market search\n";
+    const std::string pretty = json::write_pretty(whole_view_json(results, rewritten));
+    std::size_t start = 0;
+    while (start < pretty.size()) {
+      const std::size_t end = std::min(pretty.find('\n', start), pretty.size());
+      text += "  " + pretty.substr(start, end - start) + "\n";
+      start = end + 1;
+    }
+  }
+  return platform::text::escape_control_characters(text, platform::text::LineFeeds::Keep);
+}
+
+TEST(FindResultsStream, JsonAndNdjsonMatchTheWholeViewsText) {
+  for (const bool rewritten : {false, true}) {
+    const std::vector<FindResultView> results = varied_results(rewritten);
+    const OutputConfig as_json{.format = OutputFormat::Json};
+    EXPECT_EQ(rendered(streamed(results, rewritten, as_json), as_json),
+              json::write_pretty(whole_view_json(results, rewritten)) + "\n");
+
+    const OutputConfig as_lines{.format = OutputFormat::Ndjson};
+    std::string lines;
+    for (const FindResultView& result : results) {
+      lines += json::write_compact(view_json(result)) + "\n";
+    }
+    EXPECT_EQ(rendered(streamed(results, rewritten, as_lines), as_lines), lines);
+  }
+}
+
+TEST(FindResultsStream, HumanTextMatchesTheWholeTextCleanedAndEscaped) {
+  for (const bool rewritten : {false, true}) {
+    const std::vector<FindResultView> results = varied_results(rewritten);
+    for (const Verbosity verbosity : {Verbosity::Normal, Verbosity::Verbose, Verbosity::Trace}) {
+      const OutputConfig config{.format = OutputFormat::Human, .verbosity = verbosity};
+      EXPECT_EQ(rendered(streamed(results, rewritten, config), config),
+                whole_human_text(results, rewritten, verbosity))
+          << "verbosity " << static_cast<int>(verbosity) << " rewritten " << rewritten;
+    }
+  }
+}
+
+TEST(FindResultsStream, QuietOutputListsTheEscapedKeys) {
+  const std::vector<FindResultView> results = varied_results(false);
+  const OutputConfig quiet{.format = OutputFormat::Human, .verbosity = Verbosity::Quiet};
+  std::string keys;
+  for (const FindResultView& result : results) {
+    keys += result.product_key + "\n";
+  }
+  EXPECT_EQ(rendered(streamed(results, false, quiet), quiet),
+            platform::text::escape_control_characters(keys, platform::text::LineFeeds::Keep));
+}
+
+// A few results written out in full, so the texts above are not only equal
+// to each other but right.
+TEST(FindResultsStream, HostileTextIsEscapedForTheTerminalAndKeptInJson) {
+  std::vector<FindResultView> results = varied_results(false);
+  results.resize(2);
+  results[1].title = "red \x1b[31mALERT\u202e";
+  const OutputConfig human{.format = OutputFormat::Human};
+  EXPECT_EQ(rendered(streamed(results, false, human), human),
+            "2 listings for eggs \\u{1b}[2J\n"
+            "\n"
+            "Duck eggs\n"
+            "  Key    key\\u{1b}]0;title\\u{7}-0\n"
+            "  Offer  -150 ends with lines\n"
+            "  Price  4.5 USD/0 del \\u{7f} and c1 \\u{9b}\n"
+            "  Stock  -150 ends with lines\n"
+            "\n"
+            "red \\u{1b}[31mALERT\\u{202e}\n"
+            "  Key    key-1\n"
+            "  Place  left \\u{202e} reversed \\u{2066} isolate \\u{2069}\n"
+            "  Offer  -149 null \\u{1} byte-ish \\u{1f}\n"
+            "  Price  0.1 USD/1 workflow source: also lifted\n"
+            "  Stock  1 null \\u{1} byte-ish \\u{1f}\n"
+            "\n"
+            "Next\n"
+            "  fenwold market view key-0\n"
+            "  fenwold order create --listing key-0\n");
+  const OutputConfig lines{.format = OutputFormat::Ndjson};
+  const std::string second = rendered(streamed(results, false, lines), lines).substr(
+      rendered(streamed(results, false, lines), lines).find('\n') + 1);
+  EXPECT_TRUE(second.starts_with(
+      R"({"id":"id-1","product_key":"key-1","title":"red \u001b[31mALERT)"
+      "\u202e"
+      R"(","category":"source: lifted title","summary":"reason: stays",)"))
+      << second;
+}
+
+}  // namespace
+}  // namespace fenwold::render
