@@ -5,13 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/market/market_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How `find` and `market search` are rendered; included by
-// alternative_forms.hpp after the primary template.
+// How `find` and `market search` are rendered.
 namespace fenwold::render {
 
 Rendered render_market_search(OutputBuffer& buffer, const domain::FindView& view);
