@@ -11,8 +11,8 @@
 #include "commands/listing/listing_handlers.hpp"
 #include "commands/local/local_handlers.hpp"
 #include "commands/market/market_handlers.hpp"
-#include "commands/order/order_handlers.hpp"
 #include "commands/net/net_handlers.hpp"
+#include "commands/order/order_handlers.hpp"
 #include "commands/relay/relay_handlers.hpp"
 #include "commands/rpc/rpc_handlers.hpp"
 #include "commands/runtime/runtime_handlers.hpp"
@@ -21,6 +21,7 @@
 #include "commands/sirl/sirl_handlers.hpp"
 #include "commands/sync/sync_handlers.hpp"
 #include "commands/workflow/workflow_handlers.hpp"
+#include "output/command_output.hpp"
 
 namespace fenwold::commands {
 namespace {

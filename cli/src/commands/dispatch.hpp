@@ -1,22 +1,17 @@
 #pragma once
 
-#include <expected>
-
-#include "output/command_output.hpp"
-#include "output/runtime_error.hpp"
 #include "config/environment.hpp"
 #include "config/logging_state.hpp"
 #include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
-// The parsed command, declared here so that a family's handlers, which
-// all name `DispatchResult`, need not see every family's records.
+// The parsed command and its output are only declared here: the caller
+// includes what it builds or reads.
 namespace fenwold::cli {
 struct Command;
 }  // namespace fenwold::cli
 
 namespace fenwold::commands {
-
-using DispatchResult = std::expected<domain::CommandOutput, domain::RuntimeError>;
 
 // Runs the one handler of `command` in `environment` and returns its
 // result.

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "commands/dispatch.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "output/command_outcome.hpp"
 #include "output/command_output.hpp"

@@ -1,52 +1,28 @@
 #pragma once
 
 #include <concepts>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "output/command_output.hpp"
-#include "output/layout.hpp"
-#include "output/output_buffer.hpp"
-
-namespace fenwold::render {
-
-// How one result alternative is rendered, specialised per alternative:
-//   command_name  the human command name, for messages and the trace block
-//                 (or command_name_of(view), where the view decides it);
-//   render        the family renderer of the human text;
-//   details       the alternative's own Details rows (verbose and trace);
-// and, only where the alternative has them:
-//   items         the list written one NDJSON line per item;
-//   quiet_line    the single line of quiet output, when the view has one;
-// and, for a view whose list is written into text while the view is made
-// (a list too long to hold as records):
-//   streamed_list  its JSON texts (json_output.hpp), in place of items;
-//   render_around_middle and cleaned_middle  the human text before and
-//                 after the list and the list's cleaned text, in place of
-//                 render.
-template <class Alternative>
-struct AlternativeForm;
-
-}  // namespace fenwold::render
-
-#include "commands/job/job_forms.hpp"
+#include "commands/account/account_forms.hpp"
+#include "commands/config/config_forms.hpp"
 #include "commands/farm/farm_forms.hpp"
+#include "commands/job/job_forms.hpp"
+#include "commands/listing/listing_forms.hpp"
+#include "commands/listing/listing_get_forms.hpp"
 #include "commands/local/local_forms.hpp"
 #include "commands/market/find_forms.hpp"
 #include "commands/order/order_forms.hpp"
 #include "commands/relay/relay_forms.hpp"
-#include "commands/config/config_forms.hpp"
-#include "commands/runtime/runtime_forms.hpp"
-#include "commands/listing/listing_forms.hpp"
-#include "commands/listing/listing_get_forms.hpp"
-#include "commands/sell/sell_forms.hpp"
-#include "commands/sync/sync_forms.hpp"
-#include "commands/account/account_forms.hpp"
-#include "commands/signer/signer_forms.hpp"
 #include "commands/rpc/rpc_forms.hpp"
+#include "commands/runtime/runtime_forms.hpp"
+#include "commands/sell/sell_forms.hpp"
+#include "commands/signer/signer_forms.hpp"
+#include "commands/sync/sync_forms.hpp"
 #include "commands/workflow/workflow_forms.hpp"
+#include "output/alternative_form.hpp"
+#include "output/command_output.hpp"
 
+// Every alternative's form, for the renderers that visit a result.
 namespace fenwold::render {
 
 template <class Alternative>

@@ -24,6 +24,7 @@
 #include "commands/workflow/workflow_results.hpp"
 #include "output/alternative.hpp"
 #include "output/command_outcome.hpp"
+#include "output/dispatch_result.hpp"
 
 namespace fenwold::domain {
 

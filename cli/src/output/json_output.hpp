@@ -6,6 +6,7 @@
 #include "output/output_buffer.hpp"
 #include "output/output_text.hpp"
 #include "output/output_writer.hpp"
+#include "output/streamed_list.hpp"
 
 namespace fenwold::render {
 
@@ -20,18 +21,6 @@ platform::json::Value view_json(const View& view) {
   drop_empty_actions(value);
   return value;
 }
-
-// A list of a view written as JSON text while the view was made, for
-// lists too long to hold as records: the key of the list among the view's
-// own members (the view's JSON value holds an empty list there), its items
-// as they stand between the brackets of the pretty view (each after its
-// comma, line feed and indentation; no line feed before the closing
-// bracket), and its NDJSON lines.
-struct StreamedList {
-  std::string_view key;
-  std::string_view pretty_items;
-  std::string_view lines;
-};
 
 // Writes the result's view record as pretty JSON and "\n" in one write; a
 // failed write is `RuntimeError::Json`.

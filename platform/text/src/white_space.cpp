@@ -93,4 +93,12 @@ bool is_blank(std::string_view text) {
   return trim_start_white_space(text).empty();
 }
 
+std::optional<std::string> non_empty(std::string_view text) {
+  const std::string_view trimmed = trim_white_space(text);
+  if (trimmed.empty()) {
+    return std::nullopt;
+  }
+  return std::string(trimmed);
+}
+
 }  // namespace fenwold::platform::text

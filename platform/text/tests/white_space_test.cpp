@@ -1,6 +1,7 @@
 #include "fenwold/platform/text/white_space.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -123,6 +124,27 @@ TEST(WhiteSpace, TrimmedViewsPointIntoTheGivenText) {
   const std::string_view trimmed = trim_white_space(text);
   EXPECT_EQ(trimmed.data(), text.data() + 2);
   EXPECT_EQ(trimmed.size(), 4u);
+}
+
+struct NonEmptyCase {
+  std::string_view text;
+  std::optional<std::string> kept;
+};
+
+TEST(WhiteSpace, NonEmptyKeepsTheTrimmedTextOrNothing) {
+  const NonEmptyCase cases[] = {
+      {"", std::nullopt},
+      {" \t\r\n", std::nullopt},
+      {"\xE3\x80\x80\xC2\xA0", std::nullopt},
+      {"eggs", "eggs"},
+      {"  free range eggs\t", "free range eggs"},
+      {"\xE2\x80\xA8" "a b" "\xE2\x80\x89", "a b"},
+      // An invalid byte is text, never white space.
+      {" \xFF ", "\xFF"},
+  };
+  for (const NonEmptyCase& c : cases) {
+    EXPECT_EQ(non_empty(c.text), c.kept) << testing::PrintToString(c.text);
+  }
 }
 
 }  // namespace

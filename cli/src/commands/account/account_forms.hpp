@@ -5,15 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/account/account_results.hpp"
 #include "commands/account/account_views.hpp"
-#include "output/command_output.hpp"
+#include "commands/net/net_results.hpp"
 #include "commands/net/net_status_view.hpp"
-#include "output/alternative_forms.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How the account alternatives and `net status` are rendered; included by
-// alternative_forms.hpp after the primary template.
+// How the account alternatives and `net status` are rendered.
 namespace fenwold::render {
 
 template <>

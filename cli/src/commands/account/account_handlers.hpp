@@ -1,20 +1,17 @@
 #pragma once
 
-#include <expected>
-
 #include "commands/account/account_command.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
-#include "output/command_output.hpp"
-#include "output/runtime_error.hpp"
+#include "output/dispatch_result.hpp"
 
 namespace fenwold::commands {
 
 // The `account` subcommand's handler in `environment`; the
 // views of create, import, select, clear-default and remove are wrapped
 // with the success outcome.
-std::expected<domain::CommandOutput, domain::RuntimeError> dispatch_account(
-    const cli::AccountArgs& args, const fenwold::runtime::RuntimeConfig& config,
-    const fenwold::runtime::Environment& environment);
+DispatchResult dispatch_account(const cli::AccountArgs& args,
+                                const fenwold::runtime::RuntimeConfig& config,
+                                const fenwold::runtime::Environment& environment);
 
 }  // namespace fenwold::commands

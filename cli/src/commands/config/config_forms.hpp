@@ -3,13 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/config/config_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How `config show` is rendered; included by alternative_forms.hpp after
-// the primary template. No NDJSON items and no quiet line.
+// How `config show` is rendered. No NDJSON items and no quiet line.
 namespace fenwold::render {
 
 template <>

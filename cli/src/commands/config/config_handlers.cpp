@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "commands/config/config_show.hpp"
+#include "output/command_output.hpp"
 
 namespace fenwold::commands::runtime {
 

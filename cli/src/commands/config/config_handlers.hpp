@@ -1,7 +1,10 @@
 #pragma once
 
 #include "commands/config/config_command.hpp"
-#include "commands/dispatch.hpp"
+#include "config/environment.hpp"
+#include "config/logging_state.hpp"
+#include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 namespace fenwold::commands::runtime {
 

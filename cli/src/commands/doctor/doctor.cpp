@@ -8,10 +8,11 @@
 #include <fmt/format.h>
 
 #include "commands/account/accounts.hpp"
-#include "fenwold/platform/result/try.hpp"
-#include "services/provider/capability_providers.hpp"
 #include "commands/signer/signer_status_work.hpp"
 #include "fenwold/platform/fs/status.hpp"
+#include "fenwold/platform/result/try.hpp"
+#include "output/command_output.hpp"
+#include "services/provider/capability_providers.hpp"
 
 namespace fenwold::commands::doctor {
 namespace {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "commands/dispatch.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 namespace fenwold::commands::doctor {
 

@@ -17,19 +17,13 @@ namespace {
 using domain::RuntimeError;
 using farm_config::FarmConfigDocument;
 using farm_config::FarmMissingField;
+using platform::text::non_empty;
 using platform::text::trim_white_space;
 
 std::atomic<std::uint64_t> d_tag_counter{0};
 
 std::optional<std::string> trimmed_text(const std::optional<std::string>& text) {
-  if (!text) {
-    return std::nullopt;
-  }
-  const std::string_view trimmed = trim_white_space(*text);
-  if (trimmed.empty()) {
-    return std::nullopt;
-  }
-  return std::string(trimmed);
+  return text ? non_empty(*text) : std::nullopt;
 }
 
 struct GapText {

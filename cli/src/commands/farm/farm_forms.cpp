@@ -13,10 +13,7 @@ using platform::text::trim_white_space;
 
 // The trimmed text, absent when blank.
 std::optional<std::string> trimmed(const std::optional<std::string>& text) {
-  if (!text || platform::text::is_blank(*text)) {
-    return std::nullopt;
-  }
-  return std::string(trim_white_space(*text));
+  return text ? platform::text::non_empty(*text) : std::nullopt;
 }
 
 std::optional<std::string> first_of(const std::optional<std::string>& preferred,

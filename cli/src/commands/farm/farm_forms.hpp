@@ -3,13 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/farm/farm_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How the farm commands are rendered; included by alternative_forms.hpp
-// after the primary template. Only `farm publish` has Details rows: its
+// How the farm commands are rendered. Only `farm publish` has Details rows: its
 // lifted "source: " line.
 namespace fenwold::render {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "commands/farm/farm_command.hpp"
-#include "commands/dispatch.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 // The `farm` family: each handler runs its command's work and sets the
 // outcome from the view's state.

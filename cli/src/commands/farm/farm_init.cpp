@@ -16,7 +16,7 @@ namespace {
 using domain::RuntimeError;
 using farm_config::FarmConfigDocument;
 using farm_config::FarmConfigScope;
-using platform::text::trim_white_space;
+using platform::text::non_empty;
 
 // The values a rebuilt draft is made of.
 struct DraftValues {
@@ -143,23 +143,18 @@ std::optional<std::string> existing_place(const FarmConfigDocument& document,
   return document.listing_defaults.location.*field.defaults;
 }
 
-std::optional<std::string> non_blank(std::string_view text) {
-  const std::string_view trimmed = trim_white_space(text);
-  return trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
-}
-
 // An account's label, else its id, else nothing: the name a draft gets
 // when none is given.
 std::string account_name(const accounts::AccountRecordView& account) {
-  if (auto label = account.record.label ? non_blank(*account.record.label) : std::nullopt) {
+  if (auto label = account.record.label ? non_empty(*account.record.label) : std::nullopt) {
     return *label;
   }
-  return non_blank(account.record.account_id.as_str()).value_or("");
+  return non_empty(account.record.account_id.as_str()).value_or("");
 }
 
 std::expected<std::string, RuntimeError> required_value(std::string_view value,
                                                         std::string_view label) {
-  auto text = non_blank(value);
+  auto text = non_empty(value);
   if (!text) {
     return std::unexpected(RuntimeError::message(fmt::format("{} must not be empty", label)));
   }
@@ -198,7 +193,7 @@ std::expected<domain::FarmSetupView, RuntimeError> init(const RuntimeConfig& con
   values.display_name =
       optional_arg_or_existing(args.display_name, profile(&Profile::display_name));
   if (!values.display_name) {
-    values.display_name = non_blank(values.name);
+    values.display_name = non_empty(values.name);
   }
   values.about = optional_arg_or_existing(args.about, profile(&Profile::about));
   values.website = optional_arg_or_existing(args.website, profile(&Profile::website));

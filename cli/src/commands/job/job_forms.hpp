@@ -6,13 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/job/job_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How `job get`, `job list` and `job watch` are rendered; included by
-// alternative_forms.hpp after the primary template. Their Details rows are
+// How `job get`, `job list` and `job watch` are rendered. Their Details rows are
 // only the lifted "source: " lines.
 namespace fenwold::render {
 

@@ -1,6 +1,7 @@
 #include "commands/job/job_handlers.hpp"
 
 #include "commands/job/job_work.hpp"
+#include "output/command_output.hpp"
 
 namespace fenwold::commands::job {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "commands/job/job_command.hpp"
-#include "commands/dispatch.hpp"
 #include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 namespace fenwold::commands::job {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "commands/job/job_command.hpp"
-#include "commands/dispatch.hpp"
 #include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 // The `job` commands: read-only views of the daemon's bridge jobs. Each
 // outcome follows the view's state ("unconfigured" 3, "unavailable" 4,

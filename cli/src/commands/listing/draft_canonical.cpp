@@ -21,6 +21,7 @@ using fenwold_core::unit::FenwoldCoreUnit;
 using fenwold_events::listing::FenwoldListingAvailability;
 using fenwold_events::listing::FenwoldListingDeliveryMethod;
 using fenwold_events::listing::FenwoldListingStatus;
+using platform::text::non_empty;
 using platform::text::trim_white_space;
 
 using Issue = std::unexpected<ListingValidationIssueView>;

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "commands/listing/draft_document.hpp"
-#include "commands/market/find_work.hpp"
 #include "commands/listing/listing_views.hpp"
 #include "output/runtime_error.hpp"
 #include "fenwold_core/currency.hpp"
@@ -36,9 +35,6 @@ struct DraftFallbacks {
 // draft was read from, used only for line numbers.
 std::expected<CanonicalListing, domain::ListingValidationIssueView> canonicalize_draft(
     const ListingDraftDocument& draft, std::string_view text, const DraftFallbacks& fallbacks);
-
-// The trimmed text, or none when nothing is left.
-using find::non_empty;
 
 // The trimmed value as a decimal; else "`{field_path}` must be a valid
 // decimal value".

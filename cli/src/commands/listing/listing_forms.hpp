@@ -3,14 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/listing/listing_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
 // How `listing new`, `listing validate` and `listing publish`, `update`
-// and `archive` are rendered; included by alternative_forms.hpp after the
-// primary template. Their Details rows are only the lifted "source: "
+// and `archive` are rendered. Their Details rows are only the lifted "source: "
 // lines.
 namespace fenwold::render {
 

@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/listing/listing_results.hpp"
+#include "commands/market/market_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How `listing get` and `market view` are rendered; included by
-// alternative_forms.hpp after the primary template.
+// How `listing get` and `market view` are rendered.
 namespace fenwold::render {
 
 Rendered render_market_view(OutputBuffer& buffer, const domain::ListingGetView& view);

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "commands/local/replica_presence.hpp"
-#include "commands/market/find_work.hpp"
 #include "commands/sync/freshness.hpp"
 #include "fenwold/platform/result/try.hpp"
+#include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_replica_db/query.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 
@@ -14,8 +14,8 @@ namespace fenwold::runtime::listing {
 namespace {
 
 using domain::RuntimeError;
-using find::non_empty;
 using fenwold_replica_db::query::ReplicaTradeProductSummaryRow;
+using platform::text::non_empty;
 
 RuntimeError replica_sql_error(const fenwold_sql_core::SqlError& error) {
   return RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, error.message());

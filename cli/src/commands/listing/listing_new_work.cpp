@@ -5,8 +5,11 @@
 #include "commands/listing/authoring.hpp"
 #include "commands/listing/draft_canonical.hpp"
 #include "fenwold/platform/result/try.hpp"
+#include "fenwold/platform/text/white_space.hpp"
 
 namespace fenwold::runtime::listing {
+
+using platform::text::non_empty;
 
 std::expected<domain::ListingNewView, domain::RuntimeError> new_draft(
     const RuntimeConfig& config, const Environment& environment, const cli::ListingNewArgs& args) {

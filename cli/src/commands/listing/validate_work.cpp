@@ -8,12 +8,15 @@
 #include "commands/listing/draft_canonical.hpp"
 #include "commands/listing/issue_lines.hpp"
 #include "fenwold/platform/result/try.hpp"
+#include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_trade/listing/validation.hpp"
 
 namespace fenwold::runtime::listing {
 
 namespace {
+
+using platform::text::non_empty;
 
 constexpr std::string_view draft_source = "local draft · local first";
 constexpr std::uint32_t draft_listing_kind = 30403;

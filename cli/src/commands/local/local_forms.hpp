@@ -3,13 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/local/local_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How the `local` commands are rendered; included by alternative_forms.hpp
-// after the primary template. Their Details rows are only the lifted
+// How the `local` commands are rendered. Their Details rows are only the lifted
 // "source: " lines.
 namespace fenwold::render {
 

@@ -5,15 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
-#include "output/json_output.hpp"
-#include "output/post_process.hpp"
+#include "commands/market/market_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
+#include "output/post_process.hpp"
+#include "output/streamed_list.hpp"
 
-// How `find` and `market search` are rendered; included by
-// alternative_forms.hpp after the primary template.
+// How `find` and `market search` are rendered.
 namespace fenwold::render {
 
 // The human text of a search around its results, which were cleaned as

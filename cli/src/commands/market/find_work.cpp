@@ -15,6 +15,7 @@
 namespace fenwold::runtime::find {
 using domain::RuntimeError;
 using fenwold_replica_db::query::ReplicaTradeProductSummaryRow;
+using platform::text::non_empty;
 
 namespace {
 
@@ -52,14 +53,6 @@ std::vector<std::string> normalized_terms(const std::vector<std::string>& words)
     }
   }
   return terms;
-}
-
-std::optional<std::string> non_empty(std::string_view text) {
-  const std::string_view trimmed = platform::text::trim_white_space(text);
-  if (trimmed.empty()) {
-    return std::nullopt;
-  }
-  return std::string(trimmed);
 }
 
 std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config,

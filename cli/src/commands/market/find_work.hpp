@@ -18,9 +18,6 @@ namespace fenwold::runtime::find {
 // dropped; order and repeats kept, inner blanks never split.
 std::vector<std::string> normalized_terms(const std::vector<std::string>& words);
 
-// The text trimmed of white space, or none when nothing is left.
-std::optional<std::string> non_empty(std::string_view text);
-
 // The product search behind `find` and `market search`: "unconfigured"
 // when the replica file is missing (nothing opened or created), else
 // "ready" with one result per matching product or "empty". Sets no

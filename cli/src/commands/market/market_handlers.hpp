@@ -1,9 +1,9 @@
 #pragma once
 
 #include "commands/market/market_command.hpp"
-#include "commands/dispatch.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 namespace fenwold::commands::market {
 

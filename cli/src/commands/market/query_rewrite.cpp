@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include "commands/market/find_work.hpp"
+#include "fenwold/platform/text/white_space.hpp"
 #include "services/pemb/pemb_status.hpp"
 
 namespace fenwold::runtime::find {
+
+using platform::text::non_empty;
 
 namespace {
 

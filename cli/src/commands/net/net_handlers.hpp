@@ -1,7 +1,9 @@
 #pragma once
 
-#include "commands/dispatch.hpp"
 #include "commands/net/net_command.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 namespace fenwold::commands {
 

@@ -5,13 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/order/order_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How the `order` commands are rendered; included by alternative_forms.hpp
-// after the primary template. The draft commands add no Details rows of
+// How the `order` commands are rendered. The draft commands add no Details rows of
 // their own beyond the lifted source lines.
 namespace fenwold::render {
 

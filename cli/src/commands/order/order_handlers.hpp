@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "commands/order/order_command.hpp"
-#include "commands/dispatch.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 // The `order` family: each handler runs its work, rewrites the suggested
 // commands to the current names and takes the outcome from the state.

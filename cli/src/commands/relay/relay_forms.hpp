@@ -3,13 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "output/alternative_forms.hpp"
-#include "output/command_output.hpp"
+#include "commands/relay/relay_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How `relay list` is rendered; included by alternative_forms.hpp after the
-// primary template.
+// How `relay list` is rendered.
 namespace fenwold::render {
 
 template <>

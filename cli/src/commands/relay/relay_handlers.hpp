@@ -1,7 +1,8 @@
 #pragma once
 
-#include "commands/dispatch.hpp"
 #include "commands/relay/relay_command.hpp"
+#include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 namespace fenwold::commands::relay {
 

@@ -1,4 +1,4 @@
-#include "output/alternative_forms.hpp"
+#include "commands/rpc/rpc_forms.hpp"
 
 #include <optional>
 #include <string>

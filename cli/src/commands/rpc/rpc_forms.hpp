@@ -3,12 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
+#include "commands/doctor/doctor_results.hpp"
+#include "commands/rpc/rpc_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How `rpc status`, `rpc sessions` and `doctor` are rendered; included by
-// alternative_forms.hpp after the primary template.
+// How `rpc status`, `rpc sessions` and `doctor` are rendered.
 namespace fenwold::render {
 
 template <>

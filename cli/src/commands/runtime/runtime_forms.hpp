@@ -3,13 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/runtime/runtime_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How the `runtime` commands are rendered; included by
-// alternative_forms.hpp after the primary template. None has NDJSON items
+// How the `runtime` commands are rendered. None has NDJSON items
 // or a quiet line; their Details rows are only the lifted "source: " line.
 namespace fenwold::render {
 

@@ -4,11 +4,12 @@
 #include <string_view>
 #include <utility>
 
-#include "commands/runtime/runtime_report_views.hpp"
 #include "commands/runtime/managed_actions.hpp"
 #include "commands/runtime/managed_config_set.hpp"
 #include "commands/runtime/management_context.hpp"
+#include "commands/runtime/runtime_report_views.hpp"
 #include "fenwold/platform/result/try.hpp"
+#include "output/command_output.hpp"
 
 namespace fenwold::commands::runtime {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "commands/runtime/runtime_command.hpp"
-#include "commands/dispatch.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 // The `runtime` commands. Each outcome follows the management layer's
 // report code: 0 success, 1 unconfigured (exit 3), 2 unsupported (exit 5).

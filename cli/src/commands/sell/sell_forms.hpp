@@ -3,14 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/sell/sell_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
 // How the `sell` commands are rendered: sentences and capitalised labels,
-// no "source: " or "reason: " lines. Included by alternative_forms.hpp
-// after the primary template.
+// no "source: " or "reason: " lines.
 namespace fenwold::render {
 
 template <>

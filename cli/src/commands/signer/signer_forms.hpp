@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/signer/signer_results.hpp"
+#include "commands/sirl/sirl_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How `signer status` and `sirl status` are rendered; included by
-// alternative_forms.hpp after the primary template.
+// How `signer status` and `sirl status` are rendered.
 namespace fenwold::render {
 
 template <>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "commands/dispatch.hpp"
 #include "commands/sirl/sirl_command.hpp"
+#include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 namespace fenwold::commands::sirl {
 

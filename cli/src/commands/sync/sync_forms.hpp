@@ -4,14 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/market/market_results.hpp"
+#include "commands/sync/sync_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
 // How `sync status`, `sync pull`, `sync push`, `sync watch` and `market
-// update` are rendered; included by alternative_forms.hpp after the
-// primary template.
+// update` are rendered.
 namespace fenwold::render {
 
 template <>

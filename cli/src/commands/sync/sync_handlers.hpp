@@ -1,10 +1,10 @@
 #pragma once
 
 #include "commands/sync/sync_command.hpp"
-#include "commands/dispatch.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
+#include "output/dispatch_result.hpp"
 
 namespace fenwold::commands::sync {
 

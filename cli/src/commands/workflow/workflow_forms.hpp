@@ -3,14 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "output/command_output.hpp"
-#include "output/alternative_forms.hpp"
+#include "commands/workflow/workflow_results.hpp"
+#include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
 // How `setup` and `status` are rendered: a checklist and the account
-// resolution; included by alternative_forms.hpp after the primary
-// template. Neither has Details rows of its own.
+// resolution. Neither has Details rows of its own.
 namespace fenwold::render {
 
 template <>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "commands/workflow/workflow_command.hpp"
-#include "commands/dispatch.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "output/dispatch_result.hpp"
 
 // `setup <ROLE>` and `status`: unconfigured (exit 3) when the summary says
 // so, success otherwise.

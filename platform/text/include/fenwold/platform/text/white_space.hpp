@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace fenwold::platform::text {
@@ -18,5 +20,9 @@ std::string_view trim_white_space(std::string_view text);
 
 // True when nothing is left of `text` after trimming white space.
 bool is_blank(std::string_view text);
+
+// `text` trimmed of white space, or none when nothing is left: an
+// optional text field whose blank value means "not given".
+std::optional<std::string> non_empty(std::string_view text);
 
 }  // namespace fenwold::platform::text
