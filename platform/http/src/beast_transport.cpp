@@ -5,8 +5,12 @@
 #include <chrono>
 #include <cstddef>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
@@ -14,7 +18,9 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/ssl/error.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -59,23 +65,81 @@ std::expected<std::unique_ptr<asio::ssl::context>, std::string> client_tls_conte
   }
 }
 
-asio::awaitable<std::expected<void, SetupFailure>> connect(beast::tcp_stream& stream,
-                                                           const std::string& host,
-                                                           std::uint16_t port) {
+namespace {
+
+using Endpoints = asio::ip::tcp::resolver::results_type;
+
+// One name lookup, run on a thread of its own: getaddrinfo cannot be
+// interrupted, so a lookup still running at the deadline is left to finish
+// alone and then reports to no one.
+struct Lookup {
+  std::mutex mutex;
+  bool abandoned = false;  // guarded by `mutex`
+  // Touched only on the waiting coroutine's executor.
+  asio::steady_timer* waiter = nullptr;
+  bool done = false;
+  error_code error;
+  Endpoints endpoints;
+};
+
+asio::awaitable<std::expected<Endpoints, error_code>> look_up(
+    const std::string& host, std::uint16_t port, std::chrono::steady_clock::time_point deadline) {
+  const auto executor = co_await asio::this_coro::executor;
+  asio::steady_timer timer(executor, deadline);
+  auto lookup = std::make_shared<Lookup>();
+  lookup->waiter = &timer;
+  try {
+    std::thread([lookup, executor, host, service = std::to_string(port)] {
+      asio::io_context own;
+      asio::ip::tcp::resolver resolver(own);
+      error_code error;
+      Endpoints endpoints = resolver.resolve(host, service, error);
+      const std::lock_guard lock(lookup->mutex);
+      if (lookup->abandoned) return;
+      asio::post(executor, [lookup, error, endpoints = std::move(endpoints)]() mutable {
+        if (lookup->waiter == nullptr) return;
+        lookup->done = true;
+        lookup->error = error;
+        lookup->endpoints = std::move(endpoints);
+        lookup->waiter->cancel();
+      });
+    }).detach();
+  } catch (const std::system_error& failure) {
+    co_return std::unexpected(failure.code());
+  }
+  error_code ignored;
+  co_await timer.async_wait(redirect(ignored));
+  {
+    const std::lock_guard lock(lookup->mutex);
+    lookup->abandoned = true;
+  }
+  lookup->waiter = nullptr;
+  if (!lookup->done) {
+    co_return std::unexpected(beast::error::timeout);
+  }
+  if (lookup->error) {
+    co_return std::unexpected(lookup->error);
+  }
+  co_return std::move(lookup->endpoints);
+}
+
+}  // namespace
+
+asio::awaitable<std::expected<void, SetupFailure>> connect(
+    beast::tcp_stream& stream, const std::string& host, std::uint16_t port,
+    std::chrono::steady_clock::time_point deadline) {
   using Step = SetupFailure::Step;
   error_code error;
   const asio::ip::address address = asio::ip::make_address(host, error);
   if (!error) {
     co_await stream.async_connect(asio::ip::tcp::endpoint(address, port), redirect(error));
   } else {
-    asio::ip::tcp::resolver resolver(co_await asio::this_coro::executor);
-    error.clear();
-    const auto endpoints =
-        co_await resolver.async_resolve(host, std::to_string(port), redirect(error));
-    if (error) {
-      co_return std::unexpected(SetupFailure{Step::Resolve, error});
+    auto endpoints = co_await look_up(host, port, deadline);
+    if (!endpoints) {
+      co_return std::unexpected(SetupFailure{Step::Resolve, endpoints.error()});
     }
-    co_await stream.async_connect(endpoints, redirect(error));
+    error.clear();
+    co_await stream.async_connect(*endpoints, redirect(error));
   }
   if (error) {
     co_return std::unexpected(SetupFailure{Step::Connect, error});
@@ -242,7 +306,8 @@ asio::awaitable<Exchanged> exchange_plain(const Endpoint& endpoint, const Messag
                                           const PostRequest& request, Deadlines deadlines) {
   beast::tcp_stream stream(co_await asio::this_coro::executor);
   stream.expires_at(deadlines.connected);
-  if (auto connected = co_await connection_setup::connect(stream, endpoint.host, endpoint.port);
+  if (auto connected = co_await connection_setup::connect(stream, endpoint.host, endpoint.port,
+                                                          deadlines.connected);
       !connected) {
     co_return std::unexpected(setup_failure(connected.error(), request));
   }
@@ -257,8 +322,8 @@ asio::awaitable<Exchanged> exchange_tls(const Endpoint& endpoint, const Message&
   }
   connection_setup::TlsStream stream(co_await asio::this_coro::executor, **context);
   beast::get_lowest_layer(stream).expires_at(deadlines.connected);
-  if (auto connected = co_await connection_setup::connect(beast::get_lowest_layer(stream),
-                                                          endpoint.host, endpoint.port);
+  if (auto connected = co_await connection_setup::connect(
+          beast::get_lowest_layer(stream), endpoint.host, endpoint.port, deadlines.connected);
       !connected) {
     co_return std::unexpected(setup_failure(connected.error(), request));
   }

@@ -132,6 +132,13 @@ TEST_F(PostTest, CredentialsInTheUrlAuthoriseOnlyARequestWithoutItsOwn) {
   EXPECT_EQ(own->body, "Bearer t|");
 }
 
+TEST_F(PostTest, AHostNameIsLookedUp) {
+  auto response = post({.url = "http://localhost:" + std::to_string(port_) + "/echo",
+                        .body = "named"});
+  ASSERT_TRUE(response) << response.error().message();
+  EXPECT_EQ(response->body, "|named");
+}
+
 TEST(DisplayUrl, DropsOnlyTheUserPart) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"http://user:secret@127.0.0.1:7070/rpc", "http://127.0.0.1:7070/rpc"},

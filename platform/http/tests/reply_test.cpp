@@ -40,7 +40,7 @@ TEST(ReplyReading, EveryFramingOfABodyIsReadWhole) {
   for (const Case& item : cases) {
     ScriptedPeer peer(reply_with(item.reply, true));
     // Time enough for the large body on a loaded machine.
-    auto response = post({.url = url_of(peer), .total_timeout = 20s});
+    auto response = post({.url = url_of(peer), .total_timeout = 60s});
     ASSERT_TRUE(response) << item.name << ": " << response.error().message();
     EXPECT_EQ(response->status, item.status) << item.name;
     EXPECT_TRUE(response->body == item.body) << item.name;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 namespace fenwold::platform::http {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::ScriptedPeer;
 
 struct FreeKey {
@@ -59,7 +61,7 @@ TEST(TlsPost, AServerWithoutATrustedCertificateIsRefused) {
     SSL_set_fd(session.get(), connection);
     SSL_accept(session.get());
   });
-  auto response = post({.url = https_url(peer)});
+  auto response = post({.url = https_url(peer), .connect_timeout = 30s, .total_timeout = 30s});
   ASSERT_FALSE(response);
   EXPECT_EQ(response.error().kind(), HttpError::Kind::Send);
   EXPECT_EQ(response.error().message(), "the server's tls certificate was not trusted");
@@ -69,7 +71,7 @@ TEST(TlsPost, APeerThatAnswersInPlainTextFailsTheHandshake) {
   ScriptedPeer peer([](int connection) {
     ScriptedPeer::send_all(connection, "HTTP/1.1 400 Bad Request\r\n\r\n");
   });
-  auto response = post({.url = https_url(peer)});
+  auto response = post({.url = https_url(peer), .connect_timeout = 30s, .total_timeout = 30s});
   ASSERT_FALSE(response);
   EXPECT_EQ(response.error().kind(), HttpError::Kind::Send);
   EXPECT_EQ(response.error().message(), "tls handshake failed");

@@ -15,9 +15,11 @@ std::string failure(std::string_view step, const boost::system::error_code& erro
 }
 
 boost::asio::awaitable<std::expected<void, std::string>> connect_tcp(
-    boost::beast::tcp_stream& stream, const RelayUrl& url) {
+    boost::beast::tcp_stream& stream, const RelayUrl& url,
+    std::chrono::steady_clock::time_point deadline) {
   using Step = http::connection_setup::SetupFailure::Step;
-  auto connected = co_await http::connection_setup::connect(stream, url.host(), url.port());
+  auto connected =
+      co_await http::connection_setup::connect(stream, url.host(), url.port(), deadline);
   if (!connected) {
     co_return std::unexpected(failure(connected.error().step == Step::Resolve
                                           ? "could not resolve the host"

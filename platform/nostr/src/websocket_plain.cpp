@@ -14,8 +14,9 @@ boost::asio::awaitable<Opened> open_plain(const RelayUrl& url,
   namespace beast = boost::beast;
   const auto executor = co_await boost::asio::this_coro::executor;
   auto socket = std::make_unique<PlainSocket>(executor);
-  beast::get_lowest_layer(*socket).expires_after(timeout);
-  if (auto connected = co_await connect_tcp(beast::get_lowest_layer(*socket), url);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  beast::get_lowest_layer(*socket).expires_at(deadline);
+  if (auto connected = co_await connect_tcp(beast::get_lowest_layer(*socket), url, deadline);
       !connected) {
     co_return std::unexpected(connected.error());
   }

@@ -30,9 +30,10 @@ inline auto redirect(boost::system::error_code& error) {
 // "{step}: {error text}".
 std::string failure(std::string_view step, const boost::system::error_code& error);
 
-// Resolves the relay's host and connects `stream` to it.
+// Resolves the relay's host by `deadline` and connects `stream` to it.
 boost::asio::awaitable<std::expected<void, std::string>> connect_tcp(
-    boost::beast::tcp_stream& stream, const RelayUrl& url);
+    boost::beast::tcp_stream& stream, const RelayUrl& url,
+    std::chrono::steady_clock::time_point deadline);
 
 boost::asio::awaitable<Opened> open_plain(const RelayUrl& url,
                                           std::chrono::steady_clock::duration timeout);

@@ -36,8 +36,9 @@ boost::asio::awaitable<Opened> open_tls(const RelayUrl& url, boost::asio::ssl::c
   } catch (const std::exception& error) {
     co_return std::unexpected(fmt::format("could not set up TLS: {}", error.what()));
   }
-  beast::get_lowest_layer(*socket).expires_after(timeout);
-  if (auto connected = co_await connect_tcp(beast::get_lowest_layer(*socket), url);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  beast::get_lowest_layer(*socket).expires_at(deadline);
+  if (auto connected = co_await connect_tcp(beast::get_lowest_layer(*socket), url, deadline);
       !connected) {
     co_return std::unexpected(connected.error());
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -40,10 +41,12 @@ struct SetupFailure {
 std::expected<std::unique_ptr<boost::asio::ssl::context>, std::string> client_tls_context();
 
 // Connects `stream` to `host` (a name, or an address with IPv6 unbracketed)
-// and `port`, within the expiry the caller set on the stream. An address is
-// used as it is, without asking the resolver.
+// and `port`: a name is looked up by `deadline`, and the connection is made
+// within the expiry the caller set on the stream. An address is used as it
+// is, without asking the resolver.
 boost::asio::awaitable<std::expected<void, SetupFailure>> connect(
-    boost::beast::tcp_stream& stream, const std::string& host, std::uint16_t port);
+    boost::beast::tcp_stream& stream, const std::string& host, std::uint16_t port,
+    std::chrono::steady_clock::time_point deadline);
 
 // The client handshake on a connected stream: the server name sent (SNI),
 // the peer's certificate checked against the context's roots and `host`.

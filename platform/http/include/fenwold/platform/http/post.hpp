@@ -15,11 +15,15 @@ struct Header {
 };
 
 // One POST. Redirects are never followed, no proxy is taken from the
-// environment, and only http and https URLs are reached.
+// environment, and only http and https URLs are reached; https checks the
+// server's certificate against the system's roots and the URL's host.
+// A user name and password in the URL are sent as Basic authorization
+// unless `headers` hold an Authorization header of their own.
 struct PostRequest {
   std::string url;  // used as given: no path is added
   std::vector<Header> headers{};
   std::string body{};
+  // Covers connecting and the TLS handshake.
   std::chrono::milliseconds connect_timeout{2000};
   // Covers connecting, sending and reading the whole reply.
   std::chrono::milliseconds total_timeout{2000};
@@ -30,8 +34,9 @@ struct Response {
   std::string body{};  // bytes as received
 };
 
-// Sends the request and reads the whole reply, blocking the calling thread
-// until it is in or the total timeout has passed. A reply with any status is
+// Sends the request and reads the whole final reply (interim 1xx replies are
+// skipped), of any size, blocking the calling thread until it is in or the
+// total timeout has passed. A reply with any status is
 // a Response; only a failure to build, send or read is an HttpError. A header
 // value holding a control character other than tab is refused before
 // anything is sent.
