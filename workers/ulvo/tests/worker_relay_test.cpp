@@ -428,22 +428,20 @@ TEST_F(WorkerRelayTest, ALiveEventArrivingAsTheStateWriteFallsDueIsHandled) {
 // it is one escaped line of the worker's log file, so the type can neither
 // forge a record of its own nor retitle a terminal showing the log.
 TEST_F(WorkerRelayTest, AForgedEnvelopeTypeStaysInsideOneLogLine) {
-  const auto logs = temp_.path() / "logs";
-  const pid_t child = spawn_worker_process(relay_->url(), logs);
-  const bool subscribed = subscriptions_become(1);
   const std::string forged_line = "2026-12-16T00:00:00.000000Z info ulvo: FORGED LOG LINE";
   const std::string content =
       R"({"version":1,"domain":"trade:listing","type":"order_request\n)" + forged_line +
       R"(\r\u001b]0;owned\u0007","order_id":"order-7","listing_addr":")" + listing_addr() +
       R"(","payload":null})";
   publish(sign(buyer_keys(), {3422, content, {{"p", worker_keys().public_key().to_hex()}}},
-               now_));
-  // Events are handled in order: once the next one is in the state file,
-  // the forged one was logged.
+               now_ - 1));
+  // Stored events are handled oldest first: once the later one is in the
+  // state file, the forged one was logged.
   publish(listing_event(now_));
+  const auto logs = temp_.path() / "logs";
+  const pid_t child = spawn_worker_process(relay_->url(), logs);
   const bool handled = run_until(io_, [&] { return listing_recorded(listing_d_tag); });
   EXPECT_TRUE(stop_and_reap(child));
-  ASSERT_TRUE(subscribed);
   ASSERT_TRUE(handled);
 
   std::string logged;
