@@ -1,14 +1,15 @@
 // The worker against the real test relay, with separate buyer, seller and
 // worker keys: whole order chains live, stored and across a killed worker
 // (also one killed in the middle of its stored events), a live event that
-// comes with a due state write, events that must change nothing, listing
-// validation answers and stop.
+// comes with a due state write, events that must change nothing, a forged
+// envelope type in the log, listing validation answers and stop.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -120,16 +121,27 @@ class WorkerRelayTest : public ::testing::Test {
                                                                  asked);
   }
 
-  // The worker in a process of its own on `relay_url`, to be killed.
-  pid_t spawn_worker_process(const std::string& relay_url) {
+  // The worker in a process of its own on `relay_url`, to be killed; with
+  // `log_dir` it logs there and is stopped by stop_and_reap.
+  pid_t spawn_worker_process(const std::string& relay_url,
+                             const std::optional<std::filesystem::path>& log_dir = std::nullopt) {
     const pid_t child = ::fork();
     if (child == 0) {
       ::execl(FENWOLD_ULVO_TEST_WORKER, FENWOLD_ULVO_TEST_WORKER, state_path_.c_str(),
-              relay_url.c_str(), static_cast<char*>(nullptr));
+              relay_url.c_str(), log_dir ? log_dir->c_str() : static_cast<char*>(nullptr),
+              static_cast<char*>(nullptr));
       ::_exit(127);
     }
     EXPECT_GE(child, 0);
     return child;
+  }
+
+  // True when the child stopped at SIGTERM and exited by itself.
+  static bool stop_and_reap(pid_t child) {
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
   // True when the child was ended by the kill (not by itself).
@@ -409,6 +421,51 @@ TEST_F(WorkerRelayTest, ALiveEventArrivingAsTheStateWriteFallsDueIsHandled) {
       << "the event that came with the write was dropped";
   EXPECT_TRUE(listing_recorded("CCCCCCCCCCCCCCCCCCCCCA"));
   stop_worker(worker);
+}
+
+// A trade event for the worker whose envelope type carries a line feed, a
+// carriage return and a terminal-title sequence: the warning that quotes
+// it is one escaped line of the worker's log file, so the type can neither
+// forge a record of its own nor retitle a terminal showing the log.
+TEST_F(WorkerRelayTest, AForgedEnvelopeTypeStaysInsideOneLogLine) {
+  const std::string forged_line = "2026-12-16T00:00:00.000000Z info ulvo: FORGED LOG LINE";
+  const std::string content =
+      R"({"version":1,"domain":"trade:listing","type":"order_request\n)" + forged_line +
+      R"(\r\u001b]0;owned\u0007","order_id":"order-7","listing_addr":")" + listing_addr() +
+      R"(","payload":null})";
+  publish(sign(buyer_keys(), {3422, content, {{"p", worker_keys().public_key().to_hex()}}},
+               now_ - 1));
+  // Stored events are handled oldest first: once the later one is in the
+  // state file, the forged one was logged.
+  publish(listing_event(now_));
+  const auto logs = temp_.path() / "logs";
+  const pid_t child = spawn_worker_process(relay_->url(), logs);
+  const bool handled = run_until(io_, [&] { return listing_recorded(listing_d_tag); });
+  EXPECT_TRUE(stop_and_reap(child));
+  ASSERT_TRUE(handled);
+
+  std::string logged;
+  for (const auto& file : std::filesystem::directory_iterator(logs)) {
+    logged += fenwold::platform::fs::read_file(file.path()).value_or("");
+  }
+  EXPECT_EQ(logged.find_first_of("\r\x1b\a"), std::string::npos) << logged;
+  std::vector<std::string> quoting;
+  for (std::size_t start = 0; start < logged.size();) {
+    const std::size_t end = logged.find('\n', start);
+    const std::string line = logged.substr(start, end - start);
+    if (line.find("FORGED LOG LINE") != std::string::npos) {
+      quoting.push_back(line);
+    }
+    start = end == std::string::npos ? logged.size() : end + 1;
+  }
+  ASSERT_EQ(quoting.size(), 1u) << logged;
+  // Only the record's time comes before its level, the worker's target and
+  // the warning quoting the whole type.
+  EXPECT_EQ(quoting[0].find(" warning ulvo: trade_listing: rejected public trade event: "
+                            "invalid envelope payload: unknown variant `order_request\\u{a}" +
+                            forged_line + "\\u{d}\\u{1b}]0;owned\\u{7}`, expected one of "),
+            27u)
+      << quoting[0];
 }
 
 // The worker's own clock, not the system's, dates its first read-back and
