@@ -3,6 +3,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fenwold/platform/nostr/public_key.hpp"
 #include "fenwold/platform/nostr/secret_key.hpp"
