@@ -2,6 +2,7 @@
 // read. These tests hold that text against the whole-view road it replaces:
 // every result kept as a record, the view's JSON value written at once, the
 // human text rendered whole, then cleaned and escaped.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,9 @@ std::string whole_human_text(const std::vector<FindResultView>& results, bool re
   OutputBuffer whole;
   EXPECT_TRUE(whole.append(before.text()));
   for (std::size_t at = 0; at < results.size(); ++at) {
-    if (at > 0) EXPECT_TRUE(whole.append("\n"));
+    if (at > 0) {
+      EXPECT_TRUE(whole.append("\n"));
+    }
     EXPECT_TRUE(render_search_result(whole, results[at]));
   }
   EXPECT_TRUE(whole.append(after.text()));
@@ -241,28 +244,35 @@ TEST(FindResultsStream, HostileTextIsEscapedForTheTerminalAndKeptInJson) {
             "\n"
             "Duck eggs\n"
             "  Key    key\\u{1b}]0;title\\u{7}-0\n"
-            "  Offer  -150 ends with lines\n"
-            "  Price  4.5 USD/0 del \\u{7f} and c1 \\u{9b}\n"
-            "  Stock  -150 ends with lines\n"
+            "  Offer  source: lifted title\n"
+            "  Price  4.5 Duck eggs/0   provenance: lifted at verbose\n"
+            "  Stock  -150 source: lifted title\n"
             "\n"
             "red \\u{1b}[31mALERT\\u{202e}\n"
             "  Key    key-1\n"
-            "  Place  left \\u{202e} reversed \\u{2066} isolate \\u{2069}\n"
-            "  Offer  -149 null \\u{1} byte-ish \\u{1f}\n"
-            "  Price  0.1 USD/1 workflow source: also lifted\n"
-            "  Stock  1 null \\u{1} byte-ish \\u{1f}\n"
+            "  Place    reason: stays\n"
+            "  Offer  -149 carriage\\u{d}return\n"
+            "  Price  0.1 USD/1 red \\u{1b}[31mALERT\\u{1b}[0m\n"
+            "  Stock  1 carriage\\u{d}return\n"
             "\n"
             "Next\n"
             "  fenwold market view key-0\n"
             "  fenwold order create --listing key-0\n");
-  const OutputConfig lines{.format = OutputFormat::Ndjson};
-  const std::string second = rendered(streamed(results, false, lines), lines).substr(
-      rendered(streamed(results, false, lines), lines).find('\n') + 1);
-  EXPECT_TRUE(second.starts_with(
-      R"({"id":"id-1","product_key":"key-1","title":"red \u001b[31mALERT)"
-      "\u202e"
-      R"(","category":"source: lifted title","summary":"reason: stays",)"))
-      << second;
+  const OutputConfig as_lines{.format = OutputFormat::Ndjson};
+  const std::string lines = rendered(streamed(results, false, as_lines), as_lines);
+  EXPECT_EQ(lines.substr(lines.find('\n') + 1),
+            R"({"id":"id-1","product_key":"key-1","title":"red \u001b[31mALERT)"
+            "\u202e"
+            R"(","category":"del )"
+            "\x7f"
+            R"( and c1 )"
+            "\xc2\x9b"
+            R"(","summary":"workflow source: also lifted","location_primary":"  reason: stays",)"
+            R"("available":{"total_amount":-149,"total_unit":"carriage\rreturn","available_amount":1},)"
+            R"("price":{"amount":0.1,"currency":"USD","per_amount":1,)"
+            R"("per_unit":"red \u001b[31mALERT\u001b[0m"},"provenance":{"origin":)"
+            R"("local_replica.trade_product","freshness":"synced 2m ago","relay_count":2}})"
+            "\n");
 }
 
 }  // namespace
