@@ -67,7 +67,7 @@ TEST_F(AccountRuntime, HostVaultOverrideWords) {
 
 TEST_F(AccountRuntime, BackendStatusFollowsTheSelection) {
   const auto ready = secret_backend_status(config_, unavailable_);
-  EXPECT_EQ(ready.state, "ready");
+  EXPECT_EQ(ready.state, domain::SecretBackendState::ready);
   EXPECT_EQ(ready.configured_primary, "host_vault");
   EXPECT_EQ(ready.configured_fallback, "encrypted_file");
   EXPECT_EQ(ready.active_backend, "encrypted_file");
@@ -76,7 +76,7 @@ TEST_F(AccountRuntime, BackendStatusFollowsTheSelection) {
 
   config_.account_secrets.configured_fallback = std::nullopt;
   const auto unavailable = secret_backend_status(config_, unavailable_);
-  EXPECT_EQ(unavailable.state, "unavailable");
+  EXPECT_EQ(unavailable.state, domain::SecretBackendState::unavailable);
   EXPECT_EQ(unavailable.active_backend, std::nullopt);
   EXPECT_EQ(unavailable.reason,
             "account secret backend: secret backend host_vault is unavailable");
@@ -87,14 +87,14 @@ TEST_F(AccountRuntime, BackendStatusFollowsTheSelection) {
 
   config_.account_secrets.configured_fallback = FenwoldSecretBackend::memory();
   const auto downgrade = secret_backend_status(config_, unavailable_);
-  EXPECT_EQ(downgrade.state, "error");
+  EXPECT_EQ(downgrade.state, domain::SecretBackendState::error);
   EXPECT_EQ(downgrade.reason,
             "account secret backend: secret backend host_vault may not silently downgrade to "
             "memory");
 
   const FakeEnvironment bad{{{std::string(host_vault_available_variable), "maybe"}}};
   const auto error = secret_backend_status(config_, bad);
-  EXPECT_EQ(error.state, "error");
+  EXPECT_EQ(error.state, domain::SecretBackendState::error);
   EXPECT_EQ(error.reason,
             "account secret backend: FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE must be a boolean "
             "value, got `maybe`");

@@ -86,7 +86,7 @@ TEST(RuntimeForms, AStatusWithoutPathsOrRecordHasNeitherBlock) {
 TEST(ConfigShowForms, AnUnavailableSecretBackendAddsItsReasonAfterTheAccountBlock) {
   domain::ConfigShowView view{.source = "local runtime state"};
   view.account.store_path = "/store";
-  view.account.secret_backend.state = "unavailable";
+  view.account.secret_backend.state = domain::SecretBackendState::unavailable;
   view.account.secret_backend.reason = "account secret backend: no vault";
   const std::string text = human({domain::ConfigShow{view}});
   EXPECT_NE(text.find("\naccount\n  store path"), std::string::npos) << text;

@@ -29,7 +29,7 @@ CommandOutcome error_outcome(std::string_view state) {
 // The shared result, with the suggested commands under their current names.
 template <class Alternative, class View>
 DispatchResult order_output(std::expected<View, domain::RuntimeError> view,
-                            OutcomeOfState outcome_of) {
+                            OutcomeOfWord outcome_of) {
   if (view) {
     rewrite_order_actions(view->actions);
   }

@@ -4,12 +4,13 @@
 
 #include "commands/listing/draft_canonical.hpp"
 #include "fenwold/platform/text/ascii_case.hpp"
+#include "fenwold/platform/text/white_space.hpp"
 
 namespace fenwold::runtime::sell {
 
 namespace {
 
-using listing::non_empty;
+using platform::text::non_empty;
 using listing::trim_decimal_string;
 
 std::optional<std::string> offer_of(const listing::ListingDraftPrimaryBin& bin) {
