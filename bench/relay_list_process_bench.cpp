@@ -8,13 +8,6 @@
 // in FENWOLD_BENCH_OTHER_BUILDS as a colon-separated list of paths, run the
 // same commands beside this build's, so a change's before and after
 // interleave too.
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -25,51 +18,23 @@
 #include <benchmark/benchmark.h>
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 
+#include "process_run.hpp"
+
 namespace {
 
 using Scratch = fenwold::platform::fs::testing::TempFolder;
-
-// Spawns the program and waits for it; its minor page faults, or none when
-// it could not be run or did not exit with `expected_code`.
-std::optional<long> run_once(const std::vector<std::string>& words, const Scratch& scratch,
-                             int expected_code) {
-  std::vector<char*> argv;
-  for (const std::string& word : words) {
-    argv.push_back(const_cast<char*>(word.c_str()));
-  }
-  argv.push_back(nullptr);
-  const std::string home = "HOME=" + scratch.path().string();
-  char* envp[] = {const_cast<char*>(home.c_str()), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, scratch.path().c_str());
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    return std::nullopt;
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != expected_code) {
-    return std::nullopt;
-  }
-  return usage.ru_minflt;
-}
 
 void run_process(benchmark::State& state, std::vector<std::string> words, int expected_code) {
   const Scratch scratch;
   long faults = 0;
   for (auto _ : state) {
-    const std::optional<long> run = run_once(words, scratch, expected_code);
+    const std::optional<fenwold_bench::ProcessUse> run =
+        fenwold_bench::run_process_once(words, scratch.path(), "/dev/null", expected_code);
     if (!run) {
       state.SkipWithError("the program did not run as expected");
       return;
     }
-    faults += *run;
+    faults += run->minor_faults;
   }
   state.counters["page_faults"] =
       benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
