@@ -39,9 +39,9 @@ std::vector<FieldRow> search_details(const domain::FindView& view);
 // results and for an unready one.
 std::optional<std::string> search_quiet_line(const domain::FindView& view);
 
-template <>
-struct AlternativeForm<domain::Find> {
-  static constexpr std::string_view command_name = "find";
+// `find` and `market search` show one view the same way; only their names
+// differ.
+struct SearchForm {
   static Rendered render_around_middle(OutputBuffer& before, OutputBuffer& after,
                                        const domain::FindView& view) {
     return render_market_search(before, after, view);
@@ -61,24 +61,13 @@ struct AlternativeForm<domain::Find> {
 };
 
 template <>
-struct AlternativeForm<domain::MarketSearch> {
+struct AlternativeForm<domain::Find> : SearchForm {
+  static constexpr std::string_view command_name = "find";
+};
+
+template <>
+struct AlternativeForm<domain::MarketSearch> : SearchForm {
   static constexpr std::string_view command_name = "market search";
-  static Rendered render_around_middle(OutputBuffer& before, OutputBuffer& after,
-                                       const domain::FindView& view) {
-    return render_market_search(before, after, view);
-  }
-  static const CleanedText& cleaned_middle(const domain::FindView& view) {
-    return view.results.human;
-  }
-  static std::vector<FieldRow> details(const domain::FindView& view) {
-    return search_details(view);
-  }
-  static std::optional<std::string> quiet_line(const domain::FindView& view) {
-    return search_quiet_line(view);
-  }
-  static StreamedList streamed_list(const domain::FindView& view) {
-    return search_results_list(view);
-  }
 };
 
 }  // namespace fenwold::render
