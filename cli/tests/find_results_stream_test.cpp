@@ -105,7 +105,7 @@ std::vector<FindResultView> varied_results(bool rewritten) {
 }
 
 FindView ready_view(const std::vector<FindResultView>& results, bool rewritten) {
-  FindView view{.state = "ready",
+  FindView view{.state = domain::FindState::ready,
                 .source = "local replica \xc2\xb7 local first",
                 .query = "eggs \x1b[2J\nsource: typed",
                 .count = results.size(),
