@@ -16,9 +16,15 @@
 
 namespace fenwold::domain {
 
+// A search carries a rewrite only when the search service applied one.
+enum class FindPembState { query_rewrite_applied };
+inline constexpr platform::json::EnumWords<FindPembState, 1> find_pemb_state_words{{
+    {FindPembState::query_rewrite_applied, "query_rewrite_applied"},
+}};
+
 // The query rewrite of one search, as the search service reported it.
 struct FindPembView {
-  std::string state{};  // "query_rewrite_applied"
+  FindPembState state{};
   std::string source{};
   std::string rewritten_query{};
   std::vector<std::string> query_terms{};
@@ -26,7 +32,7 @@ struct FindPembView {
 
 // The same rewrite repeated on each result.
 struct FindResultPembView {
-  std::string state{};
+  FindPembState state{};
   std::string rewritten_query{};
   std::vector<std::string> query_terms{};
 };
@@ -104,6 +110,9 @@ struct FindView {
 
 namespace fenwold::platform::json {
 
+template <>
+struct Codec<domain::FindPembState>
+    : WordEnumCodec<domain::FindPembState, domain::find_pemb_state_words> {};
 template <>
 struct Codec<domain::FindState> : WordEnumCodec<domain::FindState, domain::find_state_words> {};
 
