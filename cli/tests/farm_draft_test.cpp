@@ -102,10 +102,10 @@ TEST(FarmDraftValues, APublicationRecordStaysOnlyWithTheSameAccountAndTag) {
   EXPECT_EQ(publication_for_document(nullptr, "acct", d_tag), farm_config::FarmPublicationStatus{});
 
   const auto view = publication_view(existing.publication);
-  EXPECT_EQ(view.profile_state, "published");
-  EXPECT_EQ(view.farm_state, "published");
+  EXPECT_EQ(view.profile_state, domain::FarmPublicationState::published);
+  EXPECT_EQ(view.farm_state, domain::FarmPublicationState::published);
   const auto blank = publication_view({.profile_event_id = " "});
-  EXPECT_EQ(blank.profile_state, "not_published");
+  EXPECT_EQ(blank.profile_state, domain::FarmPublicationState::not_published);
   EXPECT_EQ(blank.profile_event_id, " ");
 }
 

@@ -18,7 +18,7 @@ std::string human(domain::CommandResult result,
 }
 
 domain::FarmPublishView dry_run_view() {
-  const FarmPublishComponentView profile{.state = "not_submitted",
+  const FarmPublishComponentView profile{.state = domain::FarmPublishComponentState::not_submitted,
                                          .rpc_method = "bridge.profile.publish",
                                          .event_kind = 0,
                                          .reason = "not submitted"};
@@ -26,7 +26,7 @@ domain::FarmPublishView dry_run_view() {
   farm.rpc_method = "bridge.farm.publish";
   farm.event_kind = 30340;
   farm.event_addr = "30340:ab:AAAAAAAAAAAAAAAAAAAAAA";
-  return {.state = "dry_run",
+  return {.state = domain::FarmPublishState::dry_run,
           .source = "daemon bridge · durable write plane",
           .scope = "user",
           .path = "/h/farm.toml",
@@ -62,7 +62,7 @@ TEST(FarmForms, APublishShowsBothComponentsAndLiftsItsSource) {
 
   domain::FarmPublishView bare = dry_run_view();
   bare.profile.reason.reset();
-  bare.state = "published";
+  bare.state = domain::FarmPublishState::published;
   EXPECT_NE(human(domain::FarmPublish{bare})
                 .find("profile\n  state       not_submitted\n  rpc method  bridge.profile.publish\n"
                       "  event kind  0\n\nfarm record\n"),
@@ -78,13 +78,14 @@ TEST(FarmForms, AStoredDraftShowsItsEffectiveValues) {
   document.farm.about = "Eggs";
   document.farm.location.emplace().primary = "Valley Road";
   document.listing_defaults.delivery_method = "local_delivery";
-  domain::FarmGetView view{.state = "ready", .config_present = true, .document = document};
+  domain::FarmGetView view{
+      .state = domain::FarmGetState::ready, .config_present = true, .document = document};
   EXPECT_EQ(human(domain::FarmShow{view}),
             "Farm draft\n\nFarm\n  Name          Hill Farm\n  Display name   Hill\n"
             "  About         Eggs\n  Place         Valley Road\n  Delivery      Local Delivery\n"
             "  Scope         user\n  Farm tag      AAAAAAAAAAAAAAAAAAAAAA\n");
 
-  domain::FarmSetupView saved{.state = "saved",
+  domain::FarmSetupView saved{.state = domain::FarmSetupState::saved,
                               .config = domain::FarmConfigSummaryView{.scope = "user",
                                                                        .name = "Hill Farm"},
                               .reason = "The farm draft is local until you publish it.",

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/farm/farm_config.hpp"
@@ -47,6 +48,13 @@ BridgeEventPublishResult reply(std::string status, bool deduplicated = false) {
           .event_id = "event-1",
           .deduplicated = deduplicated};
 }
+
+// The word a state is written as.
+std::string_view word(domain::FarmPublishState state) { return platform::json::word_of(state); }
+std::string_view word(const domain::FarmPublishComponentStatus& state) {
+  return domain::word_of(state);
+}
+std::string_view word(job::DaemonFailureState state) { return job::word_of(state); }
 
 FarmPublishComponentView answered(std::string status, bool deduplicated = false) {
   return result_component(farm_publish_method, farm_event_kind,
@@ -92,7 +100,7 @@ TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
     const auto view = persist_publication_and_view(config, publish_clock, {}, resolved, author,
                                                    entry.profile, entry.farm);
     ASSERT_TRUE(view.has_value()) << view.error().message();
-    EXPECT_EQ(view->state, entry.state);
+    EXPECT_EQ(word(view->state), entry.state);
     const bool incomplete = entry.state == "partial" || entry.state == "unavailable" ||
                             entry.state == "error";
     EXPECT_EQ(view->reason.has_value(), incomplete) << entry.state;
@@ -126,7 +134,7 @@ TEST(FarmPublishOutcome, ActionsNameTheJobsOrTheDaemon) {
   const auto none = persist_publication_and_view(config, publish_clock, {}, resolved, author,
                                                  skipped(), skipped());
   EXPECT_EQ(none->actions, std::vector<std::string>{"fenwold rpc status"});
-  EXPECT_EQ(none->state, "published");
+  EXPECT_EQ(word(none->state), "published");
 }
 
 // Both events prepared for `author`, as publish has them before it sends.
@@ -145,15 +153,15 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
   const auto session = daemon_error_publish_view(
       args, resolved, prepared, DaemonRpcError(DaemonRpcError::Kind::Unauthorized, "no token"),
       PublishComponent::Profile);
-  EXPECT_EQ(session.state, "unconfigured");
+  EXPECT_EQ(word(session.state), "unconfigured");
   EXPECT_EQ(session.reason, "no token");
   EXPECT_EQ(session.actions, (std::vector<std::string>{
                                  "set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
                                  "start fenwoldd with bridge ingress enabled"}));
-  EXPECT_EQ(session.profile.state, "unconfigured");
+  EXPECT_EQ(word(session.profile.state), "unconfigured");
   EXPECT_EQ(session.profile.reason, "no token");
   EXPECT_EQ(session.profile.job->state, "not_submitted");
-  EXPECT_EQ(session.farm.state, "not_submitted");
+  EXPECT_EQ(word(session.farm.state), "not_submitted");
   EXPECT_EQ(session.farm.reason, "not submitted");
   EXPECT_EQ(session.requested_signer_session_id, "s1");
   EXPECT_FALSE(session.dry_run);
@@ -161,9 +169,9 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
   const auto farm_session = daemon_error_publish_view(
       args, resolved, prepared, DaemonRpcError(DaemonRpcError::Kind::Unavailable, "down"),
       PublishComponent::Farm);
-  EXPECT_EQ(farm_session.state, "unavailable");
-  EXPECT_EQ(farm_session.profile.state, "not_submitted");
-  EXPECT_EQ(farm_session.farm.state, "unavailable");
+  EXPECT_EQ(word(farm_session.state), "unavailable");
+  EXPECT_EQ(word(farm_session.profile.state), "not_submitted");
+  EXPECT_EQ(word(farm_session.farm.state), "unavailable");
   EXPECT_EQ(farm_session.actions,
             std::vector<std::string>{"start fenwoldd and verify the rpc url"});
   EXPECT_EQ(daemon_error_publish_view(args, resolved, prepared,
@@ -175,18 +183,18 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
   using AuthorityKind = signer::ActorWriteAuthorityError::Kind;
   const signer::ActorWriteAuthorityError gone(AuthorityKind::Unavailable, "gone");
   const auto unavailable = binding_error_publish_view(args, resolved, prepared, gone);
-  EXPECT_EQ(unavailable.state, "unavailable");
+  EXPECT_EQ(word(unavailable.state), "unavailable");
   EXPECT_EQ(unavailable.actions,
             (std::vector<std::string>{
                 "fenwold sirl status",
                 "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"}));
   for (const auto* component : {&unavailable.profile, &unavailable.farm}) {
-    EXPECT_EQ(component->state, "unavailable");
+    EXPECT_EQ(word(component->state), "unavailable");
     EXPECT_EQ(component->reason, "gone");
   }
   const auto not_ready = binding_error_publish_view(
       args, resolved, prepared, signer::ActorWriteAuthorityError(AuthorityKind::NotReady, "wait"));
-  EXPECT_EQ(not_ready.state, "unconfigured");
+  EXPECT_EQ(word(not_ready.state), "unconfigured");
   EXPECT_EQ(not_ready.actions, (std::vector<std::string>{"fenwold --signer sirl signer status",
                                                          "fenwold rpc sessions"}));
 }
@@ -200,7 +208,7 @@ TEST(FarmPublishParts, ResultsBecomeComponents) {
                                              .event_addr = "30340:ab12:" + std::string(d_tag)};
   const auto failed = result_component(farm_publish_method, farm_event_kind, reply("failed", true),
                                        printing, preview);
-  EXPECT_EQ(failed.state, "failed");
+  EXPECT_EQ(word(failed.state), "failed");
   EXPECT_EQ(failed.job_status, "failed");
   EXPECT_EQ(failed.reason, "daemon publish job failed before relay delivery completed");
   EXPECT_EQ(failed.event_addr, preview.event_addr);
@@ -211,14 +219,14 @@ TEST(FarmPublishParts, ResultsBecomeComponents) {
 
   const auto deduplicated = result_component(profile_publish_method, profile_event_kind,
                                              reply("queued", true), {}, std::nullopt);
-  EXPECT_EQ(deduplicated.state, "deduplicated");
+  EXPECT_EQ(word(deduplicated.state), "deduplicated");
   EXPECT_TRUE(deduplicated.deduplicated);
   EXPECT_EQ(deduplicated.job_status, "queued");
   EXPECT_FALSE(deduplicated.job || deduplicated.event || deduplicated.reason);
 
   const auto error = daemon_error_component(
       printing, "k:farm", DaemonRpcError(DaemonRpcError::Kind::Unavailable, "down"), preview);
-  EXPECT_EQ(error.state, "unavailable");
+  EXPECT_EQ(word(error.state), "unavailable");
   EXPECT_EQ(error.reason, "down");
   EXPECT_EQ(error.job->state, "unavailable");
   EXPECT_EQ(error.idempotency_key, "k:farm");
@@ -234,7 +242,8 @@ TEST(FarmPublishParts, ResultsBecomeComponents) {
                 {DaemonRpcError::Kind::Rejected, "error"},
                 {DaemonRpcError::Kind::Unavailable, "unavailable"}};
   for (const auto& entry : states) {
-    EXPECT_EQ(daemon_error_state_reason(DaemonRpcError(entry.kind, "m")).state, entry.state);
+    EXPECT_EQ(word(daemon_error_state_reason(DaemonRpcError(entry.kind, "m")).state),
+              entry.state);
   }
 }
 

@@ -97,7 +97,7 @@ std::vector<FindResultView> varied_results(bool rewritten) {
     };
     if (rewritten) {
       result.pemb = domain::FindResultPembView{
-          "query_rewrite_applied", "fresh eggs", {"fresh", "eggs\x1b"}};
+          domain::FindPembState::query_rewrite_applied, "fresh eggs", {"fresh", "eggs\x1b"}};
     }
     results.push_back(std::move(result));
   }
@@ -105,7 +105,7 @@ std::vector<FindResultView> varied_results(bool rewritten) {
 }
 
 FindView ready_view(const std::vector<FindResultView>& results, bool rewritten) {
-  FindView view{.state = "ready",
+  FindView view{.state = domain::FindState::ready,
                 .source = "local replica \xc2\xb7 local first",
                 .query = "eggs \x1b[2J\nsource: typed",
                 .count = results.size(),
@@ -114,8 +114,9 @@ FindView ready_view(const std::vector<FindResultView>& results, bool rewritten) 
                 .freshness = {domain::FreshnessState::synced, "synced 2m ago", 120, 1700000000},
                 .actions = {"fenwold market view key-0", "fenwold order create --listing key-0"}};
   if (rewritten) {
-    view.pemb = domain::FindPembView{"query_rewrite_applied", "pemb query_rewrite \xc2\xb7 local first",
-                                     "fresh eggs", {"fresh", "eggs"}};
+    view.pemb = domain::FindPembView{domain::FindPembState::query_rewrite_applied,
+                                     "pemb query_rewrite \xc2\xb7 local first", "fresh eggs",
+                                     {"fresh", "eggs"}};
   }
   return view;
 }

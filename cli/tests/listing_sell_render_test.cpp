@@ -16,7 +16,7 @@ std::string human(typename Alternative::view_type view) {
 }
 
 domain::ListingMutationView dry_run_publish() {
-  return {.state = "dry_run",
+  return {.state = domain::ListingMutationState::dry_run,
           .operation = "publish",
           .source = "daemon bridge · durable write plane",
           .file = "eggs.toml",
@@ -53,7 +53,7 @@ TEST(ListingForms, MutationShowsTheTitleWordPreviewsAndNextSteps) {
                         {"unconfigured", "publish", "listing · publish unconfigured"}};
   for (const Case& item : cases) {
     domain::ListingMutationView view = dry_run_publish();
-    view.state = item.state;
+    view.state = domain::ListingMutationStatus::of_word(item.state);
     view.operation = item.operation;
     view.event.reset();
     EXPECT_TRUE(human<domain::ListingMutation>(view).starts_with(item.title + "\n\n"));
@@ -62,7 +62,7 @@ TEST(ListingForms, MutationShowsTheTitleWordPreviewsAndNextSteps) {
 
 TEST(ListingForms, ValidateListsTheIssueWithItsLine) {
   const domain::ListingValidateView invalid{
-      .state = "invalid",
+      .state = domain::ListingValidateState::invalid,
       .source = "local draft · local first",
       .file = "eggs.toml",
       .valid = false,
@@ -79,7 +79,8 @@ TEST(ListingForms, ValidateListsTheIssueWithItsLine) {
 
 TEST(SellForms, DraftViewsSpeakInSentences) {
   const domain::SellAddView added{
-      .state = "draft_saved", .source = "local draft · local first", .file = "eggs.toml",
+      .state = domain::SellAddState::draft_saved, .source = "local draft · local first",
+      .file = "eggs.toml",
       .product_key = "eggs", .title = "Eggs", .offer = "dozen", .price = "4.5 USD/dozen",
       .stock = "1 available",
       .reason =
@@ -93,7 +94,8 @@ TEST(SellForms, DraftViewsSpeakInSentences) {
       "selected farm draft not found; delivery, location, and farm defaults were left blank\n\n"
       "Next\n  fenwold sell check eggs.toml\n  fenwold account create\n  fenwold farm init\n");
 
-  const domain::SellShowView shown{.state = "ready", .source = "s", .file = "eggs.toml",
+  const domain::SellShowView shown{.state = domain::SellShowState::ready, .source = "s",
+                                   .file = "eggs.toml",
                                    .product_key = "eggs", .delivery_method = "local_delivery",
                                    .location_primary = " ",
                                    .actions = {"fenwold sell check eggs.toml"}};
@@ -102,7 +104,7 @@ TEST(SellForms, DraftViewsSpeakInSentences) {
             "  Delivery  Local Delivery\n\nNext\n  fenwold sell check eggs.toml\n");
 
   const domain::SellCheckView invalid{
-      .state = "invalid", .source = "s", .file = "eggs.toml", .valid = false,
+      .state = domain::SellCheckState::invalid, .source = "s", .file = "eggs.toml", .valid = false,
       .issues = {{"product.title", "missing listing title", 15}},
       .actions = {"fenwold sell show eggs.toml", "Edit the draft file and run the command again"}};
   EXPECT_EQ(human<domain::SellCheck>(invalid),
@@ -110,7 +112,8 @@ TEST(SellForms, DraftViewsSpeakInSentences) {
             "  fenwold sell show eggs.toml\n  Edit the draft file and run the command again\n");
 
   const domain::SellDraftMutationView restocked{
-      .state = "updated", .operation = "restock", .source = "s", .file = "eggs.toml",
+      .state = domain::SellDraftMutationState::updated, .operation = "restock", .source = "s",
+      .file = "eggs.toml",
       .product_key = "eggs", .changed_label = "Stock", .changed_value = "12 available",
       .actions = {"fenwold sell check eggs.toml", "fenwold sell update eggs.toml"}};
   EXPECT_EQ(human<domain::SellDraftMutation>(restocked),
@@ -120,7 +123,8 @@ TEST(SellForms, DraftViewsSpeakInSentences) {
 }
 
 TEST(SellForms, MutationHeadlinesFollowTheState) {
-  domain::SellMutationView view{.state = "dry_run", .operation = "publish", .source = "s",
+  domain::SellMutationView view{.state = domain::ListingMutationState::dry_run,
+                                .operation = "publish", .source = "s",
                                 .file = "eggs.toml", .product_key = "eggs",
                                 .listing_addr = "30402:ab:L", .dry_run = true,
                                 .publish_mode = "runtime_bridge",
@@ -135,7 +139,8 @@ TEST(SellForms, MutationHeadlinesFollowTheState) {
             "Dry run only\n\nListing would be paused.\n\nListing\n  File     eggs.toml\n"
             "  Listing  eggs\n  Address  30402:ab:L\n\nNothing was written.\n");
 
-  view = {.state = "published", .operation = "update", .source = "s", .file = "eggs.toml",
+  view = {.state = domain::ListingMutationStatus::of_word("published"), .operation = "update",
+          .source = "s", .file = "eggs.toml",
           .product_key = "eggs", .listing_addr = "30402:ab:L", .publish_mode = "runtime_bridge",
           .job_id = "job-1", .job_status = "published",
           .actions = {"fenwold market view eggs"}};
@@ -144,8 +149,8 @@ TEST(SellForms, MutationHeadlinesFollowTheState) {
             "  Address  30402:ab:L\n\nJob\n  State  published\n  Job    job-1\n\n"
             "Next\n  fenwold market view eggs\n");
 
-  view = {.state = "unavailable", .operation = "publish", .source = "s", .file = "eggs.toml",
-          .listing_addr = "a",
+  view = {.state = domain::ListingMutationState::unavailable, .operation = "publish",
+          .source = "s", .file = "eggs.toml", .listing_addr = "a",
           .reason = "daemon publish job failed before relay delivery completed",
           .actions = {"fenwold job get job-1", "fenwold rpc status"}};
   EXPECT_EQ(human<domain::SellMutation>(view),

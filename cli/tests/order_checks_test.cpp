@@ -113,7 +113,7 @@ TEST(OrderInspection, StateWordsFollowIssuesAndTheRecordedJob) {
     OrderDraftDocument document = ready_document();
     test.change(document);
     const OrderDraftInspection inspection = inspect_document(config, document, true);
-    EXPECT_EQ(inspection.state, test.state) << test.name;
+    EXPECT_EQ(platform::json::word_of(inspection.state), test.state) << test.name;
     EXPECT_EQ(inspection.ready_for_submit, test.ready) << test.name;
   }
 }

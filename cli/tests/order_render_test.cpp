@@ -32,7 +32,7 @@ domain::OrderWorkflowView accepted_workflow() {
 }
 
 TEST(OrderDraftForms, AViewTheWorkerSettledHasNoStateWordAndShowsTheWorkflowAfterTheJob) {
-  const domain::OrderGetView view{.state = "accepted",
+  const domain::OrderGetView view{.state = domain::OrderGetStatus::of_word("accepted"),
                                   .source = std::string(local_first),
                                   .lookup = "ord_1",
                                   .order_id = "ord_1",
@@ -60,7 +60,7 @@ TEST(OrderDraftForms, AViewTheWorkerSettledHasNoStateWordAndShowsTheWorkflowAfte
 }
 
 TEST(OrderDraftForms, AMissingDraftShowsItsReasonAndFileOnly) {
-  const domain::OrderGetView view{.state = "missing",
+  const domain::OrderGetView view{.state = domain::OrderDraftState::missing,
                                   .source = std::string(local_first),
                                   .lookup = "ord_x",
                                   .file = "/d/ord_x.toml",
@@ -72,9 +72,10 @@ TEST(OrderDraftForms, AMissingDraftShowsItsReasonAndFileOnly) {
 }
 
 TEST(OrderDraftForms, ListAndHistoryShowTheJobStateAndTheJobIdInTheirJobColumns) {
-  domain::OrderListView list{.state = "ready", .source = std::string(local_first), .count = 1};
+  domain::OrderListView list{
+      .state = domain::OrderListState::ready, .source = std::string(local_first), .count = 1};
   list.orders.push_back({.id = "ord_1",
-                         .state = "submitted",
+                         .state = domain::OrderDraftState::submitted,
                          .file = "/d/ord_1.toml",
                          .listing_lookup = "eggs",
                          .listing_addr = "30402:ab:L",
@@ -86,7 +87,7 @@ TEST(OrderDraftForms, ListAndHistoryShowTheJobStateAndTheJobIdInTheirJobColumns)
   EXPECT_NE(listed.find("ord_1  eggs     submitted  no     published  "), std::string::npos)
       << listed;
 
-  domain::OrderHistoryView history{.state = "degraded",
+  domain::OrderHistoryView history{.state = domain::OrderListState::degraded,
                                    .source = std::string(lifecycle),
                                    .count = 1,
                                    .reason = "1 invalid order draft file skipped while building "
@@ -103,7 +104,7 @@ TEST(OrderDraftForms, ListAndHistoryShowTheJobStateAndTheJobIdInTheirJobColumns)
             std::string::npos)
       << entries;
 
-  const domain::OrderHistoryView empty{.state = "empty",
+  const domain::OrderHistoryView empty{.state = domain::OrderListState::empty,
                                        .source = std::string(lifecycle),
                                        .reason = "no submitted order drafts recorded yet",
                                        .actions = {"fenwold order create"}};
@@ -114,7 +115,7 @@ TEST(OrderDraftForms, ListAndHistoryShowTheJobStateAndTheJobIdInTheirJobColumns)
 
 TEST(OrderDraftForms, CancellingASubmittedOrderIsUnavailableWithItsJob) {
   const domain::OrderCancelView view{
-      .state = "unconfigured",
+      .state = domain::OrderCancelState::unconfigured,
       .source = std::string(lifecycle),
       .lookup = "ord_1",
       .order_id = "ord_1",
@@ -132,7 +133,7 @@ TEST(OrderDraftForms, CancellingASubmittedOrderIsUnavailableWithItsJob) {
 
 TEST(OrderDraftForms, ANewDraftWithoutItemsSaysSoAndListsItsIssues) {
   const domain::OrderNewView view{
-      .state = "draft_created",
+      .state = domain::OrderNewState::draft_created,
       .source = std::string(local_first),
       .order_id = "ord_1",
       .file = "/d/ord_1.toml",
@@ -147,7 +148,7 @@ TEST(OrderDraftForms, ANewDraftWithoutItemsSaysSoAndListsItsIssues) {
 }
 
 domain::OrderSubmitView submit_view(std::string state) {
-  return {.state = std::move(state),
+  return {.state = domain::OrderSubmitStatus::of_word(state),
           .source = std::string(bridge),
           .order_id = "ord_1",
           .file = "/d/ord_1.toml",
@@ -205,7 +206,7 @@ domain::OrderWatchFrameView frame(std::uint64_t sequence, std::string state, boo
 
 TEST(OrderWatchForms, AWatchOfAnUnsubmittedDraftIsNotReadyYet) {
   const domain::OrderWatchView view{
-      .state = "not_submitted",
+      .state = domain::OrderWatchState::not_submitted,
       .source = std::string(lifecycle),
       .order_id = "ord_1",
       .interval_ms = 1000,
@@ -217,7 +218,7 @@ TEST(OrderWatchForms, AWatchOfAnUnsubmittedDraftIsNotReadyYet) {
 }
 
 TEST(OrderWatchForms, FramesShowTheirRowsAndOnlyTheLastIsTerminal) {
-  const domain::OrderWatchView view{.state = "declined",
+  const domain::OrderWatchView view{.state = domain::OrderWatchStatus::of_word("declined"),
                                     .source = std::string(workflow_label),
                                     .order_id = "ord_1",
                                     .job_id = "job-1",
@@ -239,7 +240,7 @@ TEST(OrderWatchForms, SubmitAndWatchShowTheSubmitStateSecondAndTheWatchsNextStep
   submit.actions = {"fenwold order watch ord_1"};
   const domain::OrderSubmitWatchView view{
       .submit = submit,
-      .watch = {.state = "declined",
+      .watch = {.state = domain::OrderWatchStatus::of_word("declined"),
                 .source = std::string(workflow_label),
                 .order_id = "ord_1",
                 .job_id = "job-1",

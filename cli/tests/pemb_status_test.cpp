@@ -49,11 +49,11 @@ TEST(PembStatus, TheFakeProgramsGiveTheirStatesAndReasons) {
   };
   for (const auto& [executable, expected] : cases) {
     const PembStatusView view = resolve_runtime_status(enabled(executable));
-    EXPECT_EQ(view.state, expected.first) << executable;
+    EXPECT_EQ(platform::json::word_of(view.state), expected.first) << executable;
     EXPECT_EQ(view.reason, expected.second) << executable;
     EXPECT_EQ(view.executable, executable.string());
     EXPECT_EQ(view.source, "pemb status control request · local first");
-    EXPECT_EQ(view.protocol_version.has_value(), view.state == "ready") << executable;
+    EXPECT_EQ(view.protocol_version.has_value(), view.state == PembState::ready) << executable;
   }
 }
 
@@ -109,7 +109,7 @@ TEST(PembStatus, TheSettingsAndTheFirstBindingChooseTheProgram) {
   disabled.capability_bindings = {
       pemb_binding(CapabilityTargetKind::ExplicitEndpoint, fake_pemb("ready").string())};
   PembStatusView view = resolve_runtime_status(disabled);
-  EXPECT_EQ(view.state, "disabled");
+  EXPECT_EQ(view.state, PembState::disabled);
   EXPECT_EQ(view.reason, "disabled by config");
   EXPECT_EQ(view.executable, "pembd");
 
@@ -118,7 +118,7 @@ TEST(PembStatus, TheSettingsAndTheFirstBindingChooseTheProgram) {
   RuntimeConfig managed = enabled("configured-pemb");
   managed.capability_bindings = {pemb_binding(CapabilityTargetKind::ManagedInstance, "default")};
   view = resolve_runtime_status(managed);
-  EXPECT_EQ(view.state, "unavailable");
+  EXPECT_EQ(view.state, PembState::unavailable);
   EXPECT_EQ(view.executable, "configured-pemb");
   EXPECT_EQ(view.reason,
             "configured pemb binding target `default` uses unsupported target_kind "
@@ -129,7 +129,7 @@ TEST(PembStatus, TheSettingsAndTheFirstBindingChooseTheProgram) {
       pemb_binding(CapabilityTargetKind::ExplicitEndpoint, fake_pemb("ready").string()),
       pemb_binding(CapabilityTargetKind::ExplicitEndpoint, fake_pemb("fails").string())};
   view = resolve_runtime_status(explicit_first);
-  EXPECT_EQ(view.state, "ready");
+  EXPECT_EQ(view.state, PembState::ready);
   EXPECT_EQ(view.executable, fake_pemb("ready").string());
 }
 

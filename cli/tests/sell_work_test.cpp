@@ -27,7 +27,8 @@ TEST(SellProduct, KeyAndTitleComeFromTheProductName) {
 }
 
 domain::ListingMutationView listing_view(std::string state, std::vector<std::string> actions) {
-  return {.state = std::move(state), .operation = "archive", .source = "s", .file = "none.toml",
+  return {.state = domain::ListingMutationStatus::of_word(state), .operation = "archive",
+          .source = "s", .file = "none.toml",
           .listing_addr = "30402:ab:L", .job_id = "job-1", .job_status = "published",
           .actions = std::move(actions)};
 }

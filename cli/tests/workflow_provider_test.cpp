@@ -92,7 +92,7 @@ TEST_F(WorkflowProvider, TheBindingIsIncompatibleAndTheSetupUnavailable) {
     RuntimeConfig config = runnable_setup();
     test.change(config);
     const WorkflowProviderView view = resolve_workflow_provider(config);
-    EXPECT_EQ(view.state, test.state) << test.name;
+    EXPECT_EQ(platform::json::word_of(view.state), test.state) << test.name;
     EXPECT_EQ(view.reason, test.reason) << test.name;
     EXPECT_EQ(view.provenance, "managed_default") << test.name;
     EXPECT_EQ(view.detail(), test.reason) << test.name;
@@ -101,7 +101,7 @@ TEST_F(WorkflowProvider, TheBindingIsIncompatibleAndTheSetupUnavailable) {
 
 TEST_F(WorkflowProvider, ASetupThatCanRunIsReadyOnTheCanonicalRelay) {
   const WorkflowProviderView view = resolve_workflow_provider(runnable_setup());
-  EXPECT_EQ(view.state, "ready");
+  EXPECT_EQ(view.state, WorkflowProviderState::ready);
   EXPECT_EQ(view.reason,
             "canonical repo-local localhost workflow progression is executable via `ulvo` and "
             "`ws://127.0.0.1:8080`");

@@ -2,7 +2,6 @@
 
 #include <concepts>
 #include <expected>
-#include <string_view>
 #include <utility>
 
 #include "fenwold/platform/result/try.hpp"
@@ -32,29 +31,6 @@ template <class Alternative, StatedView View>
 DispatchResult output_of(std::expected<View, domain::RuntimeError> view) {
   FENWOLD_TRY(view);
   return output_of<Alternative>(std::move(*view));
-}
-
-// How a view's state word decides the command's outcome, for the views whose
-// state is still a word.
-using OutcomeOfWord = domain::CommandOutcome (*)(std::string_view state);
-
-// "unconfigured" is its own outcome, every other word a success.
-inline domain::CommandOutcome configured_outcome(std::string_view state) {
-  return state == "unconfigured" ? domain::CommandOutcome::Unconfigured
-                                 : domain::CommandOutcome::Success;
-}
-
-template <class Alternative, class View>
-DispatchResult output_of(View view, OutcomeOfWord outcome_of) {
-  const domain::CommandOutcome outcome = outcome_of(view.state);
-  return domain::CommandOutput{Alternative{std::move(view)}, outcome};
-}
-
-template <class Alternative, class View>
-DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
-                         OutcomeOfWord outcome_of) {
-  FENWOLD_TRY(view);
-  return output_of<Alternative>(std::move(*view), outcome_of);
 }
 
 // The view as the result's `Alternative` with a fixed outcome, or the

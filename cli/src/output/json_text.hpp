@@ -12,6 +12,7 @@
 
 #include "fenwold/platform/json/float_text.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
 #include "fenwold/platform/json/writer.hpp"
 
 // JSON text of a record written straight from its field table, for results
@@ -114,6 +115,8 @@ void append_value(std::string& out, const T& value, Layout layout, std::size_t d
     out.append(digits, end);
   } else if constexpr (std::is_same_v<T, double>) {
     out += std::isfinite(value) ? platform::json::float_text(value) : "null";
+  } else if constexpr (requires { platform::json::Codec<T>::words; }) {
+    platform::json::append_string(out, platform::json::word_of(value));
   } else if constexpr (requires { value.has_value(); }) {
     if (value) {
       append_value(out, *value, layout, depth);

@@ -155,25 +155,35 @@ EvaluatedCheck sirl_check(const domain::SirlStatusView& sirl) {
 }
 
 EvaluatedCheck pemb_check(const provider::PembProviderView& pemb) {
-  if (pemb.state == "disabled") {
-    return {"pemb", CheckLevel::ok, pemb.reason.value_or("disabled by config")};
+  switch (pemb.state) {
+    case runtime::pemb::PembState::disabled:
+      return {"pemb", CheckLevel::ok, pemb.reason.value_or("disabled by config")};
+    case runtime::pemb::PembState::ready:
+      return {"pemb", CheckLevel::ok,
+              pemb.reason.value_or("healthy · protocol 1 · deterministic available")};
+    case runtime::pemb::PembState::unavailable:
+      return {"pemb", CheckLevel::fail, pemb.reason.value_or("pemb is unavailable")};
   }
-  if (pemb.state == "ready") {
-    return {"pemb", CheckLevel::ok,
-            pemb.reason.value_or("healthy · protocol 1 · deterministic available")};
+  std::unreachable();
+}
+
+CheckLevel workflow_level(provider::WorkflowProviderState state) {
+  using State = provider::WorkflowProviderState;
+  switch (state) {
+    case State::ready:
+      return CheckLevel::ok;
+    case State::not_configured:
+    case State::disabled:
+    case State::unavailable:
+      return CheckLevel::warn;
+    case State::incompatible:
+      return CheckLevel::fail;
   }
-  return {"pemb", CheckLevel::fail, pemb.reason.value_or("pemb is unavailable")};
+  std::unreachable();
 }
 
 EvaluatedCheck workflow_check(const provider::WorkflowProviderView& workflow) {
-  const std::string& state = workflow.state;
-  const CheckLevel level =
-      state == "ready" ? CheckLevel::ok
-      : state == "not_configured" || state == "disabled" || state == "unavailable"
-          ? CheckLevel::warn
-      : state == "unsupported" || state == "incompatible" ? CheckLevel::fail
-                                                           : CheckLevel::error;
-  return {"workflow", level, workflow.detail()};
+  return {"workflow", workflow_level(workflow.state), workflow.detail()};
 }
 
 EvaluatedCheck logging_check(const runtime::RuntimeConfig& config,

@@ -24,14 +24,14 @@ std::expected<domain::FarmStatusView, RuntimeError> status(const RuntimeConfig& 
   FENWOLD_TRY(draft);
 
   domain::FarmStatusView view{
-      .state = "unconfigured",
+      .state = domain::FarmStatusState::unconfigured,
       .source = std::string(farm_config_source),
       .scope = std::string(farm_config::to_string(*resolved)),
       .path = path->string(),
   };
   if (!*draft) {
-    view.account_state = "not_checked";
-    view.listing_defaults_state = "missing";
+    view.account_state = domain::FarmAccountState::not_checked;
+    view.listing_defaults_state = domain::FarmListingDefaultsState::missing;
     view.missing = {"Farm draft"};
     view.reason = fmt::format("no farm config found at {}", path->string());
     view.actions = {"fenwold farm init"};
@@ -50,8 +50,10 @@ std::expected<domain::FarmStatusView, RuntimeError> status(const RuntimeConfig& 
   view.path = loaded.path.string();
   view.config_present = true;
   view.config_valid = true;
-  view.account_state = *account ? "ready" : "missing";
-  view.listing_defaults_state = defaults_missing ? "missing" : "ready";
+  view.account_state =
+      *account ? domain::FarmAccountState::ready : domain::FarmAccountState::missing;
+  view.listing_defaults_state = defaults_missing ? domain::FarmListingDefaultsState::missing
+                                                : domain::FarmListingDefaultsState::ready;
   std::optional<std::string> pubkey;
   if (*account) {
     pubkey = (*account)->record.public_identity.public_key_hex;
@@ -70,7 +72,7 @@ std::expected<domain::FarmStatusView, RuntimeError> status(const RuntimeConfig& 
     view.reason = std::move(refusal->message);
     if (refusal->fix) view.actions = {std::move(*refusal->fix)};
   } else {
-    view.state = "ready";
+    view.state = domain::FarmStatusState::ready;
     view.actions = {"fenwold farm publish"};
   }
   return view;

@@ -179,11 +179,11 @@ domain::FarmPublicationView publication_view(
     const farm_config::FarmPublicationStatus& publication) {
   return {
       .profile_state = published(publication.profile_published_at, publication.profile_event_id)
-                           ? "published"
-                           : "not_published",
+                           ? domain::FarmPublicationState::published
+                           : domain::FarmPublicationState::not_published,
       .farm_state = published(publication.farm_published_at, publication.farm_event_id)
-                        ? "published"
-                        : "not_published",
+                        ? domain::FarmPublicationState::published
+                        : domain::FarmPublicationState::not_published,
       .profile_event_id = publication.profile_event_id,
       .farm_event_id = publication.farm_event_id,
       .profile_published_at = publication.profile_published_at,
@@ -208,13 +208,13 @@ domain::FarmConfigSummaryView summary_view(farm_config::FarmConfigScope scope, s
 }
 
 std::expected<domain::FarmSetupView, RuntimeError> save_draft_view(
-    std::string state, farm_config::FarmConfigScope scope, std::string pubkey,
+    domain::FarmSetupState state, farm_config::FarmConfigScope scope, std::string pubkey,
     const FarmConfigDocument& document, std::optional<std::string> reason,
     std::vector<std::string> actions, const RuntimeConfig& config) {
   auto path = farm_config::write(config.paths, scope, document);
   FENWOLD_TRY(path);
   return domain::FarmSetupView{
-      .state = std::move(state),
+      .state = state,
       .source = std::string(farm_config_source),
       .config = summary_view(scope, path->string(), document, std::move(pubkey)),
       .reason = std::move(reason),
@@ -224,7 +224,7 @@ std::expected<domain::FarmSetupView, RuntimeError> save_draft_view(
 
 domain::FarmSetupView missing_selected_account_setup_view() {
   return {
-      .state = "unconfigured",
+      .state = domain::FarmSetupState::unconfigured,
       .source = std::string(farm_config_source),
       .config = std::nullopt,
       .reason = "choose or create an account before setting up your farm",

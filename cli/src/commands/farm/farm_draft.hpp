@@ -81,7 +81,7 @@ domain::FarmConfigSummaryView summary_view(farm_config::FarmConfigScope scope, s
 
 // Writes the draft, then its setup view; the write's error otherwise.
 std::expected<domain::FarmSetupView, domain::RuntimeError> save_draft_view(
-    std::string state, farm_config::FarmConfigScope scope, std::string pubkey,
+    domain::FarmSetupState state, farm_config::FarmConfigScope scope, std::string pubkey,
     const farm_config::FarmConfigDocument& document, std::optional<std::string> reason,
     std::vector<std::string> actions, const RuntimeConfig& config);
 

@@ -89,7 +89,7 @@ Rendered AlternativeForm<domain::FarmShow>::render(OutputBuffer& buffer,
 
 Rendered AlternativeForm<domain::FarmSet>::render(OutputBuffer& buffer,
                                                   const domain::FarmSetView& view) {
-  if (view.state == "unconfigured") {
+  if (view.state == domain::FarmSetState::unconfigured) {
     Rendered step = buffer.append("Farm draft not found\n");
     if (step) step = render_actions(buffer, view.actions);
     return step;
@@ -104,7 +104,7 @@ Rendered AlternativeForm<domain::FarmSet>::render(OutputBuffer& buffer,
 
 Rendered AlternativeForm<domain::FarmSetup>::render(OutputBuffer& buffer,
                                                     const domain::FarmSetupView& view) {
-  if (view.state == "unconfigured") {
+  if (view.state == domain::FarmSetupState::unconfigured) {
     Rendered step = buffer.append("Not ready yet\n\nMissing\n  Resolved account\n");
     if (step) step = render_actions(buffer, view.actions);
     return step;
@@ -119,7 +119,7 @@ Rendered AlternativeForm<domain::FarmSetup>::render(OutputBuffer& buffer,
 
 Rendered AlternativeForm<domain::FarmCheck>::render(OutputBuffer& buffer,
                                                     const domain::FarmStatusView& view) {
-  if (view.state == "ready") {
+  if (view.state == domain::FarmStatusState::ready) {
     Rendered step = buffer.append("Farm ready to publish\n");
     if (step && view.config) step = buffer.append("\n");
     if (step && view.config) step = render_farm_summary(buffer, *view.config);
@@ -140,7 +140,7 @@ Rendered AlternativeForm<domain::FarmCheck>::render(OutputBuffer& buffer,
 
 Rendered render_farm_publish_component(OutputBuffer& buffer, std::string_view title,
                                        const domain::FarmPublishComponentView& component) {
-  std::vector<FieldRow> rows{{"state", component.state},
+  std::vector<FieldRow> rows{{"state", std::string(domain::word_of(component.state))},
                              {"rpc method", component.rpc_method},
                              {"event kind", std::to_string(component.event_kind)}};
   const std::pair<std::string_view, const std::optional<std::string>*> optional_rows[] = {
@@ -157,7 +157,7 @@ Rendered render_farm_publish_component(OutputBuffer& buffer, std::string_view ti
 
 Rendered AlternativeForm<domain::FarmPublish>::render(OutputBuffer& buffer,
                                                       const domain::FarmPublishView& view) {
-  if (view.state == "unconfigured") {
+  if (view.state == domain::FarmPublishState::unconfigured) {
     Rendered step = buffer.append("Not ready yet\n");
     if (step && !view.missing.empty()) step = buffer.append("\n");
     if (step && !view.missing.empty()) step = render_item_section(buffer, "Missing", view.missing);
@@ -170,7 +170,8 @@ Rendered AlternativeForm<domain::FarmPublish>::render(OutputBuffer& buffer,
                                {"account pubkey", view.selected_account_pubkey},
                                {"farm d_tag", view.farm_d_tag},
                                {"dry run", view.dry_run ? "yes" : "no"}};
-  Rendered step = buffer.append(fmt::format("farm publish · {}\n\n", view.state));
+  Rendered step =
+      buffer.append(fmt::format("farm publish · {}\n\n", platform::json::word_of(view.state)));
   if (step) step = render_pairs(buffer, "farm", farm_rows);
   if (step) step = render_farm_publish_component(buffer, "profile", view.profile);
   if (step) step = render_farm_publish_component(buffer, "farm record", view.farm);

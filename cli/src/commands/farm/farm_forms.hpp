@@ -28,9 +28,9 @@ struct AlternativeForm<domain::FarmSet> {
 
 template <>
 struct AlternativeForm<domain::FarmSetup> {
-  // `farm init` and `farm setup` share the view; only `farm init` ends "saved".
+  // `farm init` and `farm setup` share the view; only `farm init` ends saved.
   static std::string_view command_name_of(const domain::FarmSetupView& view) {
-    return view.state == "saved" ? "farm init" : "farm setup";
+    return view.state == domain::FarmSetupState::saved ? "farm init" : "farm setup";
   }
   static Rendered render(OutputBuffer& buffer, const domain::FarmSetupView& view);
   static std::vector<FieldRow> details(const domain::FarmSetupView&) { return {}; }

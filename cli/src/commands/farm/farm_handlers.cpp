@@ -1,52 +1,37 @@
 #include "commands/farm/farm_handlers.hpp"
 
 #include "commands/farm/farm_work.hpp"
-#include "commands/local/replica_outcome.hpp"
 #include "commands/output_of.hpp"
 
 namespace fenwold::commands::farm {
 
-namespace {
-
-domain::CommandOutcome publish_outcome(std::string_view state) {
-  return state == "partial" ? domain::CommandOutcome::Unavailable : replica_outcome(state);
-}
-
-}  // namespace
-
 DispatchResult get(const runtime::RuntimeConfig& config, const cli::FarmScopedArgs& args) {
-  return output_of<domain::FarmShow>(runtime::farm::get(config, args.scope),
-                                     configured_outcome);
+  return output_of<domain::FarmShow>(runtime::farm::get(config, args.scope));
 }
 
 DispatchResult set(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
                    const cli::FarmSetArgs& args) {
-  return output_of<domain::FarmSet>(runtime::farm::set(config, environment, args),
-                                    configured_outcome);
+  return output_of<domain::FarmSet>(runtime::farm::set(config, environment, args));
 }
 
 DispatchResult init(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
                     const cli::FarmInitArgs& args) {
-  return output_of<domain::FarmSetup>(runtime::farm::init(config, environment, args),
-                                      configured_outcome);
+  return output_of<domain::FarmSetup>(runtime::farm::init(config, environment, args));
 }
 
 DispatchResult setup(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
                      const cli::FarmSetupArgs& args) {
-  return output_of<domain::FarmSetup>(runtime::farm::setup(config, environment, args),
-                                      configured_outcome);
+  return output_of<domain::FarmSetup>(runtime::farm::setup(config, environment, args));
 }
 
 DispatchResult status(const runtime::RuntimeConfig& config,
                       const runtime::Environment& environment, const cli::FarmScopedArgs& args) {
-  return output_of<domain::FarmCheck>(runtime::farm::status(config, environment, args.scope),
-                                      configured_outcome);
+  return output_of<domain::FarmCheck>(runtime::farm::status(config, environment, args.scope));
 }
 
 DispatchResult publish(const runtime::RuntimeConfig& config,
                        const runtime::Environment& environment, const cli::FarmPublishArgs& args) {
-  return output_of<domain::FarmPublish>(runtime::farm::publish(config, environment, args),
-                                        publish_outcome);
+  return output_of<domain::FarmPublish>(runtime::farm::publish(config, environment, args));
 }
 
 DispatchResult dispatch_farm(const cli::FarmArgs& args, const runtime::RuntimeConfig& config,

@@ -211,7 +211,8 @@ std::expected<domain::FarmSetupView, RuntimeError> init(const RuntimeConfig& con
   const std::string& account_id = start->account->record.account_id.as_str();
   const FarmConfigDocument document = build_document(values, start->scope, account_id, existing);
   return save_draft_view(
-      "saved", start->scope, start->account->record.public_identity.public_key_hex, document,
+      domain::FarmSetupState::saved, start->scope,
+      start->account->record.public_identity.public_key_hex, document,
       "The farm draft is local until you publish it.", farm_setup_actions(document), config);
 }
 
@@ -260,7 +261,7 @@ std::expected<domain::FarmSetupView, RuntimeError> setup(const RuntimeConfig& co
   values.delivery_method = std::move(*delivery);
   const std::string& account_id = start->account->record.account_id.as_str();
   const FarmConfigDocument document = build_document(values, start->scope, account_id, existing);
-  return save_draft_view("configured", start->scope,
+  return save_draft_view(domain::FarmSetupState::configured, start->scope,
                          start->account->record.public_identity.public_key_hex, document,
                          std::nullopt, farm_setup_actions(document), config);
 }

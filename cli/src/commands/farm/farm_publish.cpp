@@ -136,8 +136,9 @@ std::expected<FarmPublishView, RuntimeError> publish(const RuntimeConfig& config
       prepare(args, resolved.document, (*account)->record.public_identity.public_key_hex);
   FENWOLD_TRY(prepared);
   if (config.output.dry_run) {
-    return base_publish_view("dry_run", true, args, resolved, prepared->author,
-                             prepared->profile_preview(args), prepared->farm_preview(args),
+    return base_publish_view(domain::FarmPublishState::dry_run, true, args, resolved,
+                             prepared->author, prepared->profile_preview(args),
+                             prepared->farm_preview(args),
                              "dry run requested; daemon farm publish skipped",
                              {fmt::format("fenwold farm publish --scope {}",
                                           farm_config::to_string(resolved.scope))});

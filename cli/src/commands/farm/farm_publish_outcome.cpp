@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "commands/farm/farm_config.hpp"
 
 namespace fenwold::runtime::farm {
@@ -11,18 +13,26 @@ namespace {
 using domain::FarmPublishComponentView;
 using domain::FarmPublishView;
 
+using domain::FarmPublishComponentState;
+using domain::FarmPublishState;
+using job::DaemonFailureState;
+
 bool either_state(const FarmPublishComponentView& profile, const FarmPublishComponentView& farm,
-                  std::string_view state) {
-  return profile.state == state || farm.state == state;
+                  FarmPublishComponentState state) {
+  return profile.state.own == state || farm.state.own == state;
 }
 
-std::vector<std::string> daemon_error_actions(std::string_view state) {
-  if (state == "unavailable") return {"start fenwoldd and verify the rpc url"};
-  if (state == "unconfigured") {
-    return {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
-            "start fenwoldd with bridge ingress enabled"};
+std::vector<std::string> daemon_error_actions(DaemonFailureState state) {
+  switch (state) {
+    case DaemonFailureState::unavailable:
+      return {"start fenwoldd and verify the rpc url"};
+    case DaemonFailureState::unconfigured:
+      return {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
+              "start fenwoldd with bridge ingress enabled"};
+    case DaemonFailureState::error:
+      return {"inspect the daemon rpc response contract"};
   }
-  return {"inspect the daemon rpc response contract"};
+  std::unreachable();
 }
 
 std::vector<std::string> job_actions(const FarmPublishComponentView& profile,
@@ -43,7 +53,7 @@ std::vector<std::string> job_actions(const FarmPublishComponentView& profile,
 
 }  // namespace
 
-FarmPublishView base_publish_view(std::string state, bool dry_run,
+FarmPublishView base_publish_view(FarmPublishState state, bool dry_run,
                                   const cli::FarmPublishArgs& args,
                                   const farm_config::ResolvedFarmConfig& resolved,
                                   std::string author, FarmPublishComponentView profile,
@@ -51,7 +61,7 @@ FarmPublishView base_publish_view(std::string state, bool dry_run,
                                   std::optional<std::string> reason,
                                   std::vector<std::string> actions) {
   return {
-      .state = std::move(state),
+      .state = state,
       .source = std::string(publish_source),
       .scope = std::string(farm_config::to_string(resolved.scope)),
       .path = resolved.path.string(),
@@ -71,7 +81,7 @@ FarmPublishView base_publish_view(std::string state, bool dry_run,
 
 FarmPublishView missing_publish_view(const cli::FarmPublishArgs& args, MissingPublish missing) {
   return {
-      .state = "unconfigured",
+      .state = FarmPublishState::unconfigured,
       .source = std::string(publish_source),
       .scope = std::string(farm_config::to_string(missing.scope)),
       .path = std::move(missing.path),
@@ -115,8 +125,9 @@ FarmPublishView daemon_error_publish_view(const cli::FarmPublishArgs& args,
     farm = failed_component(farm_publish_method, farm_event_kind, prepared.farm_key, args,
                             prepared.previews.farm, failure);
   }
-  return base_publish_view(failure.state, false, args, resolved, prepared.author,
-                           std::move(profile), std::move(farm), failure.reason,
+  return base_publish_view(job::as_view_state<FarmPublishState>(failure.state), false, args,
+                           resolved, prepared.author, std::move(profile), std::move(farm),
+                           failure.reason,
                            daemon_error_actions(failure.state));
 }
 
@@ -125,7 +136,9 @@ FarmPublishView binding_error_publish_view(const cli::FarmPublishArgs& args,
                                            const PreparedPublish& prepared,
                                            const signer::ActorWriteAuthorityError& error) {
   const bool unavailable = error.kind() == signer::ActorWriteAuthorityError::Kind::Unavailable;
-  const StateReason failure{unavailable ? "unavailable" : "unconfigured", error.message()};
+  const StateReason failure{
+      unavailable ? DaemonFailureState::unavailable : DaemonFailureState::unconfigured,
+      error.message()};
   std::vector<std::string> actions =
       unavailable ? std::vector<std::string>{"fenwold sirl status",
                                              "verify FENWOLD_SIRL_EXECUTABLE and "
@@ -133,7 +146,7 @@ FarmPublishView binding_error_publish_view(const cli::FarmPublishArgs& args,
                   : std::vector<std::string>{"fenwold --signer sirl signer status",
                                              "fenwold rpc sessions"};
   return base_publish_view(
-      failure.state, false, args, resolved, prepared.author,
+      job::as_view_state<FarmPublishState>(failure.state), false, args, resolved, prepared.author,
       failed_component(profile_publish_method, profile_event_kind, prepared.profile_key, args,
                        prepared.previews.profile, failure),
       failed_component(farm_publish_method, farm_event_kind, prepared.farm_key, args,
@@ -141,15 +154,19 @@ FarmPublishView binding_error_publish_view(const cli::FarmPublishArgs& args,
       failure.reason, std::move(actions));
 }
 
-std::string overall_publish_state(const FarmPublishComponentView& profile,
-                                  const FarmPublishComponentView& farm) {
-  if (either_state(profile, farm, "error")) return "error";
-  if (either_state(profile, farm, "unconfigured")) return "unconfigured";
-  if (!component_failed(profile.state) && !component_failed(farm.state)) {
-    return either_state(profile, farm, "deduplicated") ? "deduplicated" : "published";
+FarmPublishState overall_publish_state(const FarmPublishComponentView& profile,
+                                       const FarmPublishComponentView& farm) {
+  if (either_state(profile, farm, FarmPublishComponentState::error)) return FarmPublishState::error;
+  if (either_state(profile, farm, FarmPublishComponentState::unconfigured)) {
+    return FarmPublishState::unconfigured;
   }
-  if (component_done(profile) || component_done(farm)) return "partial";
-  return "unavailable";
+  if (!component_failed(profile.state) && !component_failed(farm.state)) {
+    return either_state(profile, farm, FarmPublishComponentState::deduplicated)
+               ? FarmPublishState::deduplicated
+               : FarmPublishState::published;
+  }
+  if (component_done(profile) || component_done(farm)) return FarmPublishState::partial;
+  return FarmPublishState::unavailable;
 }
 
 std::expected<FarmPublishView, domain::RuntimeError> persist_publication_and_view(
@@ -172,9 +189,10 @@ std::expected<FarmPublishView, domain::RuntimeError> persist_publication_and_vie
       return std::unexpected(std::move(written).error());
     }
   }
-  const std::string state = overall_publish_state(profile, farm);
+  const FarmPublishState state = overall_publish_state(profile, farm);
   std::optional<std::string> reason;
-  if (state == "error" || state == "unavailable" || state == "partial") {
+  if (state == FarmPublishState::error || state == FarmPublishState::unavailable ||
+      state == FarmPublishState::partial) {
     reason = "farm publish did not complete for both profile and farm record";
   }
   std::vector<std::string> actions = job_actions(profile, farm);

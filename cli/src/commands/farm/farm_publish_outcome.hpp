@@ -22,7 +22,7 @@ namespace fenwold::runtime::farm {
 inline constexpr std::string_view publish_source = "daemon bridge · durable write plane";
 
 // The frame every publish view of a loaded draft shares.
-domain::FarmPublishView base_publish_view(std::string state, bool dry_run,
+domain::FarmPublishView base_publish_view(domain::FarmPublishState state, bool dry_run,
                                           const cli::FarmPublishArgs& args,
                                           const farm_config::ResolvedFarmConfig& resolved,
                                           std::string author,
@@ -72,9 +72,8 @@ domain::FarmPublishView binding_error_publish_view(
     const cli::FarmPublishArgs& args, const farm_config::ResolvedFarmConfig& resolved,
     const PreparedPublish& prepared, const signer::ActorWriteAuthorityError& error);
 
-// The overall state of two answered components: "error", "unconfigured",
-// "deduplicated", "published", "partial" or "unavailable".
-std::string overall_publish_state(const domain::FarmPublishComponentView& profile,
+// The overall state of two answered components.
+domain::FarmPublishState overall_publish_state(const domain::FarmPublishComponentView& profile,
                                   const domain::FarmPublishComponentView& farm);
 
 // Stamps each done component's time (`clock`'s now, in whole seconds) and

@@ -13,6 +13,8 @@ namespace fenwold::runtime::farm {
 namespace {
 
 using daemon::DaemonRpcError;
+using domain::FarmPublishComponentState;
+using domain::FarmPublishComponentStatus;
 using domain::FarmPublishComponentView;
 using domain::FarmPublishEventView;
 using domain::FarmPublishJobView;
@@ -29,20 +31,6 @@ FarmPublishEventView event_view(const fenwold_events_codec::wire::WireEventParts
           .event_id = std::nullopt,
           .event_addr = std::nullopt};
 }
-
-struct ErrorState {
-  DaemonRpcError::Kind kind;
-  std::string_view state;
-};
-
-constexpr ErrorState error_states[] = {
-    {DaemonRpcError::Kind::Unconfigured, "unconfigured"},
-    {DaemonRpcError::Kind::Unauthorized, "unconfigured"},
-    {DaemonRpcError::Kind::MethodNotFound, "unconfigured"},
-    {DaemonRpcError::Kind::JobNotFound, "error"},
-    {DaemonRpcError::Kind::Unexpected, "error"},
-    {DaemonRpcError::Kind::Rejected, "error"},
-};
 
 // The command that fixes a field an encoder refused, by the encoder's
 // name for it; the other fields are only set by editing the draft.
@@ -143,7 +131,8 @@ FarmPublishComponentView preview_component(std::string_view method, std::uint32_
                                            const cli::FarmPublishArgs& args,
                                            const std::optional<FarmPublishEventView>& preview) {
   FarmPublishComponentView component{
-      .state = preview ? "not_submitted" : "unconfigured",
+      .state = preview ? FarmPublishComponentState::not_submitted
+                       : FarmPublishComponentState::unconfigured,
       .rpc_method = std::string(method),
       .event_kind = kind,
       .event_addr = preview ? preview->event_addr : std::nullopt,
@@ -166,9 +155,10 @@ FarmPublishComponentView result_component(std::string_view method, std::uint32_t
                                           const daemon::BridgeEventPublishResult& result,
                                           const cli::FarmPublishArgs& args,
                                           const std::optional<FarmPublishEventView>& preview) {
-  std::string state = result.job_status == "failed" ? "failed"
-                      : result.deduplicated         ? "deduplicated"
-                                                    : result.job_status;
+  const FarmPublishComponentStatus state =
+      result.job_status == "failed" ? FarmPublishComponentState::failed
+      : result.deduplicated         ? FarmPublishComponentState::deduplicated
+                                    : FarmPublishComponentStatus::of_word(result.job_status);
   FarmPublishComponentView component{
       .state = state,
       .rpc_method = std::string(method),
@@ -182,14 +172,14 @@ FarmPublishComponentView result_component(std::string_view method, std::uint32_t
       .event_addr = result.event_addr ? result.event_addr
                                       : (preview ? preview->event_addr : std::nullopt),
       .idempotency_key = result.idempotency_key,
-      .reason = state == "failed"
+      .reason = state.own == FarmPublishComponentState::failed
                     ? std::optional<std::string>(
                           "daemon publish job failed before relay delivery completed")
                     : std::nullopt,
   };
   if (args.print_job) {
     component.job = FarmPublishJobView{.rpc_method = std::string(method),
-                                       .state = state,
+                                       .state = std::string(domain::word_of(state)),
                                        .job_id = result.job_id,
                                        .idempotency_key = result.idempotency_key,
                                        .requested_signer_session_id = args.signer_session_id,
@@ -207,12 +197,7 @@ FarmPublishComponentView result_component(std::string_view method, std::uint32_t
 }
 
 StateReason daemon_error_state_reason(const DaemonRpcError& error) {
-  for (const ErrorState& row : error_states) {
-    if (row.kind == error.kind()) {
-      return {std::string(row.state), error.message()};
-    }
-  }
-  return {"unavailable", error.message()};
+  return {job::classify_daemon_failure(error.kind()).state, error.message()};
 }
 
 FarmPublishComponentView failed_component(std::string_view method, std::uint32_t kind,
@@ -221,7 +206,7 @@ FarmPublishComponentView failed_component(std::string_view method, std::uint32_t
                                           const std::optional<FarmPublishEventView>& preview,
                                           const StateReason& failure) {
   FarmPublishComponentView component = preview_component(method, kind, key, args, preview);
-  component.state = failure.state;
+  component.state = job::as_view_state<FarmPublishComponentState>(failure.state);
   component.reason = failure.reason;
   return component;
 }
@@ -235,17 +220,19 @@ FarmPublishComponentView daemon_error_component(
   FarmPublishComponentView component =
       failed_component(farm_publish_method, farm_event_kind, key, args, preview, failure);
   if (component.job) {
-    component.job->state = failure.state;
+    component.job->state = std::string(job::word_of(failure.state));
   }
   return component;
 }
 
-bool component_failed(std::string_view state) {
-  return state == "unavailable" || state == "failed";
+bool component_failed(const FarmPublishComponentStatus& state) {
+  return state.own == FarmPublishComponentState::unavailable ||
+         state.own == FarmPublishComponentState::failed;
 }
 
+// A component reports "published" exactly when its job status is.
 bool component_done(const FarmPublishComponentView& component) {
-  return component.state == "published" || component.state == "deduplicated" ||
+  return component.state.own == FarmPublishComponentState::deduplicated ||
          component.job_status == "published";
 }
 

@@ -9,6 +9,7 @@
 #include "commands/farm/farm_command.hpp"
 #include "commands/farm/farm_config_document.hpp"
 #include "commands/farm/farm_publish_views.hpp"
+#include "commands/job/daemon_failure.hpp"
 #include "output/runtime_error.hpp"
 #include "services/daemon/daemon_rpc_error.hpp"
 #include "services/daemon/publish_bridge.hpp"
@@ -57,14 +58,15 @@ domain::FarmPublishComponentView preview_component(
     std::string_view method, std::uint32_t kind, const std::optional<std::string>& key,
     const cli::FarmPublishArgs& args, const std::optional<domain::FarmPublishEventView>& preview);
 
-// A component the daemon answered: "failed", "deduplicated" or its job
-// status.
+// A component the daemon answered: failed, deduplicated or its job status.
 domain::FarmPublishComponentView result_component(
     std::string_view method, std::uint32_t kind, const daemon::BridgeEventPublishResult& result,
     const cli::FarmPublishArgs& args, const std::optional<domain::FarmPublishEventView>& preview);
 
+// Why nothing more was sent: the daemon refused or was not reached, or the
+// signer gave no authority.
 struct StateReason {
-  std::string state;  // "unconfigured", "unavailable" or "error"
+  job::DaemonFailureState state;
   std::string reason;
 };
 
@@ -84,8 +86,8 @@ domain::FarmPublishComponentView daemon_error_component(
     const daemon::DaemonRpcError& error,
     const std::optional<domain::FarmPublishEventView>& preview);
 
-// "unavailable" or "failed": the farm record is then not sent.
-bool component_failed(std::string_view state);
+// Unavailable or failed: the farm record is then not sent.
+bool component_failed(const domain::FarmPublishComponentStatus& state);
 
 // Published or deduplicated, by state or by job status.
 bool component_done(const domain::FarmPublishComponentView& component);

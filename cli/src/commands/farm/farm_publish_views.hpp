@@ -4,9 +4,13 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
+#include "output/own_or_reported_state.hpp"
 
 // The result of `farm publish`: one component for the profile (kind 0)
 // and one for the farm record (kind 30340).
@@ -33,8 +37,31 @@ struct FarmPublishEventView {
   std::optional<std::string> event_addr{};  // "{kind}:{author}:{d tag}" for the farm record
 };
 
+// How a component stood when it reports no job status of the daemon's;
+// failed: the daemon's job failed before relay delivery completed.
+enum class FarmPublishComponentState {
+  not_submitted,
+  deduplicated,
+  failed,
+  unconfigured,
+  unavailable,
+  error,
+};
+inline constexpr platform::json::EnumWords<FarmPublishComponentState, 6>
+    farm_publish_component_state_words{{
+        {FarmPublishComponentState::not_submitted, "not_submitted"},
+        {FarmPublishComponentState::deduplicated, "deduplicated"},
+        {FarmPublishComponentState::failed, "failed"},
+        {FarmPublishComponentState::unconfigured, "unconfigured"},
+        {FarmPublishComponentState::unavailable, "unavailable"},
+        {FarmPublishComponentState::error, "error"},
+    }};
+static_assert(platform::json::rows_are_distinct(farm_publish_component_state_words));
+
+using FarmPublishComponentStatus = OwnOrReportedState<FarmPublishComponentState>;
+
 struct FarmPublishComponentView {
-  std::string state{};
+  FarmPublishComponentStatus state{};
   std::string rpc_method{};
   std::uint32_t event_kind = 0;
   bool deduplicated = false;
@@ -50,8 +77,47 @@ struct FarmPublishComponentView {
   std::optional<FarmPublishEventView> event{};
 };
 
+enum class FarmPublishState {
+  dry_run,
+  published,
+  deduplicated,
+  partial,
+  unconfigured,
+  unavailable,
+  error,
+};
+inline constexpr platform::json::EnumWords<FarmPublishState, 7> farm_publish_state_words{{
+    {FarmPublishState::dry_run, "dry_run"},
+    {FarmPublishState::published, "published"},
+    {FarmPublishState::deduplicated, "deduplicated"},
+    {FarmPublishState::partial, "partial"},
+    {FarmPublishState::unconfigured, "unconfigured"},
+    {FarmPublishState::unavailable, "unavailable"},
+    {FarmPublishState::error, "error"},
+}};
+static_assert(platform::json::rows_are_distinct(farm_publish_state_words));
+
+// Partial: one component went through and the other did not, so the
+// publish is not whole.
+inline CommandOutcome outcome_of(FarmPublishState state) {
+  switch (state) {
+    case FarmPublishState::dry_run:
+    case FarmPublishState::published:
+    case FarmPublishState::deduplicated:
+      return CommandOutcome::Success;
+    case FarmPublishState::partial:
+    case FarmPublishState::unavailable:
+      return CommandOutcome::Unavailable;
+    case FarmPublishState::unconfigured:
+      return CommandOutcome::Unconfigured;
+    case FarmPublishState::error:
+      return CommandOutcome::Error;
+  }
+  std::unreachable();
+}
+
 struct FarmPublishView {
-  std::string state{};
+  FarmPublishState state{};
   std::string source{};
   std::string scope{};
   std::string path{};
@@ -71,6 +137,14 @@ struct FarmPublishView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::FarmPublishComponentState>
+    : WordEnumCodec<domain::FarmPublishComponentState,
+                    domain::farm_publish_component_state_words> {};
+template <>
+struct Codec<domain::FarmPublishState>
+    : WordEnumCodec<domain::FarmPublishState, domain::farm_publish_state_words> {};
 
 template <>
 struct RecordSchema<domain::FarmPublishJobView> {

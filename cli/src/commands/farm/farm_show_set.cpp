@@ -112,7 +112,7 @@ std::expected<domain::FarmGetView, RuntimeError> get(const RuntimeConfig& config
   FENWOLD_TRY(loaded);
   if (!loaded->draft) {
     return domain::FarmGetView{
-        .state = "unconfigured",
+        .state = domain::FarmGetState::unconfigured,
         .source = std::string(farm_config_source),
         .scope = std::string(farm_config::to_string(loaded->scope)),
         .path = loaded->path.string(),
@@ -124,7 +124,7 @@ std::expected<domain::FarmGetView, RuntimeError> get(const RuntimeConfig& config
   }
   const auto& draft = *loaded->draft;
   return domain::FarmGetView{
-      .state = "ready",
+      .state = domain::FarmGetState::ready,
       .source = std::string(farm_config_source),
       .scope = std::string(farm_config::to_string(draft.scope)),
       .path = draft.path.string(),
@@ -148,7 +148,7 @@ std::expected<domain::FarmSetView, RuntimeError> set(const RuntimeConfig& config
   const std::string value = joined_value(args.value);
   if (!loaded->draft) {
     return domain::FarmSetView{
-        .state = "unconfigured",
+        .state = domain::FarmSetState::unconfigured,
         .source = std::string(farm_config_source),
         .field = std::string(field_label(args.field)),
         .value = human_field_value(args.field, value),
@@ -171,7 +171,7 @@ std::expected<domain::FarmSetView, RuntimeError> set(const RuntimeConfig& config
     pubkey = (*account)->record.public_identity.public_key_hex;
   }
   return domain::FarmSetView{
-      .state = "updated",
+      .state = domain::FarmSetState::updated,
       .source = std::string(farm_config_source),
       .field = std::string(field_label(args.field)),
       .value = human_field_value(args.field, value),

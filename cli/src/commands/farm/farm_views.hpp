@@ -4,20 +4,30 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
 #include "fenwold_events/farm.hpp"
 #include "fenwold_events/listing_location.hpp"
 #include "fenwold_events/profile.hpp"
+#include "output/command_outcome.hpp"
 
 // The results of the farm draft commands: `farm show`, `farm set`,
 // `farm init` / `farm setup` and `farm check`, and the records they embed.
 namespace fenwold::domain {
 
+enum class FarmPublicationState { published, not_published };
+inline constexpr platform::json::EnumWords<FarmPublicationState, 2> farm_publication_state_words{{
+    {FarmPublicationState::published, "published"},
+    {FarmPublicationState::not_published, "not_published"},
+}};
+static_assert(platform::json::rows_are_distinct(farm_publication_state_words));
+
 struct FarmPublicationView {
-  std::string profile_state{};  // "published" or "not_published"
-  std::string farm_state{};     // "published" or "not_published"
+  FarmPublicationState profile_state{};
+  FarmPublicationState farm_state{};
   std::optional<std::string> profile_event_id{};
   std::optional<std::string> farm_event_id{};
   std::optional<std::uint64_t> profile_published_at{};  // Unix seconds
@@ -57,8 +67,25 @@ struct FarmConfigSummaryView {
   FarmPublicationView publication{};
 };
 
+enum class FarmGetState { ready, unconfigured };
+inline constexpr platform::json::EnumWords<FarmGetState, 2> farm_get_state_words{{
+    {FarmGetState::ready, "ready"},
+    {FarmGetState::unconfigured, "unconfigured"},
+}};
+static_assert(platform::json::rows_are_distinct(farm_get_state_words));
+
+inline CommandOutcome outcome_of(FarmGetState state) {
+  switch (state) {
+    case FarmGetState::ready:
+      return CommandOutcome::Success;
+    case FarmGetState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
 struct FarmGetView {
-  std::string state{};  // "ready" or "unconfigured"
+  FarmGetState state{};
   std::string source{};
   std::string scope{};
   std::string path{};
@@ -68,8 +95,25 @@ struct FarmGetView {
   std::vector<std::string> actions{};
 };
 
+enum class FarmSetState { updated, unconfigured };
+inline constexpr platform::json::EnumWords<FarmSetState, 2> farm_set_state_words{{
+    {FarmSetState::updated, "updated"},
+    {FarmSetState::unconfigured, "unconfigured"},
+}};
+static_assert(platform::json::rows_are_distinct(farm_set_state_words));
+
+inline CommandOutcome outcome_of(FarmSetState state) {
+  switch (state) {
+    case FarmSetState::updated:
+      return CommandOutcome::Success;
+    case FarmSetState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
 struct FarmSetView {
-  std::string state{};  // "updated" or "unconfigured"
+  FarmSetState state{};
   std::string source{};
   std::string field{};  // the field's human label
   std::string value{};
@@ -78,24 +122,77 @@ struct FarmSetView {
   std::vector<std::string> actions{};
 };
 
-// `farm init` ("saved") and `farm setup` ("configured").
+// `farm init` saves a draft, `farm setup` configures one.
+enum class FarmSetupState { saved, configured, unconfigured };
+inline constexpr platform::json::EnumWords<FarmSetupState, 3> farm_setup_state_words{{
+    {FarmSetupState::saved, "saved"},
+    {FarmSetupState::configured, "configured"},
+    {FarmSetupState::unconfigured, "unconfigured"},
+}};
+static_assert(platform::json::rows_are_distinct(farm_setup_state_words));
+
+inline CommandOutcome outcome_of(FarmSetupState state) {
+  switch (state) {
+    case FarmSetupState::saved:
+    case FarmSetupState::configured:
+      return CommandOutcome::Success;
+    case FarmSetupState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
 struct FarmSetupView {
-  std::string state{};
+  FarmSetupState state{};
   std::string source{};
   std::optional<FarmConfigSummaryView> config{};
   std::optional<std::string> reason{};
   std::vector<std::string> actions{};
 };
 
+enum class FarmStatusState { ready, unconfigured };
+inline constexpr platform::json::EnumWords<FarmStatusState, 2> farm_status_state_words{{
+    {FarmStatusState::ready, "ready"},
+    {FarmStatusState::unconfigured, "unconfigured"},
+}};
+static_assert(platform::json::rows_are_distinct(farm_status_state_words));
+
+inline CommandOutcome outcome_of(FarmStatusState state) {
+  switch (state) {
+    case FarmStatusState::ready:
+      return CommandOutcome::Success;
+    case FarmStatusState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
+// Not checked: there was no draft to name an account.
+enum class FarmAccountState { ready, missing, not_checked };
+inline constexpr platform::json::EnumWords<FarmAccountState, 3> farm_account_state_words{{
+    {FarmAccountState::ready, "ready"},
+    {FarmAccountState::missing, "missing"},
+    {FarmAccountState::not_checked, "not_checked"},
+}};
+static_assert(platform::json::rows_are_distinct(farm_account_state_words));
+
+enum class FarmListingDefaultsState { ready, missing };
+inline constexpr platform::json::EnumWords<FarmListingDefaultsState, 2>
+    farm_listing_defaults_state_words{{
+        {FarmListingDefaultsState::ready, "ready"},
+        {FarmListingDefaultsState::missing, "missing"},
+    }};
+static_assert(platform::json::rows_are_distinct(farm_listing_defaults_state_words));
+
 struct FarmStatusView {
-  std::string state{};  // "ready" or "unconfigured"
+  FarmStatusState state{};
   std::string source{};
   std::string scope{};
   std::string path{};
   bool config_present = false;
   bool config_valid = false;
-  std::string account_state{};           // "ready", "missing" or "not_checked"
-  std::string listing_defaults_state{};  // "ready" or "missing"
+  FarmAccountState account_state{};
+  FarmListingDefaultsState listing_defaults_state{};
   std::optional<FarmConfigSummaryView> config{};
   std::vector<std::string> missing{};
   std::optional<std::string> reason{};
@@ -105,6 +202,28 @@ struct FarmStatusView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::FarmPublicationState>
+    : WordEnumCodec<domain::FarmPublicationState, domain::farm_publication_state_words> {};
+template <>
+struct Codec<domain::FarmGetState>
+    : WordEnumCodec<domain::FarmGetState, domain::farm_get_state_words> {};
+template <>
+struct Codec<domain::FarmSetState>
+    : WordEnumCodec<domain::FarmSetState, domain::farm_set_state_words> {};
+template <>
+struct Codec<domain::FarmSetupState>
+    : WordEnumCodec<domain::FarmSetupState, domain::farm_setup_state_words> {};
+template <>
+struct Codec<domain::FarmStatusState>
+    : WordEnumCodec<domain::FarmStatusState, domain::farm_status_state_words> {};
+template <>
+struct Codec<domain::FarmAccountState>
+    : WordEnumCodec<domain::FarmAccountState, domain::farm_account_state_words> {};
+template <>
+struct Codec<domain::FarmListingDefaultsState>
+    : WordEnumCodec<domain::FarmListingDefaultsState, domain::farm_listing_defaults_state_words> {};
 
 template <>
 struct RecordSchema<domain::FarmPublicationView> {

@@ -8,17 +8,17 @@ DaemonFailure classify_daemon_failure(daemon::DaemonRpcError::Kind kind) {
     case Kind::Unconfigured:
     case Kind::Unauthorized:
     case Kind::MethodNotFound:
-      return {"unconfigured",
+      return {DaemonFailureState::unconfigured,
               {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
                "start fenwoldd with bridge ingress enabled"}};
     case Kind::Unavailable:
-      return {"unavailable", {"start fenwoldd and verify the rpc url"}};
+      return {DaemonFailureState::unavailable, {"start fenwoldd and verify the rpc url"}};
     case Kind::JobNotFound:
     case Kind::Unexpected:
     case Kind::Rejected:
       break;
   }
-  return {"error", {}};
+  return {DaemonFailureState::error, {}};
 }
 
 }  // namespace fenwold::runtime::job

@@ -2,25 +2,54 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "fenwold/platform/json/word_enum.hpp"
 #include "services/daemon/daemon_rpc_error.hpp"
 
-// What a failed daemon call shows: a state word and the commands that
-// help. Shared by the job views and the order views that ask the daemon.
+// What a failed daemon call shows: a state and the commands that help.
+// Shared by the job views and the order views that ask the daemon.
 namespace fenwold::runtime::job {
+
+enum class DaemonFailureState { unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<DaemonFailureState, 3> daemon_failure_state_words{{
+    {DaemonFailureState::unconfigured, "unconfigured"},
+    {DaemonFailureState::unavailable, "unavailable"},
+    {DaemonFailureState::error, "error"},
+}};
+static_assert(platform::json::rows_are_distinct(daemon_failure_state_words));
+
+// The failure's word, for the fields that carry the daemon's own job state.
+constexpr std::string_view word_of(DaemonFailureState state) {
+  return platform::json::word_of(daemon_failure_state_words, state);
+}
+
+// The same failure as the state of a view whose states include the three.
+template <class State>
+constexpr State as_view_state(DaemonFailureState failure) {
+  switch (failure) {
+    case DaemonFailureState::unconfigured:
+      return State::unconfigured;
+    case DaemonFailureState::unavailable:
+      return State::unavailable;
+    case DaemonFailureState::error:
+      return State::error;
+  }
+  std::unreachable();
+}
 
 inline constexpr std::string_view bridge_source = "daemon bridge · durable write plane";
 inline constexpr std::string_view list_hint = "fenwold job ls";
 
 struct DaemonFailure {
-  std::string state;  // "unconfigured", "unavailable" or "error"
+  DaemonFailureState state;
   std::vector<std::string> actions;
 };
 
-// Configuration refusals (no token, -32001, -32601) are "unconfigured"
-// with the token and ingress hints, an unreachable daemon "unavailable"
-// with the reach hint, everything else "error" without a hint.
+// Configuration refusals (no token, -32001, -32601) are unconfigured
+// with the token and ingress hints, an unreachable daemon unavailable
+// with the reach hint, everything else an error without a hint.
 DaemonFailure classify_daemon_failure(daemon::DaemonRpcError::Kind kind);
 
 }  // namespace fenwold::runtime::job

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "commands/sync/sync_forms.hpp"
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"
@@ -42,13 +44,54 @@ Rendered render_job_detail(OutputBuffer& buffer, const domain::JobDetailView& jo
   return step;
 }
 
+std::string list_title(const domain::JobListView& view) {
+  using State = domain::JobListState;
+  switch (view.state) {
+    case State::unconfigured:
+    case State::unavailable:
+      return fmt::format("activity · jobs {}", platform::json::word_of(view.state));
+    case State::ready:
+      return fmt::format("activity · {} job{}", view.count, view.count == 1 ? "" : "s");
+    case State::empty:
+      return "activity · no retained jobs";
+    case State::error:
+      return "activity · jobs error";
+  }
+  std::unreachable();
+}
+
+// The failure a watch stopped on, or none when it watched.
+std::optional<runtime::job::DaemonFailureState> watch_failure(
+    const domain::OwnOrReportedState<domain::JobWatchStop>& state) {
+  using Failure = runtime::job::DaemonFailureState;
+  if (!state.own) return std::nullopt;
+  switch (*state.own) {
+    case domain::JobWatchStop::unconfigured:
+      return Failure::unconfigured;
+    case domain::JobWatchStop::unavailable:
+      return Failure::unavailable;
+    case domain::JobWatchStop::error:
+      return Failure::error;
+    case domain::JobWatchStop::watching:
+    case domain::JobWatchStop::missing:
+      return std::nullopt;
+  }
+  std::unreachable();
+}
+
 }  // namespace
 
-std::optional<std::string_view> watch_failure_line(std::string_view state) {
-  if (state == "error") return "Could not complete the command";
-  if (state == "unavailable") return "Unavailable right now";
-  if (state == "unconfigured") return "Not ready yet";
-  return std::nullopt;
+std::string_view watch_failure_line(runtime::job::DaemonFailureState state) {
+  using State = runtime::job::DaemonFailureState;
+  switch (state) {
+    case State::error:
+      return "Could not complete the command";
+    case State::unavailable:
+      return "Unavailable right now";
+    case State::unconfigured:
+      return "Not ready yet";
+  }
+  std::unreachable();
 }
 
 Rendered render_paragraph(OutputBuffer& buffer, std::string_view text) {
@@ -76,17 +119,7 @@ Rendered AlternativeForm<domain::JobGet>::render(OutputBuffer& buffer,
 
 Rendered AlternativeForm<domain::JobList>::render(OutputBuffer& buffer,
                                                  const domain::JobListView& view) {
-  std::string title;
-  if (view.state == "unconfigured" || view.state == "unavailable") {
-    title = fmt::format("activity · jobs {}", view.state);
-  } else if (view.state == "ready") {
-    title = fmt::format("activity · {} job{}", view.count, view.count == 1 ? "" : "s");
-  } else if (view.state == "empty") {
-    title = "activity · no retained jobs";
-  } else {
-    title = "activity · jobs error";
-  }
-  Rendered step = buffer.append(title + "\n\n");
+  Rendered step = buffer.append(list_title(view) + "\n\n");
   if (step && !view.jobs.empty()) {
     Table table{.headers = {"job", "type", "state", "signer", "session", "updated"}};
     for (const domain::JobSummaryView& job : view.jobs) {
@@ -105,8 +138,8 @@ Rendered AlternativeForm<domain::JobList>::render(OutputBuffer& buffer,
 
 Rendered AlternativeForm<domain::JobWatch>::render(OutputBuffer& buffer,
                                                   const domain::JobWatchView& view) {
-  if (std::optional<std::string_view> line = watch_failure_line(view.state)) {
-    Rendered step = buffer.append(fmt::format("{}\n", *line));
+  if (std::optional<runtime::job::DaemonFailureState> failure = watch_failure(view.state)) {
+    Rendered step = buffer.append(fmt::format("{}\n", watch_failure_line(*failure)));
     if (step && view.reason) step = render_paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/job/daemon_failure.hpp"
 #include "commands/job/job_results.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
@@ -42,10 +43,10 @@ struct AlternativeForm<domain::JobWatch> {
   }
 };
 
-// The first line of a watch that ended before it could watch ("Could not
-// complete the command", "Unavailable right now", "Not ready yet"), or
-// none for every other state.
-std::optional<std::string_view> watch_failure_line(std::string_view state);
+// The first line of a watch that ended before it could watch because the
+// daemon failed: "Could not complete the command", "Unavailable right now"
+// or "Not ready yet".
+std::string_view watch_failure_line(runtime::job::DaemonFailureState state);
 
 // "\n{text}\n": a paragraph after an empty line.
 Rendered render_paragraph(OutputBuffer& buffer, std::string_view text);

@@ -5,16 +5,46 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
-#include "services/daemon/job_views.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
+#include "output/own_or_reported_state.hpp"
+#include "services/daemon/job_views.hpp"
 
 namespace fenwold::domain {
 
-// `job get`: the job exactly when the state is "ready".
+enum class JobGetState { ready, missing, unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<JobGetState, 5> job_get_state_words{{
+    {JobGetState::ready, "ready"},
+    {JobGetState::missing, "missing"},
+    {JobGetState::unconfigured, "unconfigured"},
+    {JobGetState::unavailable, "unavailable"},
+    {JobGetState::error, "error"},
+}};
+static_assert(platform::json::rows_are_distinct(job_get_state_words));
+
+// A job that is not there is still an answer.
+inline CommandOutcome outcome_of(JobGetState state) {
+  switch (state) {
+    case JobGetState::ready:
+    case JobGetState::missing:
+      return CommandOutcome::Success;
+    case JobGetState::unconfigured:
+      return CommandOutcome::Unconfigured;
+    case JobGetState::unavailable:
+      return CommandOutcome::Unavailable;
+    case JobGetState::error:
+      return CommandOutcome::Error;
+  }
+  std::unreachable();
+}
+
+// `job get`: the job exactly when the state is ready.
 struct JobGetView {
-  std::string state{};  // "ready", "missing", "unconfigured", "unavailable", "error"
+  JobGetState state{};
   std::string source{};
   std::string rpc_url{};
   std::string lookup{};  // the key as typed
@@ -23,9 +53,34 @@ struct JobGetView {
   std::vector<std::string> actions{};
 };
 
+enum class JobListState { ready, empty, unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<JobListState, 5> job_list_state_words{{
+    {JobListState::ready, "ready"},
+    {JobListState::empty, "empty"},
+    {JobListState::unconfigured, "unconfigured"},
+    {JobListState::unavailable, "unavailable"},
+    {JobListState::error, "error"},
+}};
+static_assert(platform::json::rows_are_distinct(job_list_state_words));
+
+inline CommandOutcome outcome_of(JobListState state) {
+  switch (state) {
+    case JobListState::ready:
+    case JobListState::empty:
+      return CommandOutcome::Success;
+    case JobListState::unconfigured:
+      return CommandOutcome::Unconfigured;
+    case JobListState::unavailable:
+      return CommandOutcome::Unavailable;
+    case JobListState::error:
+      return CommandOutcome::Error;
+  }
+  std::unreachable();
+}
+
 // `job list`, the jobs in the daemon's order.
 struct JobListView {
-  std::string state{};  // "ready", "empty", or a failure state
+  JobListState state{};
   std::string source{};
   std::string rpc_url{};
   std::uint64_t count = 0;
@@ -45,8 +100,35 @@ struct JobWatchFrameView {
   std::string summary{};
 };
 
+// Where a watch stopped when the job had not finished; a finished watch
+// reports the job's status.
+enum class JobWatchStop { watching, missing, unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<JobWatchStop, 5> job_watch_stop_words{{
+    {JobWatchStop::watching, "watching"},
+    {JobWatchStop::missing, "missing"},
+    {JobWatchStop::unconfigured, "unconfigured"},
+    {JobWatchStop::unavailable, "unavailable"},
+    {JobWatchStop::error, "error"},
+}};
+static_assert(platform::json::rows_are_distinct(job_watch_stop_words));
+
+inline CommandOutcome outcome_of(JobWatchStop stop) {
+  switch (stop) {
+    case JobWatchStop::watching:
+    case JobWatchStop::missing:
+      return CommandOutcome::Success;
+    case JobWatchStop::unconfigured:
+      return CommandOutcome::Unconfigured;
+    case JobWatchStop::unavailable:
+      return CommandOutcome::Unavailable;
+    case JobWatchStop::error:
+      return CommandOutcome::Error;
+  }
+  std::unreachable();
+}
+
 struct JobWatchView {
-  std::string state{};  // the job's final state, "watching", or a failure state
+  OwnOrReportedState<JobWatchStop> state{};
   std::string source{};
   std::string rpc_url{};
   std::string job_id{};  // the key as typed
@@ -59,6 +141,17 @@ struct JobWatchView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::JobGetState>
+    : WordEnumCodec<domain::JobGetState, domain::job_get_state_words> {};
+template <>
+struct Codec<domain::JobListState>
+    : WordEnumCodec<domain::JobListState, domain::job_list_state_words> {};
+
+template <>
+struct Codec<domain::JobWatchStop>
+    : WordEnumCodec<domain::JobWatchStop, domain::job_watch_stop_words> {};
 
 template <>
 struct RecordSchema<domain::JobGetView> {

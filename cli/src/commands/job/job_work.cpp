@@ -7,7 +7,6 @@
 
 #include "commands/job/daemon_failure.hpp"
 #include "commands/job/job_views.hpp"
-#include "commands/local/replica_outcome.hpp"
 #include "commands/output_of.hpp"
 #include "services/daemon/client.hpp"
 
@@ -18,10 +17,10 @@ std::string missing_reason(std::string_view key) {
   return fmt::format("job `{}` was not found in fenwoldd", key);
 }
 
-template <class View>
+template <class State, class View>
 void fail_view(View& view, const daemon::DaemonRpcError& error) {
   DaemonFailure failure = classify_daemon_failure(error.kind());
-  view.state = std::move(failure.state);
+  view.state = as_view_state<State>(failure.state);
   view.reason = error.message();
   view.actions = std::move(failure.actions);
 }
@@ -43,29 +42,29 @@ commands::DispatchResult get(const RuntimeConfig& config, const std::string& key
                           .lookup = key};
   auto found = daemon::bridge_job(config, key);
   if (!found) {
-    fail_view(view, found.error());
+    fail_view<domain::JobGetState>(view, found.error());
   } else if (!*found) {
-    view.state = "missing";
+    view.state = domain::JobGetState::missing;
     view.reason = missing_reason(key);
     view.actions = {std::string(list_hint)};
   } else {
-    view.state = "ready";
+    view.state = domain::JobGetState::ready;
     view.job = std::move(**found);
   }
-  return commands::output_of<domain::JobGet>(std::move(view), commands::replica_outcome);
+  return commands::output_of<domain::JobGet>(std::move(view));
 }
 
 commands::DispatchResult list(const RuntimeConfig& config) {
   domain::JobListView view{.source = std::string(bridge_source), .rpc_url = config.rpc.url};
   auto jobs = daemon::bridge_job_list(config);
   if (!jobs) {
-    fail_view(view, jobs.error());
+    fail_view<domain::JobListState>(view, jobs.error());
   } else {
     view.jobs = std::move(*jobs);
     view.count = view.jobs.size();
-    view.state = view.jobs.empty() ? "empty" : "ready";
+    view.state = view.jobs.empty() ? domain::JobListState::empty : domain::JobListState::ready;
   }
-  return commands::output_of<domain::JobList>(std::move(view), commands::replica_outcome);
+  return commands::output_of<domain::JobList>(std::move(view));
 }
 
 commands::DispatchResult watch(const RuntimeConfig& config, const cli::JobWatchArgs& args) {
@@ -78,11 +77,11 @@ commands::DispatchResult watch(const RuntimeConfig& config, const cli::JobWatchA
   while (true) {
     auto polled = daemon::bridge_job(config, args.key);
     if (!polled) {
-      fail_view(view, polled.error());
+      fail_view<domain::JobWatchStop>(view, polled.error());
       break;
     }
     if (!*polled) {
-      view.state = "missing";
+      view.state = domain::JobWatchStop::missing;
       view.reason = missing_reason(args.key);
       view.actions = {std::string(list_hint)};
       break;
@@ -90,16 +89,16 @@ commands::DispatchResult watch(const RuntimeConfig& config, const cli::JobWatchA
     const domain::JobDetailView& job = **polled;
     view.frames.push_back(frame_of(job, view.frames.size() + 1));
     if (job.terminal) {
-      view.state = job.state;
+      view.state = domain::OwnOrReportedState<domain::JobWatchStop>::of_word(job.state);
       break;
     }
     if (args.frames && view.frames.size() >= *args.frames) {
-      view.state = "watching";
+      view.state = domain::JobWatchStop::watching;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(args.interval_ms));
   }
-  return commands::output_of<domain::JobWatch>(std::move(view), commands::replica_outcome);
+  return commands::output_of<domain::JobWatch>(std::move(view));
 }
 
 }  // namespace fenwold::runtime::job

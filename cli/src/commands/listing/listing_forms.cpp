@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <string_view>
+#include <utility>
 
 #include "fenwold/platform/json/codec.hpp"
 #include "fenwold/platform/json/writer.hpp"
@@ -24,23 +26,33 @@ Rendered render_reason_and_source(OutputBuffer& buffer, const std::optional<std:
   return step;
 }
 
-// The word after the operation in the title of a mutation.
-std::string_view mutation_word(std::string_view state) {
-  struct Row {
-    std::string_view state;
-    std::string_view word;
-  };
-  constexpr std::array<Row, 7> words{{{"dry_run", "dry run"},
-                                      {"deduplicated", "deduplicated"},
-                                      {"published", "completed"},
-                                      {"unavailable", "unavailable"},
-                                      {"failed", "unavailable"},
-                                      {"unconfigured", "unconfigured"},
-                                      {"error", "error"}}};
-  for (const Row& row : words) {
-    if (row.state == state) return row.word;
+// The daemon's job statuses that read otherwise in a title; every other
+// status reads as it came.
+std::string_view job_status_title_word(std::string_view status) {
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 2> words{{
+      {"published", "completed"},
+      {"failed", "unavailable"},
+  }};
+  for (const auto& [job_status, word] : words) {
+    if (job_status == status) return word;
   }
-  return state;
+  return status;
+}
+
+// The word after the operation in the title of a mutation.
+std::string_view mutation_word(const domain::ListingMutationStatus& state) {
+  using State = domain::ListingMutationState;
+  if (!state.own) return job_status_title_word(state.reported_word);
+  switch (*state.own) {
+    case State::dry_run:
+      return "dry run";
+    case State::deduplicated:
+    case State::unavailable:
+    case State::unconfigured:
+    case State::error:
+      return platform::json::word_of(*state.own);
+  }
+  std::unreachable();
 }
 
 // "\n{title}\n", then the record's pretty JSON, each line indented by two.
@@ -84,8 +96,9 @@ Rendered AlternativeForm<domain::ListingValidate>::render(OutputBuffer& buffer,
   push_present(rows, "listing id", view.listing_id);
   push_present(rows, "seller", view.seller_pubkey);
   push_present(rows, "farm d_tag", view.farm_d_tag);
-  Rendered step =
-      buffer.append(view.state == "valid" ? "listing · valid\n\n" : "listing · invalid\n\n");
+  Rendered step = buffer.append(view.state == domain::ListingValidateState::valid
+                                    ? "listing · valid\n\n"
+                                    : "listing · invalid\n\n");
   if (step) step = render_pairs(buffer, "validation", rows);
   if (step && !view.issues.empty()) {
     std::string issues = "issues\n";

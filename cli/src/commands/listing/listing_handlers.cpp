@@ -4,7 +4,6 @@
 #include "commands/listing/listing_new_work.hpp"
 #include "commands/listing/mutate_work.hpp"
 #include "commands/listing/validate_work.hpp"
-#include "commands/local/replica_outcome.hpp"
 #include "commands/output_of.hpp"
 
 namespace fenwold::commands::listing {
@@ -17,7 +16,7 @@ DispatchResult mutation(const runtime::RuntimeConfig& config,
                         const fenwold::runtime::Environment& environment,
                         const cli::ListingMutationArgs& args, ListingOperation operation) {
   return output_of<domain::ListingMutation>(
-      runtime::listing::mutate(config, environment, args, operation), replica_outcome);
+      runtime::listing::mutate(config, environment, args, operation));
 }
 
 }  // namespace
@@ -32,15 +31,14 @@ DispatchResult get(const runtime::RuntimeConfig& config,
 DispatchResult new_draft(const runtime::RuntimeConfig& config,
                          const fenwold::runtime::Environment& environment,
                          const cli::ListingNewArgs& args) {
-  return output_of<domain::ListingNew>(runtime::listing::new_draft(config, environment, args),
-                                       domain::CommandOutcome::Success);
+  return output_of<domain::ListingNew>(runtime::listing::new_draft(config, environment, args));
 }
 
 DispatchResult validate(const runtime::RuntimeConfig& config,
                         const fenwold::runtime::Environment& environment,
                         const cli::ListingFileArgs& args) {
   return output_of<domain::ListingValidate>(
-      runtime::listing::validate(config, environment, args.file), domain::CommandOutcome::Success);
+      runtime::listing::validate(config, environment, args.file));
 }
 
 DispatchResult publish(const runtime::RuntimeConfig& config,

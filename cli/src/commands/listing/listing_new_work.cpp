@@ -25,7 +25,7 @@ std::expected<domain::ListingNewView, domain::RuntimeError> new_draft(
     path = *working / fmt::format("listing-{}.toml", draft.listing.d_tag);
   }
   FENWOLD_TRY(write_listing_draft(path, draft, false));
-  domain::ListingNewView view{.state = "draft created",
+  domain::ListingNewView view{.state = domain::ListingNewState::draft_created,
                               .source = "local draft · local first",
                               .file = path.string(),
                               .listing_id = draft.listing.d_tag,

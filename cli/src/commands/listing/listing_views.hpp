@@ -3,10 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
+#include "output/own_or_reported_state.hpp"
 
 // The results of the listing commands that work on a draft file.
 namespace fenwold::domain {
@@ -21,8 +26,21 @@ struct ListingValidationIssueView {
                          const ListingValidationIssueView&) = default;
 };
 
+enum class ListingNewState { draft_created };
+inline constexpr platform::json::EnumWords<ListingNewState, 1> listing_new_state_words{{
+    {ListingNewState::draft_created, "draft created"},
+}};
+
+inline CommandOutcome outcome_of(ListingNewState state) {
+  switch (state) {
+    case ListingNewState::draft_created:
+      return CommandOutcome::Success;
+  }
+  std::unreachable();
+}
+
 struct ListingNewView {
-  std::string state{};  // "draft created"
+  ListingNewState state{};
   std::string source{};
   std::string file{};
   std::optional<std::string> listing_id{};
@@ -35,8 +53,25 @@ struct ListingNewView {
   std::vector<std::string> actions{};
 };
 
+enum class ListingValidateState { valid, invalid };
+inline constexpr platform::json::EnumWords<ListingValidateState, 2> listing_validate_state_words{{
+    {ListingValidateState::valid, "valid"},
+    {ListingValidateState::invalid, "invalid"},
+}};
+static_assert(platform::json::rows_are_distinct(listing_validate_state_words));
+
+// An invalid draft is the validation's answer, not its failure.
+inline CommandOutcome outcome_of(ListingValidateState state) {
+  switch (state) {
+    case ListingValidateState::valid:
+    case ListingValidateState::invalid:
+      return CommandOutcome::Success;
+  }
+  std::unreachable();
+}
+
 struct ListingValidateView {
-  std::string state{};  // "valid" or "invalid"
+  ListingValidateState state{};
   std::string source{};
   std::string file{};
   bool valid = false;
@@ -68,8 +103,44 @@ struct ListingMutationEventView {
   std::string event_addr{};
 };
 
+// How a mutation stopped when it reports no job status of the daemon's:
+// nothing sent, a deduplicated request, or why the daemon was not reached.
+enum class ListingMutationState { dry_run, deduplicated, unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<ListingMutationState, 5>
+    listing_mutation_state_words{{
+        {ListingMutationState::dry_run, "dry_run"},
+        {ListingMutationState::deduplicated, "deduplicated"},
+        {ListingMutationState::unconfigured, "unconfigured"},
+        {ListingMutationState::unavailable, "unavailable"},
+        {ListingMutationState::error, "error"},
+    }};
+static_assert(platform::json::rows_are_distinct(listing_mutation_state_words));
+
+inline CommandOutcome outcome_of(ListingMutationState state) {
+  switch (state) {
+    case ListingMutationState::dry_run:
+    case ListingMutationState::deduplicated:
+      return CommandOutcome::Success;
+    case ListingMutationState::unconfigured:
+      return CommandOutcome::Unconfigured;
+    case ListingMutationState::unavailable:
+      return CommandOutcome::Unavailable;
+    case ListingMutationState::error:
+      return CommandOutcome::Error;
+  }
+  std::unreachable();
+}
+
+using ListingMutationStatus = OwnOrReportedState<ListingMutationState>;
+
+// Whether the daemon took the event: deduplicated, or its job published.
+inline bool listing_was_taken(const ListingMutationStatus& state) {
+  return state.own ? *state.own == ListingMutationState::deduplicated
+                   : state.reported_word == "published";
+}
+
 struct ListingMutationView {
-  std::string state{};
+  ListingMutationStatus state{};
   std::string operation{};  // "publish", "update" or "archive"
   std::string source{};
   std::string file{};
@@ -96,6 +167,16 @@ struct ListingMutationView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::ListingNewState>
+    : WordEnumCodec<domain::ListingNewState, domain::listing_new_state_words> {};
+template <>
+struct Codec<domain::ListingValidateState>
+    : WordEnumCodec<domain::ListingValidateState, domain::listing_validate_state_words> {};
+template <>
+struct Codec<domain::ListingMutationState>
+    : WordEnumCodec<domain::ListingMutationState, domain::listing_mutation_state_words> {};
 
 template <>
 struct RecordSchema<domain::ListingValidationIssueView> {

@@ -38,8 +38,7 @@ struct PreparedListing {
 domain::ListingMutationView base_view(const cli::ListingMutationArgs& args,
                                       ListingOperation operation,
                                       const PreparedListing& prepared) {
-  return {.state = "",
-          .operation = std::string(operation_label(operation)),
+  return {.operation = std::string(operation_label(operation)),
           .source = std::string(bridge_source),
           .file = args.file.string(),
           .listing_id = prepared.canonical.listing_id,
@@ -53,9 +52,9 @@ domain::ListingMutationView base_view(const cli::ListingMutationArgs& args,
 // The job as it stood when nothing reached the daemon, or it refused.
 domain::ListingMutationJobView unsent_job(const RuntimeConfig& config,
                                           const cli::ListingMutationArgs& args,
-                                          std::string state) {
+                                          std::string_view state) {
   return {.rpc_method = std::string(publish_method),
-          .state = std::move(state),
+          .state = std::string(state),
           .idempotency_key = args.idempotency_key,
           .requested_signer_session_id = args.signer_session_id,
           .signer_mode = signer_mode_word(config)};
@@ -113,7 +112,7 @@ domain::ListingMutationView dry_run_view(const RuntimeConfig& config,
                                          ListingOperation operation,
                                          const PreparedListing& prepared) {
   domain::ListingMutationView view = base_view(args, operation, prepared);
-  view.state = "dry_run";
+  view.state = domain::ListingMutationState::dry_run;
   view.dry_run = true;
   view.event_addr = prepared.listing_addr;
   view.reason = "dry run requested; daemon publish skipped";
@@ -130,12 +129,12 @@ void classify_daemon_error(domain::ListingMutationView& view, DaemonRpcError::Ki
     case DaemonRpcError::Kind::Unconfigured:
     case DaemonRpcError::Kind::Unauthorized:
     case DaemonRpcError::Kind::MethodNotFound:
-      view.state = "unconfigured";
+      view.state = domain::ListingMutationState::unconfigured;
       view.actions = {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
                       "start fenwoldd with bridge ingress enabled"};
       return;
     case DaemonRpcError::Kind::Unavailable:
-      view.state = "unavailable";
+      view.state = domain::ListingMutationState::unavailable;
       view.actions = {"start fenwoldd and verify the rpc url"};
       return;
     case DaemonRpcError::Kind::JobNotFound:
@@ -143,7 +142,7 @@ void classify_daemon_error(domain::ListingMutationView& view, DaemonRpcError::Ki
     case DaemonRpcError::Kind::Rejected:
       break;
   }
-  view.state = "error";
+  view.state = domain::ListingMutationState::error;
   view.actions = {"inspect the daemon rpc response contract"};
 }
 
@@ -155,7 +154,7 @@ domain::ListingMutationView daemon_error_view(const RuntimeConfig& config,
   domain::ListingMutationView view = base_view(args, operation, prepared);
   classify_daemon_error(view, error.kind());
   view.reason = error.message();
-  if (args.print_job) view.job = unsent_job(config, args, view.state);
+  if (args.print_job) view.job = unsent_job(config, args, domain::word_of(view.state));
   if (args.print_event) view.event = prepared.preview;
   return view;
 }
@@ -167,16 +166,16 @@ domain::ListingMutationView binding_error_view(const RuntimeConfig& config,
                                                const signer::ActorWriteAuthorityError& error) {
   domain::ListingMutationView view = base_view(args, operation, prepared);
   if (error.kind() == signer::ActorWriteAuthorityError::Kind::Unavailable) {
-    view.state = "unavailable";
+    view.state = domain::ListingMutationState::unavailable;
     view.actions = {"fenwold sirl status",
                     "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"};
   } else {
-    view.state = "unconfigured";
+    view.state = domain::ListingMutationState::unconfigured;
     view.actions = {"fenwold --signer sirl signer status", "fenwold rpc sessions"};
   }
   view.reason = error.message();
   view.signer_mode = signer_mode_word(config);
-  if (args.print_job) view.job = unsent_job(config, args, view.state);
+  if (args.print_job) view.job = unsent_job(config, args, domain::word_of(view.state));
   if (args.print_event) view.event = prepared.preview;
   return view;
 }
@@ -187,11 +186,13 @@ domain::ListingMutationView published_view(const cli::ListingMutationArgs& args,
                                            daemon::BridgeEventPublishResult reply) {
   domain::ListingMutationView view = base_view(args, operation, prepared);
   if (reply.job_status == "failed") {
-    view.state = "unavailable";
+    view.state = domain::ListingMutationState::unavailable;
     view.reason = "daemon publish job failed before relay delivery completed";
     view.actions = {fmt::format("fenwold job get {}", reply.job_id), "fenwold rpc status"};
   } else {
-    view.state = reply.deduplicated ? "deduplicated" : reply.job_status;
+    view.state = reply.deduplicated
+                     ? domain::ListingMutationStatus(domain::ListingMutationState::deduplicated)
+                     : domain::ListingMutationStatus::of_word(reply.job_status);
     view.actions = {fmt::format("fenwold job get {}", reply.job_id),
                     fmt::format("fenwold job watch {}", reply.job_id)};
   }

@@ -60,7 +60,7 @@ domain::ListingValidateView toml_error_view(const std::filesystem::path& path,
                                             const ListingValidationContext& context,
                                             std::string_view text,
                                             const platform::toml::ReadError& error) {
-  return {.state = "invalid",
+  return {.state = domain::ListingValidateState::invalid,
           .source = std::string(draft_source),
           .file = file_text(path),
           .valid = false,
@@ -89,7 +89,7 @@ domain::ListingValidateView invalid_validation_view(const std::filesystem::path&
                                                     std::string_view d_tag,
                                                     const ListingValidationContext& context,
                                                     domain::ListingValidationIssueView issue) {
-  domain::ListingValidateView view{.state = "invalid",
+  domain::ListingValidateView view{.state = domain::ListingValidateState::invalid,
                                    .source = std::string(draft_source),
                                    .file = file_text(path),
                                    .valid = false,
@@ -141,7 +141,7 @@ std::expected<domain::ListingValidateView, domain::RuntimeError> validate(
     return invalid(issue_from_trade_validation(checked.error(), *text));
   }
   return domain::ListingValidateView{
-      .state = "valid",
+      .state = domain::ListingValidateState::valid,
       .source = std::string(draft_source),
       .file = file_text(path),
       .valid = true,

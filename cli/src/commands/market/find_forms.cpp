@@ -57,10 +57,15 @@ std::vector<FieldRow> search_details(const domain::FindView& view) {
 }
 
 std::optional<std::string> search_quiet_line(const domain::FindView& view) {
-  if (view.state == "empty") {
-    return "No listings found";
+  switch (view.state) {
+    case domain::FindState::empty:
+      return "No listings found";
+    case domain::FindState::unconfigured:
+      return std::nullopt;
+    case domain::FindState::ready:
+      break;
   }
-  if (view.state != "ready" || view.results.empty()) {
+  if (view.results.empty()) {
     return std::nullopt;
   }
   std::string_view keys = view.results.keys;
@@ -72,17 +77,21 @@ std::optional<std::string> search_quiet_line(const domain::FindView& view) {
 
 Rendered render_market_search(OutputBuffer& before, OutputBuffer& after,
                               const domain::FindView& view) {
-  if (view.state == "empty") {
-    Rendered step = before.append("No listings found\n");
-    if (step) step = render_actions(before, view.actions);
-    return step;
-  }
-  if (view.state == "unconfigured") {
-    const std::string missing[] = {"Local market data"};
-    Rendered step = before.append("Not ready yet\n\n");
-    if (step) step = render_item_section(before, "Missing", missing);
-    if (step) step = render_actions(before, view.actions);
-    return step;
+  switch (view.state) {
+    case domain::FindState::empty: {
+      Rendered step = before.append("No listings found\n");
+      if (step) step = render_actions(before, view.actions);
+      return step;
+    }
+    case domain::FindState::unconfigured: {
+      const std::string missing[] = {"Local market data"};
+      Rendered step = before.append("Not ready yet\n\n");
+      if (step) step = render_item_section(before, "Missing", missing);
+      if (step) step = render_actions(before, view.actions);
+      return step;
+    }
+    case domain::FindState::ready:
+      break;
   }
   const std::string& heading_query = view.pemb ? view.pemb->rewritten_query : view.query;
   Rendered step = before.append(fmt::format("{} listing{} for {}\n\n", view.count,

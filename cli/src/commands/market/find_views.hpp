@@ -4,18 +4,27 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "commands/sync/sync_views.hpp"
+#include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
 #include "output/layout_records.hpp"
 #include "output/post_process.hpp"
-#include "fenwold/platform/json/record.hpp"
 
 namespace fenwold::domain {
 
+// A search carries a rewrite only when the search service applied one.
+enum class FindPembState { query_rewrite_applied };
+inline constexpr platform::json::EnumWords<FindPembState, 1> find_pemb_state_words{{
+    {FindPembState::query_rewrite_applied, "query_rewrite_applied"},
+}};
+
 // The query rewrite of one search, as the search service reported it.
 struct FindPembView {
-  std::string state{};  // "query_rewrite_applied"
+  FindPembState state{};
   std::string source{};
   std::string rewritten_query{};
   std::vector<std::string> query_terms{};
@@ -23,7 +32,7 @@ struct FindPembView {
 
 // The same rewrite repeated on each result.
 struct FindResultPembView {
-  std::string state{};
+  FindPembState state{};
   std::string rewritten_query{};
   std::vector<std::string> query_terms{};
 };
@@ -63,8 +72,28 @@ struct FindResults {
   const FindResultView& front() const { return *first; }
 };
 
+enum class FindState { ready, empty, unconfigured };
+inline constexpr platform::json::EnumWords<FindState, 3> find_state_words{{
+    {FindState::ready, "ready"},
+    {FindState::empty, "empty"},
+    {FindState::unconfigured, "unconfigured"},
+}};
+static_assert(platform::json::rows_are_distinct(find_state_words));
+
+// Finding nothing is still an answer.
+inline CommandOutcome outcome_of(FindState state) {
+  switch (state) {
+    case FindState::ready:
+    case FindState::empty:
+      return CommandOutcome::Success;
+    case FindState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
 struct FindView {
-  std::string state{};  // "ready", "empty" or "unconfigured"
+  FindState state{};
   std::string source{};
   std::string query{};  // the words joined by single blanks
   std::uint64_t count = 0;
@@ -80,6 +109,12 @@ struct FindView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::FindPembState>
+    : WordEnumCodec<domain::FindPembState, domain::find_pemb_state_words> {};
+template <>
+struct Codec<domain::FindState> : WordEnumCodec<domain::FindState, domain::find_state_words> {};
 
 // A price amount that is not finite is written as null.
 template <>

@@ -59,7 +59,7 @@ std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config
                                                      const platform::clock::Clock& clock,
                                                      const cli::FindArgs& args) {
   const std::uint64_t relay_count = config.relay.urls.size();
-  domain::FindView view{.state = "unconfigured",
+  domain::FindView view{.state = domain::FindState::unconfigured,
                         .source = std::string(local::source_label),
                         .query = joined(args.query),
                         .count = 0,
@@ -102,13 +102,13 @@ std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config
   view.count = view.results.count;
   view.actions.clear();
   if (view.results.empty()) {
-    view.state = "empty";
+    view.state = domain::FindState::empty;
     view.reason = fmt::format("no local market results matched `{}`", view.query);
     if (view.freshness.state == domain::FreshnessState::never) {
       view.actions.push_back("fenwold sync status");
     }
   } else {
-    view.state = "ready";
+    view.state = domain::FindState::ready;
     view.reason.reset();
   }
   return view;

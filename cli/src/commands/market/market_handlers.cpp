@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "commands/listing/listing_get_work.hpp"
-#include "commands/local/replica_outcome.hpp"
 #include "commands/market/find_work.hpp"
 #include "commands/output_of.hpp"
 #include "commands/sync/sync_work.hpp"
@@ -15,12 +14,19 @@ namespace {
 // The market's own next steps: look at or order the first result, or
 // refresh and try the example search.
 void replace_actions(domain::FindView& view) {
-  if (view.state == "ready" && !view.results.empty()) {
-    const std::string& key = view.results.front().product_key;
-    view.actions = {fmt::format("fenwold market view {}", key),
-                    fmt::format("fenwold order create --listing {}", key)};
-  } else if (view.state == "empty") {
-    view.actions = {"fenwold market update", "fenwold market search eggs"};
+  switch (view.state) {
+    case domain::FindState::ready:
+      if (!view.results.empty()) {
+        const std::string& key = view.results.front().product_key;
+        view.actions = {fmt::format("fenwold market view {}", key),
+                        fmt::format("fenwold order create --listing {}", key)};
+      }
+      return;
+    case domain::FindState::empty:
+      view.actions = {"fenwold market update", "fenwold market search eggs"};
+      return;
+    case domain::FindState::unconfigured:
+      return;
   }
 }
 
@@ -63,19 +69,14 @@ DispatchResult market_output(std::expected<View, domain::RuntimeError> view) {
   if (view) {
     replace_actions(*view);
   }
-  if constexpr (StatedView<View>) {
-    return output_of<Alternative>(std::move(view));
-  } else {
-    return output_of<Alternative>(std::move(view), replica_outcome);
-  }
+  return output_of<Alternative>(std::move(view));
 }
 
 }  // namespace
 
 DispatchResult find(const runtime::RuntimeConfig& config,
                     const fenwold::runtime::Environment& environment, const cli::FindArgs& args) {
-  return output_of<domain::Find>(runtime::find::search(config, environment.clock(), args),
-                                 replica_outcome);
+  return output_of<domain::Find>(runtime::find::search(config, environment.clock(), args));
 }
 
 DispatchResult search(const runtime::RuntimeConfig& config,

@@ -12,17 +12,17 @@ using platform::text::non_empty;
 
 namespace {
 
-constexpr std::string_view applied_state = "query_rewrite_applied";
 constexpr std::string_view rewrite_source = "pemb query_rewrite · local first";
 
 }  // namespace
 
 domain::FindResultPembView AppliedQueryRewrite::to_result_view() const {
-  return {std::string(applied_state), rewritten_query, query_terms};
+  return {domain::FindPembState::query_rewrite_applied, rewritten_query, query_terms};
 }
 
 domain::FindPembView AppliedQueryRewrite::to_view() const {
-  return {std::string(applied_state), std::string(rewrite_source), rewritten_query, query_terms};
+  return {domain::FindPembState::query_rewrite_applied, std::string(rewrite_source),
+          rewritten_query, query_terms};
 }
 
 std::optional<AppliedQueryRewrite> applied_rewrite(const RuntimeConfig& config,

@@ -12,14 +12,14 @@ domain::OrderCancelView cancel(const RuntimeConfig& config, const std::string& k
   domain::OrderCancelView view{.source = std::string(job_lifecycle_source), .lookup = key};
   const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, key);
   if (!draft_exists(path)) {
-    view.state = "missing";
+    view.state = domain::OrderCancelState::missing;
     view.reason = fmt::format("order draft `{}` was not found", key);
     view.actions = {"fenwold order ls"};
     return view;
   }
   auto loaded = load_draft(path);
   if (!loaded) {
-    view.state = "error";
+    view.state = domain::OrderCancelState::error;
     view.reason = std::move(loaded).error();
     return view;
   }
@@ -27,12 +27,12 @@ domain::OrderCancelView cancel(const RuntimeConfig& config, const std::string& k
   view.order_id = document.order.order_id;
   view.job = submission_job_view(config, document, false);
   if (!view.job) {
-    view.state = "not_submitted";
+    view.state = domain::OrderCancelState::not_submitted;
     view.reason = "order draft has not been submitted yet";
     view.actions = {fmt::format("fenwold order submit {}", document.order.order_id)};
     return view;
   }
-  view.state = "unconfigured";
+  view.state = domain::OrderCancelState::unconfigured;
   view.reason =
       "durable order cancel needs trade-chain root and previous event refs that the current "
       "local order read plane does not persist yet";

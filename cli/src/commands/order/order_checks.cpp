@@ -74,8 +74,9 @@ domain::OrderJobView live_job_view(const RuntimeConfig& config, std::string job_
                                    const OrderDraftSubmission& record) {
   auto found = daemon::bridge_job(config, job_id);
   if (!found) {
+    const job::DaemonFailure failure = job::classify_daemon_failure(found.error().kind());
     return {.job_id = std::move(job_id),
-            .state = job::classify_daemon_failure(found.error().kind()).state,
+            .state = std::string(job::word_of(failure.state)),
             .reason = found.error().message()};
   }
   if (!*found) {
@@ -155,12 +156,12 @@ OrderDraftInspection inspect_document(const RuntimeConfig& config,
   inspection.issues = collect_issues(document);
   inspection.job = submission_job_view(config, document, live_lookup);
   if (inspection.job) {
-    inspection.state = "submitted";
+    inspection.state = domain::OrderDraftState::submitted;
   } else if (inspection.issues.empty()) {
-    inspection.state = "ready";
+    inspection.state = domain::OrderDraftState::ready;
     inspection.ready_for_submit = true;
   } else {
-    inspection.state = "draft";
+    inspection.state = domain::OrderDraftState::draft;
   }
   return inspection;
 }

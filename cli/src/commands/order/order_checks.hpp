@@ -17,7 +17,7 @@ using fenwold_events_codec::trade::decode::FenwoldTradeListingAddress;
 
 // A draft as the order views inspect it.
 struct OrderDraftInspection {
-  std::string state{};  // "draft", "ready" or "submitted"
+  domain::OrderDraftState state{};  // draft, ready or submitted
   std::vector<domain::OrderIssueView> issues{};
   std::optional<std::string> listing_addr{};   // as stored, when not blank
   std::optional<std::string> seller_pubkey{};  // the draft's, else the address's

@@ -39,7 +39,7 @@ std::expected<std::optional<OrderDraftItem>, RuntimeError> item_of(const cli::Or
 }  // namespace
 
 domain::OrderNewView new_view_from(domain::OrderGetView view) {
-  return {.state = "draft_created",
+  return {.state = domain::OrderNewState::draft_created,
           .source = std::move(view.source),
           .order_id = std::move(view.order_id).value_or(""),
           .file = std::move(view.file).value_or(""),

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include <utility>
 
 #include "output/clock_texts.hpp"
 
@@ -96,6 +96,32 @@ std::string listing_cell(const std::optional<std::string>& lookup,
   return lookup.value_or(address.value_or(""));
 }
 
+std::string list_title(const domain::OrderListView& view) {
+  switch (view.state) {
+    case domain::OrderListState::degraded:
+      return fmt::format("orders · {} local drafts with issues", view.count);
+    case domain::OrderListState::empty:
+      return "orders · no local drafts";
+    case domain::OrderListState::ready:
+      return fmt::format("orders · {} local draft{}", view.count, view.count == 1 ? "" : "s");
+  }
+  std::unreachable();
+}
+
+std::string cancel_title(const domain::OrderCancelView& view) {
+  switch (view.state) {
+    case domain::OrderCancelState::error:
+      return fmt::format("order · {} cancel error", view.lookup);
+    case domain::OrderCancelState::missing:
+      return fmt::format("order · {} missing", view.lookup);
+    case domain::OrderCancelState::unconfigured:
+      return fmt::format("order · {} cancel unavailable", view.lookup);
+    case domain::OrderCancelState::not_submitted:
+      return fmt::format("order · {} not submitted", view.lookup);
+  }
+  std::unreachable();
+}
+
 }  // namespace
 
 Rendered AlternativeForm<domain::OrderCreate>::render(OutputBuffer& buffer,
@@ -114,12 +140,14 @@ Rendered AlternativeForm<domain::OrderCreate>::render(OutputBuffer& buffer,
 
 Rendered AlternativeForm<domain::OrderView>::render(OutputBuffer& buffer,
                                                    const domain::OrderGetView& view) {
-  constexpr std::string_view worded[] = {"ready", "draft", "error", "submitted", "missing"};
-  const bool is_worded = std::ranges::find(worded, view.state) != std::end(worded);
-  Rendered step = buffer.append(is_worded
-                                    ? fmt::format("order · {} {}\n\n", view.lookup, view.state)
-                                    : fmt::format("order · {}\n\n", view.lookup));
-  if (view.state == "error" || view.state == "missing") {
+  // The draft's own state is in the title; the worker's order status is
+  // shown with the workflow.
+  Rendered step = buffer.append(
+      view.state.own
+          ? fmt::format("order · {} {}\n\n", view.lookup, platform::json::word_of(*view.state.own))
+          : fmt::format("order · {}\n\n", view.lookup));
+  if (view.state.own == domain::OrderDraftState::error ||
+      view.state.own == domain::OrderDraftState::missing) {
     if (step && view.reason) step = buffer.append(fmt::format("{}\n\n", *view.reason));
     if (step && view.file) step = buffer.append(fmt::format("file: {}\n", *view.file));
     if (step) step = render_source_actions(buffer, view.source, view.actions);
@@ -145,21 +173,14 @@ Rendered AlternativeForm<domain::OrderView>::render(OutputBuffer& buffer,
 
 Rendered AlternativeForm<domain::OrderList>::render(OutputBuffer& buffer,
                                                    const domain::OrderListView& view) {
-  std::string title;
-  if (view.state == "degraded") {
-    title = fmt::format("orders · {} local drafts with issues", view.count);
-  } else if (view.state == "empty") {
-    title = "orders · no local drafts";
-  } else {
-    title = fmt::format("orders · {} local draft{}", view.count, view.count == 1 ? "" : "s");
-  }
-  Rendered step = buffer.append(title + "\n\n");
+  Rendered step = buffer.append(list_title(view) + "\n\n");
   if (view.orders.empty()) {
     if (step) step = buffer.append("no order drafts found\n\n");
   } else {
     Table table{.headers = {"order", "listing", "state", "ready", "job", "updated"}};
     for (const domain::OrderSummaryView& row : view.orders) {
-      table.rows.push_back({row.id, listing_cell(row.listing_lookup, row.listing_addr), row.state,
+      table.rows.push_back({row.id, listing_cell(row.listing_lookup, row.listing_addr),
+                            std::string(platform::json::word_of(row.state)),
                             yes_no(row.ready_for_submit), row.job ? row.job->state : "",
                             format_timestamp(row.updated_at_unix)});
     }
@@ -173,7 +194,7 @@ Rendered AlternativeForm<domain::OrderList>::render(OutputBuffer& buffer,
 Rendered AlternativeForm<domain::OrderHistory>::render(OutputBuffer& buffer,
                                                       const domain::OrderHistoryView& view) {
   const std::string title =
-      view.state == "empty"
+      view.state == domain::OrderListState::empty
           ? std::string("order history · no submitted orders")
           : fmt::format("order history · {} submitted order{}", view.count,
                         view.count == 1 ? "" : "s");
@@ -199,21 +220,9 @@ Rendered AlternativeForm<domain::OrderHistory>::render(OutputBuffer& buffer,
 
 Rendered AlternativeForm<domain::OrderCancel>::render(OutputBuffer& buffer,
                                                      const domain::OrderCancelView& view) {
-  std::string title;
-  if (view.state == "error") {
-    title = fmt::format("order · {} cancel error", view.lookup);
-  } else if (view.state == "missing") {
-    title = fmt::format("order · {} missing", view.lookup);
-  } else if (view.state == "unavailable" || view.state == "unconfigured") {
-    title = fmt::format("order · {} cancel unavailable", view.lookup);
-  } else if (view.state == "not_submitted") {
-    title = fmt::format("order · {} not submitted", view.lookup);
-  } else {
-    title = fmt::format("order · {} cancel", view.lookup);
-  }
   std::vector<OwnedPairRow> rows{{"lookup", view.lookup}};
   push_present(rows, "order id", view.order_id);
-  Rendered step = buffer.append(title + "\n\n");
+  Rendered step = buffer.append(cancel_title(view) + "\n\n");
   if (step) step = render_owned_pairs(buffer, "order", rows);
   if (step && view.job) step = render_order_job(buffer, *view.job);
   if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));

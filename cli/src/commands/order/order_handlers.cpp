@@ -1,9 +1,8 @@
 #include "commands/order/order_handlers.hpp"
 
 #include <algorithm>
-#include <array>
+#include <utility>
 
-#include "commands/local/replica_outcome.hpp"
 #include "commands/order/order_cancel.hpp"
 #include "commands/order/order_create.hpp"
 #include "commands/order/order_list.hpp"
@@ -21,19 +20,13 @@ using domain::CommandOutcome;
 
 constexpr std::string_view get_prefix = "fenwold order get ";
 
-// Only "error" fails the commands that read drafts.
-CommandOutcome error_outcome(std::string_view state) {
-  return state == "error" ? CommandOutcome::Error : CommandOutcome::Success;
-}
-
 // The shared result, with the suggested commands under their current names.
 template <class Alternative, class View>
-DispatchResult order_output(std::expected<View, domain::RuntimeError> view,
-                            OutcomeOfWord outcome_of) {
+DispatchResult order_output(std::expected<View, domain::RuntimeError> view) {
   if (view) {
     rewrite_order_actions(view->actions);
   }
-  return output_of<Alternative>(std::move(view), outcome_of);
+  return output_of<Alternative>(std::move(view));
 }
 
 // The submitted order is watched at the endpoint that took it.
@@ -48,13 +41,28 @@ runtime::RuntimeConfig watch_config(const runtime::RuntimeConfig& config) {
   return copy;
 }
 
+// Whether the daemon holds a job for the order after the submit.
+bool left_a_job(const domain::OrderSubmitStatus& state) {
+  using State = domain::OrderSubmitState;
+  if (!state.own) return true;
+  switch (*state.own) {
+    case State::deduplicated:
+    case State::already_submitted:
+      return true;
+    case State::dry_run:
+    case State::missing:
+    case State::error:
+    case State::unavailable:
+    case State::unconfigured:
+      return false;
+  }
+  std::unreachable();
+}
+
 bool should_watch(const runtime::RuntimeConfig& config, const cli::OrderSubmitArgs& args,
                   const domain::OrderSubmitView& view) {
-  constexpr std::array<std::string_view, 5> unwatched{"error", "dry_run", "missing",
-                                                      "unavailable", "unconfigured"};
   return args.watch && config.output.format == cli::OutputFormat::Human &&
-         std::ranges::find(unwatched, view.state) == unwatched.end() && view.job &&
-         view.job->job_id != "not_submitted";
+         left_a_job(view.state) && view.job && view.job->job_id != "not_submitted";
 }
 
 }  // namespace
@@ -74,35 +82,31 @@ void rewrite_order_actions(std::vector<std::string>& actions) {
 DispatchResult create(const runtime::RuntimeConfig& config,
                       const fenwold::runtime::Environment& environment,
                       const cli::OrderNewArgs& args) {
-  return order_output<domain::OrderCreate>(runtime::order::scaffold(config, environment, args),
-                                           error_outcome);
+  return order_output<domain::OrderCreate>(runtime::order::scaffold(config, environment, args));
 }
 
 DispatchResult get(const runtime::RuntimeConfig& config, const std::string& key) {
   return order_output<domain::OrderView>(
-      std::expected<domain::OrderGetView, domain::RuntimeError>(runtime::order::get(config, key)),
-      error_outcome);
+      std::expected<domain::OrderGetView, domain::RuntimeError>(runtime::order::get(config, key)));
 }
 
 DispatchResult list(const runtime::RuntimeConfig& config) {
-  return order_output<domain::OrderList>(runtime::order::list(config), error_outcome);
+  return order_output<domain::OrderList>(runtime::order::list(config));
 }
 
 DispatchResult history(const runtime::RuntimeConfig& config) {
-  return order_output<domain::OrderHistory>(runtime::order::history(config), error_outcome);
+  return order_output<domain::OrderHistory>(runtime::order::history(config));
 }
 
 DispatchResult cancel(const runtime::RuntimeConfig& config, const std::string& key) {
   return order_output<domain::OrderCancel>(
       std::expected<domain::OrderCancelView, domain::RuntimeError>(
-          runtime::order::cancel(config, key)),
-      replica_outcome);
+          runtime::order::cancel(config, key)));
 }
 
 DispatchResult watch(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock,
                      const cli::OrderWatchArgs& args) {
-  return order_output<domain::OrderWatch>(runtime::order::watch(config, clock, args),
-                                          replica_outcome);
+  return order_output<domain::OrderWatch>(runtime::order::watch(config, clock, args));
 }
 
 DispatchResult submit(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock,
@@ -111,16 +115,16 @@ DispatchResult submit(const runtime::RuntimeConfig& config, const platform::cloc
   FENWOLD_TRY(submitted);
   rewrite_order_actions(submitted->actions);
   if (!should_watch(config, args, *submitted)) {
-    return output_of<domain::OrderSubmit>(std::move(*submitted), replica_outcome);
+    return output_of<domain::OrderSubmit>(std::move(*submitted));
   }
   auto watched = runtime::order::watch(
       watch_config(config), clock,
       cli::OrderWatchArgs{.key = submitted->order_id, .frames = std::nullopt, .interval_ms = 1000});
   FENWOLD_TRY(watched);
   rewrite_order_actions(watched->actions);
-  CommandOutcome outcome = replica_outcome(submitted->state);
+  CommandOutcome outcome = domain::outcome_of(submitted->state);
   if (outcome == CommandOutcome::Success) {
-    outcome = replica_outcome(watched->state);
+    outcome = domain::outcome_of(watched->state);
   }
   return domain::CommandOutput{
       domain::OrderSubmitWatch{domain::OrderSubmitWatchView{

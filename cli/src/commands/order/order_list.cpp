@@ -52,7 +52,7 @@ domain::OrderSummaryView summary_row(const RuntimeConfig& config,
   auto loaded = load_draft(path);
   if (!loaded) {
     return {.id = stem_or_unknown(path),
-            .state = "error",
+            .state = domain::OrderDraftState::error,
             .file = shown_path(path),
             .updated_at_unix = modified_unix(path).value_or(0),
             .issues = {issue("draft", std::move(loaded).error())}};
@@ -60,7 +60,7 @@ domain::OrderSummaryView summary_row(const RuntimeConfig& config,
   OrderDraftDocument& document = loaded->document;
   OrderDraftInspection inspection = inspect_document(config, document, false);
   return {.id = document.order.order_id,
-          .state = std::move(inspection.state),
+          .state = inspection.state,
           .ready_for_submit = inspection.ready_for_submit,
           .file = shown_path(path),
           .listing_lookup = std::move(document.listing_lookup),
@@ -108,12 +108,14 @@ std::expected<domain::OrderListView, RuntimeError> list(const RuntimeConfig& con
   });
   view.count = view.orders.size();
   if (view.orders.empty()) {
-    view.state = "empty";
+    view.state = domain::OrderListState::empty;
     view.actions = {"fenwold order new"};
   } else {
-    const bool degraded = std::ranges::any_of(
-        view.orders, [](const domain::OrderSummaryView& row) { return row.state == "error"; });
-    view.state = degraded ? "degraded" : "ready";
+    const bool degraded =
+        std::ranges::any_of(view.orders, [](const domain::OrderSummaryView& row) {
+          return row.state == domain::OrderDraftState::error;
+        });
+    view.state = degraded ? domain::OrderListState::degraded : domain::OrderListState::ready;
   }
   return view;
 }
@@ -123,7 +125,7 @@ std::expected<domain::OrderHistoryView, RuntimeError> history(const RuntimeConfi
   auto files = draft_files(config);
   FENWOLD_TRY(files);
   if (!*files) {
-    view.state = "empty";
+    view.state = domain::OrderListState::empty;
     view.reason = "no submitted order drafts recorded yet";
     view.actions = {"fenwold order ls"};
     return view;
@@ -150,15 +152,15 @@ std::expected<domain::OrderHistoryView, RuntimeError> history(const RuntimeConfi
     return entry.state == "unavailable" || entry.state == "error";
   });
   if (view.orders.empty()) {
-    view.state = "empty";
+    view.state = domain::OrderListState::empty;
     view.reason = "no submitted order drafts recorded yet";
     view.actions = {"fenwold order new"};
   } else if (invalid > 0) {
-    view.state = "degraded";
+    view.state = domain::OrderListState::degraded;
     view.reason = fmt::format("{} invalid order draft file{} skipped while building history",
                               invalid, invalid == 1 ? "" : "s");
   } else {
-    view.state = failing ? "degraded" : "ready";
+    view.state = failing ? domain::OrderListState::degraded : domain::OrderListState::ready;
   }
   return view;
 }

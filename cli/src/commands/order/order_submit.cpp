@@ -99,13 +99,15 @@ OrderSubmitView accepted_view(const LoadedOrderDraft& draft, const cli::OrderSub
                                   .event_addr = answer.event_addr};
   const std::string& order_id = draft.document.order.order_id;
   if (answer.job_status == "failed") {
-    view.state = "unavailable";
+    view.state = domain::OrderSubmitState::unavailable;
     view.reason = "daemon order request failed before relay delivery completed";
     view.actions = {fmt::format("fenwold job get {}", answer.job_id), "fenwold rpc status",
                     "fenwold order history"};
     return view;
   }
-  view.state = answer.deduplicated ? "deduplicated" : answer.job_status;
+  view.state = answer.deduplicated
+                   ? domain::OrderSubmitStatus(domain::OrderSubmitState::deduplicated)
+                   : domain::OrderSubmitStatus::of_word(answer.job_status);
   view.actions = {fmt::format("fenwold order watch {}", order_id),
                   fmt::format("fenwold job get {}", answer.job_id), "fenwold order history"};
   return view;
@@ -132,7 +134,7 @@ OrderSubmitView order_submit_error_view(const LoadedOrderDraft& draft,
                                         const daemon::DaemonRpcError& error) {
   OrderSubmitView view = draft_view(draft, args, job::bridge_source);
   job::DaemonFailure failure = job::classify_daemon_failure(error.kind());
-  view.state = std::move(failure.state);
+  view.state = job::as_view_state<domain::OrderSubmitState>(failure.state);
   view.reason = error.message();
   view.actions = std::move(failure.actions);
   view.actions.push_back(get_hint(draft.document));
@@ -146,11 +148,11 @@ OrderSubmitView order_binding_error_view(SignerMode signer_mode, const LoadedOrd
   view.signer_mode = signer_mode_text(signer_mode);
   view.reason = error.message();
   if (error.kind() == signer::ActorWriteAuthorityError::Kind::Unavailable) {
-    view.state = "unavailable";
+    view.state = domain::OrderSubmitState::unavailable;
     view.actions = {"fenwold sirl status",
                     "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"};
   } else {
-    view.state = "unconfigured";
+    view.state = domain::OrderSubmitState::unconfigured;
     view.actions = {"fenwold --signer sirl signer status", "fenwold rpc sessions"};
   }
   view.actions.push_back(get_hint(draft.document));
@@ -163,7 +165,7 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
   const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, args.key);
   if (!draft_exists(path)) {
     OrderSubmitView view = not_loaded_view(path, args);
-    view.state = "missing";
+    view.state = domain::OrderSubmitState::missing;
     view.reason = fmt::format("order draft `{}` was not found", args.key);
     view.actions = {"fenwold order ls", "fenwold order new"};
     return view;
@@ -180,7 +182,7 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
   }
   if (!loaded) {
     OrderSubmitView view = not_loaded_view(path, args);
-    view.state = "error";
+    view.state = domain::OrderSubmitState::error;
     view.reason = std::move(loaded).error();
     return view;
   }
@@ -189,7 +191,7 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
 
   if (auto recorded = submission_job_view(config, document, true)) {
     OrderSubmitView view = draft_view(*loaded, args, job_lifecycle_source);
-    view.state = "already_submitted";
+    view.state = domain::OrderSubmitState::already_submitted;
     view.reason = "order draft already has a recorded submission job";
     view.signer_mode = recorded->signer_mode;
     view.signer_session_id = recorded->signer_session_id;
@@ -200,7 +202,7 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
   }
   if (auto issues = collect_issues(document); !issues.empty()) {
     OrderSubmitView view = draft_view(*loaded, args, job_lifecycle_source);
-    view.state = "unconfigured";
+    view.state = domain::OrderSubmitState::unconfigured;
     view.reason = "order draft is not ready for durable submit";
     view.actions = actions_for_document(*loaded, path, issues);
     view.actions.push_back(get_hint(document));
@@ -209,7 +211,7 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
   }
   if (config.output.dry_run) {
     OrderSubmitView view = draft_view(*loaded, args, job_lifecycle_source);
-    view.state = "dry_run";
+    view.state = domain::OrderSubmitState::dry_run;
     view.reason = "dry run requested; daemon order submission skipped";
     view.dry_run = true;
     view.job = domain::OrderJobView{.job_id = "not_submitted",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "commands/job/job_forms.hpp"
 #include "commands/order/order_forms.hpp"
@@ -32,12 +33,29 @@ void push_listing_buyer(std::vector<FieldRow>& rows, const domain::OrderSubmitVi
   push_row(rows, "Buyer", first_filled(view.buyer_account_id, view.buyer_pubkey));
 }
 
+// Whether the Order block shows the state; the title says it for the rest.
+bool shows_state_row(const domain::OrderSubmitStatus& state) {
+  using State = domain::OrderSubmitState;
+  if (!state.own) return true;
+  switch (*state.own) {
+    case State::unconfigured:
+    case State::dry_run:
+    case State::missing:
+      return false;
+    case State::error:
+    case State::unavailable:
+    case State::deduplicated:
+    case State::already_submitted:
+      return true;
+  }
+  std::unreachable();
+}
+
 Rendered render_order_submit_section(OutputBuffer& buffer, const domain::OrderSubmitView& view) {
   std::vector<FieldRow> rows{{"ID", view.order_id}};
   push_listing_buyer(rows, view);
-  constexpr std::array<std::string_view, 3> stateless{"unconfigured", "dry_run", "missing"};
-  if (std::ranges::find(stateless, view.state) == stateless.end()) {
-    rows.push_back({"State", humanize_machine_label(view.state)});
+  if (shows_state_row(view.state)) {
+    rows.push_back({"State", humanize_machine_label(domain::word_of(view.state))});
   }
   Rendered step = buffer.append("Order\n");
   if (step) step = render_field_rows(buffer, rows);
@@ -77,46 +95,90 @@ std::vector<FieldRow> submit_details(const domain::OrderSubmitView& view, bool w
   return rows;
 }
 
-std::string_view submit_watch_title(std::string_view state) {
-  constexpr std::pair<std::string_view, std::string_view> titles[] = {
-      {"error", "Order submit failed"},
-      {"dry_run", "Dry run only"},
-      {"missing", "Order draft not found"},
-      {"unavailable", "Order submit unavailable"},
-      {"deduplicated", "Order already in progress"},
-      {"unconfigured", "Not ready yet"},
-      {"already_submitted", "Order already submitted"},
-  };
-  for (const auto& [word, title] : titles) {
-    if (state == word) return title;
+std::string_view submit_watch_title(const domain::OrderSubmitStatus& state) {
+  using State = domain::OrderSubmitState;
+  if (!state.own) return "Order submitted";
+  switch (*state.own) {
+    case State::error:
+      return "Order submit failed";
+    case State::dry_run:
+      return "Dry run only";
+    case State::missing:
+      return "Order draft not found";
+    case State::unavailable:
+      return "Order submit unavailable";
+    case State::deduplicated:
+      return "Order already in progress";
+    case State::unconfigured:
+      return "Not ready yet";
+    case State::already_submitted:
+      return "Order already submitted";
   }
-  return "Order submitted";
+  std::unreachable();
 }
+
+// The one line of a submit that was refused, or none.
+std::optional<std::string_view> refusal_line(const domain::OrderSubmitStatus& state) {
+  using State = domain::OrderSubmitState;
+  if (!state.own) return std::nullopt;
+  switch (*state.own) {
+    case State::error:
+      return "Could not complete the command";
+    case State::missing:
+      return "Not found";
+    case State::unavailable:
+      return "Unavailable right now";
+    case State::dry_run:
+    case State::unconfigured:
+    case State::deduplicated:
+    case State::already_submitted:
+      return std::nullopt;
+  }
+  std::unreachable();
+}
+
+// The one line of a watch that stopped before it watched, or none.
+std::optional<std::string_view> watch_stop_line(const domain::OrderWatchStatus& state) {
+  using State = domain::OrderWatchState;
+  using Failure = runtime::job::DaemonFailureState;
+  if (!state.own) return std::nullopt;
+  switch (*state.own) {
+    case State::missing:
+      return "Not found";
+    case State::not_submitted:
+      return "Not ready yet";
+    case State::unconfigured:
+      return watch_failure_line(Failure::unconfigured);
+    case State::unavailable:
+      return watch_failure_line(Failure::unavailable);
+    case State::error:
+      return watch_failure_line(Failure::error);
+    case State::watching:
+      return std::nullopt;
+  }
+  std::unreachable();
+}
+
+// The daemon's job statuses of an order it has taken.
+constexpr std::array<std::string_view, 2> taken_job_statuses{"accepted", "submitted"};
 
 }  // namespace
 
 Rendered AlternativeForm<domain::OrderSubmit>::render(OutputBuffer& buffer,
                                                      const domain::OrderSubmitView& view) {
-  constexpr std::pair<std::string_view, std::string_view> refusals[] = {
-      {"error", "Could not complete the command"},
-      {"missing", "Not found"},
-      {"unavailable", "Unavailable right now"},
-  };
-  for (const auto& [word, line] : refusals) {
-    if (view.state == word) {
-      Rendered step = buffer.append(fmt::format("{}\n", line));
-      if (step && view.reason) step = render_paragraph(buffer, *view.reason);
-      if (step) step = render_actions(buffer, view.actions);
-      return step;
-    }
+  if (std::optional<std::string_view> line = refusal_line(view.state)) {
+    Rendered step = buffer.append(fmt::format("{}\n", *line));
+    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
+    if (step) step = render_actions(buffer, view.actions);
+    return step;
   }
-  if (view.state == "dry_run") {
+  if (view.state.own == domain::OrderSubmitState::dry_run) {
     Rendered step = buffer.append("Dry run only\n\nOrder would be submitted.\n\n");
     if (step) step = render_order_submit_section(buffer, view);
     if (step) step = buffer.append("Nothing was written.\n");
     return step;
   }
-  if (view.state == "unconfigured") {
+  if (view.state.own == domain::OrderSubmitState::unconfigured) {
     Rendered step = buffer.append("Not ready yet\n");
     if (step && view.reason) step = render_paragraph(buffer, *view.reason);
     if (step && !view.issues.empty()) {
@@ -130,10 +192,7 @@ Rendered AlternativeForm<domain::OrderSubmit>::render(OutputBuffer& buffer,
     if (step) step = render_next_lines(buffer, view.actions);
     return step;
   }
-  const std::string_view title = view.state == "deduplicated"        ? "Order already in progress"
-                                 : view.state == "already_submitted" ? "Order already submitted"
-                                                                     : "Order submitted";
-  Rendered step = buffer.append(fmt::format("{}\n\n", title));
+  Rendered step = buffer.append(fmt::format("{}\n\n", submit_watch_title(view.state)));
   if (step) step = render_order_submit_section(buffer, view);
   if (step && view.job) step = render_submit_job(buffer, *view.job);
   if (step) step = render_next_lines(buffer, view.actions);
@@ -147,9 +206,12 @@ std::vector<FieldRow> AlternativeForm<domain::OrderSubmit>::details(
 
 std::optional<std::string> AlternativeForm<domain::OrderSubmit>::quiet_line(
     const domain::OrderSubmitView& view) {
-  constexpr std::array<std::string_view, 4> taken{"accepted", "submitted", "deduplicated",
-                                                  "already_submitted"};
-  if (std::ranges::find(taken, view.state) == taken.end()) {
+  const bool taken = view.state.own
+                         ? *view.state.own == domain::OrderSubmitState::deduplicated ||
+                               *view.state.own == domain::OrderSubmitState::already_submitted
+                         : std::ranges::find(taken_job_statuses, view.state.reported_word) !=
+                               taken_job_statuses.end();
+  if (!taken) {
     return std::nullopt;
   }
   return fmt::format("Order submitted: {}", view.order_id);
@@ -159,7 +221,7 @@ Rendered AlternativeForm<domain::OrderSubmitWatch>::render(
     OutputBuffer& buffer, const domain::OrderSubmitWatchView& view) {
   const domain::OrderSubmitView& submit = view.submit;
   std::vector<FieldRow> rows{{"ID", submit.order_id},
-                             {"State", humanize_machine_label(submit.state)}};
+                             {"State", humanize_machine_label(domain::word_of(submit.state))}};
   push_listing_buyer(rows, submit);
   Rendered step = buffer.append(fmt::format("{}\n\nOrder\n", submit_watch_title(submit.state)));
   if (step) step = render_field_rows(buffer, rows);
@@ -176,10 +238,7 @@ std::vector<FieldRow> AlternativeForm<domain::OrderSubmitWatch>::details(
 
 Rendered AlternativeForm<domain::OrderWatch>::render(OutputBuffer& buffer,
                                                     const domain::OrderWatchView& view) {
-  std::optional<std::string_view> line = watch_failure_line(view.state);
-  if (view.state == "missing") line = "Not found";
-  if (view.state == "not_submitted") line = "Not ready yet";
-  if (line) {
+  if (std::optional<std::string_view> line = watch_stop_line(view.state)) {
     Rendered step = buffer.append(fmt::format("{}\n", *line));
     if (step && view.reason) step = render_paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);

@@ -29,13 +29,18 @@ bool draft_exists(const std::filesystem::path& path) {
   return !exists || *exists;
 }
 
-std::string preferred_order_state(std::string state,
-                                  const std::optional<domain::OrderWorkflowView>& workflow) {
+std::optional<std::string> workflow_order_status(
+    const std::optional<domain::OrderWorkflowView>& workflow) {
   if (workflow && std::ranges::find(fenwold_events::trade::order_status_names, workflow->state) !=
                       fenwold_events::trade::order_status_names.end()) {
     return workflow->state;
   }
-  return state;
+  return std::nullopt;
+}
+
+std::string preferred_order_state(std::string state,
+                                  const std::optional<domain::OrderWorkflowView>& workflow) {
+  return workflow_order_status(workflow).value_or(std::move(state));
 }
 
 std::vector<std::string> actions_for_document(const LoadedOrderDraft& draft,
@@ -69,7 +74,9 @@ domain::OrderGetView view_from_loaded(const RuntimeConfig& config, LoadedOrderDr
     actions.push_back(fmt::format("fenwold job get {}", inspection.job->job_id));
     actions.emplace_back("fenwold order history");
   }
-  return {.state = preferred_order_state(std::move(inspection.state), workflow),
+  const std::optional<std::string> order_status = workflow_order_status(workflow);
+  return {.state = order_status ? domain::OrderGetStatus::of_word(*order_status)
+                                : domain::OrderGetStatus(inspection.state),
           .source = std::string(local_first_source),
           .lookup = document.order.order_id,
           .order_id = document.order.order_id,
@@ -94,14 +101,14 @@ domain::OrderGetView get(const RuntimeConfig& config, const std::string& key) {
                             .lookup = key,
                             .file = shown_path(path)};
   if (!draft_exists(path)) {
-    view.state = "missing";
+    view.state = domain::OrderDraftState::missing;
     view.reason = fmt::format("order draft `{}` was not found", key);
     view.actions = {"fenwold order ls", "fenwold order new"};
     return view;
   }
   auto loaded = load_draft(path);
   if (!loaded) {
-    view.state = "error";
+    view.state = domain::OrderDraftState::error;
     view.reason = std::move(loaded).error();
     return view;
   }

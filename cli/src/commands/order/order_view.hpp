@@ -17,8 +17,12 @@ inline constexpr std::string_view local_first_source = "local order drafts · lo
 inline constexpr std::string_view job_lifecycle_source =
     "local order drafts · durable job lifecycle";
 
-// The worker's status word when it is one of the ten order status names,
-// else `state` unchanged.
+// The worker's status word when it is one of the ten order status names.
+std::optional<std::string> workflow_order_status(
+    const std::optional<domain::OrderWorkflowView>& workflow);
+
+// The worker's status word when it is an order status name, else `state`
+// unchanged.
 std::string preferred_order_state(std::string state,
                                   const std::optional<domain::OrderWorkflowView>& workflow);
 

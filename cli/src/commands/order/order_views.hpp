@@ -5,9 +5,13 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
+#include "output/own_or_reported_state.hpp"
 
 // The view records of the order commands.
 namespace fenwold::domain {
@@ -48,8 +52,21 @@ struct OrderWorkflowView {
   std::optional<std::string> reason{};
 };
 
+enum class OrderNewState { draft_created };
+inline constexpr platform::json::EnumWords<OrderNewState, 1> order_new_state_words{{
+    {OrderNewState::draft_created, "draft_created"},
+}};
+
+inline CommandOutcome outcome_of(OrderNewState state) {
+  switch (state) {
+    case OrderNewState::draft_created:
+      return CommandOutcome::Success;
+  }
+  std::unreachable();
+}
+
 struct OrderNewView {
-  std::string state{};  // always "draft_created"
+  OrderNewState state{};
   std::string source{};
   std::string order_id{};
   std::string file{};
@@ -64,8 +81,38 @@ struct OrderNewView {
   std::vector<std::string> actions{};
 };
 
+// A local draft: not ready, ready to submit, submitted; or not there, or
+// not readable. A listed draft is never missing.
+enum class OrderDraftState { draft, ready, submitted, missing, error };
+inline constexpr platform::json::EnumWords<OrderDraftState, 5> order_draft_state_words{{
+    {OrderDraftState::draft, "draft"},
+    {OrderDraftState::ready, "ready"},
+    {OrderDraftState::submitted, "submitted"},
+    {OrderDraftState::missing, "missing"},
+    {OrderDraftState::error, "error"},
+}};
+static_assert(platform::json::rows_are_distinct(order_draft_state_words));
+
+// Only a draft that cannot be read fails the commands that read drafts.
+inline CommandOutcome outcome_of(OrderDraftState state) {
+  switch (state) {
+    case OrderDraftState::draft:
+    case OrderDraftState::ready:
+    case OrderDraftState::submitted:
+    case OrderDraftState::missing:
+      return CommandOutcome::Success;
+    case OrderDraftState::error:
+      return CommandOutcome::Error;
+  }
+  std::unreachable();
+}
+
+// The draft's own state, or the trade worker's order status when the worker
+// knows the order.
+using OrderGetStatus = OwnOrReportedState<OrderDraftState>;
+
 struct OrderGetView {
-  std::string state{};
+  OrderGetStatus state{};
   std::string source{};
   std::string lookup{};
   std::optional<std::string> order_id{};
@@ -88,7 +135,7 @@ struct OrderGetView {
 // One draft of `order list`; also its NDJSON line.
 struct OrderSummaryView {
   std::string id{};
-  std::string state{};
+  OrderDraftState state{};
   bool ready_for_submit = false;
   std::string file{};
   std::optional<std::string> listing_lookup{};
@@ -100,8 +147,28 @@ struct OrderSummaryView {
   std::vector<OrderIssueView> issues{};
 };
 
+// `order list` and `order history`.
+enum class OrderListState { ready, empty, degraded };
+inline constexpr platform::json::EnumWords<OrderListState, 3> order_list_state_words{{
+    {OrderListState::ready, "ready"},
+    {OrderListState::empty, "empty"},
+    {OrderListState::degraded, "degraded"},
+}};
+static_assert(platform::json::rows_are_distinct(order_list_state_words));
+
+// Degraded: some drafts could not be read; the rest are still listed.
+inline CommandOutcome outcome_of(OrderListState state) {
+  switch (state) {
+    case OrderListState::ready:
+    case OrderListState::empty:
+    case OrderListState::degraded:
+      return CommandOutcome::Success;
+  }
+  std::unreachable();
+}
+
 struct OrderListView {
-  std::string state{};  // "ready", "empty" or "degraded"
+  OrderListState state{};
   std::string source{};
   std::uint64_t count = 0;
   std::vector<OrderSummaryView> orders{};
@@ -123,7 +190,7 @@ struct OrderHistoryEntryView {
 };
 
 struct OrderHistoryView {
-  std::string state{};  // "ready", "empty" or "degraded"
+  OrderListState state{};
   std::string source{};
   std::uint64_t count = 0;
   std::optional<std::string> reason{};
@@ -131,8 +198,30 @@ struct OrderHistoryView {
   std::vector<std::string> actions{};
 };
 
+enum class OrderCancelState { missing, error, not_submitted, unconfigured };
+inline constexpr platform::json::EnumWords<OrderCancelState, 4> order_cancel_state_words{{
+    {OrderCancelState::missing, "missing"},
+    {OrderCancelState::error, "error"},
+    {OrderCancelState::not_submitted, "not_submitted"},
+    {OrderCancelState::unconfigured, "unconfigured"},
+}};
+static_assert(platform::json::rows_are_distinct(order_cancel_state_words));
+
+inline CommandOutcome outcome_of(OrderCancelState state) {
+  switch (state) {
+    case OrderCancelState::missing:
+    case OrderCancelState::not_submitted:
+      return CommandOutcome::Success;
+    case OrderCancelState::error:
+      return CommandOutcome::Error;
+    case OrderCancelState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
 struct OrderCancelView {
-  std::string state{};  // "missing", "error", "not_submitted" or "unconfigured"
+  OrderCancelState state{};
   std::string source{};
   std::string lookup{};
   std::optional<std::string> order_id{};
@@ -141,8 +230,40 @@ struct OrderCancelView {
   std::vector<std::string> actions{};
 };
 
+// How a submit ended when it reports no job status of the daemon's.
+enum class OrderSubmitState { dry_run, missing, error, unavailable, unconfigured, deduplicated, already_submitted };
+inline constexpr platform::json::EnumWords<OrderSubmitState, 7> order_submit_state_words{{
+    {OrderSubmitState::dry_run, "dry_run"},
+    {OrderSubmitState::missing, "missing"},
+    {OrderSubmitState::error, "error"},
+    {OrderSubmitState::unavailable, "unavailable"},
+    {OrderSubmitState::unconfigured, "unconfigured"},
+    {OrderSubmitState::deduplicated, "deduplicated"},
+    {OrderSubmitState::already_submitted, "already_submitted"},
+}};
+static_assert(platform::json::rows_are_distinct(order_submit_state_words));
+
+inline CommandOutcome outcome_of(OrderSubmitState state) {
+  switch (state) {
+    case OrderSubmitState::dry_run:
+    case OrderSubmitState::missing:
+    case OrderSubmitState::deduplicated:
+    case OrderSubmitState::already_submitted:
+      return CommandOutcome::Success;
+    case OrderSubmitState::error:
+      return CommandOutcome::Error;
+    case OrderSubmitState::unavailable:
+      return CommandOutcome::Unavailable;
+    case OrderSubmitState::unconfigured:
+      return CommandOutcome::Unconfigured;
+  }
+  std::unreachable();
+}
+
+using OrderSubmitStatus = OwnOrReportedState<OrderSubmitState>;
+
 struct OrderSubmitView {
-  std::string state{};
+  OrderSubmitStatus state{};
   std::string source{};
   std::string order_id{};
   std::string file{};
@@ -174,8 +295,39 @@ struct OrderWatchFrameView {
   std::string summary{};
 };
 
+// Where a watch stopped when it reports neither the job's status nor the
+// trade worker's order status.
+enum class OrderWatchState { watching, missing, not_submitted, unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<OrderWatchState, 6> order_watch_state_words{{
+    {OrderWatchState::watching, "watching"},
+    {OrderWatchState::missing, "missing"},
+    {OrderWatchState::not_submitted, "not_submitted"},
+    {OrderWatchState::unconfigured, "unconfigured"},
+    {OrderWatchState::unavailable, "unavailable"},
+    {OrderWatchState::error, "error"},
+}};
+static_assert(platform::json::rows_are_distinct(order_watch_state_words));
+
+inline CommandOutcome outcome_of(OrderWatchState state) {
+  switch (state) {
+    case OrderWatchState::watching:
+    case OrderWatchState::missing:
+    case OrderWatchState::not_submitted:
+      return CommandOutcome::Success;
+    case OrderWatchState::unconfigured:
+      return CommandOutcome::Unconfigured;
+    case OrderWatchState::unavailable:
+      return CommandOutcome::Unavailable;
+    case OrderWatchState::error:
+      return CommandOutcome::Error;
+  }
+  std::unreachable();
+}
+
+using OrderWatchStatus = OwnOrReportedState<OrderWatchState>;
+
 struct OrderWatchView {
-  std::string state{};
+  OrderWatchStatus state{};
   std::string source{};
   std::string order_id{};
   std::optional<std::string> job_id{};
@@ -194,6 +346,25 @@ struct OrderSubmitWatchView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::OrderNewState>
+    : WordEnumCodec<domain::OrderNewState, domain::order_new_state_words> {};
+template <>
+struct Codec<domain::OrderDraftState>
+    : WordEnumCodec<domain::OrderDraftState, domain::order_draft_state_words> {};
+template <>
+struct Codec<domain::OrderListState>
+    : WordEnumCodec<domain::OrderListState, domain::order_list_state_words> {};
+template <>
+struct Codec<domain::OrderCancelState>
+    : WordEnumCodec<domain::OrderCancelState, domain::order_cancel_state_words> {};
+template <>
+struct Codec<domain::OrderSubmitState>
+    : WordEnumCodec<domain::OrderSubmitState, domain::order_submit_state_words> {};
+template <>
+struct Codec<domain::OrderWatchState>
+    : WordEnumCodec<domain::OrderWatchState, domain::order_watch_state_words> {};
 
 template <>
 struct RecordSchema<domain::OrderDraftItemView> {

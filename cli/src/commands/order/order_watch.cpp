@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "commands/job/daemon_failure.hpp"
 #include "commands/order/order_checks.hpp"
@@ -29,22 +30,36 @@ domain::OrderWatchFrameView frame_of(const domain::JobDetailView& job, std::uint
           .summary = job.relay_outcome_summary};
 }
 
+domain::OrderWatchState watch_state_of(WorkflowResolutionError::Kind kind) {
+  using Kind = WorkflowResolutionError::Kind;
+  switch (kind) {
+    case Kind::Unconfigured:
+      return domain::OrderWatchState::unconfigured;
+    case Kind::Unavailable:
+      return domain::OrderWatchState::unavailable;
+    case Kind::Error:
+      return domain::OrderWatchState::error;
+  }
+  std::unreachable();
+}
+
 // The end of a watch whose job reached a terminal state.
 void settle(const RuntimeConfig& config, const platform::clock::Clock& clock,
             const LoadedOrderDraft& draft, const domain::JobDetailView& job,
             domain::OrderWatchView& view) {
-  view.state = job.state;
+  view.state = domain::OrderWatchStatus::of_word(job.state);
   if (!job_state_allows_workflow_verification(job.state)) {
     return;
   }
   WorkflowResult verdict = wait_for_order_workflow_truth(config, clock, draft.document);
   if (!verdict) {
-    view.state = std::string(verdict.error().state_word());
+    view.state = watch_state_of(verdict.error().kind);
     view.source = std::string(workflow_source);
     view.reason = verdict.error().message;
-    view.workflow = workflow_error_view(draft, view.state, verdict.error().message);
+    view.workflow =
+        workflow_error_view(draft, verdict.error().state_word(), verdict.error().message);
   } else if (*verdict) {
-    view.state = (*verdict)->state;
+    view.state = domain::OrderWatchStatus::of_word((*verdict)->state);
     view.source = std::string(workflow_source);
     view.workflow = std::move(**verdict);
   }
@@ -70,7 +85,7 @@ domain::OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft,
                                               std::vector<domain::OrderWatchFrameView> frames,
                                               const daemon::DaemonRpcError& error) {
   job::DaemonFailure failure = job::classify_daemon_failure(error.kind());
-  return {.state = std::move(failure.state),
+  return {.state = job::as_view_state<domain::OrderWatchState>(failure.state),
           .source = std::string(job_lifecycle_source),
           .order_id = draft.document.order.order_id,
           .job_id = std::move(job_id),
@@ -92,21 +107,21 @@ std::expected<domain::OrderWatchView, domain::RuntimeError> watch(
                               .interval_ms = args.interval_ms};
   const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, args.key);
   if (!draft_exists(path)) {
-    view.state = "missing";
+    view.state = domain::OrderWatchState::missing;
     view.reason = fmt::format("order draft `{}` was not found", args.key);
     view.actions = {"fenwold order ls"};
     return view;
   }
   auto loaded = load_draft(path);
   if (!loaded) {
-    view.state = "error";
+    view.state = domain::OrderWatchState::error;
     view.reason = std::move(loaded).error();
     return view;
   }
   const OrderDraftDocument& document = loaded->document;
   view.order_id = document.order.order_id;
   if (!document.submission) {
-    view.state = "not_submitted";
+    view.state = domain::OrderWatchState::not_submitted;
     view.reason = "order draft does not have a recorded submission job yet";
     view.actions = {fmt::format("fenwold order submit {}", document.order.order_id)};
     return view;
@@ -120,7 +135,7 @@ std::expected<domain::OrderWatchView, domain::RuntimeError> watch(
                                     polled.error());
     }
     if (!*polled) {
-      view.state = "missing";
+      view.state = domain::OrderWatchState::missing;
       view.reason = "recorded job id was not found in fenwoldd";
       break;
     }
@@ -131,7 +146,7 @@ std::expected<domain::OrderWatchView, domain::RuntimeError> watch(
       break;
     }
     if (args.frames && view.frames.size() >= *args.frames) {
-      view.state = "watching";
+      view.state = domain::OrderWatchState::watching;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(args.interval_ms));

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 
@@ -39,11 +41,22 @@ Rendered render_listing_block(OutputBuffer& buffer, const domain::SellMutationVi
   return render_owned_pairs(buffer, "Listing", rows);
 }
 
-std::string_view failure_headline(std::string_view state) {
-  if (state == "error") return "Something went wrong";
-  if (state == "unavailable") return "Unavailable right now";
-  if (state == "unconfigured") return "Not ready yet";
-  return {};
+// The headline of a mutation that did not reach the daemon, or none.
+std::string_view failure_headline(const domain::ListingMutationStatus& state) {
+  using State = domain::ListingMutationState;
+  if (!state.own) return {};
+  switch (*state.own) {
+    case State::error:
+      return "Something went wrong";
+    case State::unavailable:
+      return "Unavailable right now";
+    case State::unconfigured:
+      return "Not ready yet";
+    case State::dry_run:
+    case State::deduplicated:
+      return {};
+  }
+  std::unreachable();
 }
 
 std::string_view operation_word(std::string_view operation, std::string_view paused,
@@ -127,7 +140,7 @@ Rendered AlternativeForm<domain::SellDraftMutation>::render(
   const OwnedPairRow changed[] = {{view.changed_label, view.changed_value}};
   std::vector<OwnedPairRow> draft{{"File", view.file}};
   push_pair(draft, "Listing", view.product_key);
-  const bool dry_run = view.state == "dry_run";
+  const bool dry_run = view.state == domain::SellDraftMutationState::dry_run;
   Rendered step =
       buffer.append(dry_run ? "Dry run only\n\nDraft would be updated.\n\n" : "Draft updated\n\n");
   if (step) step = render_owned_pairs(buffer, "Changed", changed);
@@ -148,7 +161,7 @@ Rendered AlternativeForm<domain::SellMutation>::render(OutputBuffer& buffer,
     }
     return step;
   }
-  if (view.state == "dry_run") {
+  if (view.state.own == domain::ListingMutationState::dry_run) {
     Rendered step = buffer.append(fmt::format(
         "Dry run only\n\nListing would be {}.\n\n",
         operation_word(view.operation, "paused", "published", "updated", "changed")));

@@ -1,7 +1,6 @@
 #include "commands/sell/sell_handlers.hpp"
 
 #include "commands/listing/mutate_work.hpp"
-#include "commands/local/replica_outcome.hpp"
 #include "commands/output_of.hpp"
 #include "commands/sell/sell_work.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -10,7 +9,6 @@ namespace fenwold::commands::sell {
 
 namespace {
 
-using domain::CommandOutcome;
 using runtime::listing::ListingOperation;
 using Sell = cli::SellCommand;
 
@@ -21,8 +19,7 @@ DispatchResult mutation(const runtime::RuntimeConfig& config,
   auto listed = runtime::listing::mutate(config, environment, args, operation);
   FENWOLD_TRY(listed);
   return output_of<domain::SellMutation>(
-      runtime::sell::sell_mutation_from_listing(std::move(*listed), args.file, label),
-      replica_outcome);
+      runtime::sell::sell_mutation_from_listing(std::move(*listed), args.file, label));
 }
 
 struct SellDispatch {
@@ -31,25 +28,20 @@ struct SellDispatch {
 
   DispatchResult operator()(const Sell::Add& chosen) const {
     return output_of<domain::SellAdd>(
-        runtime::sell::sell_add(config, environment, chosen.args),
-        CommandOutcome::Success);
+        runtime::sell::sell_add(config, environment, chosen.args));
   }
   DispatchResult operator()(const Sell::Show& chosen) const {
-    return output_of<domain::SellShow>(runtime::sell::sell_show(chosen.args.file),
-                                     CommandOutcome::Success);
+    return output_of<domain::SellShow>(runtime::sell::sell_show(chosen.args.file));
   }
   DispatchResult operator()(const Sell::Check& chosen) const {
     return output_of<domain::SellCheck>(
-        runtime::sell::sell_check(config, environment, chosen.args.file),
-        CommandOutcome::Success);
+        runtime::sell::sell_check(config, environment, chosen.args.file));
   }
   DispatchResult operator()(const Sell::Reprice& chosen) const {
-    return output_of<domain::SellDraftMutation>(runtime::sell::sell_reprice(config, chosen.args),
-                                              CommandOutcome::Success);
+    return output_of<domain::SellDraftMutation>(runtime::sell::sell_reprice(config, chosen.args));
   }
   DispatchResult operator()(const Sell::Restock& chosen) const {
-    return output_of<domain::SellDraftMutation>(runtime::sell::sell_restock(config, chosen.args),
-                                              CommandOutcome::Success);
+    return output_of<domain::SellDraftMutation>(runtime::sell::sell_restock(config, chosen.args));
   }
   DispatchResult operator()(const Sell::Publish& chosen) const {
     return mutation(config, environment, chosen.args, ListingOperation::Publish, "publish");

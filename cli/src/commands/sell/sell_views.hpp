@@ -3,17 +3,81 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "commands/listing/listing_views.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "output/command_outcome.hpp"
 
 // The results of the `sell` commands: the seller's short road over the
 // same listing drafts, with the offer, price and stock in words.
 namespace fenwold::domain {
 
+enum class SellAddState { draft_saved };
+inline constexpr platform::json::EnumWords<SellAddState, 1> sell_add_state_words{{
+    {SellAddState::draft_saved, "draft_saved"},
+}};
+
+inline CommandOutcome outcome_of(SellAddState state) {
+  switch (state) {
+    case SellAddState::draft_saved:
+      return CommandOutcome::Success;
+  }
+  std::unreachable();
+}
+
+enum class SellShowState { ready };
+inline constexpr platform::json::EnumWords<SellShowState, 1> sell_show_state_words{{
+    {SellShowState::ready, "ready"},
+}};
+
+inline CommandOutcome outcome_of(SellShowState state) {
+  switch (state) {
+    case SellShowState::ready:
+      return CommandOutcome::Success;
+  }
+  std::unreachable();
+}
+
+enum class SellCheckState { ready, invalid };
+inline constexpr platform::json::EnumWords<SellCheckState, 2> sell_check_state_words{{
+    {SellCheckState::ready, "ready"},
+    {SellCheckState::invalid, "invalid"},
+}};
+static_assert(platform::json::rows_are_distinct(sell_check_state_words));
+
+// An invalid draft is the check's answer, not its failure.
+inline CommandOutcome outcome_of(SellCheckState state) {
+  switch (state) {
+    case SellCheckState::ready:
+    case SellCheckState::invalid:
+      return CommandOutcome::Success;
+  }
+  std::unreachable();
+}
+
+// Dry run: nothing was written.
+enum class SellDraftMutationState { updated, dry_run };
+inline constexpr platform::json::EnumWords<SellDraftMutationState, 2>
+    sell_draft_mutation_state_words{{
+        {SellDraftMutationState::updated, "updated"},
+        {SellDraftMutationState::dry_run, "dry_run"},
+    }};
+static_assert(platform::json::rows_are_distinct(sell_draft_mutation_state_words));
+
+inline CommandOutcome outcome_of(SellDraftMutationState state) {
+  switch (state) {
+    case SellDraftMutationState::updated:
+    case SellDraftMutationState::dry_run:
+      return CommandOutcome::Success;
+  }
+  std::unreachable();
+}
+
 struct SellAddView {
-  std::string state{};  // "draft_saved"
+  SellAddState state{};
   std::string source{};
   std::string file{};
   std::optional<std::string> product_key{};
@@ -29,7 +93,7 @@ struct SellAddView {
 };
 
 struct SellShowView {
-  std::string state{};  // "ready"
+  SellShowState state{};
   std::string source{};
   std::string file{};
   std::optional<std::string> product_key{};
@@ -45,7 +109,7 @@ struct SellShowView {
 };
 
 struct SellCheckView {
-  std::string state{};  // "ready" or "invalid"
+  SellCheckState state{};
   std::string source{};
   std::string file{};
   bool valid = false;
@@ -58,7 +122,7 @@ struct SellCheckView {
 
 // `sell reprice` and `sell restock`.
 struct SellDraftMutationView {
-  std::string state{};      // "updated", or "dry_run" when nothing was written
+  SellDraftMutationState state{};
   std::string operation{};  // "reprice" or "restock"
   std::string source{};
   std::string file{};
@@ -70,7 +134,7 @@ struct SellDraftMutationView {
 
 // `sell publish`, `sell update` and `sell pause`.
 struct SellMutationView {
-  std::string state{};
+  ListingMutationStatus state{};
   std::string operation{};  // "publish", "update" or "pause"
   std::string source{};
   std::string file{};
@@ -89,6 +153,19 @@ struct SellMutationView {
 }  // namespace fenwold::domain
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<domain::SellAddState>
+    : WordEnumCodec<domain::SellAddState, domain::sell_add_state_words> {};
+template <>
+struct Codec<domain::SellShowState>
+    : WordEnumCodec<domain::SellShowState, domain::sell_show_state_words> {};
+template <>
+struct Codec<domain::SellCheckState>
+    : WordEnumCodec<domain::SellCheckState, domain::sell_check_state_words> {};
+template <>
+struct Codec<domain::SellDraftMutationState>
+    : WordEnumCodec<domain::SellDraftMutationState, domain::sell_draft_mutation_state_words> {};
 
 template <>
 struct RecordSchema<domain::SellAddView> {

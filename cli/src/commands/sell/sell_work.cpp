@@ -40,7 +40,7 @@ domain::SellDraftMutationView draft_mutation_view(const RuntimeConfig& config,
                                                   const DraftSummary& summary,
                                                   std::string changed_label,
                                                   std::string changed_value) {
-  domain::SellDraftMutationView view{.state = "updated",
+  domain::SellDraftMutationView view{.state = domain::SellDraftMutationState::updated,
                                      .operation = std::string(operation),
                                      .source = std::string(draft_source),
                                      .file = file.string(),
@@ -48,7 +48,7 @@ domain::SellDraftMutationView draft_mutation_view(const RuntimeConfig& config,
                                      .changed_label = std::move(changed_label),
                                      .changed_value = std::move(changed_value)};
   if (config.output.dry_run) {
-    view.state = "dry_run";
+    view.state = domain::SellDraftMutationState::dry_run;
   } else {
     view.actions = {with_file("fenwold sell check {}", file),
                     with_file("fenwold sell update {}", file)};
@@ -175,7 +175,7 @@ std::expected<domain::SellAddView, RuntimeError> sell_add(const RuntimeConfig& c
   const auto& [draft, defaults] = *built;
   FENWOLD_TRY(listing::write_listing_draft(file, draft, false));
   DraftSummary summary = summarize_draft(draft);
-  domain::SellAddView view{.state = "draft_saved",
+  domain::SellAddView view{.state = domain::SellAddState::draft_saved,
                            .source = std::string(draft_source),
                            .file = file.string(),
                            .product_key = std::move(summary.product_key),
@@ -200,7 +200,7 @@ std::expected<domain::SellShowView, RuntimeError> sell_show(const std::filesyste
   auto draft = listing::read_listing_draft(file);
   FENWOLD_TRY(draft);
   DraftSummary summary = summarize_draft(*draft);
-  return domain::SellShowView{.state = "ready",
+  return domain::SellShowView{.state = domain::SellShowState::ready,
                               .source = std::string(draft_source),
                               .file = file.string(),
                               .product_key = std::move(summary.product_key),
@@ -224,7 +224,8 @@ std::expected<domain::SellCheckView, RuntimeError> sell_check(const RuntimeConfi
   if (auto draft = listing::read_listing_draft(file)) {
     product_key = summarize_draft(*draft).product_key;
   }
-  domain::SellCheckView view{.state = validation->valid ? "ready" : "invalid",
+  domain::SellCheckView view{.state = validation->valid ? domain::SellCheckState::ready
+                                                   : domain::SellCheckState::invalid,
                              .source = std::move(validation->source),
                              .file = std::move(validation->file),
                              .valid = validation->valid,
@@ -288,7 +289,7 @@ domain::SellMutationView sell_mutation_from_listing(domain::ListingMutationView 
     product_key = summarize_draft(*draft).product_key;
   }
   std::vector<std::string> actions;
-  if (view.state == "published" || view.state == "deduplicated") {
+  if (domain::listing_was_taken(view.state)) {
     if (product_key) {
       if (label == "publish" || label == "update") {
         actions.push_back(fmt::format("fenwold market view {}", *product_key));

@@ -65,14 +65,15 @@ std::expected<FarmReadiness, RuntimeError> inspect_farm(const RuntimeConfig& con
   if (!check->config_present) {
     return FarmReadiness{Farm::missing, first_action(check->actions)};
   }
-  if (check->account_state != "ready") {
+  if (check->account_state != domain::FarmAccountState::ready) {
     return FarmReadiness{Farm::account_missing, first_action(check->actions)};
   }
   if (!check->config) {
     return FarmReadiness{Farm::missing, first_action(check->actions)};
   }
   const auto& publication = check->config->publication;
-  if (publication.profile_state == "published" && publication.farm_state == "published") {
+  if (publication.profile_state == domain::FarmPublicationState::published &&
+      publication.farm_state == domain::FarmPublicationState::published) {
     return FarmReadiness{Farm::published, std::nullopt};
   }
   return FarmReadiness{Farm::draft, "fenwold farm publish"};

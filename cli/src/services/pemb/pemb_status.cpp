@@ -83,14 +83,15 @@ std::optional<std::string> status_check_failure(const PembSuccess<PembStatusOutp
 }  // namespace
 
 PembStatusView disabled_status(std::string_view executable) {
-  return {"disabled", std::string(status_source), std::string(executable), "disabled by config"};
+  return {PembState::disabled, std::string(status_source), std::string(executable),
+          "disabled by config"};
 }
 
 PembStatusView unavailable_status(std::string_view executable, std::string reason,
                                   std::optional<std::uint64_t> protocol_version,
                                   std::optional<bool> deterministic_available) {
-  return {"unavailable",         std::string(status_source), std::string(executable),
-          std::move(reason),     protocol_version,           deterministic_available};
+  return {PembState::unavailable, std::string(status_source), std::string(executable),
+          std::move(reason),      protocol_version,           deterministic_available};
 }
 
 ClientOrStatus resolve_client(const PembConfig& settings) {
@@ -140,7 +141,7 @@ PembStatusView resolve_runtime_status(const RuntimeConfig& config) {
   if (std::optional<std::string> failure = status_check_failure(*reply)) {
     return unavailable_status(shown, std::move(*failure), reported, deterministic);
   }
-  return {"ready", std::string(status_source), shown,
+  return {PembState::ready, std::string(status_source), shown,
           "healthy · protocol 1 · deterministic available", reported, deterministic};
 }
 

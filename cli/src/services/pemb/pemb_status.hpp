@@ -7,14 +7,23 @@
 #include <string_view>
 #include <variant>
 
-#include "services/pemb/pemb_client.hpp"
 #include "config/runtime_config.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "services/pemb/pemb_client.hpp"
 
 namespace fenwold::runtime::pemb {
 
+enum class PembState { disabled, unavailable, ready };
+inline constexpr platform::json::EnumWords<PembState, 3> pemb_state_words{{
+    {PembState::disabled, "disabled"},
+    {PembState::unavailable, "unavailable"},
+    {PembState::ready, "ready"},
+}};
+static_assert(platform::json::rows_are_distinct(pemb_state_words));
+
 // The search service's readiness.
 struct PembStatusView {
-  std::string state{};  // "disabled", "unavailable" or "ready"
+  PembState state{};
   std::string source{};
   std::string executable{};  // display text
   std::string reason{};
@@ -45,3 +54,11 @@ std::optional<PembQueryRewriteOutput> rewrite_query(const RuntimeConfig& config,
                                                     std::string_view query);
 
 }  // namespace fenwold::runtime::pemb
+
+namespace fenwold::platform::json {
+
+template <>
+struct Codec<runtime::pemb::PembState>
+    : WordEnumCodec<runtime::pemb::PembState, runtime::pemb::pemb_state_words> {};
+
+}  // namespace fenwold::platform::json

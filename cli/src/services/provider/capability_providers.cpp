@@ -88,21 +88,22 @@ constexpr workflow::CanonicalRelayRule workflow_relay_rule{
 };
 
 struct WorkflowProviderFailure {
-  std::string state;
+  WorkflowProviderState state;
   std::string reason;
 };
 
 std::unexpected<WorkflowProviderFailure> unavailable(std::string reason) {
-  return std::unexpected(WorkflowProviderFailure{"unavailable", std::move(reason)});
+  return std::unexpected(
+      WorkflowProviderFailure{WorkflowProviderState::unavailable, std::move(reason)});
 }
 
-// A binding that names the wrong worker or target is "incompatible"; a
-// local setup that cannot run it is "unavailable".
-std::string provider_state_of(workflow::WorkflowBindingCheck check) {
+// A binding that names the wrong worker or target is incompatible; a local
+// setup that cannot run it is unavailable.
+WorkflowProviderState provider_state_of(workflow::WorkflowBindingCheck check) {
   using Check = workflow::WorkflowBindingCheck;
   const bool binding_itself =
       check == Check::provider || check == Check::target_kind || check == Check::target;
-  return binding_itself ? "incompatible" : "unavailable";
+  return binding_itself ? WorkflowProviderState::incompatible : WorkflowProviderState::unavailable;
 }
 
 // The canonical relay URL when a configured workflow binding can run, else
@@ -170,7 +171,7 @@ PembProviderView resolve_pemb_provider(const RuntimeConfig& config) {
       .binding_model = row.binding_model,
       .state = status.state,
       .provenance = configured               ? provenance_of_binding(row)
-                    : status.state == "disabled" ? "disabled"
+                    : status.state == pemb::PembState::disabled ? "disabled"
                                                  : "direct_config",
       .source = configured ? row.source : status.source,
       .executable = status.executable,
@@ -194,7 +195,7 @@ WorkflowProviderView resolve_workflow_provider(const RuntimeConfig& config) {
   WorkflowProviderView view{
       .provider_runtime_id = row.provider_runtime_id,
       .binding_model = row.binding_model,
-      .state = {},
+      .state = WorkflowProviderState::not_configured,
       .provenance = {},
       .source = row.source,
       .target_kind = row.target_kind,
@@ -204,11 +205,11 @@ WorkflowProviderView resolve_workflow_provider(const RuntimeConfig& config) {
   };
   switch (row.state) {
     case CapabilityBindingState::not_configured:
-      view.state = "not_configured";
+      view.state = WorkflowProviderState::not_configured;
       view.provenance = "unavailable";
       return view;
     case CapabilityBindingState::disabled:
-      view.state = "disabled";
+      view.state = WorkflowProviderState::disabled;
       view.provenance = "disabled";
       return view;
     case CapabilityBindingState::configured:
@@ -217,11 +218,11 @@ WorkflowProviderView resolve_workflow_provider(const RuntimeConfig& config) {
   view.provenance = provenance_of_binding(row);
   auto relay = check_workflow_setup(config, *binding_for(config, row.capability_id));
   if (!relay) {
-    view.state = std::move(relay.error().state);
+    view.state = relay.error().state;
     view.reason = std::move(relay.error().reason);
     return view;
   }
-  view.state = "ready";
+  view.state = WorkflowProviderState::ready;
   view.reason = fmt::format(
       "canonical repo-local localhost workflow progression is executable via `{}` and `{}`", "ulvo",
       *relay);
@@ -229,19 +230,20 @@ WorkflowProviderView resolve_workflow_provider(const RuntimeConfig& config) {
 }
 
 std::string WorkflowProviderView::detail() const {
-  if (state == "ready") {
-    return reason.value_or("canonical repo-local localhost workflow progression is executable");
+  switch (state) {
+    case WorkflowProviderState::ready:
+      return reason.value_or("canonical repo-local localhost workflow progression is executable");
+    case WorkflowProviderState::disabled:
+      return "workflow provider is disabled by config";
+    case WorkflowProviderState::unavailable:
+    case WorkflowProviderState::incompatible:
+      return reason.value_or(
+          "configured workflow binding is not currently executable on canonical localhost");
+    case WorkflowProviderState::not_configured:
+      return "optional workflow provider is not configured; canonical localhost workflow "
+             "progression remains inactive";
   }
-  if (state == "disabled") return "workflow provider is disabled by config";
-  if (state == "unavailable" || state == "unsupported" || state == "incompatible") {
-    return reason.value_or(
-        "configured workflow binding is not currently executable on canonical localhost");
-  }
-  if (state == "not_configured") {
-    return "optional workflow provider is not configured; canonical localhost workflow "
-           "progression remains inactive";
-  }
-  return source;
+  std::unreachable();
 }
 
 }  // namespace fenwold::runtime::provider

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "config/runtime_config.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "services/pemb/pemb_status.hpp"
 
 namespace fenwold::runtime::provider {
 
@@ -39,7 +41,7 @@ CapabilityBindingInspection inspect_binding(const RuntimeConfig& config,
 struct PembProviderView {
   std::string provider_runtime_id;
   std::string binding_model;
-  std::string state;
+  pemb::PembState state;
   std::string provenance;
   std::string source;
   std::optional<std::string> target_kind{};
@@ -53,10 +55,22 @@ struct PembProviderView {
 // Runs the search service's status exchange.
 PembProviderView resolve_pemb_provider(const RuntimeConfig& config);
 
+// Incompatible: the binding names another worker or target; unavailable:
+// the local setup cannot run it.
+enum class WorkflowProviderState { ready, not_configured, disabled, unavailable, incompatible };
+inline constexpr platform::json::EnumWords<WorkflowProviderState, 5> workflow_provider_state_words{{
+    {WorkflowProviderState::ready, "ready"},
+    {WorkflowProviderState::not_configured, "not_configured"},
+    {WorkflowProviderState::disabled, "disabled"},
+    {WorkflowProviderState::unavailable, "unavailable"},
+    {WorkflowProviderState::incompatible, "incompatible"},
+}};
+static_assert(platform::json::rows_are_distinct(workflow_provider_state_words));
+
 struct WorkflowProviderView {
   std::string provider_runtime_id;
   std::string binding_model;
-  std::string state;
+  WorkflowProviderState state;
   std::string provenance;
   std::string source;
   std::optional<std::string> target_kind{};
@@ -74,3 +88,12 @@ struct WorkflowProviderView {
 WorkflowProviderView resolve_workflow_provider(const RuntimeConfig& config);
 
 }  // namespace fenwold::runtime::provider
+
+namespace fenwold::platform::json {
+
+template <>
+struct Codec<runtime::provider::WorkflowProviderState>
+    : WordEnumCodec<runtime::provider::WorkflowProviderState,
+                    runtime::provider::workflow_provider_state_words> {};
+
+}  // namespace fenwold::platform::json
