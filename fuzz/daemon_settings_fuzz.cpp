@@ -5,18 +5,18 @@
 #include "support/fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  namespace management = fenwold::runtime::management;
-  auto settings = management::parse_managed_settings(fenwold::fuzz::as_text(data, size));
+  auto settings =
+      fenwold::commands::runtime::parse_managed_settings(fenwold::fuzz::as_text(data, size));
   if (!settings) {
     return 0;
   }
-  auto text = management::managed_settings_text(*settings);
+  auto text = fenwold::commands::runtime::managed_settings_text(*settings);
   if (!text) {
     return 0;
   }
-  auto again = management::parse_managed_settings(*text);
+  auto again = fenwold::commands::runtime::parse_managed_settings(*text);
   fenwold::fuzz::require(again.has_value());
-  auto text_again = management::managed_settings_text(*again);
+  auto text_again = fenwold::commands::runtime::managed_settings_text(*again);
   fenwold::fuzz::require(text_again && *text_again == *text);
   return 0;
 }

@@ -8,7 +8,7 @@
 namespace {
 
 namespace toml = fenwold::platform::toml;
-using fenwold::runtime::farm_config::FarmConfigDocument;
+using fenwold::commands::farm::FarmConfigDocument;
 
 auto render(const FarmConfigDocument& document) {
   return toml::to_toml(document, {.spread_lists = true,

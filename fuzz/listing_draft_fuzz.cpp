@@ -4,17 +4,16 @@
 #include "support/fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  namespace listing = fenwold::runtime::listing;
-  auto draft = listing::parse_listing_draft(fenwold::fuzz::as_text(data, size));
+  auto draft = fenwold::commands::listing::parse_listing_draft(fenwold::fuzz::as_text(data, size));
   if (!draft) {
     (void)draft.error().message();
     return 0;
   }
-  auto text = listing::render_listing_draft(*draft);
+  auto text = fenwold::commands::listing::render_listing_draft(*draft);
   if (!text) {
     return 0;
   }
-  auto again = listing::parse_listing_draft(*text);
+  auto again = fenwold::commands::listing::parse_listing_draft(*text);
   fenwold::fuzz::require(again && *again == *draft);
   return 0;
 }

@@ -5,20 +5,20 @@
 #include "support/fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  namespace order = fenwold::runtime::order;
   namespace toml = fenwold::platform::toml;
-  auto draft = toml::from_toml<order::OrderDraftDocument>(fenwold::fuzz::as_text(data, size));
+  auto draft = toml::from_toml<fenwold::commands::order::OrderDraftDocument>(
+      fenwold::fuzz::as_text(data, size));
   if (!draft) {
     (void)draft.error().message();
     return 0;
   }
-  auto text = order::render_draft(*draft);
+  auto text = fenwold::commands::order::render_draft(*draft);
   if (!text) {
     return 0;
   }
-  auto again = toml::from_toml<order::OrderDraftDocument>(*text);
+  auto again = toml::from_toml<fenwold::commands::order::OrderDraftDocument>(*text);
   fenwold::fuzz::require(again.has_value());
-  auto text_again = order::render_draft(*again);
+  auto text_again = fenwold::commands::order::render_draft(*again);
   fenwold::fuzz::require(text_again && *text_again == *text);
   return 0;
 }

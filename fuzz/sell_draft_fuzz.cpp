@@ -5,10 +5,10 @@
 #include "support/fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto draft = fenwold::runtime::listing::parse_listing_draft(fenwold::fuzz::as_text(data, size));
+  auto draft = fenwold::commands::listing::parse_listing_draft(fenwold::fuzz::as_text(data, size));
   if (!draft) {
     return 0;
   }
-  (void)fenwold::runtime::sell::summarize_draft(*draft);
+  (void)fenwold::commands::sell::summarize_draft(*draft);
   return 0;
 }

@@ -18,58 +18,59 @@
 namespace fenwold {
 namespace {
 
-int print_parse_exit(const cli::ParseExit& exit) {
-  if (exit.stream == cli::ParseExit::Stream::StandardOutput) {
-    (void)render::write_all(STDOUT_FILENO, exit.text);
+int print_parse_exit(const fenwold::cli::ParseExit& exit) {
+  if (exit.stream == fenwold::cli::ParseExit::Stream::StandardOutput) {
+    (void)fenwold::output::write_all(STDOUT_FILENO, exit.text);
   } else {
-    (void)render::write_all(STDERR_FILENO, platform::text::escape_control_characters(
-                                               exit.text, platform::text::LineFeeds::Keep));
+    (void)fenwold::output::write_all(
+        STDERR_FILENO,
+        platform::text::escape_control_characters(exit.text, platform::text::LineFeeds::Keep));
   }
   return exit.exit_code;
 }
 
-int fail(const domain::RuntimeError& error) {
-  render::write_error_line(error);
+int fail(const fenwold::output::RuntimeError& error) {
+  fenwold::output::write_error_line(error);
   return error.exit_code();
 }
 
 // One invocation: parse, configure, gates, logging, dispatch, render, exit.
 // Nothing is printed before the command has finished.
 int main(const std::vector<std::string>& arguments) {
-  auto args = cli::CliArgs::parse(arguments);
+  auto args = fenwold::cli::CliArgs::parse(arguments);
   if (!args) {
     return print_parse_exit(args.error());
   }
   // Static, so the logger's clock outlives every record, those written at
   // exit included.
-  static const runtime::SystemEnvironment environment;
-  auto config = runtime::RuntimeConfig::from_environment(*args, environment);
+  static const fenwold::config::SystemEnvironment environment;
+  auto config = fenwold::config::RuntimeConfig::from_environment(*args, environment);
   if (!config) {
     return fail(config.error());
   }
-  if (auto allowed = commands::check_gates(args->command, config->output); !allowed) {
+  if (auto allowed = fenwold::commands::check_gates(args->command, config->output); !allowed) {
     return fail(allowed.error());
   }
-  auto logging = runtime::initialize_logging(config->logging, environment.clock());
+  auto logging = fenwold::config::initialize_logging(config->logging, environment.clock());
   if (!logging) {
-    return fail(domain::RuntimeError::wrap(domain::RuntimeError::Kind::Logging,
-                                           logging.error().message()));
+    return fail(fenwold::output::RuntimeError::wrap(fenwold::output::RuntimeError::Kind::Logging,
+                                                    logging.error().message()));
   }
-  auto output = commands::dispatch(args->command, *config, *logging, environment);
+  auto output = fenwold::commands::dispatch(args->command, *config, *logging, environment);
   if (!output) {
     return fail(output.error());
   }
-  if (auto rendered = render::render_output(*output, config->output); !rendered) {
+  if (auto rendered = fenwold::output::render_output(*output, config->output); !rendered) {
     return fail(rendered.error());
   }
-  return domain::exit_code(output->outcome);
+  return fenwold::output::exit_code(output->outcome);
 }
 
 }  // namespace
 }  // namespace fenwold
 
 int main(int argc, char** argv) {
-  fenwold::render::reserve_standard_streams();
+  fenwold::output::reserve_standard_streams();
   // A reader that goes away must turn into a write error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
   return fenwold::main(std::vector<std::string>(argv, argv + argc));

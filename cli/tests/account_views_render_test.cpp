@@ -4,41 +4,41 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
-using domain::AccountSummaryView;
+using commands::account::AccountSummaryView;
 
 const std::string id_a(64, 'a');
 const std::string id_b(64, 'b');
 
 TEST(AccountViewsRender, BlankLabelsShowNoNameAndListTitlesByIdAndCount) {
-  const domain::AccountListView view{
+  const commands::account::AccountListView view{
       .source = "shared account store · local first",
       .count = 2,
       .accounts = {{id_a, "  ", "watch_only", false}, {id_b, "farm", "local", true}},
       .actions = {},
   };
   OutputBuffer buffer;
-  ASSERT_TRUE(render_account_list(buffer, view));
+  ASSERT_TRUE(commands::account::render_account_list(buffer, view));
   EXPECT_EQ(buffer.text(),
             "2 accounts\n\n" + id_a + "\n  Account  " + id_a +
                 "\n  Signer   Watch Only\n  Default  No\n\n\nfarm\n  Account  " + id_b +
                 "\n  Signer   Local\n  Default  Yes\n\n");
 
   OutputBuffer section;
-  ASSERT_TRUE(render_account_section(section, view.accounts[0]));
+  ASSERT_TRUE(commands::account::render_account_section(section, view.accounts[0]));
   EXPECT_EQ(section.text().find("Name"), std::string::npos);
 }
 
 TEST(AccountViewsRender, OverrideShowsResolvedAndDefaultAccounts) {
-  const domain::AccountResolutionView resolution{
+  const commands::account::AccountResolutionView resolution{
       .source = "invocation_override",
       .resolved_account = AccountSummaryView{id_a, std::nullopt, "local", false},
       .default_account = AccountSummaryView{id_b, std::nullopt, "local", true},
   };
   OutputBuffer buffer;
-  ASSERT_TRUE(render_account_resolution(buffer, resolution));
+  ASSERT_TRUE(commands::account::render_account_resolution(buffer, resolution));
   EXPECT_EQ(buffer.text(), "Account resolution\n  Source            Invocation Override\n"
                            "  Resolved account  " + id_a + "\n  Default account   " + id_b +
                                "\n\n");
@@ -47,21 +47,21 @@ TEST(AccountViewsRender, OverrideShowsResolvedAndDefaultAccounts) {
 TEST(AccountViewsRender, HeadingsFollowTheState) {
   const AccountSummaryView account{id_a, std::nullopt, "local", true};
   struct Case {
-    domain::AccountNewState state;
+    commands::account::AccountNewState state;
     std::string heading;
   };
-  for (const Case& c : {Case{domain::AccountNewState::migrated, "Account migrated\n"},
-                        Case{domain::AccountNewState::created, "Account created\n"},
-                        Case{domain::AccountNewState::imported, "Account created\n"}}) {
+  for (const Case& c : {Case{commands::account::AccountNewState::migrated, "Account migrated\n"},
+                        Case{commands::account::AccountNewState::created, "Account created\n"},
+                        Case{commands::account::AccountNewState::imported, "Account created\n"}}) {
     OutputBuffer buffer;
-    ASSERT_TRUE(render_account_new(buffer, {c.state, "", account, {}, {}}));
+    ASSERT_TRUE(commands::account::render_account_new(buffer, {c.state, "", account, {}, {}}));
     EXPECT_TRUE(buffer.text().starts_with(c.heading)) << c.heading;
   }
   OutputBuffer removed;
-  ASSERT_TRUE(render_account_remove(
-      removed, {domain::AccountRemoveState::removed, "", account, true, 0, {}}));
+  ASSERT_TRUE(commands::account::render_account_remove(
+      removed, {commands::account::AccountRemoveState::removed, "", account, true, 0, {}}));
   EXPECT_TRUE(removed.text().starts_with("Default account removed\n\n"));
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -9,11 +9,11 @@
 #include "fake_environment.hpp"
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 
-namespace fenwold::runtime::accounts {
+namespace fenwold::commands::account {
 namespace {
 
+using fenwold::config::testing::FakeEnvironment;
 using fenwold_secret_vault::backend::FenwoldSecretBackend;
-using testing::FakeEnvironment;
 
 class AccountRuntime : public ::testing::Test {
  protected:
@@ -29,7 +29,7 @@ class AccountRuntime : public ::testing::Test {
 
   fenwold::platform::fs::testing::TempFolder temp_;
   const std::filesystem::path root_ = temp_.path();
-  RuntimeConfig config_{};
+  fenwold::config::RuntimeConfig config_{};
   FakeEnvironment unavailable_{{{std::string(host_vault_available_variable), "0"}}};
 };
 
@@ -67,7 +67,7 @@ TEST_F(AccountRuntime, HostVaultOverrideWords) {
 
 TEST_F(AccountRuntime, BackendStatusFollowsTheSelection) {
   const auto ready = secret_backend_status(config_, unavailable_);
-  EXPECT_EQ(ready.state, domain::SecretBackendState::ready);
+  EXPECT_EQ(ready.state, SecretBackendState::ready);
   EXPECT_EQ(ready.configured_primary, "host_vault");
   EXPECT_EQ(ready.configured_fallback, "encrypted_file");
   EXPECT_EQ(ready.active_backend, "encrypted_file");
@@ -76,7 +76,7 @@ TEST_F(AccountRuntime, BackendStatusFollowsTheSelection) {
 
   config_.account_secrets.configured_fallback = std::nullopt;
   const auto unavailable = secret_backend_status(config_, unavailable_);
-  EXPECT_EQ(unavailable.state, domain::SecretBackendState::unavailable);
+  EXPECT_EQ(unavailable.state, SecretBackendState::unavailable);
   EXPECT_EQ(unavailable.active_backend, std::nullopt);
   EXPECT_EQ(unavailable.reason,
             "account secret backend: secret backend host_vault is unavailable");
@@ -85,16 +85,16 @@ TEST_F(AccountRuntime, BackendStatusFollowsTheSelection) {
   EXPECT_EQ(refused.error().message(),
             "accounts error: vault error: secret backend host_vault is unavailable");
 
-  config_.account_secrets.configured_fallback = FenwoldSecretBackend::memory();
+  config_.account_secrets.configured_fallback = fenwold::config::FenwoldSecretBackend::memory();
   const auto downgrade = secret_backend_status(config_, unavailable_);
-  EXPECT_EQ(downgrade.state, domain::SecretBackendState::error);
+  EXPECT_EQ(downgrade.state, SecretBackendState::error);
   EXPECT_EQ(downgrade.reason,
             "account secret backend: secret backend host_vault may not silently downgrade to "
             "memory");
 
   const FakeEnvironment bad{{{std::string(host_vault_available_variable), "maybe"}}};
   const auto error = secret_backend_status(config_, bad);
-  EXPECT_EQ(error.state, domain::SecretBackendState::error);
+  EXPECT_EQ(error.state, SecretBackendState::error);
   EXPECT_EQ(error.reason,
             "account secret backend: FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE must be a boolean "
             "value, got `maybe`");
@@ -158,4 +158,4 @@ TEST_F(AccountRuntime, SigningStatusTellsSecretBackedFromPublicOnly) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::accounts
+}  // namespace fenwold::commands::account

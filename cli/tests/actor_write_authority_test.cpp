@@ -8,14 +8,15 @@
 #include "fenwold/platform/json/json.hpp"
 #include "sirl_support.hpp"
 
-namespace fenwold::runtime::signer {
+namespace fenwold::commands::signer {
 namespace {
 
 using Kind = ActorWriteAuthorityError::Kind;
 
-RuntimeConfig sirl_config(std::string program, std::optional<std::string> account) {
-  RuntimeConfig config;
-  config.signer = SignerMode::Sirl;
+fenwold::config::RuntimeConfig sirl_config(std::string program,
+                                           std::optional<std::string> account) {
+  fenwold::config::RuntimeConfig config;
+  config.signer = fenwold::config::SignerMode::Sirl;
   config.sirl_executable = testing::fake_sirl(program);
   config.capability_bindings.push_back({
       .capability_id = "signer.remote_nip46",
@@ -28,7 +29,7 @@ RuntimeConfig sirl_config(std::string program, std::optional<std::string> accoun
 }
 
 TEST(ResolveActorWriteAuthority, LocalModeHasNoAuthorityAndRunsNothing) {
-  RuntimeConfig config;
+  fenwold::config::RuntimeConfig config;
   config.sirl_executable = "/nonexistent/sirl";
   const auto authority = resolve_actor_write_authority(config, "farm", "aaaa");
   ASSERT_TRUE(authority.has_value());
@@ -43,7 +44,7 @@ TEST(ResolveActorWriteAuthority, AReadyBindingForTheActorsKeyNamesItsSession) {
 }
 
 struct RefusalCase {
-  RuntimeConfig config;
+  fenwold::config::RuntimeConfig config;
   std::string actor_key;
   Kind kind;
   std::string message;
@@ -86,4 +87,4 @@ TEST(ActorWriteSignerAuthorityJson, ReadsTheDaemonsSessionEntry) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::signer
+}  // namespace fenwold::commands::signer

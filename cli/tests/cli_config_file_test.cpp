@@ -6,7 +6,7 @@
 #include "config/capability_bindings.hpp"
 #include "config/cli_config_file.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 namespace {
 
 std::string reason(std::string_view text) {
@@ -202,4 +202,4 @@ TEST(CapabilityBindings, UserBindingsReplaceWorkspaceOnesInTheFixedOrder) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 struct InstantCase {
@@ -56,4 +56,4 @@ TEST(ClockTexts, InstantsWithoutADateAreWrittenAsTheirNumber) {
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -45,8 +45,8 @@ TEST(ReadCommand, TakesTheValuesOutOfTheMatches) {
   const auto command = read_command(matches);
   ASSERT_TRUE(command.has_value()) << command.error();
   EXPECT_EQ(command->display_name(), "job get");
-  const auto& job = std::get<JobArgs>(command->value);
-  EXPECT_EQ(std::get<JobCommand::Get>(job.command.value).args.key, "job-1");
+  const auto& job = std::get<commands::job::JobArgs>(command->value);
+  EXPECT_EQ(std::get<commands::job::JobCommand::Get>(job.command.value).args.key, "job-1");
   EXPECT_FALSE(matches.subcommand_matches);
 }
 

@@ -10,7 +10,7 @@
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,7 +35,7 @@ class ConfigResolutionTest : public ::testing::Test {
     std::ofstream(path) << text;
   }
 
-  std::expected<RuntimeConfig, domain::RuntimeError> resolve(
+  std::expected<RuntimeConfig, output::RuntimeError> resolve(
       const cli::CliArgs& args, FakeEnvironment::Variables variables = {},
       const EnvFileValues& env_file = {}) const {
     variables.emplace("HOME", home().string());
@@ -61,7 +61,7 @@ TEST_F(ConfigResolutionTest, DefaultsWithoutAnySource) {
   const auto config = resolve({});
   ASSERT_TRUE(config.has_value()) << config.error().message();
   const fs::path base = home() / ".fenwold";
-  EXPECT_EQ(config->output.format, OutputFormat::Human);
+  EXPECT_EQ(config->output.format, cli::OutputFormat::Human);
   EXPECT_EQ(config->output.verbosity, Verbosity::Normal);
   EXPECT_TRUE(config->output.color);
   EXPECT_FALSE(config->output.dry_run);
@@ -163,7 +163,7 @@ TEST_F(ConfigResolutionTest, EveryMessageOfResolutionInStepOrder) {
   };
   const cli::CliArgs none;
   const cli::CliArgs json_and_output = flags([](cli::CliArgs& a) {
-    a.output = OutputFormat::Json;
+    a.output = cli::OutputFormat::Json;
     a.json = true;
   });
   struct Case {
@@ -311,7 +311,7 @@ TEST_F(ConfigResolutionTest, OneSettingPerSourceKind) {
       {"FENWOLD_ACCOUNT_SECRET_BACKEND", "memory"}};
   const auto config = resolve(args, variables, {{"FENWOLD_CLI_LOGGING_FILTER", "warn"}});
   ASSERT_TRUE(config.has_value()) << config.error().message();
-  EXPECT_EQ(config->output.format, OutputFormat::Ndjson);
+  EXPECT_EQ(config->output.format, cli::OutputFormat::Ndjson);
   EXPECT_EQ(config->output.verbosity, Verbosity::Verbose);
   EXPECT_FALSE(config->output.color);
   EXPECT_EQ(config->logging.filter, "debug");
@@ -367,4 +367,4 @@ TEST_F(ConfigResolutionTest, ConfigurationFileFaultsEndResolutionFirst) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -12,7 +12,7 @@
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "services/daemon/job_mapping.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 
 namespace {
 
@@ -29,11 +29,11 @@ class DaemonClientTest : public ::testing::Test {
     daemon_ = std::move(*started);
   }
 
-  RpcTarget target() const { return {daemon_->url(), BearerToken("test-bridge-token")}; }
+  RpcTarget target() const { return {daemon_->url(), config::BearerToken("test-bridge-token")}; }
 
-  RuntimeConfig config() const {
-    RuntimeConfig config;
-    config.rpc = {daemon_->url(), BearerToken("test-bridge-token")};
+  config::RuntimeConfig config() const {
+    config::RuntimeConfig config;
+    config.rpc = {daemon_->url(), config::BearerToken("test-bridge-token")};
     return config;
   }
 
@@ -84,7 +84,7 @@ TEST_F(DaemonClientTest, EachFaultOfTheDaemonGivesItsKindAndMessage) {
 
 TEST_F(DaemonClientTest, ADaemonThatIsNotThereIsUnavailable) {
   const std::string url = "http://operator:hunter2@127.0.0.1:1/jsonrpc";
-  auto status = bridge_status({url, BearerToken("t")});
+  auto status = bridge_status({url, config::BearerToken("t")});
   ASSERT_FALSE(status);
   EXPECT_EQ(status.error(),
             DaemonRpcError(Kind::Unavailable,
@@ -101,7 +101,7 @@ TEST_F(DaemonClientTest, AReplyWithResultAndErrorSucceedsWithTheResult) {
 }
 
 TEST_F(DaemonClientTest, BridgeMethodsWithoutATokenSendNothing) {
-  RuntimeConfig without_token = config();
+  config::RuntimeConfig without_token = config();
   without_token.rpc.bearer_token.reset();
   const DaemonRpcError unconfigured(Kind::Unconfigured, "bridge bearer token is not configured");
   EXPECT_EQ(bridge_status({daemon_->url()}).error(), unconfigured);
@@ -116,7 +116,7 @@ TEST_F(DaemonClientTest, TheSessionListNeverCarriesTheToken) {
   auto sessions = nip46_sessions_with_target(target());
   ASSERT_TRUE(sessions) << sessions.error().message();
   ASSERT_EQ(sessions->size(), 1u);
-  const domain::RpcSessionView view = map_session_view(sessions->front());
+  const commands::rpc::RpcSessionView view = map_session_view(sessions->front());
   EXPECT_EQ(view.relay_count, 3u);
   EXPECT_EQ(view.permissions_count, 1u);
   EXPECT_EQ(view.expires_in_secs, 60u);
@@ -237,4 +237,4 @@ TEST(BridgeRecords, TheReadersTakeOnlyTheDocumentedShapes) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

@@ -4,11 +4,11 @@
 
 #include "services/daemon/daemon_rpc_error.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 
 // Readable failures in test output.
 inline void PrintTo(const DaemonRpcError& error, std::ostream* out) {
   *out << "kind " << static_cast<int>(error.kind()) << ": " << error.message();
 }
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

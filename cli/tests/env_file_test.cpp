@@ -8,7 +8,7 @@
 #include "config/env_file.hpp"
 #include "config/env_lookup.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 namespace {
 
 using testing::FakeEnvironment;
@@ -134,4 +134,4 @@ TEST(ParseBoolEnv, ReadsTheEightWords) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -9,7 +9,7 @@
 #include "config/environment.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 
-namespace fenwold::runtime::testing {
+namespace fenwold::config::testing {
 
 // An environment made of a few variables, a current directory and a path
 // resolver over HOME, so a configuration resolves without touching this
@@ -30,7 +30,7 @@ class FakeEnvironment final : public Environment {
     return found->second;
   }
 
-  std::expected<std::filesystem::path, domain::RuntimeError> current_dir() const override {
+  std::expected<std::filesystem::path, output::RuntimeError> current_dir() const override {
     return current_dir_;
   }
 
@@ -55,4 +55,4 @@ class FakeEnvironment final : public Environment {
   std::filesystem::path current_dir_;
 };
 
-}  // namespace fenwold::runtime::testing
+}  // namespace fenwold::config::testing

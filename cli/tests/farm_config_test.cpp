@@ -11,7 +11,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 
-namespace fenwold::runtime::farm_config {
+namespace fenwold::commands::farm {
 namespace {
 
 using platform::fs::testing::permissions_of;
@@ -19,9 +19,9 @@ using platform::fs::testing::TempFolder;
 
 constexpr const char* d_tag = "AAAAAAAAAAAAAAAAAAAAAA";
 
-PathsConfig paths_under(const std::filesystem::path& root,
-                        std::string profile = "interactive_user") {
-  PathsConfig paths{};
+fenwold::config::PathsConfig paths_under(const std::filesystem::path& root,
+                                         std::string profile = "interactive_user") {
+  fenwold::config::PathsConfig paths{};
   paths.profile = std::move(profile);
   paths.app_config_path = root / "user" / "config.toml";
   paths.workspace_config_path = root / "work" / ".fenwold" / "config.toml";
@@ -327,12 +327,12 @@ TEST(FarmConfigScopeAndPath, TheProfileDecidesWhenNoScopeIsGiven) {
     const auto scope = resolve_scope(paths_under(folder.path(), entry.profile), entry.given);
     EXPECT_EQ(scope ? std::string(to_string(*scope)) : scope.error().message(), entry.expected);
   }
-  const PathsConfig paths = paths_under(folder.path());
+  const fenwold::config::PathsConfig paths = paths_under(folder.path());
   EXPECT_EQ(config_path(paths, FarmConfigScope::User).value(),
             folder.path() / "user" / "farm.toml");
   EXPECT_EQ(config_path(paths, FarmConfigScope::Workspace).value(),
             folder.path() / "work" / ".fenwold" / "config" / "apps" / "cli" / "farm.toml");
-  PathsConfig bare = paths;
+  fenwold::config::PathsConfig bare = paths;
   bare.app_config_path = "config.toml";
   bare.workspace_config_path = "config.toml";
   EXPECT_EQ(config_path(bare, FarmConfigScope::User).error().message(),
@@ -358,19 +358,19 @@ TEST(FarmConfigLoad, APathThatCannotBeLookedAtIsAnErrorNotAMissingDraft) {
   // Reading such a path as "no draft" would invite `farm init` to write a
   // new draft where the old one may still be.
   TempFolder folder;
-  const PathsConfig paths = paths_under(folder.path());
+  const fenwold::config::PathsConfig paths = paths_under(folder.path());
   put(folder.path() / "user", "not a folder");
-  EXPECT_EQ(load(paths, std::nullopt).error().kind(), domain::RuntimeError::Kind::Io);
+  EXPECT_EQ(load(paths, std::nullopt).error().kind(), output::RuntimeError::Kind::Io);
   std::filesystem::remove(folder.path() / "user");
   std::filesystem::create_directory(folder.path() / "user");
   std::filesystem::create_symlink(folder.path() / "gone.toml",
                                   folder.path() / "user" / "farm.toml");
-  EXPECT_EQ(load(paths, std::nullopt).error().kind(), domain::RuntimeError::Kind::Io);
+  EXPECT_EQ(load(paths, std::nullopt).error().kind(), output::RuntimeError::Kind::Io);
 }
 
 TEST(FarmConfigLoad, ReadsValidatesAndReportsWhereTheTextIsWrong) {
   TempFolder folder;
-  const PathsConfig paths = paths_under(folder.path());
+  const fenwold::config::PathsConfig paths = paths_under(folder.path());
   const std::filesystem::path path = folder.path() / "user" / "farm.toml";
   put(path, complete_text);
   const auto loaded = load(paths, std::nullopt);
@@ -387,17 +387,17 @@ TEST(FarmConfigLoad, ReadsValidatesAndReportsWhereTheTextIsWrong) {
   EXPECT_EQ(load(paths, std::nullopt).error().message(), "farm config version must be 1, got 2");
   put(path, edited("version = 1", "version = -1"));
   const auto parse_error = load(paths, std::nullopt);
-  EXPECT_EQ(parse_error.error().kind(), domain::RuntimeError::Kind::Message);
+  EXPECT_EQ(parse_error.error().kind(), output::RuntimeError::Kind::Message);
   EXPECT_TRUE(parse_error.error().message().starts_with(
       "parse farm config " + path.string() + ": TOML parse error at line 1, column 11\n"))
       << parse_error.error().message();
 
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
-  EXPECT_EQ(load(paths, std::nullopt).error().kind(), domain::RuntimeError::Kind::Io);
+  EXPECT_EQ(load(paths, std::nullopt).error().kind(), output::RuntimeError::Kind::Io);
   std::filesystem::remove(path);
   put(path, "version = \"\xff\"\n");
-  EXPECT_EQ(load(paths, std::nullopt).error().kind(), domain::RuntimeError::Kind::Io);
+  EXPECT_EQ(load(paths, std::nullopt).error().kind(), output::RuntimeError::Kind::Io);
 }
 
 TEST(FarmConfigValidate, ChecksInOrderAndStopsAtTheFirstFailure) {
@@ -500,7 +500,7 @@ TEST(FarmConfigReadiness, DeliveryMethodsByNameOrAsOtherText) {
 
 TEST(FarmConfigWrite, ReplacesTheFileWholeAndKeepsItsMode) {
   TempFolder folder;
-  const PathsConfig paths = paths_under(folder.path());
+  const fenwold::config::PathsConfig paths = paths_under(folder.path());
   FarmConfigDocument document = complete_document();
   const auto path = write(paths, FarmConfigScope::User, document);
   ASSERT_TRUE(path.has_value()) << path.error().message();
@@ -526,4 +526,4 @@ TEST(FarmConfigWrite, ReplacesTheFileWholeAndKeepsItsMode) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::farm_config
+}  // namespace fenwold::commands::farm

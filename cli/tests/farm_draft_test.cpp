@@ -8,11 +8,8 @@
 #include "commands/farm/farm_draft.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 namespace {
-
-using farm_config::FarmConfigDocument;
-using farm_config::FarmMissingField;
 
 constexpr const char* d_tag = "AAAAAAAAAAAAAAAAAAAAAA";
 
@@ -96,16 +93,15 @@ TEST(FarmDraftValues, APublicationRecordStaysOnlyWithTheSameAccountAndTag) {
   existing.publication.farm_published_at = 7;
   EXPECT_EQ(publication_for_document(&existing, "acct", d_tag), existing.publication);
   EXPECT_EQ(publication_for_document(&existing, "acct", "AAAAAAAAAAAAAAAAAAAAAQ"),
-            farm_config::FarmPublicationStatus{});
-  EXPECT_EQ(publication_for_document(&existing, "other", d_tag),
-            farm_config::FarmPublicationStatus{});
-  EXPECT_EQ(publication_for_document(nullptr, "acct", d_tag), farm_config::FarmPublicationStatus{});
+            FarmPublicationStatus{});
+  EXPECT_EQ(publication_for_document(&existing, "other", d_tag), FarmPublicationStatus{});
+  EXPECT_EQ(publication_for_document(nullptr, "acct", d_tag), FarmPublicationStatus{});
 
   const auto view = publication_view(existing.publication);
-  EXPECT_EQ(view.profile_state, domain::FarmPublicationState::published);
-  EXPECT_EQ(view.farm_state, domain::FarmPublicationState::published);
+  EXPECT_EQ(view.profile_state, FarmPublicationState::published);
+  EXPECT_EQ(view.farm_state, FarmPublicationState::published);
   const auto blank = publication_view({.profile_event_id = " "});
-  EXPECT_EQ(blank.profile_state, domain::FarmPublicationState::not_published);
+  EXPECT_EQ(blank.profile_state, FarmPublicationState::not_published);
   EXPECT_EQ(blank.profile_event_id, " ");
 }
 
@@ -151,8 +147,7 @@ TEST(FarmDraftTexts, FieldValuesGapsAndNextSteps) {
   EXPECT_EQ(farm_setup_actions(document), std::vector<std::string>{"fenwold farm check"});
   document.profile.picture.reset();
 
-  const auto summary =
-      summary_view(farm_config::FarmConfigScope::Workspace, "/f", document, std::nullopt);
+  const auto summary = summary_view(FarmConfigScope::Workspace, "/f", document, std::nullopt);
   EXPECT_EQ(summary.scope, "workspace");
   EXPECT_EQ(summary.name, "Hill");
   EXPECT_EQ(summary.location_primary, "Road");
@@ -162,4 +157,4 @@ TEST(FarmDraftTexts, FieldValuesGapsAndNextSteps) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

@@ -4,29 +4,28 @@
 
 #include "output/human_output.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
-using domain::CommandOutput;
-using domain::FarmPublishComponentView;
+using commands::farm::FarmPublishComponentView;
 
-std::string human(domain::CommandResult result,
-                  runtime::Verbosity verbosity = runtime::Verbosity::Normal) {
+std::string human(CommandResult result, config::Verbosity verbosity = config::Verbosity::Normal) {
   const auto text = human_output(CommandOutput{std::move(result)}, verbosity);
   EXPECT_TRUE(text.has_value()) << text.error().message();
   return text.value_or("");
 }
 
-domain::FarmPublishView dry_run_view() {
-  const FarmPublishComponentView profile{.state = domain::FarmPublishComponentState::not_submitted,
-                                         .rpc_method = "bridge.profile.publish",
-                                         .event_kind = 0,
-                                         .reason = "not submitted"};
+commands::farm::FarmPublishView dry_run_view() {
+  const FarmPublishComponentView profile{
+      .state = commands::farm::FarmPublishComponentState::not_submitted,
+      .rpc_method = "bridge.profile.publish",
+      .event_kind = 0,
+      .reason = "not submitted"};
   FarmPublishComponentView farm = profile;
   farm.rpc_method = "bridge.farm.publish";
   farm.event_kind = 30340;
   farm.event_addr = "30340:ab:AAAAAAAAAAAAAAAAAAAAAA";
-  return {.state = domain::FarmPublishState::dry_run,
+  return {.state = commands::farm::FarmPublishState::dry_run,
           .source = "daemon bridge · durable write plane",
           .scope = "user",
           .path = "/h/farm.toml",
@@ -53,24 +52,24 @@ TEST(FarmForms, APublishShowsBothComponentsAndLiftsItsSource) {
       "  reason      not submitted\n\n"
       "dry run requested; daemon farm publish skipped\n\n"
       "Next\n  fenwold farm publish --scope user\n";
-  EXPECT_EQ(human(domain::FarmPublish{dry_run_view()}), expected_body);
+  EXPECT_EQ(human(commands::farm::FarmPublish{dry_run_view()}), expected_body);
   const std::string verbose =
-      human(domain::FarmPublish{dry_run_view()}, runtime::Verbosity::Verbose);
+      human(commands::farm::FarmPublish{dry_run_view()}, config::Verbosity::Verbose);
   EXPECT_TRUE(verbose.starts_with(expected_body)) << verbose;
   EXPECT_NE(verbose.find("Source  daemon bridge · durable write plane"), std::string::npos)
       << verbose;
 
-  domain::FarmPublishView bare = dry_run_view();
+  commands::farm::FarmPublishView bare = dry_run_view();
   bare.profile.reason.reset();
-  bare.state = domain::FarmPublishState::published;
-  EXPECT_NE(human(domain::FarmPublish{bare})
+  bare.state = commands::farm::FarmPublishState::published;
+  EXPECT_NE(human(commands::farm::FarmPublish{bare})
                 .find("profile\n  state       not_submitted\n  rpc method  bridge.profile.publish\n"
                       "  event kind  0\n\nfarm record\n"),
             std::string::npos);
 }
 
 TEST(FarmForms, AStoredDraftShowsItsEffectiveValues) {
-  domain::FarmConfigDocumentView document;
+  commands::farm::FarmConfigDocumentView document;
   document.selection = {"user", "acct", "AAAAAAAAAAAAAAAAAAAAAA"};
   document.profile.name = " ";
   document.profile.display_name = " Hill ";  // shown as stored, less trailing blanks
@@ -78,22 +77,22 @@ TEST(FarmForms, AStoredDraftShowsItsEffectiveValues) {
   document.farm.about = "Eggs";
   document.farm.location.emplace().primary = "Valley Road";
   document.listing_defaults.delivery_method = "local_delivery";
-  domain::FarmGetView view{
-      .state = domain::FarmGetState::ready, .config_present = true, .document = document};
-  EXPECT_EQ(human(domain::FarmShow{view}),
+  commands::farm::FarmGetView view{
+      .state = commands::farm::FarmGetState::ready, .config_present = true, .document = document};
+  EXPECT_EQ(human(commands::farm::FarmShow{view}),
             "Farm draft\n\nFarm\n  Name          Hill Farm\n  Display name   Hill\n"
             "  About         Eggs\n  Place         Valley Road\n  Delivery      Local Delivery\n"
             "  Scope         user\n  Farm tag      AAAAAAAAAAAAAAAAAAAAAA\n");
 
-  domain::FarmSetupView saved{.state = domain::FarmSetupState::saved,
-                              .config = domain::FarmConfigSummaryView{.scope = "user",
-                                                                       .name = "Hill Farm"},
-                              .reason = "The farm draft is local until you publish it.",
-                              .actions = {"fenwold farm check"}};
-  EXPECT_EQ(human(domain::FarmSetup{saved}),
+  commands::farm::FarmSetupView saved{
+      .state = commands::farm::FarmSetupState::saved,
+      .config = commands::farm::FarmConfigSummaryView{.scope = "user", .name = "Hill Farm"},
+      .reason = "The farm draft is local until you publish it.",
+      .actions = {"fenwold farm check"}};
+  EXPECT_EQ(human(commands::farm::FarmSetup{saved}),
             "Farm draft saved\n\nThe farm draft is local until you publish it.\n\n"
             "Farm\n  Name   Hill Farm\n  Scope  user\n\nNext\n  fenwold farm check\n");
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::output

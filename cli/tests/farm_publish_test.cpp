@@ -15,13 +15,11 @@
 #include "commands/farm/farm_publish_parts.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 namespace {
 
-using daemon::BridgeEventPublishResult;
-using daemon::DaemonRpcError;
-using domain::FarmPublishComponentView;
-using farm_config::FarmConfigDocument;
+using services::daemon::BridgeEventPublishResult;
+using services::daemon::DaemonRpcError;
 
 constexpr const char* d_tag = "AAAAAAAAAAAAAAAAAAAAAA";
 constexpr const char* author = "ab12";
@@ -31,7 +29,7 @@ const platform::clock::SetClock publish_clock{platform::clock::TimePoint{} +
 
 FarmConfigDocument draft() {
   FarmConfigDocument document;
-  document.selection = {farm_config::FarmConfigScope::User, "acct", d_tag};
+  document.selection = {FarmConfigScope::User, "acct", d_tag};
   document.profile.name = "Hill Farm";
   document.farm.d_tag = d_tag;
   document.farm.name = "Hill Farm";
@@ -50,11 +48,11 @@ BridgeEventPublishResult reply(std::string status, bool deduplicated = false) {
 }
 
 // The word a state is written as.
-std::string_view word(domain::FarmPublishState state) { return platform::json::word_of(state); }
-std::string_view word(const domain::FarmPublishComponentStatus& state) {
-  return domain::word_of(state);
+std::string_view word(FarmPublishState state) { return platform::json::word_of(state); }
+std::string_view word(const FarmPublishComponentStatus& state) { return output::word_of(state); }
+std::string_view word(commands::job::DaemonFailureState state) {
+  return commands::job::word_of(state);
 }
-std::string_view word(job::DaemonFailureState state) { return job::word_of(state); }
 
 FarmPublishComponentView answered(std::string status, bool deduplicated = false) {
   return result_component(farm_publish_method, farm_event_kind,
@@ -67,7 +65,7 @@ FarmPublishComponentView refused(DaemonRpcError::Kind kind) {
 
 FarmPublishComponentView skipped() {
   return preview_component(farm_publish_method, farm_event_kind, std::nullopt, {},
-                           domain::FarmPublishEventView{.kind = farm_event_kind});
+                           FarmPublishEventView{.kind = farm_event_kind});
 }
 
 TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
@@ -90,12 +88,12 @@ TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
   };
   for (const auto& entry : cases) {
     platform::fs::testing::TempFolder folder;
-    RuntimeConfig config;
+    fenwold::config::RuntimeConfig config;
     config.paths.profile = "interactive_user";
     config.paths.app_config_path = folder.path() / "config.toml";
-    const auto path = farm_config::write(config.paths, farm_config::FarmConfigScope::User, draft());
+    const auto path = write(config.paths, FarmConfigScope::User, draft());
     ASSERT_TRUE(path.has_value());
-    farm_config::ResolvedFarmConfig resolved{draft(), *path, farm_config::FarmConfigScope::User};
+    ResolvedFarmConfig resolved{draft(), *path, FarmConfigScope::User};
 
     const auto view = persist_publication_and_view(config, publish_clock, {}, resolved, author,
                                                    entry.profile, entry.farm);
@@ -104,7 +102,7 @@ TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
     const bool incomplete = entry.state == "partial" || entry.state == "unavailable" ||
                             entry.state == "error";
     EXPECT_EQ(view->reason.has_value(), incomplete) << entry.state;
-    const auto stored = farm_config::load(config.paths, std::nullopt).value()->document.publication;
+    const auto stored = load(config.paths, std::nullopt).value()->document.publication;
     EXPECT_EQ(stored.profile_published_at.has_value(), entry.profile_recorded) << entry.state;
     if (entry.profile_recorded) {
       EXPECT_EQ(stored.profile_published_at, published_at) << entry.state;
@@ -120,10 +118,9 @@ TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
 
 TEST(FarmPublishOutcome, ActionsNameTheJobsOrTheDaemon) {
   platform::fs::testing::TempFolder folder;
-  RuntimeConfig config;
+  fenwold::config::RuntimeConfig config;
   config.paths.app_config_path = folder.path() / "config.toml";
-  farm_config::ResolvedFarmConfig resolved{draft(), folder.path() / "farm.toml",
-                                           farm_config::FarmConfigScope::User};
+  ResolvedFarmConfig resolved{draft(), folder.path() / "farm.toml", FarmConfigScope::User};
   auto profile = answered("published");
   auto farm = answered("published");
   farm.job_id = "job-farm";
@@ -145,9 +142,8 @@ PreparedPublish prepared_draft() {
 }
 
 TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints) {
-  const farm_config::ResolvedFarmConfig resolved{draft(), "/h/farm.toml",
-                                                 farm_config::FarmConfigScope::User};
-  const cli::FarmPublishArgs args{.signer_session_id = "s1", .print_job = true};
+  const ResolvedFarmConfig resolved{draft(), "/h/farm.toml", FarmConfigScope::User};
+  const FarmPublishArgs args{.signer_session_id = "s1", .print_job = true};
   const PreparedPublish prepared = prepared_draft();
 
   const auto session = daemon_error_publish_view(
@@ -180,8 +176,8 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
                 .actions,
             std::vector<std::string>{"inspect the daemon rpc response contract"});
 
-  using AuthorityKind = signer::ActorWriteAuthorityError::Kind;
-  const signer::ActorWriteAuthorityError gone(AuthorityKind::Unavailable, "gone");
+  using AuthorityKind = commands::signer::ActorWriteAuthorityError::Kind;
+  const commands::signer::ActorWriteAuthorityError gone(AuthorityKind::Unavailable, "gone");
   const auto unavailable = binding_error_publish_view(args, resolved, prepared, gone);
   EXPECT_EQ(word(unavailable.state), "unavailable");
   EXPECT_EQ(unavailable.actions,
@@ -193,19 +189,19 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
     EXPECT_EQ(component->reason, "gone");
   }
   const auto not_ready = binding_error_publish_view(
-      args, resolved, prepared, signer::ActorWriteAuthorityError(AuthorityKind::NotReady, "wait"));
+      args, resolved, prepared,
+      commands::signer::ActorWriteAuthorityError(AuthorityKind::NotReady, "wait"));
   EXPECT_EQ(word(not_ready.state), "unconfigured");
   EXPECT_EQ(not_ready.actions, (std::vector<std::string>{"fenwold --signer sirl signer status",
                                                          "fenwold rpc sessions"}));
 }
 
 TEST(FarmPublishParts, ResultsBecomeComponents) {
-  const cli::FarmPublishArgs printing{
-      .signer_session_id = "s1", .print_job = true, .print_event = true};
-  const domain::FarmPublishEventView preview{.kind = farm_event_kind,
-                                             .author = author,
-                                             .content = "{}",
-                                             .event_addr = "30340:ab12:" + std::string(d_tag)};
+  const FarmPublishArgs printing{.signer_session_id = "s1", .print_job = true, .print_event = true};
+  const FarmPublishEventView preview{.kind = farm_event_kind,
+                                     .author = author,
+                                     .content = "{}",
+                                     .event_addr = "30340:ab12:" + std::string(d_tag)};
   const auto failed = result_component(farm_publish_method, farm_event_kind, reply("failed", true),
                                        printing, preview);
   EXPECT_EQ(word(failed.state), "failed");
@@ -301,4 +297,4 @@ TEST(FarmPublishParts, KeysAndPreviews) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

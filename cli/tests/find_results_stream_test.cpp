@@ -15,16 +15,15 @@
 #include "output/json_output.hpp"
 #include "output/render_output.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 namespace json = platform::json;
-using domain::CommandOutput;
-using domain::FindResultView;
-using domain::FindView;
-using runtime::OutputConfig;
-using runtime::OutputFormat;
-using runtime::Verbosity;
+using cli::OutputFormat;
+using commands::market::FindResultView;
+using commands::market::FindView;
+using config::OutputConfig;
+using config::Verbosity;
 
 // Texts a seller or a relay could put into a listing, each aimed at one
 // rule of the cleaning, the escaping or the JSON writer.
@@ -96,8 +95,10 @@ std::vector<FindResultView> varied_results(bool rewritten) {
         .provenance = {"local_replica.trade_product", "synced 2m ago", 2},
     };
     if (rewritten) {
-      result.pemb = domain::FindResultPembView{
-          domain::FindPembState::query_rewrite_applied, "fresh eggs", {"fresh", "eggs\x1b"}};
+      result.pemb = commands::market::FindResultPembView{
+          commands::market::FindPembState::query_rewrite_applied,
+          "fresh eggs",
+          {"fresh", "eggs\x1b"}};
     }
     results.push_back(std::move(result));
   }
@@ -105,18 +106,21 @@ std::vector<FindResultView> varied_results(bool rewritten) {
 }
 
 FindView ready_view(const std::vector<FindResultView>& results, bool rewritten) {
-  FindView view{.state = domain::FindState::ready,
-                .source = "local replica \xc2\xb7 local first",
-                .query = "eggs \x1b[2J\nsource: typed",
-                .count = results.size(),
-                .relay_count = 2,
-                .replica_db = "/home/a/replica.sqlite",
-                .freshness = {domain::FreshnessState::synced, "synced 2m ago", 120, 1700000000},
-                .actions = {"fenwold market view key-0", "fenwold order create --listing key-0"}};
+  FindView view{
+      .state = commands::market::FindState::ready,
+      .source = "local replica \xc2\xb7 local first",
+      .query = "eggs \x1b[2J\nsource: typed",
+      .count = results.size(),
+      .relay_count = 2,
+      .replica_db = "/home/a/replica.sqlite",
+      .freshness = {commands::sync::FreshnessState::synced, "synced 2m ago", 120, 1700000000},
+      .actions = {"fenwold market view key-0", "fenwold order create --listing key-0"}};
   if (rewritten) {
-    view.pemb = domain::FindPembView{domain::FindPembState::query_rewrite_applied,
-                                     "pemb query_rewrite \xc2\xb7 local first", "fresh eggs",
-                                     {"fresh", "eggs"}};
+    view.pemb =
+        commands::market::FindPembView{commands::market::FindPembState::query_rewrite_applied,
+                                       "pemb query_rewrite \xc2\xb7 local first",
+                                       "fresh eggs",
+                                       {"fresh", "eggs"}};
   }
   return view;
 }
@@ -125,12 +129,12 @@ FindView ready_view(const std::vector<FindResultView>& results, bool rewritten) 
 CommandOutput streamed(const std::vector<FindResultView>& results, bool rewritten,
                        const OutputConfig& config) {
   FindView view = ready_view(results, rewritten);
-  FindResultsWriter writer(config);
+  commands::market::FindResultsWriter writer(config);
   for (const FindResultView& result : results) {
     writer.add(result);
   }
   view.results = writer.take().value();
-  return CommandOutput{domain::MarketSearch{std::move(view)}};
+  return CommandOutput{commands::market::MarketSearch{std::move(view)}};
 }
 
 std::string rendered(const CommandOutput& output, const OutputConfig& config) {
@@ -156,24 +160,24 @@ json::Value whole_view_json(const std::vector<FindResultView>& results, bool rew
 
 // The human text rendered whole, cleaned, then escaped, as one text.
 std::string whole_human_text(const std::vector<FindResultView>& results, bool rewritten,
-                             Verbosity verbosity) {
+                             config::Verbosity verbosity) {
   const FindView view = ready_view(results, rewritten);
   OutputBuffer before;
   OutputBuffer after;
-  EXPECT_TRUE(render_market_search(before, after, view));
+  EXPECT_TRUE(commands::market::render_market_search(before, after, view));
   OutputBuffer whole;
   EXPECT_TRUE(whole.append(before.text()));
   for (std::size_t at = 0; at < results.size(); ++at) {
     if (at > 0) {
       EXPECT_TRUE(whole.append("\n"));
     }
-    EXPECT_TRUE(render_search_result(whole, results[at]));
+    EXPECT_TRUE(commands::market::render_search_result(whole, results[at]));
   }
   EXPECT_TRUE(whole.append(after.text()));
   CleanedText cleaned = post_process(whole.text());
   std::string text = cleaned.body;
-  if (verbosity == Verbosity::Verbose || verbosity == Verbosity::Trace) {
-    std::vector<FieldRow> rows = search_details(view);
+  if (verbosity == config::Verbosity::Verbose || verbosity == config::Verbosity::Trace) {
+    std::vector<FieldRow> rows = commands::market::search_details(view);
     for (FieldRow& row : cleaned.lifted) {
       if (std::ranges::none_of(rows, [&](const FieldRow& own) { return own.label == row.label; })) {
         rows.push_back(std::move(row));
@@ -181,7 +185,7 @@ std::string whole_human_text(const std::vector<FindResultView>& results, bool re
     }
     text += "\nDetails\n" + render_field_rows_string(rows);
   }
-  if (verbosity == Verbosity::Trace) {
+  if (verbosity == config::Verbosity::Trace) {
     text += "\nTrace\n  Command  market search\n";
     const std::string pretty = json::write_pretty(whole_view_json(results, rewritten));
     std::size_t start = 0;
@@ -197,11 +201,11 @@ std::string whole_human_text(const std::vector<FindResultView>& results, bool re
 TEST(FindResultsStream, JsonAndNdjsonMatchTheWholeViewsText) {
   for (const bool rewritten : {false, true}) {
     const std::vector<FindResultView> results = varied_results(rewritten);
-    const OutputConfig as_json{.format = OutputFormat::Json};
+    const OutputConfig as_json{.format = cli::OutputFormat::Json};
     EXPECT_EQ(rendered(streamed(results, rewritten, as_json), as_json),
               json::write_pretty(whole_view_json(results, rewritten)) + "\n");
 
-    const OutputConfig as_lines{.format = OutputFormat::Ndjson};
+    const OutputConfig as_lines{.format = cli::OutputFormat::Ndjson};
     std::string lines;
     for (const FindResultView& result : results) {
       lines += json::write_compact(view_json(result)) + "\n";
@@ -213,8 +217,9 @@ TEST(FindResultsStream, JsonAndNdjsonMatchTheWholeViewsText) {
 TEST(FindResultsStream, HumanTextMatchesTheWholeTextCleanedAndEscaped) {
   for (const bool rewritten : {false, true}) {
     const std::vector<FindResultView> results = varied_results(rewritten);
-    for (const Verbosity verbosity : {Verbosity::Normal, Verbosity::Verbose, Verbosity::Trace}) {
-      const OutputConfig config{.format = OutputFormat::Human, .verbosity = verbosity};
+    for (const config::Verbosity verbosity :
+         {config::Verbosity::Normal, config::Verbosity::Verbose, config::Verbosity::Trace}) {
+      const OutputConfig config{.format = cli::OutputFormat::Human, .verbosity = verbosity};
       EXPECT_EQ(rendered(streamed(results, rewritten, config), config),
                 whole_human_text(results, rewritten, verbosity))
           << "verbosity " << static_cast<int>(verbosity) << " rewritten " << rewritten;
@@ -224,7 +229,8 @@ TEST(FindResultsStream, HumanTextMatchesTheWholeTextCleanedAndEscaped) {
 
 TEST(FindResultsStream, QuietOutputListsTheEscapedKeys) {
   const std::vector<FindResultView> results = varied_results(false);
-  const OutputConfig quiet{.format = OutputFormat::Human, .verbosity = Verbosity::Quiet};
+  const OutputConfig quiet{.format = cli::OutputFormat::Human,
+                           .verbosity = config::Verbosity::Quiet};
   std::string keys;
   for (const FindResultView& result : results) {
     keys += result.product_key + "\n";
@@ -239,7 +245,7 @@ TEST(FindResultsStream, HostileTextIsEscapedForTheTerminalAndKeptInJson) {
   std::vector<FindResultView> results = varied_results(false);
   results.resize(2);
   results[1].title = "red \x1b[31mALERT\u202e";
-  const OutputConfig human{.format = OutputFormat::Human};
+  const OutputConfig human{.format = cli::OutputFormat::Human};
   EXPECT_EQ(rendered(streamed(results, false, human), human),
             "2 listings for eggs \\u{1b}[2J\n"
             "\n"
@@ -259,7 +265,7 @@ TEST(FindResultsStream, HostileTextIsEscapedForTheTerminalAndKeptInJson) {
             "Next\n"
             "  fenwold market view key-0\n"
             "  fenwold order create --listing key-0\n");
-  const OutputConfig as_lines{.format = OutputFormat::Ndjson};
+  const OutputConfig as_lines{.format = cli::OutputFormat::Ndjson};
   const std::string lines = rendered(streamed(results, false, as_lines), as_lines);
   EXPECT_EQ(lines.substr(lines.find('\n') + 1),
             R"({"id":"id-1","product_key":"key-1","title":"red \u001b[31mALERT)"
@@ -277,4 +283,4 @@ TEST(FindResultsStream, HostileTextIsEscapedForTheTerminalAndKeptInJson) {
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::output

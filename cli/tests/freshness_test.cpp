@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::runtime::sync {
+namespace fenwold::commands::sync {
 namespace {
 
 TEST(FreshnessTest, AgeTextsRoundDownToTheLargestUnitBelowTheAge) {
@@ -19,24 +19,24 @@ TEST(FreshnessTest, AgeTextsRoundDownToTheLargestUnitBelowTheAge) {
 }
 
 TEST(FreshnessTest, NeverSyncedAndSyncedViews) {
-  const domain::SyncFreshnessView never = freshness_at(std::nullopt, 1000);
-  EXPECT_EQ(never.state, domain::FreshnessState::never);
+  const SyncFreshnessView never = freshness_at(std::nullopt, 1000);
+  EXPECT_EQ(never.state, FreshnessState::never);
   EXPECT_EQ(never.display, "never synced");
   EXPECT_EQ(never.age_seconds, std::nullopt);
   EXPECT_EQ(never.last_event_at, std::nullopt);
 
-  const domain::SyncFreshnessView synced = freshness_at(880, 1000);
-  EXPECT_EQ(synced.state, domain::FreshnessState::synced);
+  const SyncFreshnessView synced = freshness_at(880, 1000);
+  EXPECT_EQ(synced.state, FreshnessState::synced);
   EXPECT_EQ(synced.display, "synced 2m ago");
   EXPECT_EQ(synced.age_seconds, 120u);
   EXPECT_EQ(synced.last_event_at, 880u);
 
   // An event from the future is "now", its time kept as stored.
-  const domain::SyncFreshnessView ahead = freshness_at(5000, 1000);
+  const SyncFreshnessView ahead = freshness_at(5000, 1000);
   EXPECT_EQ(ahead.display, "synced now");
   EXPECT_EQ(ahead.age_seconds, 0u);
   EXPECT_EQ(ahead.last_event_at, 5000u);
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::sync
+}  // namespace fenwold::commands::sync

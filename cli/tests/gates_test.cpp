@@ -12,7 +12,7 @@ namespace fenwold::commands {
 namespace {
 
 using cli::OutputFormat;
-using runtime::OutputConfig;
+using fenwold::config::OutputConfig;
 
 struct GateCase {
   std::vector<std::string> words;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 std::string appended(auto&& render) {
@@ -112,4 +112,4 @@ TEST(Layout, PaddingCountsCharactersAgainstAByteWidth) {
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -7,7 +7,7 @@
 #include "commands/listing/issue_lines.hpp"
 #include "commands/listing/validate_work.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 namespace {
 
 using fenwold_events::listing::FenwoldListingAvailability;
@@ -33,11 +33,11 @@ std::string text_of(const ListingDraftDocument& draft) {
   return render_listing_draft(draft).value();
 }
 
-domain::ListingValidationIssueView issue_of(const ListingDraftDocument& draft,
-                                            const DraftFallbacks& fallbacks = {}) {
+ListingValidationIssueView issue_of(const ListingDraftDocument& draft,
+                                    const DraftFallbacks& fallbacks = {}) {
   const auto result = canonicalize_draft(draft, text_of(draft), fallbacks);
   EXPECT_FALSE(result);
-  return result ? domain::ListingValidationIssueView{} : result.error();
+  return result ? ListingValidationIssueView{} : result.error();
 }
 
 TEST(CanonicalizeDraft, BuildsTheListingRecord) {
@@ -238,7 +238,7 @@ TEST(TradeRuleIssues, NameTheDraftFieldAndItsLine) {
       {rule::MissingDeliveryMethod{}, "delivery.method", "missing listing delivery method", 36},
   };
   for (const Case& item : cases) {
-    const domain::ListingValidationIssueView issue = issue_from_trade_validation(item.error, text);
+    const ListingValidationIssueView issue = issue_from_trade_validation(item.error, text);
     EXPECT_EQ(issue.field, item.field) << item.error.message();
     EXPECT_EQ(issue.message, item.message.empty() ? item.error.message() : item.message);
     EXPECT_EQ(issue.line, item.line) << item.field;
@@ -254,4 +254,4 @@ TEST(DecimalHelpers, TrimAndNormalise) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

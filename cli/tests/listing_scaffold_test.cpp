@@ -10,10 +10,10 @@
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 namespace {
 
-using testing::FakeEnvironment;
+using fenwold::config::testing::FakeEnvironment;
 
 // A seller nobody has set up yet: no account, no farm configuration.
 class ListingScaffold : public ::testing::Test {
@@ -30,9 +30,9 @@ class ListingScaffold : public ::testing::Test {
 
   platform::fs::testing::TempFolder temp_;
   const std::filesystem::path root_ = temp_.path();
-  RuntimeConfig config_{};
+  fenwold::config::RuntimeConfig config_{};
   FakeEnvironment environment_{
-      {{std::string(accounts::host_vault_available_variable), "0"}}};
+      {{std::string(commands::account::host_vault_available_variable), "0"}}};
 };
 
 TEST_F(ListingScaffold, ANewDraftIsWrittenInTheFixedLayoutWithTheDefaults) {
@@ -88,7 +88,7 @@ TEST_F(ListingScaffold, ANewDraftIsWrittenInTheFixedLayoutWithTheDefaults) {
 }
 
 TEST_F(ListingScaffold, FlagsAreTakenAsGivenAndThePerUnitFollowsTheQuantityUnit) {
-  const cli::ListingNewArgs args{.title = " Eggs ", .quantity_unit = "kg", .label = "dozen"};
+  const ListingNewArgs args{.title = " Eggs ", .quantity_unit = "kg", .label = "dozen"};
   const ListingDraftDocument draft = build_listing_draft(config_, environment_, args)->first;
   EXPECT_EQ(draft.product.title, " Eggs ");
   EXPECT_EQ(draft.primary_bin.quantity_unit, "kg");
@@ -107,4 +107,4 @@ TEST_F(ListingScaffold, TagsMadeAtTheSameInstantStillDiffer) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

@@ -5,18 +5,17 @@
 #include "output/command_output.hpp"
 #include "output/human_output.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 template <class Alternative>
 std::string human(typename Alternative::view_type view) {
-  const domain::CommandOutput output{Alternative{std::move(view)},
-                                     domain::CommandOutcome::Success};
-  return human_output(output, runtime::Verbosity::Normal).value();
+  const CommandOutput output{Alternative{std::move(view)}, CommandOutcome::Success};
+  return human_output(output, config::Verbosity::Normal).value();
 }
 
-domain::ListingMutationView dry_run_publish() {
-  return {.state = domain::ListingMutationState::dry_run,
+commands::listing::ListingMutationView dry_run_publish() {
+  return {.state = commands::listing::ListingMutationState::dry_run,
           .operation = "publish",
           .source = "daemon bridge · durable write plane",
           .file = "eggs.toml",
@@ -26,15 +25,16 @@ domain::ListingMutationView dry_run_publish() {
           .event_kind = 30402,
           .dry_run = true,
           .reason = "dry run requested; daemon publish skipped",
-          .event = domain::ListingMutationEventView{.kind = 30402, .author = "ab",
-                                                    .content = "# Eggs",
-                                                    .tags = {{"d", "L"}},
-                                                    .event_addr = "30402:ab:L"},
+          .event = commands::listing::ListingMutationEventView{.kind = 30402,
+                                                               .author = "ab",
+                                                               .content = "# Eggs",
+                                                               .tags = {{"d", "L"}},
+                                                               .event_addr = "30402:ab:L"},
           .actions = {"fenwold listing publish eggs.toml"}};
 }
 
 TEST(ListingForms, MutationShowsTheTitleWordPreviewsAndNextSteps) {
-  EXPECT_EQ(human<domain::ListingMutation>(dry_run_publish()),
+  EXPECT_EQ(human<commands::listing::ListingMutation>(dry_run_publish()),
             "listing · publish dry run\n\n"
             "listing\n  file        eggs.toml\n  listing id  L\n  event addr  30402:ab:L\n\n"
             "dry run requested; daemon publish skipped\n\n"
@@ -52,17 +52,17 @@ TEST(ListingForms, MutationShowsTheTitleWordPreviewsAndNextSteps) {
                         {"accepted", "archive", "listing · archive accepted"},
                         {"unconfigured", "publish", "listing · publish unconfigured"}};
   for (const Case& item : cases) {
-    domain::ListingMutationView view = dry_run_publish();
-    view.state = domain::ListingMutationStatus::of_word(item.state);
+    commands::listing::ListingMutationView view = dry_run_publish();
+    view.state = commands::listing::ListingMutationStatus::of_word(item.state);
     view.operation = item.operation;
     view.event.reset();
-    EXPECT_TRUE(human<domain::ListingMutation>(view).starts_with(item.title + "\n\n"));
+    EXPECT_TRUE(human<commands::listing::ListingMutation>(view).starts_with(item.title + "\n\n"));
   }
 }
 
 TEST(ListingForms, ValidateListsTheIssueWithItsLine) {
-  const domain::ListingValidateView invalid{
-      .state = domain::ListingValidateState::invalid,
+  const commands::listing::ListingValidateView invalid{
+      .state = commands::listing::ListingValidateState::invalid,
       .source = "local draft · local first",
       .file = "eggs.toml",
       .valid = false,
@@ -70,7 +70,7 @@ TEST(ListingForms, ValidateListsTheIssueWithItsLine) {
       .issues = {{"product.title", "missing listing title", 15},
                  {"listing", "invalid listing contract: x", std::nullopt}},
       .actions = {"edit eggs.toml", "fenwold account new"}};
-  EXPECT_EQ(human<domain::ListingValidate>(invalid),
+  EXPECT_EQ(human<commands::listing::ListingValidate>(invalid),
             "listing · invalid\n\nvalidation\n  file        eggs.toml\n  status      needs edits\n"
             "  listing id  L\n\nissues\n  product.title  missing listing title (line 15)\n"
             "  listing  invalid listing contract: x\n\nNext\n  edit eggs.toml\n"
@@ -78,85 +78,109 @@ TEST(ListingForms, ValidateListsTheIssueWithItsLine) {
 }
 
 TEST(SellForms, DraftViewsSpeakInSentences) {
-  const domain::SellAddView added{
-      .state = domain::SellAddState::draft_saved, .source = "local draft · local first",
+  const commands::sell::SellAddView added{
+      .state = commands::sell::SellAddState::draft_saved,
+      .source = "local draft · local first",
       .file = "eggs.toml",
-      .product_key = "eggs", .title = "Eggs", .offer = "dozen", .price = "4.5 USD/dozen",
+      .product_key = "eggs",
+      .title = "Eggs",
+      .offer = "dozen",
+      .price = "4.5 USD/dozen",
       .stock = "1 available",
       .reason =
           "selected farm draft not found; delivery, location, and farm defaults were left blank",
       .actions = {"fenwold sell check eggs.toml", "fenwold account create", "fenwold farm init"}};
   EXPECT_EQ(
-      human<domain::SellAdd>(added),
+      human<commands::sell::SellAdd>(added),
       "Listing draft saved\n\nThe draft is local until you publish it.\n\n"
       "Draft\n  File     eggs.toml\n  Listing  eggs\n  Title    Eggs\n  Offer    dozen\n"
       "  Price    4.5 USD/dozen\n  Stock    1 available\n\n"
       "selected farm draft not found; delivery, location, and farm defaults were left blank\n\n"
       "Next\n  fenwold sell check eggs.toml\n  fenwold account create\n  fenwold farm init\n");
 
-  const domain::SellShowView shown{.state = domain::SellShowState::ready, .source = "s",
-                                   .file = "eggs.toml",
-                                   .product_key = "eggs", .delivery_method = "local_delivery",
-                                   .location_primary = " ",
-                                   .actions = {"fenwold sell check eggs.toml"}};
-  EXPECT_EQ(human<domain::SellShow>(shown),
+  const commands::sell::SellShowView shown{.state = commands::sell::SellShowState::ready,
+                                           .source = "s",
+                                           .file = "eggs.toml",
+                                           .product_key = "eggs",
+                                           .delivery_method = "local_delivery",
+                                           .location_primary = " ",
+                                           .actions = {"fenwold sell check eggs.toml"}};
+  EXPECT_EQ(human<commands::sell::SellShow>(shown),
             "Listing draft\n\nDraft\n  File      eggs.toml\n  Listing   eggs\n"
             "  Delivery  Local Delivery\n\nNext\n  fenwold sell check eggs.toml\n");
 
-  const domain::SellCheckView invalid{
-      .state = domain::SellCheckState::invalid, .source = "s", .file = "eggs.toml", .valid = false,
+  const commands::sell::SellCheckView invalid{
+      .state = commands::sell::SellCheckState::invalid,
+      .source = "s",
+      .file = "eggs.toml",
+      .valid = false,
       .issues = {{"product.title", "missing listing title", 15}},
       .actions = {"fenwold sell show eggs.toml", "Edit the draft file and run the command again"}};
-  EXPECT_EQ(human<domain::SellCheck>(invalid),
+  EXPECT_EQ(human<commands::sell::SellCheck>(invalid),
             "Draft needs changes\n\n  product.title  missing listing title\n\nNext\n"
             "  fenwold sell show eggs.toml\n  Edit the draft file and run the command again\n");
 
-  const domain::SellDraftMutationView restocked{
-      .state = domain::SellDraftMutationState::updated, .operation = "restock", .source = "s",
+  const commands::sell::SellDraftMutationView restocked{
+      .state = commands::sell::SellDraftMutationState::updated,
+      .operation = "restock",
+      .source = "s",
       .file = "eggs.toml",
-      .product_key = "eggs", .changed_label = "Stock", .changed_value = "12 available",
+      .product_key = "eggs",
+      .changed_label = "Stock",
+      .changed_value = "12 available",
       .actions = {"fenwold sell check eggs.toml", "fenwold sell update eggs.toml"}};
-  EXPECT_EQ(human<domain::SellDraftMutation>(restocked),
+  EXPECT_EQ(human<commands::sell::SellDraftMutation>(restocked),
             "Draft updated\n\nChanged\n  Stock  12 available\n\nDraft\n  File     eggs.toml\n"
             "  Listing  eggs\n\nNext\n  fenwold sell check eggs.toml\n"
             "  fenwold sell update eggs.toml\n");
 }
 
 TEST(SellForms, MutationHeadlinesFollowTheState) {
-  domain::SellMutationView view{.state = domain::ListingMutationState::dry_run,
-                                .operation = "publish", .source = "s",
-                                .file = "eggs.toml", .product_key = "eggs",
-                                .listing_addr = "30402:ab:L", .dry_run = true,
-                                .publish_mode = "runtime_bridge",
-                                .reason = "dry run requested; daemon publish skipped",
-                                .actions = {"fenwold sell publish eggs.toml"}};
-  EXPECT_EQ(human<domain::SellMutation>(view),
+  commands::sell::SellMutationView view{.state = commands::listing::ListingMutationState::dry_run,
+                                        .operation = "publish",
+                                        .source = "s",
+                                        .file = "eggs.toml",
+                                        .product_key = "eggs",
+                                        .listing_addr = "30402:ab:L",
+                                        .dry_run = true,
+                                        .publish_mode = "runtime_bridge",
+                                        .reason = "dry run requested; daemon publish skipped",
+                                        .actions = {"fenwold sell publish eggs.toml"}};
+  EXPECT_EQ(human<commands::sell::SellMutation>(view),
             "Dry run only\n\nListing would be published.\n\nListing\n  File          eggs.toml\n"
             "  Listing       eggs\n  Address       30402:ab:L\n  Publish mode  Runtime bridge\n\n"
             "Nothing was written.\n");
   view.operation = "pause";
-  EXPECT_EQ(human<domain::SellMutation>(view),
+  EXPECT_EQ(human<commands::sell::SellMutation>(view),
             "Dry run only\n\nListing would be paused.\n\nListing\n  File     eggs.toml\n"
             "  Listing  eggs\n  Address  30402:ab:L\n\nNothing was written.\n");
 
-  view = {.state = domain::ListingMutationStatus::of_word("published"), .operation = "update",
-          .source = "s", .file = "eggs.toml",
-          .product_key = "eggs", .listing_addr = "30402:ab:L", .publish_mode = "runtime_bridge",
-          .job_id = "job-1", .job_status = "published",
+  view = {.state = commands::listing::ListingMutationStatus::of_word("published"),
+          .operation = "update",
+          .source = "s",
+          .file = "eggs.toml",
+          .product_key = "eggs",
+          .listing_addr = "30402:ab:L",
+          .publish_mode = "runtime_bridge",
+          .job_id = "job-1",
+          .job_status = "published",
           .actions = {"fenwold market view eggs"}};
-  EXPECT_EQ(human<domain::SellMutation>(view),
+  EXPECT_EQ(human<commands::sell::SellMutation>(view),
             "Listing updated\n\nListing\n  File     eggs.toml\n  Listing  eggs\n"
             "  Address  30402:ab:L\n\nJob\n  State  published\n  Job    job-1\n\n"
             "Next\n  fenwold market view eggs\n");
 
-  view = {.state = domain::ListingMutationState::unavailable, .operation = "publish",
-          .source = "s", .file = "eggs.toml", .listing_addr = "a",
+  view = {.state = commands::listing::ListingMutationState::unavailable,
+          .operation = "publish",
+          .source = "s",
+          .file = "eggs.toml",
+          .listing_addr = "a",
           .reason = "daemon publish job failed before relay delivery completed",
           .actions = {"fenwold job get job-1", "fenwold rpc status"}};
-  EXPECT_EQ(human<domain::SellMutation>(view),
+  EXPECT_EQ(human<commands::sell::SellMutation>(view),
             "Unavailable right now\n\ndaemon publish job failed before relay delivery completed\n\n"
             "Next\n  fenwold job get job-1\n  fenwold rpc status\n");
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::output

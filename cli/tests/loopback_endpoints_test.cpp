@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::runtime::workflow {
+namespace fenwold::services::workflow {
 namespace {
 
 // One row, both rules: where they part is exactly what keeps them apart.
@@ -55,4 +55,4 @@ TEST(LoopbackEndpoints, OnlyLocalhostInAnyCaseIsNormalised) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::services::workflow

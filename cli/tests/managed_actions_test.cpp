@@ -14,7 +14,7 @@
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold_runtime_manager/testing/archive_builder.hpp>
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 namespace {
 
 using fenwold_runtime_manager::managed::ReportCode;
@@ -74,7 +74,7 @@ class ManagedActions : public ::testing::Test {
   }
 
   TempFolder folder_;
-  RuntimeConfig config_;
+  fenwold::config::RuntimeConfig config_;
   platform::clock::SetClock clock_{std::chrono::sys_days{std::chrono::year{2026} / 1 / 1}};
   ManagedRuntimeContext context_;
 };
@@ -218,4 +218,4 @@ TEST_F(ManagedActions, StartRunsOnlyARegularFileInsideTheInstallFolder) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

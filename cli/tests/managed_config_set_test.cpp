@@ -12,7 +12,7 @@
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold_runtime_manager/testing/archive_builder.hpp>
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 namespace {
 
 using fenwold_runtime_manager::managed::ReportCode;
@@ -41,7 +41,7 @@ class ConfigSet : public ::testing::Test {
     ASSERT_TRUE(install_managed_daemon(context, target));
   }
 
-  std::expected<ManagedRuntimeActionReport, domain::RuntimeError> set(
+  std::expected<ManagedRuntimeActionReport, output::RuntimeError> set(
       std::string key, std::string value, std::string runtime = "fenwoldd") {
     return apply_config_set(config_, {.runtime = std::move(runtime),
                                       .instance = std::nullopt,
@@ -70,7 +70,7 @@ class ConfigSet : public ::testing::Test {
   }
 
   TempFolder folder_;
-  RuntimeConfig config_;
+  fenwold::config::RuntimeConfig config_;
   fenwold_runtime_manager::paths::ManagedRuntimeInstancePaths paths_;
   std::filesystem::path registry_path_;
 };
@@ -166,4 +166,4 @@ TEST_F(ConfigSet, AHandEditedFileIsCompletedAndItsTokenCopied) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

@@ -11,7 +11,7 @@
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold_runtime_manager/testing/archive_builder.hpp>
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 namespace {
 
 using fenwold_runtime_manager::managed::ReportCode;
@@ -143,4 +143,4 @@ TEST_F(ManagedInstall, InstallWritesTokenSettingsRecordAndRegistry) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

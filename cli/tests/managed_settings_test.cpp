@@ -10,7 +10,7 @@
 #include "fenwold/platform/fs/write.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 namespace {
 
 using platform::fs::testing::permissions_of;
@@ -165,4 +165,4 @@ TEST(ManagedSettings, AddressesBecomeUrlsAndValuesAreTrimmed) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

@@ -24,13 +24,11 @@ namespace fenwold::commands::market {
 namespace {
 
 namespace json = platform::json;
-using domain::CommandOutcome;
-using domain::FindView;
-using runtime::OutputConfig;
-using runtime::OutputFormat;
-using runtime::RuntimeConfig;
-using runtime::Verbosity;
-using runtime::find::normalized_terms;
+using cli::OutputFormat;
+using fenwold::config::OutputConfig;
+using fenwold::config::RuntimeConfig;
+using fenwold::config::Verbosity;
+using output::CommandOutcome;
 using Words = std::vector<std::string>;
 
 TEST(MarketSearchTerms, EachWordIsTrimmedAndLowerCasedAndKeptWhole) {
@@ -123,21 +121,21 @@ class MarketSearchTest : public fenwold_replica_db::testing::ReplicaFixture {
         std::to_string(now - 120) + ", 'h')");
   }
 
-  std::expected<FindView, domain::RuntimeError> search(const Words& words,
-                                                       OutputConfig output = {}) {
+  std::expected<FindView, output::RuntimeError> search_replica(const Words& words,
+                                                               OutputConfig output = {}) {
     config_.output = output;
-    return runtime::find::search(config_, environment_.clock(), cli::FindArgs{words});
+    return search(config_, environment_.clock(), cli::FindArgs{words});
   }
 
   // The product keys a search finds, one a line, as quiet output lists them.
   std::string found_keys(const Words& words) {
-    auto view = search(words, {.verbosity = Verbosity::Quiet});
+    auto view = search_replica(words, {.verbosity = Verbosity::Quiet});
     EXPECT_TRUE(view.has_value()) << view.error().message();
     return view ? view->results.keys : "";
   }
 
   RuntimeConfig config_{};
-  runtime::testing::FakeEnvironment environment_{};
+  fenwold::config::testing::FakeEnvironment environment_{};
 };
 
 TEST_F(MarketSearchTest, TypedTextIsOnlyEverMatchedNeverPartOfTheStatement) {
@@ -182,7 +180,7 @@ TEST_F(MarketSearchTest, AResultIsItsRowAsStoredWithBlankOptionalsLeftOut) {
   add({.tag = "2", .title = "Hen eggs", .summary = " \t", .label = "   ", .stock = 0,
        .price = 3, .place = "  "});
   add({.tag = "3", .title = "apple eggs", .summary = ""});
-  auto view = search({"EGGS"}, {.format = OutputFormat::Ndjson});
+  auto view = search_replica({"EGGS"}, {.format = OutputFormat::Ndjson});
   ASSERT_TRUE(view.has_value()) << view.error().message();
   const std::string provenance =
       R"("provenance":{"origin":"local_replica.trade_product","freshness":"synced 2m ago",)"
@@ -228,9 +226,9 @@ TEST_F(MarketSearchTest, TheViewTellsWhatWasSearchedAndWhatToDoWhenNothingMatche
   };
   for (const Case& c : cases) {
     if (c.synced) record_event();
-    auto view = search(c.words);
+    auto view = search_replica(c.words);
     ASSERT_TRUE(view.has_value()) << view.error().message();
-    EXPECT_EQ(view->state, "empty") << c.query;
+    EXPECT_EQ(view->state, FindState::empty) << c.query;
     EXPECT_EQ(view->query, c.query);
     EXPECT_EQ(view->count, 0u);
     EXPECT_EQ(view->reason, "no local market results matched `" + c.query + "`");
@@ -246,20 +244,21 @@ TEST_F(MarketSearchTest, TheViewTellsWhatWasSearchedAndWhatToDoWhenNothingMatche
 TEST_F(MarketSearchTest, AFileThatIsNoReplicaIsAnErrorNotAnUnreadyView) {
   config_.local.replica_db_path = path().parent_path() / "notes.sqlite";
   std::ofstream(config_.local.replica_db_path) << "not a database, just text\n";
-  auto view = search({"eggs"});
+  auto view = search_replica({"eggs"});
   ASSERT_FALSE(view.has_value());
-  EXPECT_EQ(view.error().kind(), domain::RuntimeError::Kind::ReplicaSql);
-  const DispatchResult searched = market::search(config_, environment_, cli::FindArgs{{"eggs"}});
+  EXPECT_EQ(view.error().kind(), output::RuntimeError::Kind::ReplicaSql);
+  const output::DispatchResult searched =
+      run_search(config_, environment_, cli::FindArgs{{"eggs"}});
   ASSERT_FALSE(searched.has_value());
-  EXPECT_EQ(searched.error().kind(), domain::RuntimeError::Kind::ReplicaSql);
+  EXPECT_EQ(searched.error().kind(), output::RuntimeError::Kind::ReplicaSql);
 }
 
 // The search view of `find` or `market search`.
-const FindView* search_view(const domain::CommandOutput& output) {
-  if (const auto* chosen = std::get_if<domain::MarketSearch>(&output.result)) {
+const FindView* search_view(const output::CommandOutput& output) {
+  if (const auto* chosen = std::get_if<MarketSearch>(&output.result)) {
     return &chosen->view;
   }
-  if (const auto* chosen = std::get_if<domain::Find>(&output.result)) {
+  if (const auto* chosen = std::get_if<Find>(&output.result)) {
     return &chosen->view;
   }
   return nullptr;
@@ -267,8 +266,8 @@ const FindView* search_view(const domain::CommandOutput& output) {
 
 // The next steps each command puts on its search, and its outcome.
 TEST_F(MarketSearchTest, NextStepsNameTheFirstResultOrASearchThatWorks) {
-  using Handler = DispatchResult (*)(const RuntimeConfig&, const runtime::Environment&,
-                                     const cli::FindArgs&);
+  using Handler = output::DispatchResult (*)(
+      const RuntimeConfig&, const fenwold::config::Environment&, const cli::FindArgs&);
   struct Case {
     std::string_view name;
     Handler handler;
@@ -280,19 +279,48 @@ TEST_F(MarketSearchTest, NextStepsNameTheFirstResultOrASearchThatWorks) {
   };
   const Case cases[] = {
       // The first result in title order, not the first row stored.
-      {"market search ready", &market::search, true, false, {"eggs"},
+      {"market search ready",
+       &run_search,
+       true,
+       false,
+       {"eggs"},
        {"fenwold market view key-2", "fenwold order create --listing key-2"},
        CommandOutcome::Success},
-      {"market search empty", &market::search, true, false, {"turnips"},
-       {"fenwold market update", "fenwold market search eggs"}, CommandOutcome::Success},
-      {"market search empty synced", &market::search, true, true, {"turnips"},
-       {"fenwold market update", "fenwold market search eggs"}, CommandOutcome::Success},
-      {"market search unconfigured", &market::search, false, false, {"eggs"},
-       {"fenwold local init"}, CommandOutcome::Unconfigured},
-      {"find ready", &market::find, true, false, {"eggs"}, {}, CommandOutcome::Success},
-      {"find empty", &market::find, true, false, {"turnips"}, {"fenwold sync status"},
+      {"market search empty",
+       &run_search,
+       true,
+       false,
+       {"turnips"},
+       {"fenwold market update", "fenwold market search eggs"},
        CommandOutcome::Success},
-      {"find unconfigured", &market::find, false, false, {"eggs"}, {"fenwold local init"},
+      {"market search empty synced",
+       &run_search,
+       true,
+       true,
+       {"turnips"},
+       {"fenwold market update", "fenwold market search eggs"},
+       CommandOutcome::Success},
+      {"market search unconfigured",
+       &run_search,
+       false,
+       false,
+       {"eggs"},
+       {"fenwold local init"},
+       CommandOutcome::Unconfigured},
+      {"find ready", &find, true, false, {"eggs"}, {}, CommandOutcome::Success},
+      {"find empty",
+       &find,
+       true,
+       false,
+       {"turnips"},
+       {"fenwold sync status"},
+       CommandOutcome::Success},
+      {"find unconfigured",
+       &find,
+       false,
+       false,
+       {"eggs"},
+       {"fenwold local init"},
        CommandOutcome::Unconfigured},
   };
   add({.tag = "1", .title = "Zucchini eggs"});
@@ -300,7 +328,7 @@ TEST_F(MarketSearchTest, NextStepsNameTheFirstResultOrASearchThatWorks) {
   for (const Case& c : cases) {
     config_.local.replica_db_path = c.replica ? path() : path().parent_path() / "missing.sqlite";
     if (c.synced) record_event();
-    const DispatchResult output = c.handler(config_, environment_, cli::FindArgs{c.words});
+    const output::DispatchResult output = c.handler(config_, environment_, cli::FindArgs{c.words});
     ASSERT_TRUE(output.has_value()) << c.name << ": " << output.error().message();
     const FindView* view = search_view(*output);
     ASSERT_NE(view, nullptr) << c.name;
@@ -313,9 +341,9 @@ TEST_F(MarketSearchTest, NextStepsNameTheFirstResultOrASearchThatWorks) {
 // Refreshing needs the replica first, then a relay to refresh from.
 TEST_F(MarketSearchTest, MarketUpdateWithRelaysButNoReplicaAsksOnlyForTheReplica) {
   config_.local.replica_db_path = path().parent_path() / "missing.sqlite";
-  const DispatchResult output = market::update(config_, environment_);
+  const output::DispatchResult output = update(config_, environment_);
   ASSERT_TRUE(output.has_value()) << output.error().message();
-  EXPECT_EQ(std::get<domain::MarketUpdate>(output->result).view.actions,
+  EXPECT_EQ(std::get<MarketUpdate>(output->result).view.actions,
             std::vector<std::string>{"fenwold local init"});
   EXPECT_EQ(output->outcome, CommandOutcome::Unconfigured);
 }

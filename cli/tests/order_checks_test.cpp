@@ -5,7 +5,7 @@
 #include "commands/order/order_view.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 namespace {
 
 const std::string seller(64, 'a');
@@ -26,7 +26,7 @@ using Issues = std::vector<std::pair<std::string, std::string>>;
 
 Issues issues_of(const OrderDraftDocument& document) {
   Issues found;
-  for (const domain::OrderIssueView& issue : collect_issues(document)) {
+  for (const OrderIssueView& issue : collect_issues(document)) {
     found.emplace_back(issue.field, issue.message);
   }
   return found;
@@ -108,7 +108,7 @@ TEST(OrderInspection, StateWordsFollowIssuesAndTheRecordedJob) {
        },
        "submitted", false},
   };
-  const RuntimeConfig config;
+  const fenwold::config::RuntimeConfig config;
   for (const Case& test : cases) {
     OrderDraftDocument document = ready_document();
     test.change(document);
@@ -119,7 +119,7 @@ TEST(OrderInspection, StateWordsFollowIssuesAndTheRecordedJob) {
 }
 
 TEST(OrderInspection, TakesTheSellerFromTheAddressOnlyWhenItParsesUntrimmed) {
-  const RuntimeConfig config;
+  const fenwold::config::RuntimeConfig config;
   OrderDraftDocument document = ready_document();
   document.order.seller_pubkey = "";
   EXPECT_EQ(inspect_document(config, document, false).seller_pubkey, seller);
@@ -141,7 +141,7 @@ class SubmissionJobView : public ::testing::Test {
                                                 .event_id = "e1"};
   }
 
-  RuntimeConfig config_;
+  fenwold::config::RuntimeConfig config_;
   OrderDraftDocument document_ = ready_document();
   std::unique_ptr<test_support::TestDaemon> daemon_;
 };
@@ -157,14 +157,14 @@ TEST_F(SubmissionJobView, WithoutATokenShowsTheRecordAndAsksNobody) {
 }
 
 TEST_F(SubmissionJobView, WithTheLookupOffNeverAsksTheDaemon) {
-  config_.rpc.bearer_token = BearerToken("test-bridge-token");
+  config_.rpc.bearer_token = fenwold::config::BearerToken("test-bridge-token");
   document_.submission->state = "published";
   EXPECT_EQ(submission_job_view(config_, document_, false)->state, "published");
   EXPECT_TRUE(daemon_->received().empty());
 }
 
 TEST_F(SubmissionJobView, AJobTheDaemonForgotIsMissingWithTheRecordedFields) {
-  config_.rpc.bearer_token = BearerToken("test-bridge-token");
+  config_.rpc.bearer_token = fenwold::config::BearerToken("test-bridge-token");
   auto job = submission_job_view(config_, document_, true);
   ASSERT_TRUE(job);
   EXPECT_EQ(job->state, "missing");
@@ -174,7 +174,7 @@ TEST_F(SubmissionJobView, AJobTheDaemonForgotIsMissingWithTheRecordedFields) {
 }
 
 TEST_F(SubmissionJobView, AnUnreachableDaemonIsUnavailableWithItsError) {
-  config_.rpc.bearer_token = BearerToken("test-bridge-token");
+  config_.rpc.bearer_token = fenwold::config::BearerToken("test-bridge-token");
   config_.rpc.url = "http://127.0.0.1:1/";
   auto job = submission_job_view(config_, document_, true);
   ASSERT_TRUE(job);
@@ -198,7 +198,7 @@ TEST(OrderActions, SuggestTheEditLineThenWhatIsMissing) {
 
 TEST(OrderPreferredState, OnlyTheTenStatusNamesWin) {
   const auto with = [](std::string state) {
-    return std::optional<domain::OrderWorkflowView>(domain::OrderWorkflowView{.state = state});
+    return std::optional<OrderWorkflowView>(OrderWorkflowView{.state = state});
   };
   EXPECT_EQ(preferred_order_state("submitted", with("declined")), "declined");
   EXPECT_EQ(preferred_order_state("submitted", with("Declined")), "submitted");
@@ -207,4 +207,4 @@ TEST(OrderPreferredState, OnlyTheTenStatusNamesWin) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -15,7 +15,7 @@
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 namespace {
 
 using platform::fs::testing::TempFolder;
@@ -278,4 +278,4 @@ TEST(OrderId, IsUniqueAcrossThreadsAtOneInstant) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

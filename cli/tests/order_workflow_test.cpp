@@ -10,7 +10,7 @@
 #include "services/workflow/canonical_local_endpoints.hpp"
 #include "services/workflow/loopback_endpoints.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 namespace {
 
 using platform::fs::testing::TempFolder;
@@ -18,16 +18,16 @@ using Kind = WorkflowResolutionError::Kind;
 
 constexpr std::string_view verifier_empty_list_message = "missing canonical localhost relay url";
 
-CapabilityBindingConfig workflow_binding() {
+fenwold::config::CapabilityBindingConfig workflow_binding() {
   return {.capability_id = "workflow.trade",
           .provider_runtime_id = "ulvo",
           .binding_model = "managed_worker",
-          .target_kind = CapabilityTargetKind::ManagedInstance,
+          .target_kind = fenwold::config::CapabilityTargetKind::ManagedInstance,
           .target = "workflow-default"};
 }
 
-RuntimeConfig repo_local_config(const std::filesystem::path& root) {
-  RuntimeConfig config;
+fenwold::config::RuntimeConfig repo_local_config(const std::filesystem::path& root) {
+  fenwold::config::RuntimeConfig config;
   config.paths.profile = "repo_local";
   config.paths.repo_local_root = root;
   config.relay.urls = {"ws://localhost:8080/"};
@@ -61,37 +61,45 @@ class WorkflowTest : public ::testing::Test {
 TEST_F(WorkflowTest, PreconditionsFailInTheirOrder) {
   struct Case {
     std::string name;
-    void (*change)(RuntimeConfig&);
+    void (*change)(fenwold::config::RuntimeConfig&);
     Kind kind;
     std::string message;
   };
   const std::vector<Case> cases{
-      {"provider", [](RuntimeConfig& c) { c.capability_bindings[0].provider_runtime_id = "x"; },
+      {"provider",
+       [](fenwold::config::RuntimeConfig& c) {
+         c.capability_bindings[0].provider_runtime_id = "x";
+       },
        Kind::Unconfigured, "workflow.trade binding must use provider `ulvo`, got `x`"},
       {"target kind",
-       [](RuntimeConfig& c) {
-         c.capability_bindings[0].target_kind = CapabilityTargetKind::ExplicitEndpoint;
+       [](fenwold::config::RuntimeConfig& c) {
+         c.capability_bindings[0].target_kind =
+             fenwold::config::CapabilityTargetKind::ExplicitEndpoint;
        },
        Kind::Unconfigured,
        "workflow.trade binding must use target_kind `managed_instance`, got `explicit_endpoint`"},
-      {"target", [](RuntimeConfig& c) { c.capability_bindings[0].target = "workflow-main"; },
+      {"target",
+       [](fenwold::config::RuntimeConfig& c) { c.capability_bindings[0].target = "workflow-main"; },
        Kind::Unconfigured,
        "workflow.trade binding must target `workflow-default`, got `workflow-main`"},
       {"profile before relays",
-       [](RuntimeConfig& c) {
+       [](fenwold::config::RuntimeConfig& c) {
          c.paths.profile = "interactive_user";
          c.relay.urls.clear();
        },
        Kind::Unconfigured,
        "workflow.trade progression requires FENWOLD_CLI_PATHS_PROFILE=repo_local"},
-      {"root", [](RuntimeConfig& c) { c.paths.repo_local_root.reset(); }, Kind::Unconfigured,
-       "workflow.trade progression requires a repo-local cli root"},
-      {"relay", [](RuntimeConfig& c) { c.relay.urls = {"ws://127.0.0.1", "wss://127.0.0.1:8080"}; },
+      {"root", [](fenwold::config::RuntimeConfig& c) { c.paths.repo_local_root.reset(); },
+       Kind::Unconfigured, "workflow.trade progression requires a repo-local cli root"},
+      {"relay",
+       [](fenwold::config::RuntimeConfig& c) {
+         c.relay.urls = {"ws://127.0.0.1", "wss://127.0.0.1:8080"};
+       },
        Kind::Unconfigured,
        "workflow.trade progression requires canonical localhost relay `ws://127.0.0.1:8080`"},
   };
   for (const Case& test : cases) {
-    RuntimeConfig config = repo_local_config(temp_.path());
+    fenwold::config::RuntimeConfig config = repo_local_config(temp_.path());
     test.change(config);
     auto context = resolve_workflow_context(config);
     ASSERT_FALSE(context) << test.name;
@@ -101,7 +109,7 @@ TEST_F(WorkflowTest, PreconditionsFailInTheirOrder) {
 }
 
 TEST_F(WorkflowTest, WithoutABindingNothingIsReadOrRun) {
-  RuntimeConfig config = repo_local_config(temp_.path());
+  fenwold::config::RuntimeConfig config = repo_local_config(temp_.path());
   config.capability_bindings.clear();
   write_state("not json");
   auto snapshot = resolve_order_workflow_snapshot(config, "ord_x");
@@ -124,9 +132,11 @@ TEST_F(WorkflowTest, TheContextNamesTheWorkersOwnFiles) {
 TEST_F(WorkflowTest, TheCanonicalRelayComesFromAllThreeVariables) {
   ::setenv("NOSTR_RS_RELAY_PUBLIC_SCHEME", "ws", 1);
   ::setenv("NOSTR_RS_RELAY_PUBLIC_HOST", "localhost", 1);
-  EXPECT_EQ(workflow::canonical_local_relay_url(verifier_empty_list_message), "ws://127.0.0.1:8080");
+  EXPECT_EQ(services::workflow::canonical_local_relay_url(verifier_empty_list_message),
+            "ws://127.0.0.1:8080");
   ::setenv("NOSTR_RS_RELAY_PUBLIC_PORT", "7777", 1);
-  EXPECT_EQ(workflow::canonical_local_relay_url(verifier_empty_list_message), "ws://localhost:7777");
+  EXPECT_EQ(services::workflow::canonical_local_relay_url(verifier_empty_list_message),
+            "ws://localhost:7777");
   SetUp();
 }
 
@@ -142,7 +152,8 @@ TEST(WorkflowRelayMatch, TreatsOnlyLocalhostAndTheLoopbackAddressAsOne) {
       {"not a url", false},
   };
   for (const Case& test : cases) {
-    EXPECT_EQ(workflow::is_same_loopback_relay(test.configured, "ws://127.0.0.1:8080"), test.matches)
+    EXPECT_EQ(services::workflow::is_same_loopback_relay(test.configured, "ws://127.0.0.1:8080"),
+              test.matches)
         << test.configured;
   }
 }
@@ -236,4 +247,4 @@ TEST(WorkflowLookback, ReachesFiveMinutesBeforeTheSubmissionAtMostADay) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -8,20 +8,20 @@
 #include "config/output_settings.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::cli {
 namespace {
 
-using testing::FakeEnvironment;
+using config::testing::FakeEnvironment;
 
 struct FormatCase {
-  cli::CliArgs args;
+  CliArgs args;
   std::optional<std::string> variable;  // FENWOLD_OUTPUT
   std::optional<OutputFormat> format;   // none when resolution fails
   std::string error;
 };
 
-cli::CliArgs flags(std::optional<OutputFormat> output, bool json, bool ndjson) {
-  cli::CliArgs args;
+CliArgs flags(std::optional<OutputFormat> output, bool json, bool ndjson) {
+  CliArgs args;
   args.output = output;
   args.json = json;
   args.ndjson = ndjson;
@@ -51,8 +51,8 @@ TEST(ResolveOutputFormat, TakesFlagsThenTheVariableThenHuman) {
     if (c.variable) {
       variables.emplace("FENWOLD_OUTPUT", *c.variable);
     }
-    const auto format =
-        resolve_output_format(c.args, Lookup(FakeEnvironment(variables), EnvFileValues{}));
+    const auto format = config::resolve_output_format(
+        c.args, config::Lookup(FakeEnvironment(variables), config::EnvFileValues{}));
     if (c.format) {
       ASSERT_TRUE(format.has_value()) << format.error().message();
       EXPECT_EQ(*format, *c.format);
@@ -65,14 +65,15 @@ TEST(ResolveOutputFormat, TakesFlagsThenTheVariableThenHuman) {
 }
 
 TEST(RuntimeConfig, CarriesTheDryRunFlag) {
-  cli::CliArgs args;
+  CliArgs args;
   args.dry_run = true;
-  const auto config = RuntimeConfig::resolve_with_env_file(
-      args, FakeEnvironment(FakeEnvironment::Variables{{"HOME", "/home/u"}}), EnvFileValues{});
+  const auto config = config::RuntimeConfig::resolve_with_env_file(
+      args, FakeEnvironment(FakeEnvironment::Variables{{"HOME", "/home/u"}}),
+      config::EnvFileValues{});
   ASSERT_TRUE(config.has_value()) << config.error().message();
   EXPECT_TRUE(config->output.dry_run);
   EXPECT_EQ(config->output.format, OutputFormat::Human);
 }
 
 }  // namespace
-}  // namespace fenwold::runtime
+}  // namespace fenwold::cli

@@ -12,7 +12,7 @@
 #include "output/output_text.hpp"
 #include "output/output_writer.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 TEST(OutputPieces, OwnedAndBorrowedPiecesKeepTheirOrderAndSkipEmptyOnes) {
@@ -77,4 +77,4 @@ TEST(OutputPieces, AFailedWriteIsTheSystemsError) {
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -39,11 +39,12 @@ TEST(Parse, SelectsCommandsByCanonicalWordOrVisibleAlias) {
 
 TEST(Parse, FillsAccountImportFromItsPathAndFlag) {
   const CliArgs args = parsed({"account", "import", "./identity.json", "--default"});
-  const auto& import = chosen<AccountCommand::Import>(group_of<AccountArgs>(args));
+  const auto& import = chosen<commands::account::AccountCommand::Import>(
+      group_of<commands::account::AccountArgs>(args));
   EXPECT_EQ(import.args.path, Path("./identity.json"));
   EXPECT_TRUE(import.args.default_);
-  EXPECT_FALSE(chosen<AccountCommand::Import>(
-                   group_of<AccountArgs>(parsed({"account", "import", "p"})))
+  EXPECT_FALSE(chosen<commands::account::AccountCommand::Import>(
+                   group_of<commands::account::AccountArgs>(parsed({"account", "import", "p"})))
                    .args.default_);
 }
 
@@ -51,20 +52,21 @@ TEST(Parse, CollectsQueryWordsInOrderAndAcceptsNone) {
   EXPECT_TRUE(group_of<FindArgs>(parsed({"find"})).query.empty());
   EXPECT_EQ(group_of<FindArgs>(parsed({"find", "fresh", "eggs"})).query,
             (std::vector<std::string>{"fresh", "eggs"}));
-  const auto& search =
-      chosen<MarketCommand::Search>(group_of<MarketArgs>(parsed({"market", "search", "a", "b"})));
+  const auto& search = chosen<commands::market::MarketCommand::Search>(
+      group_of<commands::market::MarketArgs>(parsed({"market", "search", "a", "b"})));
   EXPECT_EQ(search.args.query, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(Parse, ReadsFarmSetFieldByWordOrHiddenAlias) {
-  const auto& set = chosen<FarmCommand::Set>(
-      group_of<FarmArgs>(parsed({"farm", "set", "display-name", "Green", "Acres"})));
+  const auto& set = chosen<commands::farm::FarmCommand::Set>(group_of<commands::farm::FarmArgs>(
+      parsed({"farm", "set", "display-name", "Green", "Acres"})));
   EXPECT_EQ(set.args.field, FarmFieldArg::DisplayName);
   EXPECT_EQ(set.args.value, (std::vector<std::string>{"Green", "Acres"}));
   EXPECT_FALSE(set.args.scope.has_value());
 
-  const auto& delivery = chosen<FarmCommand::Set>(
-      group_of<FarmArgs>(parsed({"farm", "set", "delivery", "--scope", "workspace"})));
+  const auto& delivery =
+      chosen<commands::farm::FarmCommand::Set>(group_of<commands::farm::FarmArgs>(
+          parsed({"farm", "set", "delivery", "--scope", "workspace"})));
   EXPECT_EQ(delivery.args.field, FarmFieldArg::Delivery);
   EXPECT_TRUE(delivery.args.value.empty());
   EXPECT_EQ(delivery.args.scope, FarmScope::Workspace);
@@ -72,12 +74,12 @@ TEST(Parse, ReadsFarmSetFieldByWordOrHiddenAlias) {
 
 TEST(Parse, NamesFarmDeliveryDifferentlyForInitAndSetup) {
   for (const char* option : {"--delivery", "--delivery-method"}) {
-    const auto& init =
-        chosen<FarmCommand::Init>(group_of<FarmArgs>(parsed({"farm", "init", option, "shipping"})));
+    const auto& init = chosen<commands::farm::FarmCommand::Init>(
+        group_of<commands::farm::FarmArgs>(parsed({"farm", "init", option, "shipping"})));
     EXPECT_EQ(init.args.delivery_method, "shipping") << option;
   }
-  const auto& setup = chosen<FarmCommand::Setup>(
-      group_of<FarmArgs>(parsed({"farm", "setup", "--name", "Acres", "--location", "Here"})));
+  const auto& setup = chosen<commands::farm::FarmCommand::Setup>(group_of<commands::farm::FarmArgs>(
+      parsed({"farm", "setup", "--name", "Acres", "--location", "Here"})));
   EXPECT_EQ(setup.args.name, "Acres");
   EXPECT_EQ(setup.args.location, "Here");
   EXPECT_EQ(setup.args.delivery_method, "pickup");
@@ -86,26 +88,28 @@ TEST(Parse, NamesFarmDeliveryDifferentlyForInitAndSetup) {
 }
 
 TEST(Parse, GivesWatchCommandsTheirIntervalDefault) {
-  const auto& job = chosen<JobCommand::Watch>(group_of<JobArgs>(parsed({"job", "watch", "k"})));
+  const auto& job = chosen<commands::job::JobCommand::Watch>(
+      group_of<commands::job::JobArgs>(parsed({"job", "watch", "k"})));
   EXPECT_EQ(job.args.key, "k");
   EXPECT_FALSE(job.args.frames.has_value());
   EXPECT_EQ(job.args.interval_ms, 1000u);
 
-  const auto& order = chosen<OrderCommand::Watch>(group_of<OrderArgs>(
-      parsed({"order", "watch", "k", "--frames", "5", "--interval-ms", "0"})));
+  const auto& order =
+      chosen<commands::order::OrderCommand::Watch>(group_of<commands::order::OrderArgs>(
+          parsed({"order", "watch", "k", "--frames", "5", "--interval-ms", "0"})));
   EXPECT_EQ(order.args.frames, 5u);
   EXPECT_EQ(order.args.interval_ms, 0u);
 
-  const auto& sync =
-      chosen<SyncCommand::Watch>(group_of<SyncArgs>(parsed({"sync", "watch", "--frames", "3"})));
+  const auto& sync = chosen<commands::sync::SyncCommand::Watch>(
+      group_of<commands::sync::SyncArgs>(parsed({"sync", "watch", "--frames", "3"})));
   EXPECT_EQ(sync.args.frames, 3u);
   EXPECT_EQ(sync.args.interval_ms, 1000u);
 }
 
 TEST(Parse, KeepsOrderQuantityWithinUnsigned32Bits) {
   const auto quantity = [](const std::string& value) {
-    return chosen<OrderCommand::Create>(
-               group_of<OrderArgs>(parsed({"order", "create", "--qty", value})))
+    return chosen<commands::order::OrderCommand::Create>(
+               group_of<commands::order::OrderArgs>(parsed({"order", "create", "--qty", value})))
         .args.bin_count;
   };
   EXPECT_EQ(quantity("0"), 0u);
@@ -122,36 +126,36 @@ TEST(Parse, KeepsOrderQuantityWithinUnsigned32Bits) {
 }
 
 TEST(Parse, LeavesUnsetOptionsAbsent) {
-  const auto& submit =
-      chosen<OrderCommand::Submit>(group_of<OrderArgs>(parsed({"order", "submit", "k"})));
+  const auto& submit = chosen<commands::order::OrderCommand::Submit>(
+      group_of<commands::order::OrderArgs>(parsed({"order", "submit", "k"})));
   EXPECT_EQ(submit.args.key, "k");
   EXPECT_FALSE(submit.args.watch);
   EXPECT_FALSE(submit.args.idempotency_key || submit.args.signer_session_id);
 
-  const auto& listing_new =
-      chosen<ListingCommand::New>(group_of<ListingArgs>(parsed({"listing", "new"})));
+  const auto& listing_new = chosen<commands::listing::ListingCommand::New>(
+      group_of<commands::listing::ListingArgs>(parsed({"listing", "new"})));
   EXPECT_FALSE(listing_new.args.output || listing_new.args.key || listing_new.args.title ||
                listing_new.args.label);
 
-  const auto& add =
-      chosen<SellCommand::Add>(group_of<SellArgs>(parsed({"sell", "add", "tomatoes"})));
+  const auto& add = chosen<commands::sell::SellCommand::Add>(
+      group_of<commands::sell::SellArgs>(parsed({"sell", "add", "tomatoes"})));
   EXPECT_EQ(add.args.product, "tomatoes");
   EXPECT_FALSE(add.args.file || add.args.price_expr || add.args.stock);
 }
 
 TEST(Parse, ReadsRuntimeConfigSetPositionalsAroundTheInstanceOption) {
-  const auto& runtime = group_of<RuntimeArgs>(
+  const auto& runtime = group_of<commands::runtime::RuntimeArgs>(
       parsed({"runtime", "config", "set", "fenwoldd", "--instance", "main", "port", "7070"}));
-  const auto& config = chosen<RuntimeCommand::Config>(runtime);
-  const auto* set = std::get_if<RuntimeConfigArgs::Set>(&config.args.value);
+  const auto& config = chosen<commands::runtime::RuntimeCommand::Config>(runtime);
+  const auto* set = std::get_if<commands::runtime::RuntimeConfigArgs::Set>(&config.args.value);
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->args.runtime, "fenwoldd");
   EXPECT_EQ(set->args.instance, "main");
   EXPECT_EQ(set->args.key, "port");
   EXPECT_EQ(set->args.value, "7070");
 
-  const auto& status = chosen<RuntimeCommand::Status>(
-      group_of<RuntimeArgs>(parsed({"runtime", "status", "fenwoldd"})));
+  const auto& status = chosen<commands::runtime::RuntimeCommand::Status>(
+      group_of<commands::runtime::RuntimeArgs>(parsed({"runtime", "status", "fenwoldd"})));
   EXPECT_FALSE(status.args.instance.has_value());
 }
 
@@ -173,8 +177,8 @@ TEST(Parse, TreatsEveryWordAfterADoubleHyphenAsPositional) {
 }
 
 TEST(Parse, KeepsPathBytesAndRefusesInvalidText) {
-  const auto& show =
-      chosen<SellCommand::Show>(group_of<SellArgs>(parsed({"sell", "show", "dr\xff.toml"})));
+  const auto& show = chosen<commands::sell::SellCommand::Show>(
+      group_of<commands::sell::SellArgs>(parsed({"sell", "show", "dr\xff.toml"})));
   EXPECT_EQ(show.args.file.string(), "dr\xff.toml");
   EXPECT_EQ(usage_error({"account", "select", "m\xff"}),
             "invalid value 'm\xEF\xBF\xBD' for '<SELECTOR>': the value is not valid UTF-8");

@@ -10,20 +10,21 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::runtime::pemb {
+namespace fenwold::services::pemb {
 namespace {
 
 std::filesystem::path fake_pemb(const std::string& name) {
   return std::filesystem::path(FENWOLD_FAKE_PEMB_DIR) / name;
 }
 
-RuntimeConfig enabled(const std::filesystem::path& executable) {
-  RuntimeConfig config;
+config::RuntimeConfig enabled(const std::filesystem::path& executable) {
+  config::RuntimeConfig config;
   config.pemb = {.enabled = true, .executable = executable};
   return config;
 }
 
-CapabilityBindingConfig pemb_binding(CapabilityTargetKind kind, std::string target) {
+config::CapabilityBindingConfig pemb_binding(config::CapabilityTargetKind kind,
+                                             std::string target) {
   return {.capability_id = "inference.pemb_stdio", .provider_runtime_id = "pemb",
           .binding_model = "stdio_service", .target_kind = kind, .target = std::move(target)};
 }
@@ -105,9 +106,9 @@ TEST(PembStatus, EachReplyIsCheckedInOrder) {
 }
 
 TEST(PembStatus, TheSettingsAndTheFirstBindingChooseTheProgram) {
-  RuntimeConfig disabled;
+  config::RuntimeConfig disabled;
   disabled.capability_bindings = {
-      pemb_binding(CapabilityTargetKind::ExplicitEndpoint, fake_pemb("ready").string())};
+      pemb_binding(config::CapabilityTargetKind::ExplicitEndpoint, fake_pemb("ready").string())};
   PembStatusView view = resolve_runtime_status(disabled);
   EXPECT_EQ(view.state, PembState::disabled);
   EXPECT_EQ(view.reason, "disabled by config");
@@ -115,8 +116,9 @@ TEST(PembStatus, TheSettingsAndTheFirstBindingChooseTheProgram) {
 
   EXPECT_EQ(resolve_runtime_status(enabled("")).reason, "pemb executable path is not configured");
 
-  RuntimeConfig managed = enabled("configured-pemb");
-  managed.capability_bindings = {pemb_binding(CapabilityTargetKind::ManagedInstance, "default")};
+  config::RuntimeConfig managed = enabled("configured-pemb");
+  managed.capability_bindings = {
+      pemb_binding(config::CapabilityTargetKind::ManagedInstance, "default")};
   view = resolve_runtime_status(managed);
   EXPECT_EQ(view.state, PembState::unavailable);
   EXPECT_EQ(view.executable, "configured-pemb");
@@ -124,10 +126,10 @@ TEST(PembStatus, TheSettingsAndTheFirstBindingChooseTheProgram) {
             "configured pemb binding target `default` uses unsupported target_kind "
             "`managed_instance`; use `explicit_endpoint` for `inference.pemb_stdio`");
 
-  RuntimeConfig explicit_first = enabled(fake_pemb("bad-json"));
+  config::RuntimeConfig explicit_first = enabled(fake_pemb("bad-json"));
   explicit_first.capability_bindings = {
-      pemb_binding(CapabilityTargetKind::ExplicitEndpoint, fake_pemb("ready").string()),
-      pemb_binding(CapabilityTargetKind::ExplicitEndpoint, fake_pemb("fails").string())};
+      pemb_binding(config::CapabilityTargetKind::ExplicitEndpoint, fake_pemb("ready").string()),
+      pemb_binding(config::CapabilityTargetKind::ExplicitEndpoint, fake_pemb("fails").string())};
   view = resolve_runtime_status(explicit_first);
   EXPECT_EQ(view.state, PembState::ready);
   EXPECT_EQ(view.executable, fake_pemb("ready").string());
@@ -210,4 +212,4 @@ TEST(QueryRewrite, TheRequestCarriesTheContextAndTheQueryAsJoined) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::pemb
+}  // namespace fenwold::services::pemb

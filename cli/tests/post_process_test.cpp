@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 std::string rule(std::size_t count) {
@@ -75,4 +75,4 @@ TEST(PostProcess, DropsOnlyAnUnindentedRuleOfExactlyFiftyTwo) {
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::output

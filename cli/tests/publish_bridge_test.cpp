@@ -22,7 +22,7 @@
 #include "services/daemon/signer_session.hpp"
 #include "services/provider/write_plane.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 
 namespace {
 
@@ -34,10 +34,14 @@ using Kind = DaemonRpcError::Kind;
 
 const std::string actor_key = std::string(64, 'a');
 
-CapabilityBindingConfig write_plane_binding(CapabilityTargetKind kind, std::string target) {
-  return {.capability_id = "write_plane.trade_jsonrpc", .provider_runtime_id = "fenwoldd",
-          .binding_model = "daemon_backed_jsonrpc", .target_kind = kind,
-          .target = std::move(target), .source = CapabilityBindingSource::WorkspaceConfig};
+config::CapabilityBindingConfig write_plane_binding(config::CapabilityTargetKind kind,
+                                                    std::string target) {
+  return {.capability_id = "write_plane.trade_jsonrpc",
+          .provider_runtime_id = "fenwoldd",
+          .binding_model = "daemon_backed_jsonrpc",
+          .target_kind = kind,
+          .target = std::move(target),
+          .source = config::CapabilityBindingSource::WorkspaceConfig};
 }
 
 json::Value authority(std::string provider, std::string account,
@@ -55,9 +59,9 @@ class SessionChoiceTest : public ::testing::Test {
     auto started = TestDaemon::start({});
     ASSERT_TRUE(started) << started.error();
     daemon_ = std::move(*started);
-    config_.rpc.bearer_token = BearerToken("test-bridge-token");
+    config_.rpc.bearer_token = config::BearerToken("test-bridge-token");
     config_.capability_bindings = {
-        write_plane_binding(CapabilityTargetKind::ExplicitEndpoint, daemon_->url())};
+        write_plane_binding(config::CapabilityTargetKind::ExplicitEndpoint, daemon_->url())};
   }
 
   void add(std::string id, std::vector<std::string> permissions, bool authorized = true,
@@ -76,7 +80,7 @@ class SessionChoiceTest : public ::testing::Test {
   }
 
   std::unique_ptr<TestDaemon> daemon_;
-  RuntimeConfig config_;
+  config::RuntimeConfig config_;
   std::string signer_key_;
 };
 
@@ -145,7 +149,7 @@ TEST_F(SessionChoiceTest, TheAutomaticChoiceNeedsExactlyOneSession) {
 
 TEST_F(SessionChoiceTest, AnUnreachableDaemonKeepsTheListsFailure) {
   config_.capability_bindings = {
-      write_plane_binding(CapabilityTargetKind::ExplicitEndpoint, "http://127.0.0.1:1/")};
+      write_plane_binding(config::CapabilityTargetKind::ExplicitEndpoint, "http://127.0.0.1:1/")};
   EXPECT_EQ(choose(30402).error().kind(), Kind::Unavailable);
   config_.capability_bindings.clear();
   config_.paths.app_config_path = "/nonexistent/config/apps/cli/config.toml";
@@ -164,10 +168,10 @@ TEST(PublishBridge, AFarmChosenAndPublishedThroughTheBridgeIsFetchedFromTheRelay
   const auto session = (*daemon)->add_session(
       {.session_id = "farm-session", .permissions = {"sign_event:0", "sign_event:30340"},
        .signer_authority = authority("sirl", "acct")});
-  RuntimeConfig config;
-  config.rpc.bearer_token = BearerToken("test-bridge-token");
+  config::RuntimeConfig config;
+  config.rpc.bearer_token = config::BearerToken("test-bridge-token");
   config.capability_bindings = {
-      write_plane_binding(CapabilityTargetKind::ExplicitEndpoint, (*daemon)->url())};
+      write_plane_binding(config::CapabilityTargetKind::ExplicitEndpoint, (*daemon)->url())};
   const ActorWriteSignerAuthority required{"sirl", "acct", std::nullopt};
 
   auto chosen = resolve_signer_session_id(config, "farm profile", session.signer_pubkey, 0,
@@ -191,8 +195,8 @@ TEST(PublishBridge, AFarmChosenAndPublishedThroughTheBridgeIsFetchedFromTheRelay
   EXPECT_EQ(event->pubkey.to_hex(), session.signer_pubkey);
   EXPECT_EQ(event->kind, 30340);
 
-  RuntimeConfig blocking;
-  blocking.rpc = {(*daemon)->url(), BearerToken("test-bridge-token")};
+  config::RuntimeConfig blocking;
+  blocking.rpc = {(*daemon)->url(), config::BearerToken("test-bridge-token")};
   auto job = bridge_job(blocking, published->job_id);
   ASSERT_TRUE(job && *job);
   EXPECT_EQ((*job)->command, "farm.publish");
@@ -201,7 +205,7 @@ TEST(PublishBridge, AFarmChosenAndPublishedThroughTheBridgeIsFetchedFromTheRelay
 }
 
 TEST(PublishBridge, RefusalsComeBeforeAnyTraffic) {
-  RuntimeConfig config;
+  config::RuntimeConfig config;
   const fenwold_events::listing::FenwoldListing listing{};
   EXPECT_EQ(bridge_listing_publish(config, listing, 30403, std::nullopt, std::nullopt, std::nullopt)
                 .error(),
@@ -211,18 +215,18 @@ TEST(PublishBridge, RefusalsComeBeforeAnyTraffic) {
             DaemonRpcError(Kind::Unconfigured, "order publish requires a signer session id"));
 
   config.capability_bindings = {
-      write_plane_binding(CapabilityTargetKind::ExplicitEndpoint, "ftp://127.0.0.1/")};
-  config.rpc.bearer_token = BearerToken("t");
+      write_plane_binding(config::CapabilityTargetKind::ExplicitEndpoint, "ftp://127.0.0.1/")};
+  config.rpc.bearer_token = config::BearerToken("t");
   EXPECT_EQ(bridge_farm_publish(config, {}, std::nullopt, "s", std::nullopt).error(),
             DaemonRpcError(Kind::Unconfigured,
                            "write-plane endpoint must use http or https, got `ftp://127.0.0.1/`"));
   config.capability_bindings = {
-      write_plane_binding(CapabilityTargetKind::ExplicitEndpoint, "http://127.0.0.1:1/")};
-  config.rpc.bearer_token = BearerToken("   ");
+      write_plane_binding(config::CapabilityTargetKind::ExplicitEndpoint, "http://127.0.0.1:1/")};
+  config.rpc.bearer_token = config::BearerToken("   ");
   EXPECT_EQ(bridge_farm_publish(config, {}, std::nullopt, "s", std::nullopt).error().message(),
             "explicit write-plane capability bindings require FENWOLD_RPC_BEARER_TOKEN for "
             "actor-authored durable writes");
-  config.rpc.bearer_token = BearerToken("t");
+  config.rpc.bearer_token = config::BearerToken("t");
   auto unreachable = bridge_farm_publish(config, {}, std::nullopt, "s", std::nullopt);
   EXPECT_EQ(unreachable.error(),
             DaemonRpcError(Kind::Rejected,
@@ -267,17 +271,17 @@ class ManagedWritePlaneTest : public ::testing::Test {
   const fs::path root_ = temp_.path();
   fs::path registry_path_;
   fs::path token_path_;
-  RuntimeConfig config_;
+  config::RuntimeConfig config_;
 };
 
 TEST_F(ManagedWritePlaneTest, TheRecordAndItsTokenFileDecide) {
   const std::string registry = registry_path_.string();
   const std::string token = token_path_.string();
-  auto detail = [&] { return provider::resolve_write_plane_resolution(config_).detail; };
+  auto detail = [&] { return services::provider::resolve_write_plane_resolution(config_).detail; };
 
   EXPECT_EQ(detail(), "actor-authored durable writes require an explicit write-plane capability "
                       "binding or managed fenwoldd instance `local` in " + registry);
-  EXPECT_EQ(provider::resolve_write_plane_resolution(config_).provenance, "unavailable");
+  EXPECT_EQ(services::provider::resolve_write_plane_resolution(config_).provenance, "unavailable");
 
   save("installed", "http://127.0.0.1:7070", token);
   EXPECT_EQ(detail(), "managed fenwoldd instance `local` is not configured in " + registry);
@@ -292,7 +296,8 @@ TEST_F(ManagedWritePlaneTest, TheRecordAndItsTokenFileDecide) {
   EXPECT_EQ(detail(), "managed fenwoldd instance `local` has empty secret material at " + token);
 
   std::ofstream(token_path_) << "managed-token\n";
-  const provider::WritePlaneResolution resolved = provider::resolve_write_plane_resolution(config_);
+  const services::provider::WritePlaneResolution resolved =
+      services::provider::resolve_write_plane_resolution(config_);
   ASSERT_TRUE(resolved.target);
   EXPECT_EQ(resolved.target->bearer_token->reveal(), "managed-token");
   EXPECT_EQ(resolved.state, "configured");
@@ -309,10 +314,10 @@ TEST_F(ManagedWritePlaneTest, TheRecordAndItsTokenFileDecide) {
       << detail();
 
   config_.capability_bindings = {
-      write_plane_binding(CapabilityTargetKind::ManagedInstance, "default")};
+      write_plane_binding(config::CapabilityTargetKind::ManagedInstance, "default")};
   EXPECT_EQ(detail(), "actor-authored durable writes require an explicit write-plane capability "
                       "binding or managed fenwoldd instance `default` in " + registry);
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

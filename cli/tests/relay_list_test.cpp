@@ -8,22 +8,22 @@
 namespace fenwold::commands {
 namespace {
 
-using domain::CommandOutcome;
-using domain::RelayEntryView;
-using runtime::RelayConfigSource;
+using fenwold::config::RelayConfigSource;
+using output::CommandOutcome;
+using relay::RelayEntryView;
 
-domain::RelayListView listed(const domain::CommandOutput& output) {
-  return std::get<domain::RelayList>(output.result).view;
+relay::RelayListView listed(const output::CommandOutput& output) {
+  return std::get<relay::RelayList>(output.result).view;
 }
 
 TEST(RelayList, ListsEveryConfiguredRelayAsReadableAndWritable) {
-  runtime::RuntimeConfig config;
+  fenwold::config::RuntimeConfig config;
   config.relay.urls = {"wss://b.example", "wss://a.example"};
   config.relay.source = RelayConfigSource::CliFlags;
-  const domain::CommandOutput output = relay::list(config);
-  const domain::RelayListView view = listed(output);
+  const output::CommandOutput output = relay::list(config);
+  const relay::RelayListView view = listed(output);
   EXPECT_EQ(output.outcome, CommandOutcome::Success);
-  EXPECT_EQ(view.state, domain::RelayReadiness::configured);
+  EXPECT_EQ(view.state, relay::RelayReadiness::configured);
   EXPECT_EQ(view.source, "cli flags · local first");
   EXPECT_EQ(view.publish_policy, "any");
   EXPECT_EQ(view.count, 2u);
@@ -46,12 +46,12 @@ TEST(RelayList, WithoutRelaysIsUnconfiguredWithAReasonAndANextStep) {
       {RelayConfigSource::Environment, "environment · local first"},
   };
   for (const auto& [source, label] : sources) {
-    runtime::RuntimeConfig config;
+    fenwold::config::RuntimeConfig config;
     config.relay.source = source;
-    const domain::CommandOutput output = relay::list(config);
-    const domain::RelayListView view = listed(output);
+    const output::CommandOutput output = relay::list(config);
+    const relay::RelayListView view = listed(output);
     EXPECT_EQ(output.outcome, CommandOutcome::Unconfigured);
-    EXPECT_EQ(view.state, domain::RelayReadiness::unconfigured);
+    EXPECT_EQ(view.state, relay::RelayReadiness::unconfigured);
     EXPECT_EQ(view.source, label);
     EXPECT_EQ(view.count, 0u);
     EXPECT_TRUE(view.relays.empty());

@@ -8,21 +8,20 @@
 #include "fenwold/platform/json/writer.hpp"
 #include "output/json_output.hpp"
 
-namespace fenwold::render {
+namespace fenwold::cli {
 namespace {
 
-using domain::CommandOutcome;
-using domain::CommandOutput;
-using domain::RelayListView;
-using domain::RuntimeError;
-using runtime::OutputConfig;
-using runtime::OutputFormat;
-using runtime::Verbosity;
+using commands::relay::RelayListView;
+using config::OutputConfig;
+using config::Verbosity;
+using output::CommandOutcome;
+using output::CommandOutput;
+using output::RuntimeError;
 
 CommandOutput relay_list(std::vector<std::string> urls) {
   RelayListView view{
-      .state = urls.empty() ? domain::RelayReadiness::unconfigured
-                           : domain::RelayReadiness::configured,
+      .state = urls.empty() ? commands::relay::RelayReadiness::unconfigured
+                            : commands::relay::RelayReadiness::configured,
       .source = urls.empty() ? "defaults · local first" : "cli flags · local first",
       .publish_policy = "any",
       .count = urls.size(),
@@ -34,23 +33,24 @@ CommandOutput relay_list(std::vector<std::string> urls) {
   for (std::string& url : urls) {
     view.relays.push_back({.url = std::move(url), .read = true, .write = true});
   }
-  return {domain::RelayList{std::move(view)},
+  return {commands::relay::RelayList{std::move(view)},
           urls.empty() ? CommandOutcome::Unconfigured : CommandOutcome::Success};
 }
 
-OutputConfig settings(OutputFormat format, Verbosity verbosity = Verbosity::Normal) {
+OutputConfig settings(OutputFormat format,
+                      config::Verbosity verbosity = config::Verbosity::Normal) {
   return {.format = format, .verbosity = verbosity};
 }
 
 std::string rendered(const CommandOutput& output, const OutputConfig& config) {
-  TextWriter writer;
-  const auto result = render_output_to(writer, output, config);
+  output::TextWriter writer;
+  const auto result = output::render_output_to(writer, output, config);
   EXPECT_TRUE(result) << result.error().message();
   return writer.text();
 }
 
 // Accepts `good_writes` writes, then fails every write with EBADF.
-class FailingWriter final : public OutputWriter {
+class FailingWriter final : public output::OutputWriter {
  public:
   explicit FailingWriter(int good_writes) : good_writes_(good_writes) {}
   std::expected<void, std::error_code> write(std::string_view) override {
@@ -104,9 +104,10 @@ const std::string two_relays_json =
 
 TEST(RenderOutput, WritesRelaysAsHumanTextAtEveryVerbosity) {
   const CommandOutput output = relay_list({"wss://a.example", "wss://b.example"});
-  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, Verbosity::Quiet)), two_relays_text);
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, config::Verbosity::Quiet)),
+            two_relays_text);
   EXPECT_EQ(rendered(output, settings(OutputFormat::Human)), two_relays_text);
-  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, Verbosity::Verbose)),
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, config::Verbosity::Verbose)),
             two_relays_text + two_relays_details);
 
   std::string trace = two_relays_text + two_relays_details + "\nTrace\n  Command  relay ls\n";
@@ -116,7 +117,7 @@ TEST(RenderOutput, WritesRelaysAsHumanTextAtEveryVerbosity) {
     trace += "  " + std::string(json.substr(0, end)) + "\n";
     json.remove_prefix(end + 1);
   }
-  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, Verbosity::Trace)), trace);
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, config::Verbosity::Trace)), trace);
 }
 
 TEST(RenderOutput, WritesTheNotReadyTextWithoutRelays) {
@@ -140,8 +141,10 @@ TEST(RenderOutput, NamesOneRelayInTheSingular) {
 TEST(RenderOutput, WritesTheViewAsPrettyJsonWhateverTheVerbosity) {
   const CommandOutput output = relay_list({"wss://a.example", "wss://b.example"});
   EXPECT_EQ(rendered(output, settings(OutputFormat::Json)), two_relays_json);
-  EXPECT_EQ(rendered(output, settings(OutputFormat::Json, Verbosity::Verbose)), two_relays_json);
-  EXPECT_EQ(rendered(output, settings(OutputFormat::Json, Verbosity::Quiet)), two_relays_json);
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Json, config::Verbosity::Verbose)),
+            two_relays_json);
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Json, config::Verbosity::Quiet)),
+            two_relays_json);
   EXPECT_EQ(rendered(relay_list({}), settings(OutputFormat::Json)),
             "{\n"
             "  \"state\": \"unconfigured\",\n"
@@ -158,7 +161,7 @@ TEST(RenderOutput, WritesTheViewAsPrettyJsonWhateverTheVerbosity) {
 
 TEST(RenderOutput, WritesOneCompactLinePerRelayAndNothingWithoutRelays) {
   EXPECT_EQ(rendered(relay_list({"wss://a.example", "wss://b.example"}),
-                     settings(OutputFormat::Ndjson, Verbosity::Trace)),
+                     settings(OutputFormat::Ndjson, config::Verbosity::Trace)),
             "{\"url\":\"wss://a.example\",\"read\":true,\"write\":true}\n"
             "{\"url\":\"wss://b.example\",\"read\":true,\"write\":true}\n");
   EXPECT_EQ(rendered(relay_list({}), settings(OutputFormat::Ndjson)), "");
@@ -172,7 +175,8 @@ TEST(RenderOutput, EscapesControlCharactersOfOutsideTextInHumanOutputOnly) {
   EXPECT_EQ(rendered(output, settings(OutputFormat::Ndjson)),
             "{\"url\":\"wss://a.example/\\u001b[2J\\u001b]0;owned\\u0007\","
             "\"read\":true,\"write\":true}\n");
-  const std::string trace = rendered(output, settings(OutputFormat::Human, Verbosity::Trace));
+  const std::string trace =
+      rendered(output, settings(OutputFormat::Human, config::Verbosity::Trace));
   EXPECT_EQ(trace.find('\x1b'), std::string::npos);
   EXPECT_NE(trace.find("\"url\": \"wss://a.example/\\u001b[2J"), std::string::npos);
 }
@@ -181,21 +185,21 @@ TEST(RenderOutput, ReportsAFailedWriteByWhatWasBeingWritten) {
   struct Case {
     OutputFormat format;
     int good_writes;
-    RuntimeError::Kind kind;
+    output::RuntimeError::Kind kind;
     std::string message;
   };
   const Case cases[] = {
-      {OutputFormat::Human, 0, RuntimeError::Kind::Io,
+      {OutputFormat::Human, 0, output::RuntimeError::Kind::Io,
        "failed to write output: Bad file descriptor"},
-      {OutputFormat::Json, 0, RuntimeError::Kind::Json,
+      {OutputFormat::Json, 0, output::RuntimeError::Kind::Json,
        "failed to serialize json output: Bad file descriptor"},
-      {OutputFormat::Ndjson, 0, RuntimeError::Kind::Json,
+      {OutputFormat::Ndjson, 0, output::RuntimeError::Kind::Json,
        "failed to serialize json output: Bad file descriptor"},
   };
   const CommandOutput output = relay_list({"wss://a.example"});
   for (const Case& c : cases) {
     FailingWriter writer(c.good_writes);
-    const auto result = render_output_to(writer, output, settings(c.format));
+    const auto result = output::render_output_to(writer, output, settings(c.format));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind(), c.kind);
     EXPECT_EQ(result.error().message(), c.message);
@@ -203,7 +207,7 @@ TEST(RenderOutput, ReportsAFailedWriteByWhatWasBeingWritten) {
 }
 
 // Counts the writes and keeps what they wrote.
-class CountingWriter final : public OutputWriter {
+class CountingWriter final : public output::OutputWriter {
  public:
   std::expected<void, std::error_code> write(std::string_view part) override {
     ++writes;
@@ -219,7 +223,7 @@ TEST(RenderOutput, WritesTheWholeOutputInOneWrite) {
   for (const OutputFormat format :
        {OutputFormat::Human, OutputFormat::Json, OutputFormat::Ndjson}) {
     CountingWriter writer;
-    ASSERT_TRUE(render_output_to(writer, output, settings(format)));
+    ASSERT_TRUE(output::render_output_to(writer, output, settings(format)));
     EXPECT_EQ(writer.writes, 1) << writer.text;
     EXPECT_EQ(writer.text, rendered(output, settings(format)));
   }
@@ -235,9 +239,9 @@ TEST(RenderOutput, LeavesOutEmptyActionListsAtAnyDepth) {
                 })})},
       {"other", json::Value(json::Object{{"actions", json::Value(json::Array{"x"})}})},
   });
-  drop_empty_actions(value);
+  output::drop_empty_actions(value);
   EXPECT_EQ(json::write_compact(value), R"({"inner":[{"kept":[]}],"other":{"actions":["x"]}})");
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::cli

@@ -6,7 +6,7 @@
 
 #include "output/command_outcome.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::output {
 namespace {
 
 using Kind = RuntimeError::Kind;
@@ -63,4 +63,4 @@ TEST(RuntimeError, NamesWhatIsNotImplementedAndExitsWithOne) {
 }
 
 }  // namespace
-}  // namespace fenwold::domain
+}  // namespace fenwold::output

@@ -7,22 +7,22 @@
 #include "output/json_output.hpp"
 #include "output/output_writer.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
-using runtime::Verbosity;
+using config::Verbosity;
 
-std::string human(domain::CommandOutput output, Verbosity verbosity = Verbosity::Normal) {
+std::string human(CommandOutput output, config::Verbosity verbosity = config::Verbosity::Normal) {
   return human_output(output, verbosity).value_or("render failed");
 }
 
-std::string json(const domain::CommandOutput& output) {
+std::string json(const CommandOutput& output) {
   TextWriter writer;
   EXPECT_TRUE(render_json_to(writer, output).has_value());
   return writer.text();
 }
 
-domain::RuntimeActionView config_set_view() {
+commands::runtime::RuntimeActionView config_set_view() {
   return {.action = "config_set",
           .runtime_id = "fenwoldd",
           .instance_id = "local",
@@ -34,7 +34,7 @@ domain::RuntimeActionView config_set_view() {
 }
 
 TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenThere) {
-  domain::CommandOutput output{domain::RuntimeAction{config_set_view()}};
+  CommandOutput output{commands::runtime::RuntimeAction{config_set_view()}};
   EXPECT_EQ(human(output),
             "runtime · fenwoldd · config set\n\n"
             "runtime\n"
@@ -49,31 +49,31 @@ TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenTher
   EXPECT_EQ(json(output).find("next_step"), std::string::npos);
   EXPECT_EQ(human_command_name(output), "runtime config set");
 
-  domain::RuntimeActionView with_step = config_set_view();
+  commands::runtime::RuntimeActionView with_step = config_set_view();
   with_step.action = "odd";
   with_step.next_step = "fenwold runtime start fenwoldd";
-  output.result = domain::RuntimeAction{with_step};
+  output.result = commands::runtime::RuntimeAction{with_step};
   EXPECT_NE(human(output).find("detail: updated\nnext step: fenwold runtime start fenwoldd\n"),
             std::string::npos);
   EXPECT_EQ(human_command_name(output), "runtime");
-  EXPECT_TRUE(human(output, Verbosity::Verbose)
+  EXPECT_TRUE(human(output, config::Verbosity::Verbose)
                   .ends_with("Details\n  Source  generic runtime-management command family\n"));
 }
 
 TEST(RuntimeForms, AStatusWithoutPathsOrRecordHasNeitherBlock) {
-  const domain::CommandOutput output{
-      domain::RuntimeStatus{{.runtime_id = "nothing",
-                                       .instance_id = "default",
-                                       .instance_source = "implicit_default",
-                                       .runtime_group = "unknown",
-                                       .management_posture = "unknown_runtime",
-                                       .state = "unknown_runtime",
-                                       .source = "s",
-                                       .detail = "d",
-                                       .install_state = "not_installed",
-                                       .health_state = "not_installed",
-                                       .health_source = "registry_absent",
-                                       .registry_path = "/r"}}};
+  const CommandOutput output{
+      commands::runtime::RuntimeStatus{{.runtime_id = "nothing",
+                                        .instance_id = "default",
+                                        .instance_source = "implicit_default",
+                                        .runtime_group = "unknown",
+                                        .management_posture = "unknown_runtime",
+                                        .state = "unknown_runtime",
+                                        .source = "s",
+                                        .detail = "d",
+                                        .install_state = "not_installed",
+                                        .health_state = "not_installed",
+                                        .health_source = "registry_absent",
+                                        .registry_path = "/r"}}};
   const std::string text = human(output);
   EXPECT_TRUE(text.ends_with("  registry         /r\n\ndetail: d\n")) << text;
   EXPECT_EQ(text.find("lifecycle actions"), std::string::npos);
@@ -84,11 +84,11 @@ TEST(RuntimeForms, AStatusWithoutPathsOrRecordHasNeitherBlock) {
 }
 
 TEST(ConfigShowForms, AnUnavailableSecretBackendAddsItsReasonAfterTheAccountBlock) {
-  domain::ConfigShowView view{.source = "local runtime state"};
+  commands::config::ConfigShowView view{.source = "local runtime state"};
   view.account.store_path = "/store";
-  view.account.secret_backend.state = domain::SecretBackendState::unavailable;
+  view.account.secret_backend.state = commands::account::SecretBackendState::unavailable;
   view.account.secret_backend.reason = "account secret backend: no vault";
-  const std::string text = human({domain::ConfigShow{view}});
+  const std::string text = human({commands::config::ConfigShow{view}});
   EXPECT_NE(text.find("\naccount\n  store path"), std::string::npos) << text;
   EXPECT_NE(text.find("  used secret fallback             no\n\n"
                       "account secret backend reason: account secret backend: no vault\n"
@@ -96,10 +96,10 @@ TEST(ConfigShowForms, AnUnavailableSecretBackendAddsItsReasonAfterTheAccountBloc
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("  file "), std::string::npos);
-  const std::string written = json({domain::ConfigShow{view}});
+  const std::string written = json({commands::config::ConfigShow{view}});
   EXPECT_NE(written.find("\"current_file\": null"), std::string::npos) << written;
   EXPECT_NE(written.find("\"actions\": []"), std::string::npos) << written;
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -6,7 +6,7 @@
 
 #include "commands/sell/draft_summary.hpp"
 
-namespace fenwold::runtime::sell {
+namespace fenwold::commands::sell {
 namespace {
 
 TEST(QuantityExpression, ReadsAmountsUnitsAndDozen) {
@@ -79,9 +79,9 @@ TEST(PriceExpression, RefusalsNameTheFault) {
   }
 }
 
-listing::ListingDraftDocument summary_draft(listing::ListingDraftPrimaryBin bin,
-                                            std::string available = "25") {
-  listing::ListingDraftDocument draft;
+commands::listing::ListingDraftDocument summary_draft(commands::listing::ListingDraftPrimaryBin bin,
+                                                      std::string available = "25") {
+  commands::listing::ListingDraftDocument draft;
   draft.product = {" eggs ", "Eggs", "", "x"};
   draft.primary_bin = std::move(bin);
   draft.inventory.available = std::move(available);
@@ -91,7 +91,7 @@ listing::ListingDraftDocument summary_draft(listing::ListingDraftPrimaryBin bin,
 
 TEST(DraftSummary, DescribesOfferPriceAndStock) {
   struct Case {
-    listing::ListingDraftPrimaryBin bin;
+    commands::listing::ListingDraftPrimaryBin bin;
     std::string available;
     std::optional<std::string> offer;
     std::optional<std::string> price;
@@ -122,4 +122,4 @@ TEST(DraftSummary, DescribesOfferPriceAndStock) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::sell
+}  // namespace fenwold::commands::sell

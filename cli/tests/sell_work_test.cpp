@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::runtime::sell {
+namespace fenwold::commands::sell {
 namespace {
 
 TEST(SellProduct, KeyAndTitleComeFromTheProductName) {
@@ -26,15 +26,20 @@ TEST(SellProduct, KeyAndTitleComeFromTheProductName) {
   }
 }
 
-domain::ListingMutationView listing_view(std::string state, std::vector<std::string> actions) {
-  return {.state = domain::ListingMutationStatus::of_word(state), .operation = "archive",
-          .source = "s", .file = "none.toml",
-          .listing_addr = "30402:ab:L", .job_id = "job-1", .job_status = "published",
+commands::listing::ListingMutationView listing_view(std::string state,
+                                                    std::vector<std::string> actions) {
+  return {.state = commands::listing::ListingMutationStatus::of_word(state),
+          .operation = "archive",
+          .source = "s",
+          .file = "none.toml",
+          .listing_addr = "30402:ab:L",
+          .job_id = "job-1",
+          .job_status = "published",
           .actions = std::move(actions)};
 }
 
 TEST(SellMutation, SuggestionsArePhrasedAsSellCommands) {
-  const domain::SellMutationView dry = sell_mutation_from_listing(
+  const SellMutationView dry = sell_mutation_from_listing(
       listing_view("dry_run", {"fenwold listing archive none.toml", "fenwold account new"}),
       "none.toml", "pause");
   EXPECT_EQ(dry.actions,
@@ -43,12 +48,12 @@ TEST(SellMutation, SuggestionsArePhrasedAsSellCommands) {
   EXPECT_EQ(dry.product_key, std::nullopt);
 
   // Without a readable draft there is no product key, so no suggestion.
-  const domain::SellMutationView published = sell_mutation_from_listing(
+  const SellMutationView published = sell_mutation_from_listing(
       listing_view("published", {"fenwold job get job-1"}), "none.toml", "publish");
   EXPECT_TRUE(published.actions.empty());
   EXPECT_EQ(published.job_id, "job-1");
 
-  const domain::SellMutationView accepted = sell_mutation_from_listing(
+  const SellMutationView accepted = sell_mutation_from_listing(
       listing_view("accepted", {"fenwold job get job-1", "fenwold job watch job-1"}), "none.toml",
       "update");
   EXPECT_EQ(accepted.actions,
@@ -56,4 +61,4 @@ TEST(SellMutation, SuggestionsArePhrasedAsSellCommands) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::sell
+}  // namespace fenwold::commands::sell

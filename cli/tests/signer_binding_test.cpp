@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::runtime::signer {
+namespace fenwold::commands::signer {
 namespace {
 
-domain::SirlRemoteSessionView session(std::string id, std::string signer,
-                                      std::vector<std::string> permissions) {
+commands::sirl::SirlRemoteSessionView session(std::string id, std::string signer,
+                                              std::vector<std::string> permissions) {
   return {
       .connection_id = std::move(id),
       .signer_identity = {signer, signer + "hex", "npub1" + signer},
@@ -19,18 +19,22 @@ domain::SirlRemoteSessionView session(std::string id, std::string signer,
   };
 }
 
-domain::SirlStatusView ready_signer(std::vector<domain::SirlRemoteSessionView> sessions) {
-  return {.state = domain::SirlState::ready, .ready = true, .remote_sessions = std::move(sessions)};
+commands::sirl::SirlStatusView ready_signer(
+    std::vector<commands::sirl::SirlRemoteSessionView> sessions) {
+  return {.state = commands::sirl::SirlState::ready,
+          .ready = true,
+          .remote_sessions = std::move(sessions)};
 }
 
-const domain::SirlStatusView two_signers = ready_signer({
+const commands::sirl::SirlStatusView two_signers = ready_signer({
     session("conn-a", "aaaa", {"get_public_key", "sign_event:30402"}),
     session("conn-b", "bbbb", {"sign_event"}),
     session("conn-c", "bbbb", {"ping", "sign_event_x", "Sign_event"}),
 });
 
-CapabilityBindingConfig binding(std::optional<std::string> account = std::nullopt,
-                                std::optional<std::string> session_ref = std::nullopt) {
+fenwold::config::CapabilityBindingConfig binding(
+    std::optional<std::string> account = std::nullopt,
+    std::optional<std::string> session_ref = std::nullopt) {
   return {
       .capability_id = "signer.remote_nip46",
       .provider_runtime_id = "sirl",
@@ -43,8 +47,8 @@ CapabilityBindingConfig binding(std::optional<std::string> account = std::nullop
 
 struct BindingCase {
   std::string name;
-  CapabilityBindingConfig binding;
-  domain::SirlStatusView status;
+  fenwold::config::CapabilityBindingConfig binding;
+  commands::sirl::SirlStatusView status;
   std::string state;
   std::optional<std::uint64_t> matched;
   std::optional<std::string> resolved;
@@ -52,14 +56,15 @@ struct BindingCase {
 };
 
 TEST(ResolveSirlBinding, ReferencesAndSessionsDecideTheState) {
-  CapabilityBindingConfig endpoint = binding();
-  endpoint.target_kind = CapabilityTargetKind::ExplicitEndpoint;
-  CapabilityBindingConfig other_target = binding();
+  fenwold::config::CapabilityBindingConfig endpoint = binding();
+  endpoint.target_kind = fenwold::config::CapabilityTargetKind::ExplicitEndpoint;
+  fenwold::config::CapabilityBindingConfig other_target = binding();
   other_target.target = "staging";
-  const domain::SirlStatusView unconfigured{.state = domain::SirlState::unconfigured};
-  const domain::SirlStatusView degraded{.state = domain::SirlState::degraded,
-                                        .reason = "store locked"};
-  const domain::SirlStatusView unavailable{.state = domain::SirlState::unavailable};
+  const commands::sirl::SirlStatusView unconfigured{.state =
+                                                        commands::sirl::SirlState::unconfigured};
+  const commands::sirl::SirlStatusView degraded{.state = commands::sirl::SirlState::degraded,
+                                                .reason = "store locked"};
+  const commands::sirl::SirlStatusView unavailable{.state = commands::sirl::SirlState::unavailable};
   const BindingCase cases[] = {
       {"explicit endpoint", endpoint, two_signers, "unsupported", std::nullopt, std::nullopt,
        "signer.remote_nip46 only supports target_kind `managed_instance`; got `explicit_endpoint`"},
@@ -106,28 +111,29 @@ TEST(ResolveSirlBinding, ReferencesAndSessionsDecideTheState) {
   };
   for (const BindingCase& expected : cases) {
     SCOPED_TRACE(expected.name);
-    const std::vector<CapabilityBindingConfig> bindings{expected.binding};
+    const std::vector<fenwold::config::CapabilityBindingConfig> bindings{expected.binding};
     const SirlBindingResolution resolution = resolve_sirl_binding(bindings, expected.status);
     EXPECT_EQ(platform::json::word_of(resolution.view.state), expected.state);
     EXPECT_EQ(resolution.view.matched_session_count, expected.matched);
     EXPECT_EQ(resolution.view.resolved_signer_session_id, expected.resolved);
     EXPECT_EQ(resolution.view.reason, expected.reason);
     EXPECT_EQ(resolution.view.source, "user config [[capability_binding]]");
-    EXPECT_EQ(resolution.view.target_kind, to_text(expected.binding.target_kind));
+    EXPECT_EQ(resolution.view.target_kind, fenwold::config::to_text(expected.binding.target_kind));
     EXPECT_EQ(resolution.signer_identity_id.has_value(), expected.resolved.has_value());
     EXPECT_EQ(resolution.signer_public_key_hex.has_value(), expected.resolved.has_value());
   }
 }
 
 TEST(ResolveSirlBinding, TakesTheFirstRemoteSignerBindingAndNamesItsSession) {
-  CapabilityBindingConfig search = binding();
+  fenwold::config::CapabilityBindingConfig search = binding();
   search.capability_id = "search.index";
   search.target = "elsewhere";
-  CapabilityBindingConfig workspace = binding("bbbb");
-  workspace.source = CapabilityBindingSource::WorkspaceConfig;
-  const std::vector<CapabilityBindingConfig> bindings{search, workspace, binding("aaaa")};
+  fenwold::config::CapabilityBindingConfig workspace = binding("bbbb");
+  workspace.source = fenwold::config::CapabilityBindingSource::WorkspaceConfig;
+  const std::vector<fenwold::config::CapabilityBindingConfig> bindings{search, workspace,
+                                                                       binding("aaaa")};
   const SirlBindingResolution resolution = resolve_sirl_binding(bindings, two_signers);
-  EXPECT_EQ(resolution.view.state, domain::SignerBindingState::ready);
+  EXPECT_EQ(resolution.view.state, SignerBindingState::ready);
   EXPECT_EQ(resolution.view.source, "workspace config [[capability_binding]]");
   EXPECT_EQ(resolution.view.managed_account_ref, "bbbb");
   EXPECT_EQ(resolution.signer_identity_id, "bbbb");
@@ -137,11 +143,11 @@ TEST(ResolveSirlBinding, TakesTheFirstRemoteSignerBindingAndNamesItsSession) {
 TEST(ResolveSirlBinding, WithoutABindingNothingIsConsulted) {
   const SirlBindingResolution resolution = resolve_sirl_binding({}, two_signers);
   EXPECT_EQ(resolution.view,
-            (domain::SignerBindingStatusView{
+            (SignerBindingStatusView{
                 .capability_id = "signer.remote_nip46",
                 .provider_runtime_id = "sirl",
                 .binding_model = "session_authorized_remote_signer",
-                .state = domain::SignerBindingState::unconfigured,
+                .state = SignerBindingState::unconfigured,
                 .source = "no explicit capability binding",
                 .reason = "configure [[capability_binding]] for `signer.remote_nip46` before "
                           "using `--signer sirl`",
@@ -150,8 +156,8 @@ TEST(ResolveSirlBinding, WithoutABindingNothingIsConsulted) {
 }
 
 TEST(DisabledBindingStatus, NamesLocalMode) {
-  const domain::SignerBindingStatusView view = disabled_binding_status();
-  EXPECT_EQ(view.state, domain::SignerBindingState::disabled);
+  const SignerBindingStatusView view = disabled_binding_status();
+  EXPECT_EQ(view.state, SignerBindingState::disabled);
   EXPECT_EQ(view.source, "independent local signer mode");
   EXPECT_EQ(view.reason, "remote sirl signer binding is disabled while cli signer mode is `local`");
   EXPECT_FALSE(view.target_kind.has_value());
@@ -159,4 +165,4 @@ TEST(DisabledBindingStatus, NamesLocalMode) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::signer
+}  // namespace fenwold::commands::signer

@@ -6,19 +6,19 @@
 
 #include "commands/signer/signer_status_human.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
-std::string sirl_text(const domain::SirlStatusView& view, bool stand_alone) {
+std::string sirl_text(const commands::sirl::SirlStatusView& view, bool stand_alone) {
   OutputBuffer buffer;
-  EXPECT_TRUE(render_sirl_status(buffer, view, stand_alone).has_value());
+  EXPECT_TRUE(commands::sirl::render_sirl_status(buffer, view, stand_alone).has_value());
   return buffer.take();
 }
 
 TEST(RenderSirlStatus, WritesPairsReasonsSessionsAndCustody) {
-  const domain::SirlStatusView view{
+  const commands::sirl::SirlStatusView view{
       .executable = "/opt/sirl",
-      .state = domain::SirlState::degraded,
+      .state = commands::sirl::SirlState::degraded,
       .source = "sirl status command · local first",
       .service_status = "degraded",
       .reason = "a",
@@ -30,7 +30,8 @@ TEST(RenderSirlStatus, WritesPairsReasonsSessionsAndCustody) {
                            .relay_count = 2,
                            .permissions = {"ping", "sign_event:1"}},
                           {.connection_id = "s2"}},
-      .custody = domain::SirlCustodyView{.signer = {.resolved = true, .identity_id = "sid"}},
+      .custody =
+          commands::sirl::SirlCustodyView{.signer = {.resolved = true, .identity_id = "sid"}},
   };
   EXPECT_EQ(sirl_text(view, true),
             "sirl · degraded\n\n"
@@ -52,18 +53,20 @@ TEST(RenderSirlStatus, WritesPairsReasonsSessionsAndCustody) {
 }
 
 TEST(RenderSirlStatus, TheEmbeddedFormHasNoTitle) {
-  const domain::SirlStatusView view{.state = domain::SirlState::unconfigured, .source = "s"};
+  const commands::sirl::SirlStatusView view{.state = commands::sirl::SirlState::unconfigured,
+                                            .source = "s"};
   EXPECT_EQ(sirl_text(view, false).rfind("sirl\n  executable", 0), 0u);
 }
 
 TEST(RenderSignerBinding, WritesOnlyTheLinesItHas) {
   OutputBuffer buffer;
-  ASSERT_TRUE(render_signer_binding(buffer, {.capability_id = "signer.remote_nip46",
-                                             .provider_runtime_id = "sirl",
-                                             .binding_model = "m",
-                                             .state = domain::SignerBindingState::ambiguous,
-                                             .source = "src",
-                                             .matched_session_count = 2})
+  ASSERT_TRUE(commands::signer::render_signer_binding(
+                  buffer, {.capability_id = "signer.remote_nip46",
+                           .provider_runtime_id = "sirl",
+                           .binding_model = "m",
+                           .state = commands::signer::SignerBindingState::ambiguous,
+                           .source = "src",
+                           .matched_session_count = 2})
                   .has_value());
   EXPECT_EQ(buffer.take(),
             "signer binding\n  capability: signer.remote_nip46\n  provider: sirl\n  model: m\n"
@@ -71,7 +74,7 @@ TEST(RenderSignerBinding, WritesOnlyTheLinesItHas) {
 }
 
 TEST(RenderSignerStatus, TitlesFollowTheState) {
-  using domain::SignerState;
+  using commands::signer::SignerState;
   const std::pair<SignerState, std::string> cases[] = {
       {SignerState::ready, "signer · active\n"},
       {SignerState::degraded, "signer · degraded\n"},
@@ -81,10 +84,11 @@ TEST(RenderSignerStatus, TitlesFollowTheState) {
   };
   for (const auto& [state, title] : cases) {
     OutputBuffer buffer;
-    ASSERT_TRUE(render_signer_status(buffer, {.mode = "local", .state = state}).has_value());
+    ASSERT_TRUE(commands::signer::render_signer_status(buffer, {.mode = "local", .state = state})
+                    .has_value());
     EXPECT_EQ(buffer.take().rfind(title, 0), 0u) << title;
   }
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::output

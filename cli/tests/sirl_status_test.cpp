@@ -17,7 +17,7 @@
 #include "commands/sirl/sirl_payload.hpp"
 #include "sirl_support.hpp"
 
-namespace fenwold::runtime::sirl {
+namespace fenwold::commands::sirl {
 namespace {
 
 using testing::fake_sirl;
@@ -42,9 +42,9 @@ TEST(ResolveStatus, EveryFailureIsAnUnavailableViewWithItsReason) {
   };
   for (const FailureCase& failure : cases) {
     SCOPED_TRACE(failure.program);
-    const domain::SirlStatusView view = resolve_status(failure.program);
+    const SirlStatusView view = resolve_status(failure.program);
     EXPECT_EQ(view.executable, failure.program);
-    EXPECT_EQ(view.state, domain::SirlState::unavailable);
+    EXPECT_EQ(view.state, SirlState::unavailable);
     EXPECT_EQ(view.reason, failure.reason);
     EXPECT_EQ(view.source, "sirl status command · local first");
     EXPECT_EQ(view.service_status, std::nullopt);
@@ -56,8 +56,8 @@ TEST(ResolveStatus, EveryFailureIsAnUnavailableViewWithItsReason) {
 }
 
 TEST(ResolveStatus, AnEmptyPathIsUnconfiguredAndStartsNothing) {
-  const domain::SirlStatusView view = resolve_status("");
-  EXPECT_EQ(view.state, domain::SirlState::unconfigured);
+  const SirlStatusView view = resolve_status("");
+  EXPECT_EQ(view.state, SirlState::unconfigured);
   EXPECT_EQ(view.reason, "sirl executable path is not configured");
   EXPECT_EQ(view.executable, "");
 }
@@ -78,9 +78,9 @@ TEST(ResolveStatus, AHangingCommandIsKilledWithWhatItStarted) {
   const std::filesystem::path pid_file =
       std::filesystem::temp_directory_path() / ("fenwold-sirl-pids-" + std::to_string(::getpid()));
   ::setenv("FENWOLD_FAKE_SIRL_PIDS", pid_file.c_str(), 1);
-  const domain::SirlStatusView view = resolve_status(fake_sirl("sleeps"));
+  const SirlStatusView view = resolve_status(fake_sirl("sleeps"));
   ::unsetenv("FENWOLD_FAKE_SIRL_PIDS");
-  EXPECT_EQ(view.state, domain::SirlState::unavailable);
+  EXPECT_EQ(view.state, SirlState::unavailable);
   EXPECT_EQ(view.reason, "sirl status command timed out after 1000ms");
   std::ifstream pids(pid_file);
   std::string script_pid;
@@ -92,8 +92,8 @@ TEST(ResolveStatus, AHangingCommandIsKilledWithWhatItStarted) {
 }
 
 TEST(ResolveStatus, AReadyDocumentIgnoresStandardErrorAndUnknownKeys) {
-  const domain::SirlStatusView view = resolve_status(fake_sirl("ready"));
-  EXPECT_EQ(view.state, domain::SirlState::ready);
+  const SirlStatusView view = resolve_status(fake_sirl("ready"));
+  EXPECT_EQ(view.state, SirlState::ready);
   EXPECT_EQ(view.reason, std::nullopt);
   EXPECT_EQ(view.service_status, "ok");
   EXPECT_TRUE(view.ready);
@@ -104,8 +104,8 @@ TEST(ResolveStatus, AReadyDocumentIgnoresStandardErrorAndUnknownKeys) {
 }
 
 TEST(ResolveStatus, ADocumentLargerThanAPipeIsReadWhole) {
-  const domain::SirlStatusView view = resolve_status(fake_sirl("large"));
-  EXPECT_EQ(view.state, domain::SirlState::degraded);
+  const SirlStatusView view = resolve_status(fake_sirl("large"));
+  EXPECT_EQ(view.state, SirlState::degraded);
   ASSERT_EQ(view.reasons.size(), 2u);
   EXPECT_EQ(view.reasons[0].size(), 100000u);
   EXPECT_EQ(view.reason, view.reasons[0]);
@@ -113,11 +113,11 @@ TEST(ResolveStatus, ADocumentLargerThanAPipeIsReadWhole) {
 }
 
 TEST(ResolveStatus, SessionsCarryTheirPermissionTextsAndCustodyItsIdentities) {
-  const domain::SirlStatusView view = resolve_status(fake_sirl("sessions"));
-  EXPECT_EQ(view.state, domain::SirlState::ready);
+  const SirlStatusView view = resolve_status(fake_sirl("sessions"));
+  EXPECT_EQ(view.state, SirlState::ready);
   EXPECT_EQ(view.remote_session_count, 3u);
   ASSERT_EQ(view.remote_sessions.size(), 3u);
-  const domain::SirlRemoteSessionView& first = view.remote_sessions[0];
+  const SirlRemoteSessionView& first = view.remote_sessions[0];
   EXPECT_EQ(first.connection_id, "conn-a");
   EXPECT_EQ(first.signer_identity.public_key_npub, "npub1a");
   EXPECT_EQ(first.relay_count, 1u);
@@ -171,7 +171,7 @@ TEST(SirlStatusDocument, StateReasonAndCountFollowTheDocument) {
       out << "#!/bin/sh\ncat <<'JSON'\n" << expected.document << "\nJSON\n";
     }
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    const domain::SirlStatusView view = resolve_status(script);
+    const SirlStatusView view = resolve_status(script);
     std::filesystem::remove(script);
     EXPECT_EQ(platform::json::word_of(view.state), expected.state);
     EXPECT_EQ(view.reason, expected.reason);
@@ -200,4 +200,4 @@ TEST(SirlStatusDocument, RefusesNullWhereARecordIsRequired) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::sirl
+}  // namespace fenwold::commands::sirl

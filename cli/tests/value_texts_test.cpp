@@ -7,12 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
-
-using domain::CapabilityBindingRuntimeView;
-using domain::FindPriceView;
-using domain::FindQuantityView;
 
 TEST(ValueTexts, PriceAmountsKeepAtMostTwoDecimals) {
   struct Case {
@@ -96,4 +92,4 @@ TEST(ValueTexts, PushRowSkipsAbsentAndBlankValuesAndKeepsTheRest) {
 }
 
 }  // namespace
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -10,13 +10,15 @@
 
 #include "services/workflow/loopback_endpoints.hpp"
 
-namespace fenwold::runtime::workflow {
+namespace fenwold::config {
 namespace {
 
-using Check = WorkflowBindingCheck;
+using Check = services::workflow::WorkflowBindingCheck;
 
-constexpr CanonicalRelayRule scheme_strict{"no relay", &is_same_loopback_relay};
-constexpr CanonicalRelayRule scheme_blind{"no relay", &loopback_endpoint_matches};
+constexpr services::workflow::CanonicalRelayRule scheme_strict{
+    "no relay", &services::workflow::is_same_loopback_relay};
+constexpr services::workflow::CanonicalRelayRule scheme_blind{
+    "no relay", &services::workflow::loopback_endpoint_matches};
 
 CapabilityBindingConfig workflow_binding() {
   return {.capability_id = "workflow.trade",
@@ -130,7 +132,7 @@ TEST_F(WorkflowBindingChecks, TheFirstFailingCheckWins) {
     RuntimeConfig config = repo_local_config();
     CapabilityBindingConfig binding = workflow_binding();
     test.change(config, binding);
-    auto checked = check_workflow_binding(config, binding, scheme_strict);
+    auto checked = services::workflow::check_workflow_binding(config, binding, scheme_strict);
     unset_relay_variables();
     ASSERT_FALSE(checked) << test.name << ": passed with " << *checked;
     EXPECT_EQ(checked.error().check, test.check) << test.name;
@@ -144,17 +146,18 @@ TEST_F(WorkflowBindingChecks, TheFirstFailingCheckWins) {
 
 TEST_F(WorkflowBindingChecks, PassingGivesTheCanonicalRelayFoundByTheCallersRule) {
   const RuntimeConfig config = repo_local_config();
-  EXPECT_EQ(check_workflow_binding(config, workflow_binding(), scheme_strict),
+  EXPECT_EQ(services::workflow::check_workflow_binding(config, workflow_binding(), scheme_strict),
             "ws://127.0.0.1:8080");
 
   RuntimeConfig secure = repo_local_config();
   secure.relay.urls = {"wss://localhost:8080"};
-  auto strict = check_workflow_binding(secure, workflow_binding(), scheme_strict);
+  auto strict =
+      services::workflow::check_workflow_binding(secure, workflow_binding(), scheme_strict);
   ASSERT_FALSE(strict);
   EXPECT_EQ(strict.error().check, Check::relay_listed);
-  EXPECT_EQ(check_workflow_binding(secure, workflow_binding(), scheme_blind),
+  EXPECT_EQ(services::workflow::check_workflow_binding(secure, workflow_binding(), scheme_blind),
             "ws://127.0.0.1:8080");
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::config

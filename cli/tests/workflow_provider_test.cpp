@@ -10,7 +10,7 @@
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "services/provider/capability_providers.hpp"
 
-namespace fenwold::runtime::provider {
+namespace fenwold::services::provider {
 namespace {
 
 using platform::fs::testing::TempFolder;
@@ -29,11 +29,11 @@ class WorkflowProvider : public ::testing::Test {
 
   // A repo-local setup that can run the worker, with the canonical relay
   // and daemon spelled otherwise than the defaults and the identity there.
-  RuntimeConfig runnable_setup() const {
+  config::RuntimeConfig runnable_setup() const {
     std::filesystem::remove_all(identity_path());
     std::filesystem::create_directories(identity_path().parent_path());
     std::ofstream(identity_path()) << "{}";
-    RuntimeConfig config;
+    config::RuntimeConfig config;
     config.paths.profile = "repo_local";
     config.paths.repo_local_root = temp_.path();
     config.relay.urls = {"wss://localhost:8080"};
@@ -41,7 +41,7 @@ class WorkflowProvider : public ::testing::Test {
     config.capability_bindings = {{.capability_id = "workflow.trade",
                                    .provider_runtime_id = "ulvo",
                                    .binding_model = "out_of_process_worker",
-                                   .target_kind = CapabilityTargetKind::ManagedInstance,
+                                   .target_kind = config::CapabilityTargetKind::ManagedInstance,
                                    .target = "workflow-default"}};
     return config;
   }
@@ -56,40 +56,43 @@ class WorkflowProvider : public ::testing::Test {
 TEST_F(WorkflowProvider, TheBindingIsIncompatibleAndTheSetupUnavailable) {
   struct Case {
     std::string name;
-    std::function<void(RuntimeConfig&)> change;
+    std::function<void(config::RuntimeConfig&)> change;
     std::string state;
     std::string reason;
   };
   const std::string no_identity =
       "workflow.trade progression requires repo-local ulvo identity at " + identity_path().string();
   const std::vector<Case> cases{
-      {"provider", [](RuntimeConfig& c) { c.capability_bindings[0].provider_runtime_id = "x"; },
+      {"provider",
+       [](config::RuntimeConfig& c) { c.capability_bindings[0].provider_runtime_id = "x"; },
        "incompatible", "workflow.trade binding must use provider `ulvo`, got `x`"},
-      {"target", [](RuntimeConfig& c) { c.capability_bindings[0].target = "workflow-main"; },
+      {"target",
+       [](config::RuntimeConfig& c) { c.capability_bindings[0].target = "workflow-main"; },
        "incompatible",
        "workflow.trade binding must target `workflow-default`, got `workflow-main`"},
-      {"profile", [](RuntimeConfig& c) { c.paths.profile = "interactive_user"; }, "unavailable",
-       "workflow.trade progression requires FENWOLD_CLI_PATHS_PROFILE=repo_local"},
-      {"relay", [](RuntimeConfig& c) { c.relay.urls = {"ws://127.0.0.1:8081"}; }, "unavailable",
+      {"profile", [](config::RuntimeConfig& c) { c.paths.profile = "interactive_user"; },
+       "unavailable", "workflow.trade progression requires FENWOLD_CLI_PATHS_PROFILE=repo_local"},
+      {"relay", [](config::RuntimeConfig& c) { c.relay.urls = {"ws://127.0.0.1:8081"}; },
+       "unavailable",
        "workflow.trade progression requires canonical localhost relay `ws://127.0.0.1:8080`"},
       {"daemon before identity",
-       [&](RuntimeConfig& c) {
+       [&](config::RuntimeConfig& c) {
          c.rpc.url = "http://127.0.0.1:7071";
          std::filesystem::remove(identity_path());
        },
        "unavailable",
        "workflow.trade progression requires canonical localhost fenwoldd `http://127.0.0.1:7070`"},
-      {"identity", [&](RuntimeConfig&) { std::filesystem::remove(identity_path()); },
+      {"identity", [&](config::RuntimeConfig&) { std::filesystem::remove(identity_path()); },
        "unavailable", no_identity},
       {"identity a folder",
-       [&](RuntimeConfig&) {
+       [&](config::RuntimeConfig&) {
          std::filesystem::remove(identity_path());
          std::filesystem::create_directory(identity_path());
        },
        "unavailable", no_identity},
   };
   for (const Case& test : cases) {
-    RuntimeConfig config = runnable_setup();
+    config::RuntimeConfig config = runnable_setup();
     test.change(config);
     const WorkflowProviderView view = resolve_workflow_provider(config);
     EXPECT_EQ(platform::json::word_of(view.state), test.state) << test.name;
@@ -108,4 +111,4 @@ TEST_F(WorkflowProvider, ASetupThatCanRunIsReadyOnTheCanonicalRelay) {
 }
 
 }  // namespace
-}  // namespace fenwold::runtime::provider
+}  // namespace fenwold::services::provider

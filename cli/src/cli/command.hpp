@@ -33,10 +33,14 @@ namespace fenwold::cli {
 struct Command {
   struct Doctor {};
   struct Status {};
-  std::variant<AccountArgs, ConfigArgs, Doctor, FarmArgs, FindArgs, JobArgs,
-               ListingArgs, LocalArgs, MarketArgs, SirlArgs, NetArgs, OrderArgs,
-               RelayArgs, RpcArgs, SellArgs, SetupArgs, RuntimeArgs, SignerArgs,
-               Status, SyncArgs>
+  std::variant<commands::account::AccountArgs, commands::config::ConfigArgs, Doctor,
+               commands::farm::FarmArgs, FindArgs, commands::job::JobArgs,
+               commands::listing::ListingArgs, commands::local::LocalArgs,
+               commands::market::MarketArgs, commands::sirl::SirlArgs, commands::net::NetArgs,
+               commands::order::OrderArgs, commands::relay::RelayArgs, commands::rpc::RpcArgs,
+               commands::sell::SellArgs, commands::workflow::SetupArgs,
+               commands::runtime::RuntimeArgs, commands::signer::SignerArgs, Status,
+               commands::sync::SyncArgs>
       value;
 
   // The chosen leaf's row of the command table.

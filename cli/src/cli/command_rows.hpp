@@ -20,7 +20,7 @@
 // rows in its own `<family>_rows.cpp`; the spine's table joins them.
 namespace fenwold::cli::table {
 
-using records::Read;
+using cli::records::Read;
 
 template <class Enumeration>
 using VariantOf = decltype(Enumeration::value);

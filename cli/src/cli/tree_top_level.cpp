@@ -19,31 +19,31 @@ struct TopLevelCommand {
 // The families' subtrees come from their folders; `doctor`, `find` and
 // `status` are leaves of the spine's own. In help order.
 constexpr std::array<TopLevelCommand, 20> top_level_commands{{
-    {"account", account_tree},
-    {"config", config_tree},
+    {"account", commands::account::account_tree},
+    {"config", commands::config::config_tree},
     {"doctor", [] { return command("doctor", "Check readiness and suggest next steps"); }},
-    {"farm", farm_tree},
+    {"farm", commands::farm::farm_tree},
     {"find", [] { return with(command("find", "Advanced search command"), attach_find_args); }},
-    {"job", job_tree},
-    {"listing", listing_tree},
-    {"local", local_tree},
-    {"market", market_tree},
-    {"sirl", sirl_tree},
-    {"net", net_tree},
-    {"order", order_tree},
-    {"relay", relay_tree},
-    {"rpc", rpc_tree},
-    {"sell", sell_tree},
-    {"setup", setup_tree},
-    {"runtime", runtime_tree},
-    {"signer", signer_tree},
+    {"job", commands::job::job_tree},
+    {"listing", commands::listing::listing_tree},
+    {"local", commands::local::local_tree},
+    {"market", commands::market::market_tree},
+    {"sirl", commands::sirl::sirl_tree},
+    {"net", commands::net::net_tree},
+    {"order", commands::order::order_tree},
+    {"relay", commands::relay::relay_tree},
+    {"rpc", commands::rpc::rpc_tree},
+    {"sell", commands::sell::sell_tree},
+    {"setup", commands::workflow::setup_tree},
+    {"runtime", commands::runtime::runtime_tree},
+    {"signer", commands::signer::signer_tree},
     {"status",
      [] {
        CommandDef status = command("status", "Show what is ready and what needs attention");
        status.after_help = status_after_help;
        return status;
      }},
-    {"sync", sync_tree},
+    {"sync", commands::sync::sync_tree},
 }};
 
 }  // namespace

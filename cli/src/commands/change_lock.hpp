@@ -6,14 +6,14 @@
 #include "fenwold/platform/fs/lock.hpp"
 #include "output/runtime_error.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::commands {
 
 // Waits for the exclusive lock of `file` (its sibling "{file}.lock"), which
 // every command that reads, changes and rewrites that file holds from the
 // read to the write, so that two of them at once never lose one's change.
 // The file's folder must exist; a lock that cannot be taken is
 // RuntimeError's I/O kind: "lock {lock file}: {cause}".
-std::expected<platform::fs::ExclusiveFileLock, domain::RuntimeError> lock_for_change(
+std::expected<platform::fs::ExclusiveFileLock, output::RuntimeError> lock_for_change(
     const std::filesystem::path& file);
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::commands

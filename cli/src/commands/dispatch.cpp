@@ -28,77 +28,78 @@ namespace {
 
 // Each family's dispatcher is an overload for its group record.
 struct FamilyDispatch {
-  const fenwold::runtime::RuntimeConfig& config;
-  const fenwold::runtime::LoggingState& logging;
-  const fenwold::runtime::Environment& environment;
+  const fenwold::config::RuntimeConfig& config;
+  const fenwold::config::LoggingState& logging;
+  const fenwold::config::Environment& environment;
 
-  DispatchResult operator()(const cli::RelayArgs& args) const {
+  output::DispatchResult operator()(const relay::RelayArgs& args) const {
     return relay::dispatch_relay(args, config);
   }
-  DispatchResult operator()(const cli::AccountArgs& args) const {
-    return dispatch_account(args, config, environment);
+  output::DispatchResult operator()(const account::AccountArgs& args) const {
+    return account::dispatch_account(args, config, environment);
   }
-  DispatchResult operator()(const cli::NetArgs& args) const {
-    return dispatch_net(args, config, environment);
+  output::DispatchResult operator()(const net::NetArgs& args) const {
+    return net::dispatch_net(args, config, environment);
   }
-  DispatchResult operator()(const cli::SignerArgs& args) const {
+  output::DispatchResult operator()(const signer::SignerArgs& args) const {
     return signer::dispatch_signer(args, config, environment);
   }
-  DispatchResult operator()(const cli::SirlArgs& args) const {
+  output::DispatchResult operator()(const sirl::SirlArgs& args) const {
     return sirl::dispatch_sirl(args, config);
   }
-  DispatchResult operator()(const cli::FarmArgs& args) const {
+  output::DispatchResult operator()(const farm::FarmArgs& args) const {
     return farm::dispatch_farm(args, config, environment);
   }
-  DispatchResult operator()(const cli::LocalArgs& args) const {
+  output::DispatchResult operator()(const local::LocalArgs& args) const {
     return local::dispatch_local(args, config);
   }
-  DispatchResult operator()(const cli::SyncArgs& args) const {
+  output::DispatchResult operator()(const sync::SyncArgs& args) const {
     return sync::dispatch_sync(args, config, environment);
   }
-  DispatchResult operator()(const cli::FindArgs& args) const {
+  output::DispatchResult operator()(const cli::FindArgs& args) const {
     return market::find(config, environment, args);
   }
-  DispatchResult operator()(const cli::ListingArgs& args) const {
+  output::DispatchResult operator()(const listing::ListingArgs& args) const {
     return listing::dispatch_listing(args, config, environment);
   }
-  DispatchResult operator()(const cli::SellArgs& args) const {
+  output::DispatchResult operator()(const sell::SellArgs& args) const {
     return sell::dispatch_sell(args, config, environment);
   }
-  DispatchResult operator()(const cli::MarketArgs& args) const {
+  output::DispatchResult operator()(const market::MarketArgs& args) const {
     return market::dispatch_market(args, config, environment);
   }
-  DispatchResult operator()(const cli::Command::Doctor&) const {
+  output::DispatchResult operator()(const cli::Command::Doctor&) const {
     return doctor::report(config, logging.current_log_file, environment);
   }
-  DispatchResult operator()(const cli::JobArgs& args) const {
+  output::DispatchResult operator()(const job::JobArgs& args) const {
     return job::dispatch_job(args, config);
   }
-  DispatchResult operator()(const cli::OrderArgs& args) const {
+  output::DispatchResult operator()(const order::OrderArgs& args) const {
     return order::dispatch_order(args, config, environment);
   }
-  DispatchResult operator()(const cli::SetupArgs& args) const {
-    return workflow::setup(config, environment, args);
+  output::DispatchResult operator()(const workflow::SetupArgs& args) const {
+    return workflow::run_setup(config, environment, args);
   }
-  DispatchResult operator()(const cli::Command::Status&) const {
-    return workflow::status(config, environment);
+  output::DispatchResult operator()(const cli::Command::Status&) const {
+    return workflow::run_status(config, environment);
   }
-  DispatchResult operator()(const cli::RpcArgs& args) const {
+  output::DispatchResult operator()(const rpc::RpcArgs& args) const {
     return rpc::dispatch_rpc(args, config);
   }
-  DispatchResult operator()(const cli::ConfigArgs& args) const {
-    return runtime::dispatch_config(args, config, logging, environment);
+  output::DispatchResult operator()(const config::ConfigArgs& args) const {
+    return config::dispatch_config(args, config, logging, environment);
   }
-  DispatchResult operator()(const cli::RuntimeArgs& args) const {
+  output::DispatchResult operator()(const runtime::RuntimeArgs& args) const {
     return runtime::dispatch_runtime(args, config, environment);
   }
 };
 
 }  // namespace
 
-DispatchResult dispatch(const cli::Command& command, const fenwold::runtime::RuntimeConfig& config,
-                        const fenwold::runtime::LoggingState& logging,
-                        const fenwold::runtime::Environment& environment) {
+output::DispatchResult dispatch(const cli::Command& command,
+                                const fenwold::config::RuntimeConfig& config,
+                                const fenwold::config::LoggingState& logging,
+                                const fenwold::config::Environment& environment) {
   return std::visit(FamilyDispatch{config, logging, environment}, command.value);
 }
 

@@ -15,8 +15,9 @@ namespace fenwold::commands {
 
 // Runs the one handler of `command` in `environment` and returns its
 // result.
-DispatchResult dispatch(const cli::Command& command, const fenwold::runtime::RuntimeConfig& config,
-                        const fenwold::runtime::LoggingState& logging,
-                        const fenwold::runtime::Environment& environment);
+output::DispatchResult dispatch(const cli::Command& command,
+                                const fenwold::config::RuntimeConfig& config,
+                                const fenwold::config::LoggingState& logging,
+                                const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands

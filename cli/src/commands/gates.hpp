@@ -12,7 +12,7 @@ namespace fenwold::commands {
 // in this order: `order submit --watch` with machine output, NDJSON for a
 // command without an item list, and `--dry-run` for a command that cannot
 // honour it yet. Every refusal is a `RuntimeError::Message`.
-std::expected<void, domain::RuntimeError> check_gates(
-    const cli::Command& command, const fenwold::runtime::OutputConfig& output);
+std::expected<void, output::RuntimeError> check_gates(const cli::Command& command,
+                                                      const fenwold::config::OutputConfig& output);
 
 }  // namespace fenwold::commands

@@ -15,20 +15,20 @@ namespace fenwold::commands {
 // an exhaustive switch beside the state's enumeration.
 template <class View>
 concept StatedView = requires(const View& view) {
-  { outcome_of(view.state) } -> std::same_as<domain::CommandOutcome>;
+  { outcome_of(view.state) } -> std::same_as<output::CommandOutcome>;
 };
 
 // The command's result: `view` as the result's `Alternative`, with the
 // outcome of the view's state.
 template <class Alternative, StatedView View>
-DispatchResult output_of(View view) {
-  const domain::CommandOutcome outcome = outcome_of(view.state);
-  return domain::CommandOutput{Alternative{std::move(view)}, outcome};
+output::DispatchResult output_of(View view) {
+  const output::CommandOutcome outcome = outcome_of(view.state);
+  return output::CommandOutput{Alternative{std::move(view)}, outcome};
 }
 
 // As above for a work that may fail: its error is the command's error.
 template <class Alternative, StatedView View>
-DispatchResult output_of(std::expected<View, domain::RuntimeError> view) {
+output::DispatchResult output_of(std::expected<View, output::RuntimeError> view) {
   FENWOLD_TRY(view);
   return output_of<Alternative>(std::move(*view));
 }
@@ -36,10 +36,10 @@ DispatchResult output_of(std::expected<View, domain::RuntimeError> view) {
 // The view as the result's `Alternative` with a fixed outcome, or the
 // work's error.
 template <class Alternative, class View>
-DispatchResult output_of(std::expected<View, domain::RuntimeError> view,
-                         domain::CommandOutcome outcome) {
+output::DispatchResult output_of(std::expected<View, output::RuntimeError> view,
+                                 output::CommandOutcome outcome) {
   FENWOLD_TRY(view);
-  return domain::CommandOutput{Alternative{std::move(*view)}, outcome};
+  return output::CommandOutput{Alternative{std::move(*view)}, outcome};
 }
 
 }  // namespace fenwold::commands

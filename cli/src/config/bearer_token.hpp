@@ -5,7 +5,7 @@
 
 #include "fenwold/platform/secret/secret_bytes.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // The daemon's bearer token. It has no text form of its own so it cannot
 // reach output, logs or messages by accident; only the request that sends
@@ -34,4 +34,4 @@ class BearerToken {
   platform::secret::SecretString value_;
 };
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // What a binding points at.
 enum class CapabilityTargetKind { ManagedInstance, ExplicitEndpoint };
@@ -29,4 +29,4 @@ struct CapabilityBindingConfig {
   friend bool operator==(const CapabilityBindingConfig&, const CapabilityBindingConfig&) = default;
 };
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

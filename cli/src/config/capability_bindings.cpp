@@ -10,10 +10,10 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "config/words.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
 struct Capability {
   std::string_view id;
@@ -54,9 +54,11 @@ std::optional<std::string> reference(const std::optional<std::string>& text) {
   return std::string(trimmed);
 }
 
-RuntimeError failure(std::string text) { return RuntimeError::message(std::move(text)); }
+output::RuntimeError failure(std::string text) {
+  return output::RuntimeError::message(std::move(text));
+}
 
-std::expected<CapabilityBindingConfig, RuntimeError> validate_entry(
+std::expected<CapabilityBindingConfig, output::RuntimeError> validate_entry(
     const CapabilityBindingFileConfig& entry, std::span<const CapabilityBindingConfig> earlier,
     CapabilityBindingSource source) {
   const std::string_view id = platform::text::trim_white_space(entry.capability);
@@ -112,7 +114,7 @@ std::string to_text(CapabilityTargetKind kind) {
   return std::string(target_kinds[static_cast<std::size_t>(kind)].first);
 }
 
-std::expected<std::vector<CapabilityBindingConfig>, RuntimeError>
+std::expected<std::vector<CapabilityBindingConfig>, output::RuntimeError>
 resolve_file_capability_bindings(
     const std::optional<std::vector<CapabilityBindingFileConfig>>& entries,
     CapabilityBindingSource source) {
@@ -128,7 +130,7 @@ resolve_file_capability_bindings(
   return bindings;
 }
 
-std::expected<std::vector<CapabilityBindingConfig>, RuntimeError> merge_capability_bindings(
+std::expected<std::vector<CapabilityBindingConfig>, output::RuntimeError> merge_capability_bindings(
     const ConfigFiles& files) {
   static const std::optional<std::vector<CapabilityBindingFileConfig>> no_entries;
   auto entries_of = [](const std::optional<CliConfigFile>& file)
@@ -159,4 +161,4 @@ std::expected<std::vector<CapabilityBindingConfig>, RuntimeError> merge_capabili
   return merged;
 }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

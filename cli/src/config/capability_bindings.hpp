@@ -9,11 +9,11 @@
 #include "config/capability_binding.hpp"
 #include "config/cli_config_file.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // The entries of one file validated in file order; the first fault is the
 // error. No entries give the empty list.
-std::expected<std::vector<CapabilityBindingConfig>, domain::RuntimeError>
+std::expected<std::vector<CapabilityBindingConfig>, output::RuntimeError>
 resolve_file_capability_bindings(
     const std::optional<std::vector<CapabilityBindingFileConfig>>& entries,
     CapabilityBindingSource source);
@@ -21,7 +21,7 @@ resolve_file_capability_bindings(
 // Both files validated in full, workspace first; a user binding replaces
 // the workspace binding of the same capability whole. Listed in the fixed
 // order of the capabilities.
-std::expected<std::vector<CapabilityBindingConfig>, domain::RuntimeError>
-merge_capability_bindings(const ConfigFiles& files);
+std::expected<std::vector<CapabilityBindingConfig>, output::RuntimeError> merge_capability_bindings(
+    const ConfigFiles& files);
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

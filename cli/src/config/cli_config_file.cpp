@@ -12,11 +12,11 @@
 
 namespace fenwold::platform::json {
 
-using runtime::CapabilityBindingFileConfig;
-using runtime::CliConfigFile;
-using runtime::PembFileConfig;
-using runtime::RelayFileConfig;
-using runtime::RpcFileConfig;
+using config::CapabilityBindingFileConfig;
+using config::CliConfigFile;
+using config::PembFileConfig;
+using config::RelayFileConfig;
+using config::RpcFileConfig;
 
 template <>
 struct RecordSchema<RelayFileConfig> {
@@ -61,9 +61,9 @@ struct RecordSchema<CliConfigFile> {
 
 }  // namespace fenwold::platform::json
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
 std::expected<CliConfigFile, std::string> parse_cli_config_text(std::string_view text) {
   if (platform::text::is_blank(text)) {
@@ -76,14 +76,14 @@ std::expected<CliConfigFile, std::string> parse_cli_config_text(std::string_view
   return std::move(*file);
 }
 
-std::expected<std::optional<CliConfigFile>, RuntimeError> load_cli_config_file(
+std::expected<std::optional<CliConfigFile>, output::RuntimeError> load_cli_config_file(
     const std::filesystem::path& path) {
   if (!has_metadata(path)) {
     return std::nullopt;
   }
   auto text = platform::fs::read_file(path);
   auto read_failure = [&](const std::string& cause) {
-    return RuntimeError::message(
+    return output::RuntimeError::message(
         fmt::format("failed to read config file {}: {}", path.string(), cause));
   };
   if (!text) {
@@ -94,10 +94,10 @@ std::expected<std::optional<CliConfigFile>, RuntimeError> load_cli_config_file(
   }
   auto file = parse_cli_config_text(*text);
   if (!file) {
-    return std::unexpected(RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         fmt::format("failed to parse config file {}: {}", path.string(), file.error())));
   }
   return std::optional<CliConfigFile>(std::move(*file));
 }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -10,10 +10,10 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "config/metadata.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
 constexpr std::array<std::string_view, 20> env_file_variables{
     "FENWOLD_OUTPUT",
@@ -44,9 +44,9 @@ std::string_view unquoted(std::string_view value) {
   return quoted ? value.substr(1, value.size() - 2) : value;
 }
 
-RuntimeError line_error(const std::filesystem::path& path, std::size_t line,
-                        std::string_view what) {
-  return RuntimeError::message(
+output::RuntimeError line_error(const std::filesystem::path& path, std::size_t line,
+                                std::string_view what) {
+  return output::RuntimeError::message(
       fmt::format("invalid env file {} line {}: {}", path.string(), line, what));
 }
 
@@ -71,8 +71,8 @@ std::optional<std::filesystem::path> choose_env_file(
   return std::nullopt;
 }
 
-std::expected<EnvFileValues, RuntimeError> parse_env_file(std::string_view text,
-                                                          const std::filesystem::path& path) {
+std::expected<EnvFileValues, output::RuntimeError> parse_env_file(
+    std::string_view text, const std::filesystem::path& path) {
   EnvFileValues values;
   std::size_t number = 0;
   while (!text.empty()) {
@@ -106,10 +106,11 @@ std::expected<EnvFileValues, RuntimeError> parse_env_file(std::string_view text,
   return values;
 }
 
-std::expected<EnvFileValues, RuntimeError> read_env_file(const std::filesystem::path& path) {
+std::expected<EnvFileValues, output::RuntimeError> read_env_file(
+    const std::filesystem::path& path) {
   auto text = platform::fs::read_file(path);
   auto failure = [&](const std::string& cause) {
-    return RuntimeError::message(
+    return output::RuntimeError::message(
         fmt::format("failed to read env file {}: {}", path.string(), cause));
   };
   if (!text) {
@@ -121,4 +122,4 @@ std::expected<EnvFileValues, RuntimeError> read_env_file(const std::filesystem::
   return parse_env_file(*text, path);
 }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -9,7 +9,7 @@
 #include "config/env_values.hpp"
 #include "config/environment.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // The twenty variables an env file may set.
 bool is_env_file_variable(std::string_view name);
@@ -22,11 +22,10 @@ std::optional<std::filesystem::path> choose_env_file(
 // KEY=VALUE lines: blank lines and "#" comments skipped, key and value
 // trimmed, one pair of matching quotes around the value removed, the last
 // of a repeated key kept. Errors name `path` and the 1-based line.
-std::expected<EnvFileValues, domain::RuntimeError> parse_env_file(
+std::expected<EnvFileValues, output::RuntimeError> parse_env_file(
     std::string_view text, const std::filesystem::path& path);
 
 // Reads and parses the file; "failed to read env file {path}: {cause}".
-std::expected<EnvFileValues, domain::RuntimeError> read_env_file(
-    const std::filesystem::path& path);
+std::expected<EnvFileValues, output::RuntimeError> read_env_file(const std::filesystem::path& path);
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -7,7 +7,7 @@
 
 #include "config/words.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, bool>, 8> bool_words{{
@@ -51,7 +51,7 @@ std::optional<PathEnvValueEntry> path_env_value_entry(const Environment& environ
   return std::nullopt;
 }
 
-std::expected<bool, domain::RuntimeError> parse_bool_env(std::string_view name,
+std::expected<bool, output::RuntimeError> parse_bool_env(std::string_view name,
                                                          std::string_view value) {
   const std::string word = config_word(value);
   for (const auto& [text, flag] : bool_words) {
@@ -59,8 +59,8 @@ std::expected<bool, domain::RuntimeError> parse_bool_env(std::string_view name,
       return flag;
     }
   }
-  return std::unexpected(domain::RuntimeError::message(
+  return std::unexpected(output::RuntimeError::message(
       fmt::format("{} must be a boolean value, got `{}`", name, word)));
 }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

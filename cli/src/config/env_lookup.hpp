@@ -10,7 +10,7 @@
 #include "config/env_values.hpp"
 #include "config/environment.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // A variable found by a lookup: which name, and its value.
 struct EnvValueEntry {
@@ -38,7 +38,7 @@ std::optional<PathEnvValueEntry> path_env_value_entry(const Environment& environ
 
 // "1", "true", "yes", "on" and "0", "false", "no", "off" after trimming and
 // ASCII lower-casing; else "{name} must be a boolean value, got `{value}`".
-std::expected<bool, domain::RuntimeError> parse_bool_env(std::string_view name,
+std::expected<bool, output::RuntimeError> parse_bool_env(std::string_view name,
                                                          std::string_view value);
 
 // The plain lookup over one environment and env file, as the settings use it.
@@ -56,4 +56,4 @@ class Lookup {
   const EnvFileValues& env_file_;
 };
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -8,7 +8,7 @@
 
 #include "fenwold/platform/text/utf8.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 std::optional<std::string> SystemEnvironment::var(std::string_view name) const {
   const char* value = std::getenv(std::string(name).c_str());
@@ -18,11 +18,11 @@ std::optional<std::string> SystemEnvironment::var(std::string_view name) const {
   return std::string(value);
 }
 
-std::expected<std::filesystem::path, domain::RuntimeError> SystemEnvironment::current_dir() const {
+std::expected<std::filesystem::path, output::RuntimeError> SystemEnvironment::current_dir() const {
   std::error_code error;
   std::filesystem::path directory = std::filesystem::current_path(error);
   if (error) {
-    return std::unexpected(domain::RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         fmt::format("failed to resolve current directory: {}", error.message())));
   }
   return directory;
@@ -36,4 +36,4 @@ bool SystemEnvironment::stdin_is_tty() const { return ::isatty(STDIN_FILENO) == 
 
 bool SystemEnvironment::stdout_is_tty() const { return ::isatty(STDOUT_FILENO) == 1; }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

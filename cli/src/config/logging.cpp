@@ -3,7 +3,7 @@
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_log/logging.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 std::expected<LoggingState, fenwold_log::error::Error> initialize_logging(
     const LoggingConfig& config, const platform::clock::Clock& clock) {
@@ -17,4 +17,4 @@ std::expected<LoggingState, fenwold_log::error::Error> initialize_logging(
   return LoggingState{.initialized = true, .current_log_file = std::move(current_log_file)};
 }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -7,7 +7,7 @@
 #include "config/logging_state.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // The client's log file name.
 inline constexpr const char* cli_log_file_name = "fenwold-cli.log";
@@ -18,4 +18,4 @@ inline constexpr const char* cli_log_file_name = "fenwold-cli.log";
 std::expected<LoggingState, fenwold_log::error::Error> initialize_logging(
     const LoggingConfig& config, const platform::clock::Clock& clock);
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // What starting logging produced, for the commands that report on it.
 struct LoggingState {
@@ -11,4 +11,4 @@ struct LoggingState {
   std::optional<std::filesystem::path> current_log_file{};
 };
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -2,10 +2,10 @@
 
 #include "fenwold/platform/fs/status.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 bool has_metadata(const std::filesystem::path& path) {
   return platform::fs::path_exists(path).value_or(true);
 }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // False only when nothing is at `path` ("no such file or directory").
 // When looking fails otherwise (a link to nothing, a loop of links, a
@@ -10,4 +10,4 @@ namespace fenwold::runtime {
 // path then reports the cause instead of the file being skipped.
 bool has_metadata(const std::filesystem::path& path);
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

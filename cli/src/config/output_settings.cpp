@@ -7,15 +7,15 @@
 
 #include "config/words.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
-constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> format_words{{
-    {"human", OutputFormat::Human},
-    {"json", OutputFormat::Json},
-    {"ndjson", OutputFormat::Ndjson},
+constexpr std::array<std::pair<std::string_view, cli::OutputFormat>, 3> format_words{{
+    {"human", cli::OutputFormat::Human},
+    {"json", cli::OutputFormat::Json},
+    {"ndjson", cli::OutputFormat::Ndjson},
 }};
 
 constexpr std::array<std::pair<std::string_view, SignerMode>, 2> signer_words{{
@@ -44,11 +44,11 @@ std::optional<T> find_word(const std::array<std::pair<std::string_view, T>, N>& 
 
 }  // namespace
 
-std::expected<OutputFormat, RuntimeError> resolve_output_format(const cli::CliArgs& args,
-                                                                const Lookup& lookup) {
+std::expected<cli::OutputFormat, output::RuntimeError> resolve_output_format(
+    const cli::CliArgs& args, const Lookup& lookup) {
   if (args.output) {
     if (args.json || args.ndjson) {
-      return std::unexpected(RuntimeError::message(
+      return std::unexpected(output::RuntimeError::message(
           "flags --output, --json, and --ndjson cannot be used together"));
     }
     return *args.output;
@@ -56,29 +56,29 @@ std::expected<OutputFormat, RuntimeError> resolve_output_format(const cli::CliAr
   if (args.json) {
     if (args.ndjson) {
       return std::unexpected(
-          RuntimeError::message("flags --json and --ndjson cannot be used together"));
+          output::RuntimeError::message("flags --json and --ndjson cannot be used together"));
     }
-    return OutputFormat::Json;
+    return cli::OutputFormat::Json;
   }
   if (args.ndjson) {
-    return OutputFormat::Ndjson;
+    return cli::OutputFormat::Ndjson;
   }
   const auto variable = lookup({"FENWOLD_OUTPUT"});
   if (!variable) {
-    return OutputFormat::Human;
+    return cli::OutputFormat::Human;
   }
   const std::string word = config_word(variable->value);
   if (auto format = find_word(format_words, word)) {
     return *format;
   }
-  return std::unexpected(RuntimeError::message(fmt::format(
-      "FENWOLD_OUTPUT must be `human`, `json`, or `ndjson`, got `{}`", word)));
+  return std::unexpected(output::RuntimeError::message(
+      fmt::format("FENWOLD_OUTPUT must be `human`, `json`, or `ndjson`, got `{}`", word)));
 }
 
-std::expected<Verbosity, RuntimeError> resolve_verbosity(const cli::CliArgs& args) {
+std::expected<Verbosity, output::RuntimeError> resolve_verbosity(const cli::CliArgs& args) {
   if (int{args.quiet} + int{args.verbose} + int{args.trace} > 1) {
-    return std::unexpected(
-        RuntimeError::message("flags --quiet, --verbose, and --trace are mutually exclusive"));
+    return std::unexpected(output::RuntimeError::message(
+        "flags --quiet, --verbose, and --trace are mutually exclusive"));
   }
   if (args.quiet) {
     return Verbosity::Quiet;
@@ -100,11 +100,11 @@ InteractionConfig resolve_interaction_config(bool no_input, bool yes, bool stdin
   return interaction;
 }
 
-std::expected<bool, RuntimeError> resolve_bool_pair(const cli::CliArgs& args,
-                                                    const Lookup& lookup) {
+std::expected<bool, output::RuntimeError> resolve_bool_pair(const cli::CliArgs& args,
+                                                            const Lookup& lookup) {
   if (args.log_stdout && args.no_log_stdout) {
-    return std::unexpected(
-        RuntimeError::message("flags --log-stdout and --no-log-stdout cannot be used together"));
+    return std::unexpected(output::RuntimeError::message(
+        "flags --log-stdout and --no-log-stdout cannot be used together"));
   }
   if (args.log_stdout || args.no_log_stdout) {
     return args.log_stdout;
@@ -115,25 +115,25 @@ std::expected<bool, RuntimeError> resolve_bool_pair(const cli::CliArgs& args,
   return false;
 }
 
-std::expected<SignerMode, RuntimeError> parse_signer_mode(std::string_view text) {
+std::expected<SignerMode, output::RuntimeError> parse_signer_mode(std::string_view text) {
   const std::string word = config_word(text);
   if (auto mode = find_word(signer_words, word)) {
     return *mode;
   }
-  return std::unexpected(RuntimeError::message(
+  return std::unexpected(output::RuntimeError::message(
       fmt::format("FENWOLD_SIGNER or --signer must be `local` or `sirl`, got `{}`", word)));
 }
 
-std::expected<FenwoldSecretBackend, RuntimeError> parse_account_secret_backend(
+std::expected<FenwoldSecretBackend, output::RuntimeError> parse_account_secret_backend(
     std::string_view name, std::string_view text) {
   const std::string word = config_word(text);
   const auto make = find_word(backend_words, word);
   if (!make) {
-    return std::unexpected(RuntimeError::message(fmt::format(
+    return std::unexpected(output::RuntimeError::message(fmt::format(
         "{} must be `host_vault`, `encrypted_file`, `memory`, or `none` for fallback, got `{}`",
         name, word)));
   }
   return (*make)();
 }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

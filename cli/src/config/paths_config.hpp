@@ -7,7 +7,7 @@
 
 #include "fenwold_runtime_paths/paths.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // Where the client keeps its files, and where its two configuration files
 // lie.
@@ -40,4 +40,4 @@ struct MigrationConfig {
   std::vector<fenwold_runtime_paths::FenwoldLegacyPathCandidate> detected_legacy_paths{};
 };
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

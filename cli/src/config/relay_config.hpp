@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // How events go out to the relays; "any" is the only policy.
 enum class RelayPublishPolicy { Any };
@@ -26,4 +26,4 @@ struct RelayConfig {
   RelayConfigSource source = RelayConfigSource::Defaults;
 };
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

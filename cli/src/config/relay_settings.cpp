@@ -10,36 +10,36 @@
 #include "fenwold/platform/url/url.hpp"
 #include "config/words.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
 constexpr std::array<std::string_view, 5> source_labels{
     "cli flags · local first", "environment · local first", "user config · local first",
     "workspace config · local first", "defaults · local first"};
 
-std::expected<std::string, RuntimeError> checked_relay_url(std::string_view text,
-                                                           std::string_view label) {
+std::expected<std::string, output::RuntimeError> checked_relay_url(std::string_view text,
+                                                                   std::string_view label) {
   const std::string_view url = platform::text::trim_white_space(text);
   if (url.empty()) {
     return std::unexpected(
-        RuntimeError::message(fmt::format("{} contains an empty relay url", label)));
+        output::RuntimeError::message(fmt::format("{} contains an empty relay url", label)));
   }
   // The parser drops tabs and line breaks, but the text is kept as written
   // and later goes into requests, so control characters are refused here.
   if (has_control_character(url)) {
-    return std::unexpected(RuntimeError::message(fmt::format(
+    return std::unexpected(output::RuntimeError::message(fmt::format(
         "{} contains invalid relay url `{}`: control characters are not allowed", label, url)));
   }
   const auto parsed = platform::url::Url::parse(url);
   if (!parsed) {
-    return std::unexpected(RuntimeError::message(fmt::format(
+    return std::unexpected(output::RuntimeError::message(fmt::format(
         "{} contains invalid relay url `{}`: {}", label, url, parsed.error().message())));
   }
   const bool websocket = parsed->scheme() == "ws" || parsed->scheme() == "wss";
   if (!websocket || !parsed->has_host() || parsed->host().empty()) {
-    return std::unexpected(RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         fmt::format("{} must use websocket relay urls, got `{}`", label, url)));
   }
   return std::string(url);
@@ -50,9 +50,9 @@ struct UrlsFromSource {
   RelayConfigSource source;
 };
 
-std::expected<UrlsFromSource, RuntimeError> relay_urls(const cli::CliArgs& args,
-                                                       const Lookup& lookup,
-                                                       const ConfigFiles& files) {
+std::expected<UrlsFromSource, output::RuntimeError> relay_urls(const cli::CliArgs& args,
+                                                               const Lookup& lookup,
+                                                               const ConfigFiles& files) {
   if (!args.relay.empty()) {
     auto urls = normalize_relay_urls(args.relay, "--relay");
     FENWOLD_TRY(urls);
@@ -73,7 +73,7 @@ std::expected<UrlsFromSource, RuntimeError> relay_urls(const cli::CliArgs& args,
       rest.remove_prefix(comma + 1);
     }
     if (pieces.empty()) {
-      return std::unexpected(RuntimeError::message(
+      return std::unexpected(output::RuntimeError::message(
           "FENWOLD_RELAYS must contain at least one websocket relay url"));
     }
     auto urls = normalize_relay_urls(pieces, "FENWOLD_RELAYS");
@@ -111,16 +111,17 @@ std::string_view source_label(RelayConfigSource source) {
 
 std::string_view to_text(RelayPublishPolicy) { return "any"; }
 
-std::expected<RelayPublishPolicy, RuntimeError> parse_relay_publish_policy(std::string_view text) {
+std::expected<RelayPublishPolicy, output::RuntimeError> parse_relay_publish_policy(
+    std::string_view text) {
   const std::string word = config_word(text);
   if (word != "any") {
-    return std::unexpected(RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         fmt::format("[relay].publish_policy must be `any`, got `{}`", word)));
   }
   return RelayPublishPolicy::Any;
 }
 
-std::expected<std::vector<std::string>, RuntimeError> normalize_relay_urls(
+std::expected<std::vector<std::string>, output::RuntimeError> normalize_relay_urls(
     std::span<const std::string> texts, std::string_view label) {
   std::vector<std::string> kept;
   for (const std::string& text : texts) {
@@ -133,9 +134,9 @@ std::expected<std::vector<std::string>, RuntimeError> normalize_relay_urls(
   return kept;
 }
 
-std::expected<RelayConfig, RuntimeError> resolve_relay_config(const cli::CliArgs& args,
-                                                              const Lookup& lookup,
-                                                              const ConfigFiles& files) {
+std::expected<RelayConfig, output::RuntimeError> resolve_relay_config(const cli::CliArgs& args,
+                                                                      const Lookup& lookup,
+                                                                      const ConfigFiles& files) {
   RelayPublishPolicy policy = RelayPublishPolicy::Any;
   const std::optional<std::string>& user_policy = publish_policy_of(files.user);
   const std::optional<std::string>& policy_text =
@@ -150,4 +151,4 @@ std::expected<RelayConfig, RuntimeError> resolve_relay_config(const cli::CliArgs
   return RelayConfig{std::move(urls->urls), policy, urls->source};
 }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -12,10 +12,10 @@
 #include "config/service_settings.hpp"
 #include "config/words.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 using std::filesystem::path;
 
 struct SecretBackends {
@@ -23,7 +23,7 @@ struct SecretBackends {
   std::optional<FenwoldSecretBackend> fallback;
 };
 
-std::expected<SecretBackends, RuntimeError> resolve_secret_backends(const Lookup& lookup) {
+std::expected<SecretBackends, output::RuntimeError> resolve_secret_backends(const Lookup& lookup) {
   constexpr std::string_view backend_variable = "FENWOLD_ACCOUNT_SECRET_BACKEND";
   constexpr std::string_view fallback_variable = "FENWOLD_ACCOUNT_SECRET_FALLBACK";
   FenwoldSecretBackend primary = FenwoldSecretBackend::host_vault();
@@ -50,9 +50,9 @@ std::expected<SecretBackends, RuntimeError> resolve_secret_backends(const Lookup
   return SecretBackends{primary, fallback};
 }
 
-std::expected<LoggingConfig, RuntimeError> resolve_logging(const cli::CliArgs& args,
-                                                           const Lookup& lookup,
-                                                           const PathsConfig& paths) {
+std::expected<LoggingConfig, output::RuntimeError> resolve_logging(const cli::CliArgs& args,
+                                                                   const Lookup& lookup,
+                                                                   const PathsConfig& paths) {
   LoggingConfig logging;
   if (args.log_filter) {
     logging.filter = *args.log_filter;
@@ -93,7 +93,7 @@ LocalConfig local_paths(const PathsConfig& paths) {
 
 }  // namespace
 
-std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::from_environment(
+std::expected<RuntimeConfig, output::RuntimeError> RuntimeConfig::from_environment(
     const cli::CliArgs& args, const Environment& environment) {
   EnvFileValues env_file;
   if (auto chosen = choose_env_file(args.env_file, environment)) {
@@ -102,7 +102,7 @@ std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::from_environment(
   return resolve_with_env_file(args, environment, env_file);
 }
 
-std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::resolve_with_env_file(
+std::expected<RuntimeConfig, output::RuntimeError> RuntimeConfig::resolve_with_env_file(
     const cli::CliArgs& args, const Environment& environment, const EnvFileValues& env_file) {
   const Lookup lookup(environment, env_file);
   RuntimeConfig config;
@@ -172,4 +172,4 @@ std::expected<RuntimeConfig, RuntimeError> RuntimeConfig::resolve_with_env_file(
   return config;
 }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

@@ -17,7 +17,7 @@
 #include "config/paths_config.hpp"
 #include "config/relay_config.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 using cli::OutputFormat;
 using fenwold_secret_vault::backend::FenwoldSecretBackend;
@@ -27,7 +27,7 @@ enum class Verbosity { Quiet, Normal, Verbose, Trace };
 
 // How results are written, and whether a dry run was asked for.
 struct OutputConfig {
-  OutputFormat format = OutputFormat::Human;
+  cli::OutputFormat format = cli::OutputFormat::Human;
   bool dry_run = false;
   bool color = true;
   Verbosity verbosity = Verbosity::Normal;
@@ -110,14 +110,14 @@ struct RuntimeConfig {
 
   // Reads the env file (`--env-file`, else FENWOLD_ENV_FILE, else ".env"
   // when present) and resolves with `environment`.
-  static std::expected<RuntimeConfig, domain::RuntimeError> from_environment(
+  static std::expected<RuntimeConfig, output::RuntimeError> from_environment(
       const cli::CliArgs& args, const Environment& environment);
 
   // Resolves from flags, `environment`, the env-file values, the user and
   // workspace configuration files and defaults; the first failing step's
   // message is the error.
-  static std::expected<RuntimeConfig, domain::RuntimeError> resolve_with_env_file(
+  static std::expected<RuntimeConfig, output::RuntimeError> resolve_with_env_file(
       const cli::CliArgs& args, const Environment& environment, const EnvFileValues& env_file);
 };
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

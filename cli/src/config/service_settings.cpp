@@ -7,10 +7,10 @@
 #include "fenwold/platform/url/url.hpp"
 #include "config/words.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
 constexpr std::string_view default_rpc_url = "http://127.0.0.1:7070";
 
@@ -31,33 +31,33 @@ std::optional<Value> from_files(const ConfigFiles& files,
   return std::nullopt;
 }
 
-std::expected<std::string, RuntimeError> checked_rpc_url(std::string_view text) {
+std::expected<std::string, output::RuntimeError> checked_rpc_url(std::string_view text) {
   const std::string_view url = platform::text::trim_white_space(text);
   if (url.empty()) {
-    return std::unexpected(RuntimeError::message("rpc url must not be empty"));
+    return std::unexpected(output::RuntimeError::message("rpc url must not be empty"));
   }
   // Kept as written and sent on every request: no control characters.
   if (has_control_character(url)) {
-    return std::unexpected(RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         fmt::format("rpc url `{}` is invalid: control characters are not allowed", url)));
   }
   const auto parsed = platform::url::Url::parse(url);
   if (!parsed) {
-    return std::unexpected(RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         fmt::format("rpc url `{}` is invalid: {}", url, parsed.error().message())));
   }
   const bool web = parsed->scheme() == "http" || parsed->scheme() == "https";
   if (!web || !parsed->has_host() || parsed->host().empty()) {
-    return std::unexpected(
-        RuntimeError::message(fmt::format("rpc url must use http or https, got `{}`", url)));
+    return std::unexpected(output::RuntimeError::message(
+        fmt::format("rpc url must use http or https, got `{}`", url)));
   }
   return std::string(url);
 }
 
 }  // namespace
 
-std::expected<RpcConfig, RuntimeError> resolve_rpc_config(const Lookup& lookup,
-                                                          const ConfigFiles& files) {
+std::expected<RpcConfig, output::RuntimeError> resolve_rpc_config(const Lookup& lookup,
+                                                                  const ConfigFiles& files) {
   std::string text(default_rpc_url);
   if (auto variable = lookup({"FENWOLD_RPC_URL"})) {
     text = std::move(variable->value);
@@ -71,7 +71,7 @@ std::expected<RpcConfig, RuntimeError> resolve_rpc_config(const Lookup& lookup,
     BearerToken bearer(std::move(token->value));
     // It goes into an Authorization header; the token itself is never shown.
     if (has_control_character(bearer.reveal())) {
-      return std::unexpected(RuntimeError::message(
+      return std::unexpected(output::RuntimeError::message(
           "FENWOLD_RPC_BEARER_TOKEN must not contain control characters"));
     }
     rpc.bearer_token = std::move(bearer);
@@ -79,11 +79,11 @@ std::expected<RpcConfig, RuntimeError> resolve_rpc_config(const Lookup& lookup,
   return rpc;
 }
 
-std::expected<bool, RuntimeError> resolve_pemb_enabled(bool enabled, bool disabled,
-                                                       const Lookup& lookup,
-                                                       const ConfigFiles& files) {
+std::expected<bool, output::RuntimeError> resolve_pemb_enabled(bool enabled, bool disabled,
+                                                               const Lookup& lookup,
+                                                               const ConfigFiles& files) {
   if (enabled && disabled) {
-    return std::unexpected(RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         "flags --pemb-enabled and --no-pemb-enabled cannot be used together"));
   }
   if (enabled || disabled) {
@@ -107,4 +107,4 @@ std::filesystem::path resolve_pemb_executable(const cli::CliArgs& args, const Lo
       .value_or(std::filesystem::path("pembd"));
 }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

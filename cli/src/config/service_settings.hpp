@@ -9,18 +9,18 @@
 #include "config/env_lookup.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // FENWOLD_RPC_URL, else the user then the workspace file's `rpc.url`, else
 // the local default; trimmed and required to be http or https with a host.
 // The bearer token comes only from FENWOLD_RPC_BEARER_TOKEN, unchanged,
 // and is refused when it holds a control character.
-std::expected<RpcConfig, domain::RuntimeError> resolve_rpc_config(const Lookup& lookup,
+std::expected<RpcConfig, output::RuntimeError> resolve_rpc_config(const Lookup& lookup,
                                                                   const ConfigFiles& files);
 
 // The flag pair, else FENWOLD_PEMB_ENABLED as a boolean word, else the
 // user then the workspace file's `pemb.enabled`, else off.
-std::expected<bool, domain::RuntimeError> resolve_pemb_enabled(bool enabled, bool disabled,
+std::expected<bool, output::RuntimeError> resolve_pemb_enabled(bool enabled, bool disabled,
                                                                const Lookup& lookup,
                                                                const ConfigFiles& files);
 
@@ -29,4 +29,4 @@ std::expected<bool, domain::RuntimeError> resolve_pemb_enabled(bool enabled, boo
 std::filesystem::path resolve_pemb_executable(const cli::CliArgs& args, const Lookup& lookup,
                                               const ConfigFiles& files);
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

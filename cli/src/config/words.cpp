@@ -5,7 +5,7 @@
 #include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 std::string config_word(std::string_view text) {
   return platform::text::ascii_lower(platform::text::trim_white_space(text));
@@ -18,4 +18,4 @@ bool has_control_character(std::string_view text) {
   });
 }
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

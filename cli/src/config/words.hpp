@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace fenwold::runtime {
+namespace fenwold::config {
 
 // A configuration word as compared: trimmed of Unicode white space, then
 // ASCII lower-cased.
@@ -12,4 +12,4 @@ std::string config_word(std::string_view text);
 // True when `text` holds a C0 control character or DEL.
 bool has_control_character(std::string_view text);
 
-}  // namespace fenwold::runtime
+}  // namespace fenwold::config

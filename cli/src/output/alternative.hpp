@@ -2,7 +2,7 @@
 
 #include <variant>
 
-namespace fenwold::domain {
+namespace fenwold::output {
 
 // One alternative of a command's result: its tag and its view record.
 // Each alternative has a tag type of its own (`struct FarmShowTag`), so
@@ -32,4 +32,4 @@ template <class... First, class... Second, class... Rest>
 struct JoinedAlternatives<AlternativeList<First...>, AlternativeList<Second...>, Rest...>
     : JoinedAlternatives<AlternativeList<First..., Second...>, Rest...> {};
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::output

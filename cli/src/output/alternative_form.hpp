@@ -15,9 +15,9 @@
 //   render_around_middle and cleaned_middle  the human text before and
 //                 after the list and the list's cleaned text, in place of
 //                 render.
-namespace fenwold::render {
+namespace fenwold::output {
 
 template <class Alternative>
 struct AlternativeForm;
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

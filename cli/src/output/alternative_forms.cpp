@@ -2,12 +2,12 @@
 
 #include <variant>
 
-namespace fenwold::render {
+namespace fenwold::output {
 
-std::string_view human_command_name(const domain::CommandOutput& output) {
+std::string_view human_command_name(const CommandOutput& output) {
   return std::visit(
       [](const auto& chosen) { return command_name_of(chosen); },
       output.result);
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

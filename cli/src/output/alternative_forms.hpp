@@ -23,7 +23,7 @@
 #include "output/command_output.hpp"
 
 // Every alternative's form, for the renderers that visit a result.
-namespace fenwold::render {
+namespace fenwold::output {
 
 template <class Alternative>
 concept NamedByView = requires(const typename Alternative::view_type& view) {
@@ -41,6 +41,6 @@ std::string_view command_name_of(const Alternative& chosen) {
 }
 
 // The name of the command that produced the result ("relay ls").
-std::string_view human_command_name(const domain::CommandOutput& output);
+std::string_view human_command_name(const CommandOutput& output);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 constexpr std::int64_t seconds_per_day = 86'400;
@@ -81,4 +81,4 @@ std::string format_timestamp(std::uint64_t seconds) {
                      time->month, time->day, time->hour, time->minute, time->second);
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -5,7 +5,7 @@
 
 // Clock and date texts of instants given as seconds since 1970-01-01
 // 00:00:00 UTC. Always UTC; the local time zone is never read.
-namespace fenwold::render {
+namespace fenwold::output {
 
 // "%H:%M:%S", e.g. "00:00:00" for 0.
 std::string format_clock(std::uint64_t seconds);
@@ -17,4 +17,4 @@ std::string format_clock(std::uint64_t seconds);
 // written as the number of seconds instead. format_clock shares that rule.
 std::string format_timestamp(std::uint64_t seconds);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace fenwold::domain {
+namespace fenwold::output {
 namespace {
 
 constexpr std::array<std::uint8_t, 5> exit_codes{0, 3, 4, 5, 1};
@@ -13,4 +13,4 @@ std::uint8_t exit_code(CommandOutcome outcome) {
   return exit_codes[static_cast<std::size_t>(outcome)];
 }
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::output

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace fenwold::domain {
+namespace fenwold::output {
 
 // The disposition of a finished command; its value indexes the exit code.
 enum class CommandOutcome : std::uint8_t {
@@ -16,4 +16,4 @@ enum class CommandOutcome : std::uint8_t {
 // 0, 3, 4, 5 and 1 for the outcomes in order.
 std::uint8_t exit_code(CommandOutcome outcome);
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::output

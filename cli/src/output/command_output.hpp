@@ -26,15 +26,18 @@
 #include "output/command_outcome.hpp"
 #include "output/dispatch_result.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::output {
 
 // The result alternatives of every command family, family after family;
 // each family's results header lists its own.
-using CommandResult =
-    JoinedAlternatives<RelayResults, AccountResults, NetResults, SignerResults, SirlResults,
-                       MarketResults, LocalResults, SyncResults, RpcResults, DoctorResults,
-                       JobResults, OrderResults, ConfigResults, RuntimeResults, FarmResults,
-                       WorkflowResults, ListingResults, SellResults>::type;
+using CommandResult = JoinedAlternatives<
+    commands::relay::RelayResults, commands::account::AccountResults, commands::net::NetResults,
+    commands::signer::SignerResults, commands::sirl::SirlResults, commands::market::MarketResults,
+    commands::local::LocalResults, commands::sync::SyncResults, commands::rpc::RpcResults,
+    commands::doctor::DoctorResults, commands::job::JobResults, commands::order::OrderResults,
+    commands::config::ConfigResults, commands::runtime::RuntimeResults, commands::farm::FarmResults,
+    commands::workflow::WorkflowResults, commands::listing::ListingResults,
+    commands::sell::SellResults>::type;
 
 // What a handler hands back: its result and the outcome that goes with it.
 // Copying, moving or destroying a result visits every alternative, so those
@@ -55,4 +58,4 @@ struct CommandOutput {
   CommandOutcome outcome;
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::output

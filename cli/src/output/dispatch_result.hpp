@@ -4,15 +4,12 @@
 
 #include "output/runtime_error.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::output {
 struct CommandOutput;
-}  // namespace fenwold::domain
-
-namespace fenwold::commands {
 
 // What a handler hands back: the command's output, or the error that ends
 // it. Declaring a handler needs only this; building or reading the output
 // needs output/command_output.hpp, which includes this header.
-using DispatchResult = std::expected<domain::CommandOutput, domain::RuntimeError>;
+using DispatchResult = std::expected<CommandOutput, RuntimeError>;
 
-}  // namespace fenwold::commands
+}  // namespace fenwold::output

@@ -15,12 +15,11 @@
 #include "output/json_output.hpp"
 #include "output/post_process.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 namespace text = platform::text;
-using domain::RuntimeError;
-using runtime::Verbosity;
+using config::Verbosity;
 using HumanText = std::expected<OutputText, RuntimeError>;
 
 constexpr std::string_view human_not_utf8 = "human render output was not utf8: {}";
@@ -133,8 +132,7 @@ void append_details(OutputText& written, const std::vector<FieldRow>& rows) {
   written.append(escaped(details));
 }
 
-std::expected<void, RuntimeError> append_trace(OutputText& written,
-                                               const domain::CommandOutput& output) {
+std::expected<void, RuntimeError> append_trace(OutputText& written, const CommandOutput& output) {
   TextWriter json_text;
   if (auto rendered = render_json_to(json_text, output); !rendered) {
     return rendered;
@@ -160,16 +158,16 @@ std::expected<void, RuntimeError> append_trace(OutputText& written,
 }
 
 template <class Alternative>
-HumanText full_text(const domain::CommandOutput& output, const Alternative& chosen,
-                    Verbosity verbosity) {
+HumanText full_text(const CommandOutput& output, const Alternative& chosen,
+                    config::Verbosity verbosity) {
   using Form = AlternativeForm<Alternative>;
   auto cleaned = cleaned_body(chosen);
   FENWOLD_TRY(cleaned);
   OutputText written = std::move(cleaned->body);
-  if (verbosity == Verbosity::Verbose || verbosity == Verbosity::Trace) {
+  if (verbosity == config::Verbosity::Verbose || verbosity == config::Verbosity::Trace) {
     append_details(written, details_rows(Form::details(chosen.view), std::move(cleaned->lifted)));
   }
-  if (verbosity == Verbosity::Trace) {
+  if (verbosity == config::Verbosity::Trace) {
     FENWOLD_TRY(append_trace(written, output));
   }
   return written;
@@ -177,10 +175,10 @@ HumanText full_text(const domain::CommandOutput& output, const Alternative& chos
 
 }  // namespace
 
-HumanText human_output_text(const domain::CommandOutput& output, Verbosity verbosity) {
+HumanText human_output_text(const CommandOutput& output, config::Verbosity verbosity) {
   return std::visit(
       [&](const auto& chosen) -> HumanText {
-        if (verbosity == Verbosity::Quiet) {
+        if (verbosity == config::Verbosity::Quiet) {
           if (std::optional<std::string> line = quiet_line(chosen)) {
             OutputText written;
             written.append(escaped(*line + "\n"));
@@ -192,11 +190,11 @@ HumanText human_output_text(const domain::CommandOutput& output, Verbosity verbo
       output.result);
 }
 
-std::expected<std::string, RuntimeError> human_output(const domain::CommandOutput& output,
-                                                      Verbosity verbosity) {
+std::expected<std::string, RuntimeError> human_output(const CommandOutput& output,
+                                                      config::Verbosity verbosity) {
   auto written = human_output_text(output, verbosity);
   FENWOLD_TRY(written);
   return written->joined();
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -8,7 +8,7 @@
 #include "output/runtime_error.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 // The complete human text of a result at this verbosity, ready for one
 // write: the quiet line where the result has one at quiet verbosity, else
@@ -18,11 +18,11 @@ namespace fenwold::render {
 // "human render output was not utf8: {}" or "trace render output was not
 // utf8: {}", or with a renderer's error. The pieces may borrow from the
 // output's view, which must outlive them.
-std::expected<OutputText, domain::RuntimeError> human_output_text(
-    const domain::CommandOutput& output, runtime::Verbosity verbosity);
+std::expected<OutputText, RuntimeError> human_output_text(const CommandOutput& output,
+                                                          config::Verbosity verbosity);
 
 // The same as one text.
-std::expected<std::string, domain::RuntimeError> human_output(
-    const domain::CommandOutput& output, runtime::Verbosity verbosity);
+std::expected<std::string, RuntimeError> human_output(const CommandOutput& output,
+                                                      config::Verbosity verbosity);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

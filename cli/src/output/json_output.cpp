@@ -9,11 +9,10 @@
 #include "fenwold/platform/result/try.hpp"
 #include "output/alternative_forms.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 namespace json = platform::json;
-using domain::RuntimeError;
 
 bool is_empty_actions(const json::Member& member) {
   const json::Array* items = member.value.if_array();
@@ -121,13 +120,13 @@ void drop_empty_actions(json::Value& value) {
   }
 }
 
-Rendered render_json_to(OutputWriter& writer, const domain::CommandOutput& output) {
+Rendered render_json_to(OutputWriter& writer, const CommandOutput& output) {
   const OutputText text =
       std::visit([](const auto& chosen) { return pretty_text(chosen); }, output.result);
   return write_once(writer, text);
 }
 
-Rendered render_ndjson_to(OutputWriter& writer, const domain::CommandOutput& output) {
+Rendered render_ndjson_to(OutputWriter& writer, const CommandOutput& output) {
   auto text = std::visit([](const auto& chosen) { return ndjson_lines(chosen); }, output.result);
   FENWOLD_TRY(text);
   if (text->empty()) {
@@ -136,4 +135,4 @@ Rendered render_ndjson_to(OutputWriter& writer, const domain::CommandOutput& out
   return write_once(writer, *text);
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

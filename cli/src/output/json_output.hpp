@@ -8,7 +8,7 @@
 #include "output/output_writer.hpp"
 #include "output/streamed_list.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 // Leaves out every `actions` member holding an empty list, at any depth.
 void drop_empty_actions(platform::json::Value& value);
@@ -24,12 +24,12 @@ platform::json::Value view_json(const View& view) {
 
 // Writes the result's view record as pretty JSON and "\n" in one write; a
 // failed write is `RuntimeError::Json`.
-Rendered render_json_to(OutputWriter& writer, const domain::CommandOutput& output);
+Rendered render_json_to(OutputWriter& writer, const CommandOutput& output);
 
 // Writes one compact JSON line per item of the result's list, all lines in
 // one write; nothing for an empty list. A failed write is
 // `RuntimeError::Json`. Fails with "`{name}` does not support --ndjson" for a
 // result without a list, before writing anything.
-Rendered render_ndjson_to(OutputWriter& writer, const domain::CommandOutput& output);
+Rendered render_ndjson_to(OutputWriter& writer, const CommandOutput& output);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

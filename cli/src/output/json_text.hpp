@@ -19,7 +19,7 @@
 // too many to build as JSON values first: the text is the one the view's
 // JSON value would give through write_compact or write_pretty, empty
 // `actions` lists left out. Every field must use its type's own codec.
-namespace fenwold::render::json_text {
+namespace fenwold::output::json_text {
 
 enum class Layout { Compact, Pretty };
 
@@ -131,4 +131,4 @@ void append_value(std::string& out, const T& value, Layout layout, std::size_t d
   }
 }
 
-}  // namespace fenwold::render::json_text
+}  // namespace fenwold::output::json_text

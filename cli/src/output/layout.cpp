@@ -4,7 +4,7 @@
 
 #include "output/terminal_text.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 // Widths are bytes while padding counts characters, so a label with
@@ -174,4 +174,4 @@ Rendered render_table(OutputBuffer& buffer, const Table& table) {
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -10,7 +10,7 @@
 // The blocks every human renderer builds its text from. Aligned blocks
 // pad each label with spaces to the byte length of the block's longest
 // label, so all values of a block start in the same column.
-namespace fenwold::render {
+namespace fenwold::output {
 
 struct PairRow {
   std::string_view label;
@@ -66,4 +66,4 @@ Rendered render_checklist_summary(OutputBuffer& buffer, std::string_view title,
 // title and no empty line around it.
 Rendered render_table(OutputBuffer& buffer, const Table& table);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

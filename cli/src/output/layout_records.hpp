@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace fenwold::domain {
+namespace fenwold::output {
 
 // Records of other views that the human layout kit turns into text; their
 // JSON forms arrive with the views that embed them.
@@ -38,4 +38,4 @@ struct CapabilityBindingRuntimeView {
   std::optional<std::string> signer_session_ref{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::output

@@ -3,12 +3,10 @@
 #include <new>
 #include <stdexcept>
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
-domain::RuntimeError out_of_memory() {
-  return domain::RuntimeError::wrap(domain::RuntimeError::Kind::Io, "out of memory");
-}
+RuntimeError out_of_memory() { return RuntimeError::wrap(RuntimeError::Kind::Io, "out of memory"); }
 
 }  // namespace
 
@@ -34,4 +32,4 @@ Rendered OutputBuffer::append_repeated(char character, std::size_t count) {
   return {};
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -6,10 +6,10 @@
 
 #include "output/runtime_error.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 // Success, or the error that ends rendering.
-using Rendered = std::expected<void, domain::RuntimeError>;
+using Rendered = std::expected<void, RuntimeError>;
 
 // The growable text that a human renderer appends to. Appending fails
 // only when memory runs out, as `RuntimeError::Io`; what was appended
@@ -29,4 +29,4 @@ class OutputBuffer {
   std::string text_{};
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 void OutputText::append(std::string text) {
   if (text.empty()) {
@@ -30,4 +30,4 @@ std::string OutputText::joined() const {
   return text;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 // A command's output as pieces that go out together in one write: texts it
 // owns and texts it borrows from the result being rendered, so a large
@@ -27,4 +27,4 @@ class OutputText {
   std::vector<std::string_view> pieces_{};
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

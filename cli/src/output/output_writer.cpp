@@ -2,7 +2,7 @@
 
 #include "output/standard_streams.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 std::expected<void, std::error_code> OutputWriter::write_pieces(
     std::span<const std::string_view> pieces) {
@@ -27,4 +27,4 @@ std::expected<void, std::error_code> TextWriter::write(std::string_view text) {
   return {};
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 // Where rendered output goes: standard output in the program, a text in
 // the trace block and in tests.
@@ -46,4 +46,4 @@ class TextWriter final : public OutputWriter {
   std::string text_{};
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -10,7 +10,7 @@
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::output {
 
 // The state of a view that either stopped in one of its own states or
 // reports a status another program wrote (a daemon job's status, the trade
@@ -49,21 +49,21 @@ std::string_view word_of(const OwnOrReportedState<Own>& state) {
   return state.own ? platform::json::word_of(*state.own) : std::string_view(state.reported_word);
 }
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::output
 
 namespace fenwold::platform::json {
 
 // A word of the own table reads as that state, any other word as a
 // reported one.
 template <class Own>
-struct Codec<domain::OwnOrReportedState<Own>> {
-  static Value write(const domain::OwnOrReportedState<Own>& state) {
-    return Value(std::string(domain::word_of(state)));
+struct Codec<output::OwnOrReportedState<Own>> {
+  static Value write(const output::OwnOrReportedState<Own>& state) {
+    return Value(std::string(output::word_of(state)));
   }
-  static std::expected<domain::OwnOrReportedState<Own>, DecodeError> read(const Value& value) {
+  static std::expected<output::OwnOrReportedState<Own>, DecodeError> read(const Value& value) {
     auto word = Codec<std::string>::read(value);
     if (!word) return std::unexpected(std::move(word).error());
-    return domain::OwnOrReportedState<Own>::of_word(*word);
+    return output::OwnOrReportedState<Own>::of_word(*word);
   }
 };
 

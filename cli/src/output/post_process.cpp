@@ -7,7 +7,7 @@
 #include "fenwold/platform/text/control_escape.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 namespace text = platform::text;
@@ -115,4 +115,4 @@ CleanedText post_process(std::string_view text) {
   return cleaner.take();
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -7,7 +7,7 @@
 
 #include "output/layout.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 // A renderer's text after cleaning, and the rows taken out of it.
 struct CleanedText {
@@ -54,4 +54,4 @@ class TextCleaner {
 // The whole of `text` cleaned at once, control characters kept.
 CleanedText post_process(std::string_view text);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -6,12 +6,10 @@
 #include "output/human_output.hpp"
 #include "output/json_output.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 
-using domain::RuntimeError;
-
-std::expected<void, RuntimeError> render_output(const domain::CommandOutput& output,
-                                                const runtime::OutputConfig& config) {
+std::expected<void, RuntimeError> render_output(const CommandOutput& output,
+                                                const config::OutputConfig& config) {
   // The process writes nothing else to standard output while rendering, so
   // the descriptor itself is the lock.
   DescriptorWriter standard_output(STDOUT_FILENO);
@@ -19,14 +17,14 @@ std::expected<void, RuntimeError> render_output(const domain::CommandOutput& out
 }
 
 std::expected<void, RuntimeError> render_output_to(OutputWriter& writer,
-                                                   const domain::CommandOutput& output,
-                                                   const runtime::OutputConfig& config) {
+                                                   const CommandOutput& output,
+                                                   const config::OutputConfig& config) {
   switch (config.format) {
-    case runtime::OutputFormat::Json:
+    case cli::OutputFormat::Json:
       return render_json_to(writer, output);
-    case runtime::OutputFormat::Ndjson:
+    case cli::OutputFormat::Ndjson:
       return render_ndjson_to(writer, output);
-    case runtime::OutputFormat::Human:
+    case cli::OutputFormat::Human:
       break;
   }
   auto text = human_output_text(output, config.verbosity);
@@ -37,4 +35,4 @@ std::expected<void, RuntimeError> render_output_to(OutputWriter& writer,
   return {};
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace fenwold::domain {
+namespace fenwold::output {
 namespace {
 
 struct KindRow {
@@ -38,4 +38,4 @@ std::string RuntimeError::message() const {
 
 std::uint8_t RuntimeError::exit_code() const { return row_of(kind_).exit_code; }
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::output

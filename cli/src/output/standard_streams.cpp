@@ -14,7 +14,7 @@
 #include "fenwold/platform/text/control_escape.hpp"
 #include "fenwold/platform/toml/report_start.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 std::expected<void, std::error_code> write_all(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -75,7 +75,7 @@ void reserve_standard_streams() {
   }
 }
 
-void write_error_line(const domain::RuntimeError& error) {
+void write_error_line(const RuntimeError& error) {
   // Error texts carry outside text (selectors, ids, environment and file
   // values), which must neither reach the terminal raw nor start a line of
   // its own; only the lines of a file reader's report stay lines.
@@ -89,4 +89,4 @@ void write_error_line(const domain::RuntimeError& error) {
   (void)write_all(STDERR_FILENO, line);
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

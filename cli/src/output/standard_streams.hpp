@@ -7,7 +7,7 @@
 
 #include "output/runtime_error.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 // Writes all of `text` to the descriptor, retrying short and interrupted
 // writes; the error is the system's.
@@ -26,6 +26,6 @@ void reserve_standard_streams();
 
 // Writes the error's display text and a newline to standard error in one
 // piece. A failed write is ignored: there is nowhere left to report it.
-void write_error_line(const domain::RuntimeError& error);
+void write_error_line(const RuntimeError& error);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 // A list of a view written as JSON text while the view was made, for
 // lists too long to hold as records: the key of the list among the view's
@@ -16,4 +16,4 @@ struct StreamedList {
   std::string_view lines;
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

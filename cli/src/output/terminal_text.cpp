@@ -1,6 +1,6 @@
 #include "output/terminal_text.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 std::string one_line_value(std::string_view value) {
   std::string line;
@@ -15,4 +15,4 @@ std::string one_line_value(std::string_view value) {
   return line;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace fenwold::render {
+namespace fenwold::output {
 
 // `value` for a place in human output that holds one value on one line: a
 // line feed inside it is written "\u{a}", so outside text cannot start a
@@ -11,4 +11,4 @@ namespace fenwold::render {
 // platform::text::escape_control_characters.
 std::string one_line_value(std::string_view value);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

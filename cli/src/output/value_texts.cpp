@@ -4,7 +4,7 @@
 
 #include "fenwold/platform/text/white_space.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 namespace {
 
 namespace text = platform::text;
@@ -33,12 +33,12 @@ void push_row(std::vector<FieldRow>& rows, std::string_view label,
   }
 }
 
-std::string format_price(const domain::FindPriceView& price) {
+std::string format_price(const FindPriceView& price) {
   return fmt::format("{} {}/{} {}", short_amount(price.amount), price.currency,
                      price.per_amount, price.per_unit);
 }
 
-std::string quantity_offer_text(const domain::FindQuantityView& quantity) {
+std::string quantity_offer_text(const FindQuantityView& quantity) {
   if (quantity.label && !text::is_blank(*quantity.label)) {
     return std::string(text::trim_white_space(*quantity.label));
   }
@@ -56,8 +56,7 @@ std::string format_runtime_target(const std::optional<std::string>& target_kind,
   return fmt::format("{} {}", *target_kind, *target);
 }
 
-std::string format_capability_binding_target(
-    const domain::CapabilityBindingRuntimeView& binding) {
+std::string format_capability_binding_target(const CapabilityBindingRuntimeView& binding) {
   std::string written = format_runtime_target(binding.target_kind, binding.target);
   if (written.empty()) {
     return written;
@@ -103,4 +102,4 @@ std::string humanize_delivery_method(std::string_view text) {
   return humanize_machine_label(text);
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

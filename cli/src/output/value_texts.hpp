@@ -10,7 +10,7 @@
 
 // Turning values into the words and numbers of human text. None of these
 // can fail.
-namespace fenwold::render {
+namespace fenwold::output {
 
 // Adds (label, value) when the value is present and not blank; the stored
 // value keeps its white space.
@@ -19,10 +19,10 @@ void push_row(std::vector<FieldRow>& rows, std::string_view label,
 
 // "{amount} {currency}/{per_amount} {per_unit}", the amount at two
 // decimals (exact ties to even) without trailing zeros or point.
-std::string format_price(const domain::FindPriceView& price);
+std::string format_price(const FindPriceView& price);
 
 // The trimmed label when it is not blank, else "{total_amount} {total_unit}".
-std::string quantity_offer_text(const domain::FindQuantityView& quantity);
+std::string quantity_offer_text(const FindQuantityView& quantity);
 
 // "" without a target, "{kind} {target}" with both, else the target.
 std::string format_runtime_target(const std::optional<std::string>& target_kind,
@@ -30,8 +30,7 @@ std::string format_runtime_target(const std::optional<std::string>& target_kind,
 
 // The runtime target, then " · account {ref}" and " · session {ref}" for
 // the references present; "" without a target.
-std::string format_capability_binding_target(
-    const domain::CapabilityBindingRuntimeView& binding);
+std::string format_capability_binding_target(const CapabilityBindingRuntimeView& binding);
 
 // "yes" or "no". A literal, so it serves as a view and as a string alike.
 const char* yes_no(bool value);
@@ -46,4 +45,4 @@ std::string capitalize_ascii_word(std::string_view text);
 std::string humanize_machine_label(std::string_view text);
 std::string humanize_delivery_method(std::string_view text);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -6,10 +6,10 @@
 #include "cli/shared_args.hpp"
 
 // The `account` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::account {
 
 struct AccountImportArgs {
-  Path path{};
+  cli::Path path{};
   bool default_ = false;  // the `--default` flag (`default` is a C++ keyword)
 };
 
@@ -37,4 +37,4 @@ struct AccountCommand {
 // The group record: the chosen subcommand.
 struct AccountArgs { AccountCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::account

@@ -14,70 +14,73 @@
 #include "output/output_buffer.hpp"
 
 // How the account alternatives and `net status` are rendered.
-namespace fenwold::render {
+
+namespace fenwold::output {
 
 template <>
-struct AlternativeForm<domain::AccountCreate> {
+struct AlternativeForm<commands::account::AccountCreate> {
   static constexpr std::string_view command_name = "account create";
-  static Rendered render(OutputBuffer& buffer, const domain::AccountNewView& view);
-  static std::vector<FieldRow> details(const domain::AccountNewView& view);
-  static std::optional<std::string> quiet_line(const domain::AccountNewView& view);
+  static Rendered render(OutputBuffer& buffer, const commands::account::AccountNewView& view);
+  static std::vector<FieldRow> details(const commands::account::AccountNewView& view);
+  static std::optional<std::string> quiet_line(const commands::account::AccountNewView& view);
 };
 
 template <>
-struct AlternativeForm<domain::AccountImport> {
+struct AlternativeForm<commands::account::AccountImport> {
   static constexpr std::string_view command_name = "account import";
-  static Rendered render(OutputBuffer& buffer, const domain::AccountImportView& view);
-  static std::vector<FieldRow> details(const domain::AccountImportView& view);
-  static std::optional<std::string> quiet_line(const domain::AccountImportView& view);
+  static Rendered render(OutputBuffer& buffer, const commands::account::AccountImportView& view);
+  static std::vector<FieldRow> details(const commands::account::AccountImportView& view);
+  static std::optional<std::string> quiet_line(const commands::account::AccountImportView& view);
 };
 
 template <>
-struct AlternativeForm<domain::AccountView> {
+struct AlternativeForm<commands::account::AccountView> {
   static constexpr std::string_view command_name = "account view";
-  static Rendered render(OutputBuffer& buffer, const domain::AccountWhoamiView& view);
-  static std::vector<FieldRow> details(const domain::AccountWhoamiView& view);
+  static Rendered render(OutputBuffer& buffer, const commands::account::AccountWhoamiView& view);
+  static std::vector<FieldRow> details(const commands::account::AccountWhoamiView& view);
 };
 
 template <>
-struct AlternativeForm<domain::AccountList> {
+struct AlternativeForm<commands::account::AccountList> {
   static constexpr std::string_view command_name = "account list";
-  static Rendered render(OutputBuffer& buffer, const domain::AccountListView& view);
-  static std::vector<FieldRow> details(const domain::AccountListView& view);
-  static const std::vector<domain::AccountSummaryView>& items(
-      const domain::AccountListView& view) {
+  static Rendered render(OutputBuffer& buffer, const commands::account::AccountListView& view);
+  static std::vector<FieldRow> details(const commands::account::AccountListView& view);
+  static const std::vector<commands::account::AccountSummaryView>& items(
+      const commands::account::AccountListView& view) {
     return view.accounts;
   }
 };
 
 template <>
-struct AlternativeForm<domain::AccountSelect> {
+struct AlternativeForm<commands::account::AccountSelect> {
   static constexpr std::string_view command_name = "account select";
-  static Rendered render(OutputBuffer& buffer, const domain::AccountUseView& view);
-  static std::vector<FieldRow> details(const domain::AccountUseView& view);
+  static Rendered render(OutputBuffer& buffer, const commands::account::AccountUseView& view);
+  static std::vector<FieldRow> details(const commands::account::AccountUseView& view);
 };
 
 template <>
-struct AlternativeForm<domain::AccountClearDefault> {
+struct AlternativeForm<commands::account::AccountClearDefault> {
   static constexpr std::string_view command_name = "account clear-default";
-  static Rendered render(OutputBuffer& buffer, const domain::AccountClearDefaultView& view);
-  static std::vector<FieldRow> details(const domain::AccountClearDefaultView& view);
-  static std::optional<std::string> quiet_line(const domain::AccountClearDefaultView& view);
+  static Rendered render(OutputBuffer& buffer,
+                         const commands::account::AccountClearDefaultView& view);
+  static std::vector<FieldRow> details(const commands::account::AccountClearDefaultView& view);
+  static std::optional<std::string> quiet_line(
+      const commands::account::AccountClearDefaultView& view);
 };
 
 template <>
-struct AlternativeForm<domain::AccountRemove> {
+struct AlternativeForm<commands::account::AccountRemove> {
   static constexpr std::string_view command_name = "account remove";
-  static Rendered render(OutputBuffer& buffer, const domain::AccountRemoveView& view);
-  static std::vector<FieldRow> details(const domain::AccountRemoveView& view);
-  static std::optional<std::string> quiet_line(const domain::AccountRemoveView& view);
+  static Rendered render(OutputBuffer& buffer, const commands::account::AccountRemoveView& view);
+  static std::vector<FieldRow> details(const commands::account::AccountRemoveView& view);
+  static std::optional<std::string> quiet_line(const commands::account::AccountRemoveView& view);
 };
 
 template <>
-struct AlternativeForm<domain::NetStatus> {
+struct AlternativeForm<commands::net::NetStatus> {
   static constexpr std::string_view command_name = "net status";
-  static Rendered render(OutputBuffer& buffer, const domain::NetStatusView& view);
-  static std::vector<FieldRow> details(const domain::NetStatusView& view);
+  static Rendered render(OutputBuffer& buffer, const commands::net::NetStatusView& view);
+  static std::vector<FieldRow> details(const commands::net::NetStatusView& view);
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

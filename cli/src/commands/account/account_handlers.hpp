@@ -5,13 +5,13 @@
 #include "config/runtime_config.hpp"
 #include "output/dispatch_result.hpp"
 
-namespace fenwold::commands {
+namespace fenwold::commands::account {
 
 // The `account` subcommand's handler in `environment`; the
 // views of create, import, select, clear-default and remove are wrapped
 // with the success outcome.
-DispatchResult dispatch_account(const cli::AccountArgs& args,
-                                const fenwold::runtime::RuntimeConfig& config,
-                                const fenwold::runtime::Environment& environment);
+output::DispatchResult dispatch_account(const AccountArgs& args,
+                                        const fenwold::config::RuntimeConfig& config,
+                                        const fenwold::config::Environment& environment);
 
-}  // namespace fenwold::commands
+}  // namespace fenwold::commands::account

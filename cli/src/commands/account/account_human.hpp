@@ -5,21 +5,22 @@
 
 // Human text of the account commands and of the account blocks other
 // views embed. Each appends to `buffer` and fails only when appending does.
-namespace fenwold::render {
+namespace fenwold::commands::account {
 
 // "Account" and the Name (when not blank), Account, Signer and Default rows.
-Rendered render_account_section(OutputBuffer& buffer, const domain::AccountSummaryView& account);
+output::Rendered render_account_section(output::OutputBuffer& buffer,
+                                        const AccountSummaryView& account);
 // "Account resolution" and the Source, Resolved account and Default account rows.
-Rendered render_account_resolution(OutputBuffer& buffer,
-                                   const domain::AccountResolutionView& resolution);
+output::Rendered render_account_resolution(output::OutputBuffer& buffer,
+                                           const AccountResolutionView& resolution);
 
-Rendered render_account_new(OutputBuffer& buffer, const domain::AccountNewView& view);
-Rendered render_account_import(OutputBuffer& buffer, const domain::AccountImportView& view);
-Rendered render_account_use(OutputBuffer& buffer, const domain::AccountUseView& view);
-Rendered render_account_list(OutputBuffer& buffer, const domain::AccountListView& view);
-Rendered render_account_remove(OutputBuffer& buffer, const domain::AccountRemoveView& view);
-Rendered render_account_whoami(OutputBuffer& buffer, const domain::AccountWhoamiView& view);
-Rendered render_account_clear_default(OutputBuffer& buffer,
-                                      const domain::AccountClearDefaultView& view);
+output::Rendered render_account_new(output::OutputBuffer& buffer, const AccountNewView& view);
+output::Rendered render_account_import(output::OutputBuffer& buffer, const AccountImportView& view);
+output::Rendered render_account_use(output::OutputBuffer& buffer, const AccountUseView& view);
+output::Rendered render_account_list(output::OutputBuffer& buffer, const AccountListView& view);
+output::Rendered render_account_remove(output::OutputBuffer& buffer, const AccountRemoveView& view);
+output::Rendered render_account_whoami(output::OutputBuffer& buffer, const AccountWhoamiView& view);
+output::Rendered render_account_clear_default(output::OutputBuffer& buffer,
+                                              const AccountClearDefaultView& view);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::account

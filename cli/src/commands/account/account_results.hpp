@@ -3,17 +3,19 @@
 #include "output/alternative.hpp"
 #include "commands/account/account_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::account {
 
-using AccountCreate = Alternative<struct AccountCreateTag, AccountNewView>;
-using AccountImport = Alternative<struct AccountImportTag, AccountImportView>;
-using AccountView = Alternative<struct AccountViewTag, AccountWhoamiView>;
-using AccountList = Alternative<struct AccountListTag, AccountListView>;
-using AccountSelect = Alternative<struct AccountSelectTag, AccountUseView>;
-using AccountClearDefault = Alternative<struct AccountClearDefaultTag, AccountClearDefaultView>;
-using AccountRemove = Alternative<struct AccountRemoveTag, AccountRemoveView>;
+using AccountCreate = output::Alternative<struct AccountCreateTag, AccountNewView>;
+using AccountImport = output::Alternative<struct AccountImportTag, AccountImportView>;
+using AccountView = output::Alternative<struct AccountViewTag, AccountWhoamiView>;
+using AccountList = output::Alternative<struct AccountListTag, AccountListView>;
+using AccountSelect = output::Alternative<struct AccountSelectTag, AccountUseView>;
+using AccountClearDefault =
+    output::Alternative<struct AccountClearDefaultTag, AccountClearDefaultView>;
+using AccountRemove = output::Alternative<struct AccountRemoveTag, AccountRemoveView>;
 
-using AccountResults = AlternativeList<AccountCreate, AccountImport, AccountView, AccountList,
-                                       AccountSelect, AccountClearDefault, AccountRemove>;
+using AccountResults =
+    output::AlternativeList<AccountCreate, AccountImport, AccountView, AccountList, AccountSelect,
+                            AccountClearDefault, AccountRemove>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::account

@@ -4,24 +4,24 @@
 
 // The `account` family's part of the parser: the readers of its records and
 // its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::account {
 namespace {
 
-using namespace table;
+using namespace cli::table;
 
-Read<AccountImportArgs> read_account_import_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<AccountImportArgs> read_account_import_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(
       AccountImportArgs{.path = field.path("path"), .default_ = field.flag("default")});
 }
 
-Read<AccountUseArgs> read_account_use_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<AccountUseArgs> read_account_use_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(AccountUseArgs{.selector = field.text("selector")});
 }
 
-Read<AccountRemoveArgs> read_account_remove_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<AccountRemoveArgs> read_account_remove_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(AccountRemoveArgs{.selector = field.text("selector")});
 }
 
@@ -41,7 +41,7 @@ constexpr SubcommandRow<VariantOf<AccountCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<AccountArgs> account_rows =
+constinit const cli::table::FamilyRows<AccountArgs> account_rows =
     family_group<AccountArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::account

@@ -3,10 +3,10 @@
 
 // The `account` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::account {
 namespace {
 
-using namespace builders;
+using namespace cli::builders;
 
 constexpr std::string_view examples =
     "Examples:\n"
@@ -25,25 +25,25 @@ constexpr std::string_view examples =
 
 }  // namespace
 
-CommandDef account_tree() {
-  CommandDef account = group(
-      "account", "Create, import, and manage local accounts",
-      {
-          aliased(command("create", "Create a local account"), "new"),
-          command("import", "Import a watch-only local account",
-                  {required(positional("path", "PATH", ValueKind::Path)),
-                   flag("default", "default")}),
-          aliased(command("view", "Show the selected local account"), "whoami"),
-          aliased(command("list", "List local accounts"), "ls"),
-          aliased(command("select", "Select a local account",
-                          {required(positional("selector", "SELECTOR"))}),
-                  "use"),
-          command("clear-default", "Clear the stored default account"),
-          command("remove", "Remove a local account",
-                  {required(positional("selector", "SELECTOR"))}),
-      });
+cli::CommandDef account_tree() {
+  cli::CommandDef account =
+      group("account", "Create, import, and manage local accounts",
+            {
+                aliased(command("create", "Create a local account"), "new"),
+                command("import", "Import a watch-only local account",
+                        {required(positional("path", "PATH", cli::ValueKind::Path)),
+                         flag("default", "default")}),
+                aliased(command("view", "Show the selected local account"), "whoami"),
+                aliased(command("list", "List local accounts"), "ls"),
+                aliased(command("select", "Select a local account",
+                                {required(positional("selector", "SELECTOR"))}),
+                        "use"),
+                command("clear-default", "Clear the stored default account"),
+                command("remove", "Remove a local account",
+                        {required(positional("selector", "SELECTOR"))}),
+            });
   account.after_help = examples;
   return account;
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::account

@@ -14,7 +14,7 @@
 #include "fenwold_nostr_accounts/model.hpp"
 #include "output/command_outcome.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::account {
 
 // One local account as views show it; also one NDJSON line of
 // `account list`.
@@ -69,12 +69,12 @@ inline constexpr platform::json::EnumWords<AccountWhoamiState, 2> account_whoami
     {AccountWhoamiState::unconfigured, "unconfigured"},
 }};
 
-inline CommandOutcome outcome_of(AccountWhoamiState state) {
+inline output::CommandOutcome outcome_of(AccountWhoamiState state) {
   switch (state) {
     case AccountWhoamiState::ready:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case AccountWhoamiState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -141,36 +141,41 @@ struct AccountRemoveView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::account
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::SecretBackendState>
-    : WordEnumCodec<domain::SecretBackendState, domain::secret_backend_state_words> {};
+struct Codec<commands::account::SecretBackendState>
+    : WordEnumCodec<commands::account::SecretBackendState,
+                    commands::account::secret_backend_state_words> {};
 template <>
-struct Codec<domain::AccountNewState>
-    : WordEnumCodec<domain::AccountNewState, domain::account_new_state_words> {};
+struct Codec<commands::account::AccountNewState>
+    : WordEnumCodec<commands::account::AccountNewState,
+                    commands::account::account_new_state_words> {};
 template <>
-struct Codec<domain::AccountWhoamiState>
-    : WordEnumCodec<domain::AccountWhoamiState, domain::account_whoami_state_words> {};
+struct Codec<commands::account::AccountWhoamiState>
+    : WordEnumCodec<commands::account::AccountWhoamiState,
+                    commands::account::account_whoami_state_words> {};
 template <>
-struct Codec<domain::AccountUseState>
-    : WordEnumCodec<domain::AccountUseState, domain::account_use_state_words> {};
+struct Codec<commands::account::AccountUseState>
+    : WordEnumCodec<commands::account::AccountUseState,
+                    commands::account::account_use_state_words> {};
 template <>
-struct Codec<domain::AccountClearDefaultState>
-    : WordEnumCodec<domain::AccountClearDefaultState, domain::account_clear_default_state_words> {
-};
+struct Codec<commands::account::AccountClearDefaultState>
+    : WordEnumCodec<commands::account::AccountClearDefaultState,
+                    commands::account::account_clear_default_state_words> {};
 template <>
-struct Codec<domain::AccountRemoveState>
-    : WordEnumCodec<domain::AccountRemoveState, domain::account_remove_state_words> {};
+struct Codec<commands::account::AccountRemoveState>
+    : WordEnumCodec<commands::account::AccountRemoveState,
+                    commands::account::account_remove_state_words> {};
 
 // Every optional key is left out when absent; the JSON output drops empty
 // `actions` lists.
 
 template <>
-struct RecordSchema<domain::AccountSummaryView> {
-  using View = domain::AccountSummaryView;
+struct RecordSchema<commands::account::AccountSummaryView> {
+  using View = commands::account::AccountSummaryView;
   static constexpr std::string_view name = "AccountSummaryView";
   static constexpr FieldList fields{
       field("id", &View::id),
@@ -181,8 +186,8 @@ struct RecordSchema<domain::AccountSummaryView> {
 };
 
 template <>
-struct RecordSchema<domain::AccountResolutionView> {
-  using View = domain::AccountResolutionView;
+struct RecordSchema<commands::account::AccountResolutionView> {
+  using View = commands::account::AccountResolutionView;
   static constexpr std::string_view name = "AccountResolutionView";
   static constexpr FieldList fields{
       field("source", &View::source),
@@ -192,8 +197,8 @@ struct RecordSchema<domain::AccountResolutionView> {
 };
 
 template <>
-struct RecordSchema<domain::AccountNewView> {
-  using View = domain::AccountNewView;
+struct RecordSchema<commands::account::AccountNewView> {
+  using View = commands::account::AccountNewView;
   static constexpr std::string_view name = "AccountNewView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -205,8 +210,8 @@ struct RecordSchema<domain::AccountNewView> {
 };
 
 template <>
-struct RecordSchema<domain::AccountWhoamiView> {
-  using View = domain::AccountWhoamiView;
+struct RecordSchema<commands::account::AccountWhoamiView> {
+  using View = commands::account::AccountWhoamiView;
   static constexpr std::string_view name = "AccountWhoamiView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -219,8 +224,8 @@ struct RecordSchema<domain::AccountWhoamiView> {
 };
 
 template <>
-struct RecordSchema<domain::AccountListView> {
-  using View = domain::AccountListView;
+struct RecordSchema<commands::account::AccountListView> {
+  using View = commands::account::AccountListView;
   static constexpr std::string_view name = "AccountListView";
   static constexpr FieldList fields{
       field("source", &View::source),
@@ -231,8 +236,8 @@ struct RecordSchema<domain::AccountListView> {
 };
 
 template <>
-struct RecordSchema<domain::AccountUseView> {
-  using View = domain::AccountUseView;
+struct RecordSchema<commands::account::AccountUseView> {
+  using View = commands::account::AccountUseView;
   static constexpr std::string_view name = "AccountUseView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -243,8 +248,8 @@ struct RecordSchema<domain::AccountUseView> {
 };
 
 template <>
-struct RecordSchema<domain::AccountClearDefaultView> {
-  using View = domain::AccountClearDefaultView;
+struct RecordSchema<commands::account::AccountClearDefaultView> {
+  using View = commands::account::AccountClearDefaultView;
   static constexpr std::string_view name = "AccountClearDefaultView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -256,8 +261,8 @@ struct RecordSchema<domain::AccountClearDefaultView> {
 };
 
 template <>
-struct RecordSchema<domain::AccountRemoveView> {
-  using View = domain::AccountRemoveView;
+struct RecordSchema<commands::account::AccountRemoveView> {
+  using View = commands::account::AccountRemoveView;
   static constexpr std::string_view name = "AccountRemoveView";
   static constexpr FieldList fields{
       field("state", &View::state),

@@ -22,7 +22,7 @@
 // and import-read problems and a bad host-vault override, and
 // RuntimeError::Accounts (exit 1) for everything from the manager, the
 // store and the vault.
-namespace fenwold::runtime::accounts {
+namespace fenwold::commands::account {
 
 using fenwold_nostr_accounts::manager::FenwoldNostrAccountsManager;
 using fenwold_nostr_accounts::model::FenwoldNostrAccountRecord;
@@ -62,7 +62,7 @@ struct AccountResolution {
 struct AccountSecretBackendStatus {
   std::string configured_primary{};
   std::optional<std::string> configured_fallback{};
-  domain::SecretBackendState state{};
+  SecretBackendState state{};
   std::optional<std::string> active_backend{};  // only when ready
   bool used_fallback = false;
   std::optional<std::string> reason{};  // "account secret backend: {cause}"
@@ -85,23 +85,23 @@ struct AccountSigningStatus {
 // lower-casing; anything else fails with "{variable} must be a boolean
 // value, got `{value}`") or else a read-only probe of the credential store;
 // encrypted_file and memory always, nothing else.
-std::expected<FenwoldSecretBackendAvailability, domain::RuntimeError>
-secret_backend_availability(const Environment& environment);
+std::expected<FenwoldSecretBackendAvailability, output::RuntimeError> secret_backend_availability(
+    const fenwold::config::Environment& environment);
 
-std::expected<FenwoldNostrAccountsManager, domain::RuntimeError> account_manager(
-    const RuntimeConfig& config, const Environment& environment);
+std::expected<FenwoldNostrAccountsManager, output::RuntimeError> account_manager(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // Never fails: failures become its state and reason. Opens no vault but
 // the probe.
-AccountSecretBackendStatus secret_backend_status(const RuntimeConfig& config,
-                                                 const Environment& environment);
+AccountSecretBackendStatus secret_backend_status(const fenwold::config::RuntimeConfig& config,
+                                                 const fenwold::config::Environment& environment);
 
-std::expected<AccountSnapshot, domain::RuntimeError> snapshot_from_manager(
+std::expected<AccountSnapshot, output::RuntimeError> snapshot_from_manager(
     const FenwoldNostrAccountsManager& manager);
 
 // The view with `account_id`; "invalid account state: {message}" as an
 // accounts error when there is none.
-std::expected<AccountRecordView, domain::RuntimeError> snapshot_account(
+std::expected<AccountRecordView, output::RuntimeError> snapshot_account(
     const std::vector<AccountRecordView>& views, std::string_view account_id,
     std::string_view message);
 
@@ -109,38 +109,38 @@ std::expected<AccountRecordView, domain::RuntimeError> snapshot_account(
 // not match any local account"; several labels: "account selector
 // `{selector}` matched multiple local accounts; use account id or npub";
 // empty: "account selector cannot be empty" (all Message).
-std::expected<AccountRecordView, domain::RuntimeError> resolve_selector_account(
+std::expected<AccountRecordView, output::RuntimeError> resolve_selector_account(
     const FenwoldNostrAccountsManager& manager, const std::vector<AccountRecordView>& views,
     std::string_view selector);
 
 // The invocation's selector decides, else the stored default; neither
 // leaves nothing resolved.
-std::expected<AccountResolution, domain::RuntimeError> resolve_account_resolution(
-    const RuntimeConfig& config, const Environment& environment);
+std::expected<AccountResolution, output::RuntimeError> resolve_account_resolution(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // The same from a manager and its snapshot already at hand, so a command
 // that needs them again builds them once.
-std::expected<AccountResolution, domain::RuntimeError> resolve_account_resolution(
-    const RuntimeConfig& config, const FenwoldNostrAccountsManager& manager,
+std::expected<AccountResolution, output::RuntimeError> resolve_account_resolution(
+    const fenwold::config::RuntimeConfig& config, const FenwoldNostrAccountsManager& manager,
     const AccountSnapshot& snapshot);
 
 // "no local accounts found in {store path}", or "accounts exist in {store
 // path} but no default account is configured and no invocation override
 // was provided".
-std::expected<std::string, domain::RuntimeError> unresolved_account_reason(
-    const RuntimeConfig& config, const Environment& environment);
+std::expected<std::string, output::RuntimeError> unresolved_account_reason(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // The same from a snapshot already at hand.
-std::string unresolved_account_reason(const RuntimeConfig& config,
+std::string unresolved_account_reason(const fenwold::config::RuntimeConfig& config,
                                       const AccountSnapshot& snapshot);
 
-domain::AccountResolutionView account_resolution_view(const AccountResolution& resolution);
+AccountResolutionView account_resolution_view(const AccountResolution& resolution);
 
-std::expected<AccountSigningStatus, domain::RuntimeError> resolved_account_signing_status(
-    const RuntimeConfig& config, const Environment& environment);
+std::expected<AccountSigningStatus, output::RuntimeError> resolved_account_signing_status(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // Adds the public identity read from `path` (a secret key there is never
 // stored). Read failures: "failed to import account from {path}: {detail}".
-std::expected<AccountRecordView, domain::RuntimeError> import_public_identity(
-    const RuntimeConfig& config, const Environment& environment,
+std::expected<AccountRecordView, output::RuntimeError> import_public_identity(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path, bool make_default);
 
 struct CreatedAccount {
@@ -150,8 +150,8 @@ struct CreatedAccount {
 
 // Into an empty store the identity file's key when the file exists, else a
 // new key pair; the first account becomes the default.
-std::expected<CreatedAccount, domain::RuntimeError> create_or_migrate_default_account(
-    const RuntimeConfig& config, const Environment& environment);
+std::expected<CreatedAccount, output::RuntimeError> create_or_migrate_default_account(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 struct RemovedAccount {
   AccountRecordView account{};  // as it was before removal
@@ -159,12 +159,14 @@ struct RemovedAccount {
   bool default_cleared = false;
 };
 
-std::expected<RemovedAccount, domain::RuntimeError> remove_account(
-    const RuntimeConfig& config, const Environment& environment, std::string_view selector);
+std::expected<RemovedAccount, output::RuntimeError> remove_account(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    std::string_view selector);
 
 // The selected account after it became the default.
-std::expected<AccountRecordView, domain::RuntimeError> select_account(
-    const RuntimeConfig& config, const Environment& environment, std::string_view selector);
+std::expected<AccountRecordView, output::RuntimeError> select_account(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    std::string_view selector);
 
 struct ClearedDefault {
   std::optional<AccountRecordView> previous_default{};
@@ -172,10 +174,10 @@ struct ClearedDefault {
 };
 
 // Saves the store also when there was no default.
-std::expected<ClearedDefault, domain::RuntimeError> clear_default_account(
-    const RuntimeConfig& config, const Environment& environment);
+std::expected<ClearedDefault, output::RuntimeError> clear_default_account(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // The summary of a view.
-domain::AccountSummaryView summary_of(const AccountRecordView& view);
+AccountSummaryView summary_of(const AccountRecordView& view);
 
-}  // namespace fenwold::runtime::accounts
+}  // namespace fenwold::commands::account

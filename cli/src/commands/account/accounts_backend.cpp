@@ -11,12 +11,12 @@
 #include "fenwold_secret_vault/vault.hpp"
 #include "commands/account/accounts.hpp"
 
-namespace fenwold::runtime::accounts {
+namespace fenwold::commands::account {
 
 namespace {
 
-using domain::RuntimeError;
 using fenwold_nostr_accounts::error::FenwoldNostrAccountsError;
+using output::RuntimeError;
 
 struct BooleanWord {
   std::string_view word;
@@ -28,15 +28,15 @@ constexpr std::array<BooleanWord, 8> boolean_words{{
     {"0", false}, {"false", false}, {"no", false}, {"off", false},
 }};
 
-std::expected<bool, RuntimeError> host_vault_override(std::string_view value) {
+std::expected<bool, output::RuntimeError> host_vault_override(std::string_view value) {
   const std::string word = platform::text::ascii_lower(platform::text::trim_white_space(value));
   for (const auto& entry : boolean_words) {
     if (entry.word == word) {
       return entry.value;
     }
   }
-  return std::unexpected(RuntimeError::message(fmt::format(
-      "{} must be a boolean value, got `{}`", host_vault_available_variable, word)));
+  return std::unexpected(output::RuntimeError::message(
+      fmt::format("{} must be a boolean value, got `{}`", host_vault_available_variable, word)));
 }
 
 bool probe_host_vault() {
@@ -45,14 +45,14 @@ bool probe_host_vault() {
   return vault.load_secret(host_vault_probe_slot).has_value();
 }
 
-RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::Accounts, error.message());
+output::RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::Accounts, error.message());
 }
 
 }  // namespace
 
-std::expected<FenwoldSecretBackendAvailability, RuntimeError> secret_backend_availability(
-    const Environment& environment) {
+std::expected<FenwoldSecretBackendAvailability, output::RuntimeError> secret_backend_availability(
+    const fenwold::config::Environment& environment) {
   bool host_vault = false;
   if (auto value = environment.var(host_vault_available_variable)) {
     auto parsed = host_vault_override(*value);
@@ -65,8 +65,8 @@ std::expected<FenwoldSecretBackendAvailability, RuntimeError> secret_backend_ava
       .host_vault = host_vault, .encrypted_file = true, .memory = true};
 }
 
-std::expected<FenwoldNostrAccountsManager, RuntimeError> account_manager(
-    const RuntimeConfig& config, const Environment& environment) {
+std::expected<FenwoldNostrAccountsManager, output::RuntimeError> account_manager(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto availability = secret_backend_availability(environment);
   FENWOLD_TRY(availability);
   const auto& secrets = config.account_secrets;
@@ -91,8 +91,8 @@ std::expected<FenwoldNostrAccountsManager, RuntimeError> account_manager(
   return std::move(*manager);
 }
 
-AccountSecretBackendStatus secret_backend_status(const RuntimeConfig& config,
-                                                 const Environment& environment) {
+AccountSecretBackendStatus secret_backend_status(const fenwold::config::RuntimeConfig& config,
+                                                 const fenwold::config::Environment& environment) {
   using fenwold_secret_vault::backend::to_text;
   using SelectionError = fenwold_secret_vault::error::FenwoldSecretVaultError;
   const auto& secrets = config.account_secrets;
@@ -103,14 +103,14 @@ AccountSecretBackendStatus secret_backend_status(const RuntimeConfig& config,
   }
   auto availability = secret_backend_availability(environment);
   if (!availability) {
-    status.state = domain::SecretBackendState::error;
+    status.state = SecretBackendState::error;
     status.reason = "account secret backend: " + availability.error().message();
     return status;
   }
   auto resolution = FenwoldNostrAccountsManager::resolve_local_backend(
       {secrets.configured_primary, secrets.configured_fallback}, *availability);
   if (resolution) {
-    status.state = domain::SecretBackendState::ready;
+    status.state = SecretBackendState::ready;
     status.active_backend = std::string(to_text(resolution->backend.kind()));
     status.used_fallback = resolution->used_fallback;
     return status;
@@ -119,10 +119,9 @@ AccountSecretBackendStatus secret_backend_status(const RuntimeConfig& config,
       std::holds_alternative<SelectionError::Unavailable>(resolution.error().alternative()) ||
       std::holds_alternative<SelectionError::FallbackUnavailable>(
           resolution.error().alternative());
-  status.state = unavailable ? domain::SecretBackendState::unavailable
-                             : domain::SecretBackendState::error;
+  status.state = unavailable ? SecretBackendState::unavailable : SecretBackendState::error;
   status.reason = "account secret backend: " + resolution.error().message();
   return status;
 }
 
-}  // namespace fenwold::runtime::accounts
+}  // namespace fenwold::commands::account

@@ -7,28 +7,28 @@
 #include "commands/account/accounts.hpp"
 #include "config/metadata.hpp"
 
-namespace fenwold::runtime::accounts {
+namespace fenwold::commands::account {
 
 namespace {
 
-using domain::RuntimeError;
 using fenwold_identity::error::IdentityError;
 using fenwold_nostr_accounts::error::FenwoldNostrAccountsError;
+using output::RuntimeError;
 
-RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::Accounts, error.message());
+output::RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::Accounts, error.message());
 }
 
-RuntimeError import_error(const std::filesystem::path& path, const IdentityError& error) {
+output::RuntimeError import_error(const std::filesystem::path& path, const IdentityError& error) {
   const std::string detail = error.is<IdentityError::NotFound>()
                                  ? fmt::format("path not found: {}", path.string())
                                  : error.message();
-  return RuntimeError::message(
+  return output::RuntimeError::message(
       fmt::format("failed to import account from {}: {}", path.string(), detail));
 }
 
 // The configured identity file's key pair.
-std::expected<fenwold_identity::identity::FenwoldIdentity, RuntimeError> read_identity_file(
+std::expected<fenwold_identity::identity::FenwoldIdentity, output::RuntimeError> read_identity_file(
     const std::filesystem::path& path) {
   auto bytes = fenwold_identity::identity::read_identity_bytes(path);
   if (!bytes) {
@@ -43,8 +43,8 @@ std::expected<fenwold_identity::identity::FenwoldIdentity, RuntimeError> read_id
 
 // The identity file's key into an empty store, where it becomes the
 // default as the first account.
-std::expected<fenwold_identity::identity::FenwoldIdentityId, RuntimeError> migrate_identity_file(
-    FenwoldNostrAccountsManager& manager, const std::filesystem::path& path) {
+std::expected<fenwold_identity::identity::FenwoldIdentityId, output::RuntimeError>
+migrate_identity_file(FenwoldNostrAccountsManager& manager, const std::filesystem::path& path) {
   auto identity = read_identity_file(path);
   FENWOLD_TRY(identity);
   auto account_id = manager.upsert_identity(*identity, std::nullopt, false);
@@ -55,7 +55,7 @@ std::expected<fenwold_identity::identity::FenwoldIdentityId, RuntimeError> migra
 }
 
 // A new key pair; the default only when the store has none.
-std::expected<fenwold_identity::identity::FenwoldIdentityId, RuntimeError> generate_account(
+std::expected<fenwold_identity::identity::FenwoldIdentityId, output::RuntimeError> generate_account(
     FenwoldNostrAccountsManager& manager) {
   auto account_id = manager.generate_identity(std::nullopt, false);
   if (!account_id) {
@@ -65,10 +65,9 @@ std::expected<fenwold_identity::identity::FenwoldIdentityId, RuntimeError> gener
 }
 
 // A fresh manager's snapshot view of `account_id`.
-std::expected<AccountRecordView, RuntimeError> fresh_view(const RuntimeConfig& config,
-                                                          const Environment& environment,
-                                                          std::string_view account_id,
-                                                          std::string_view missing) {
+std::expected<AccountRecordView, output::RuntimeError> fresh_view(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    std::string_view account_id, std::string_view missing) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
   auto snapshot = snapshot_from_manager(*manager);
@@ -78,8 +77,8 @@ std::expected<AccountRecordView, RuntimeError> fresh_view(const RuntimeConfig& c
 
 }  // namespace
 
-std::expected<AccountRecordView, RuntimeError> import_public_identity(
-    const RuntimeConfig& config, const Environment& environment,
+std::expected<AccountRecordView, output::RuntimeError> import_public_identity(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path, bool make_default) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
@@ -99,15 +98,16 @@ std::expected<AccountRecordView, RuntimeError> import_public_identity(
                           "imported account missing after account import");
 }
 
-std::expected<CreatedAccount, RuntimeError> create_or_migrate_default_account(
-    const RuntimeConfig& config, const Environment& environment) {
+std::expected<CreatedAccount, output::RuntimeError> create_or_migrate_default_account(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
   // The view shown afterwards reads every account's secret: a secret that
   // cannot be read must fail the command before it writes anything.
   auto before = snapshot_from_manager(*manager);
   FENWOLD_TRY(before);
-  const bool migrate = before->accounts.empty() && has_metadata(config.identity_path);
+  const bool migrate =
+      before->accounts.empty() && fenwold::config::has_metadata(config.identity_path);
   auto account_id = migrate ? migrate_identity_file(*manager, config.identity_path)
                             : generate_account(*manager);
   FENWOLD_TRY(account_id);
@@ -117,9 +117,9 @@ std::expected<CreatedAccount, RuntimeError> create_or_migrate_default_account(
   return CreatedAccount{std::move(*view), migrate};
 }
 
-std::expected<RemovedAccount, RuntimeError> remove_account(const RuntimeConfig& config,
-                                                           const Environment& environment,
-                                                           std::string_view selector) {
+std::expected<RemovedAccount, output::RuntimeError> remove_account(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    std::string_view selector) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
   auto before = snapshot_from_manager(*manager);
@@ -135,9 +135,9 @@ std::expected<RemovedAccount, RuntimeError> remove_account(const RuntimeConfig& 
   return RemovedAccount{std::move(*removed), after->accounts.size(), was_default};
 }
 
-std::expected<AccountRecordView, RuntimeError> select_account(const RuntimeConfig& config,
-                                                              const Environment& environment,
-                                                              std::string_view selector) {
+std::expected<AccountRecordView, output::RuntimeError> select_account(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    std::string_view selector) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
   auto before = snapshot_from_manager(*manager);
@@ -153,8 +153,8 @@ std::expected<AccountRecordView, RuntimeError> select_account(const RuntimeConfi
                           "default account missing after account use");
 }
 
-std::expected<ClearedDefault, RuntimeError> clear_default_account(
-    const RuntimeConfig& config, const Environment& environment) {
+std::expected<ClearedDefault, output::RuntimeError> clear_default_account(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
   auto before = snapshot_from_manager(*manager);
@@ -174,4 +174,4 @@ std::expected<ClearedDefault, RuntimeError> clear_default_account(
   return ClearedDefault{std::move(previous), after->accounts.size()};
 }
 
-}  // namespace fenwold::runtime::accounts
+}  // namespace fenwold::commands::account

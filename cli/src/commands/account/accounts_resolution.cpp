@@ -8,16 +8,16 @@
 #include "fenwold_identity/error.hpp"
 #include "commands/account/accounts.hpp"
 
-namespace fenwold::runtime::accounts {
+namespace fenwold::commands::account {
 
 namespace {
 
-using domain::RuntimeError;
-using fenwold_nostr_accounts::error::FenwoldNostrAccountsError;
 using fenwold_identity::identity::FenwoldIdentityId;
+using fenwold_nostr_accounts::error::FenwoldNostrAccountsError;
+using output::RuntimeError;
 
-RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::Accounts, error.message());
+output::RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::Accounts, error.message());
 }
 
 constexpr std::array<std::string_view, 3> source_texts{
@@ -58,7 +58,7 @@ std::optional<AccountRecordView> default_view(const AccountSnapshot& snapshot) {
   return *found;
 }
 
-std::optional<domain::AccountSummaryView> summary_of(const std::optional<AccountRecordView>& view) {
+std::optional<AccountSummaryView> summary_of(const std::optional<AccountRecordView>& view) {
   if (!view) {
     return std::nullopt;
   }
@@ -71,12 +71,11 @@ std::string_view to_text(AccountResolutionSource source) {
   return source_texts[static_cast<std::size_t>(source)];
 }
 
-domain::AccountSummaryView summary_of(const AccountRecordView& view) {
-  return domain::AccountSummaryView::from_account_record(view.record, view.signer,
-                                                         view.is_default);
+AccountSummaryView summary_of(const AccountRecordView& view) {
+  return AccountSummaryView::from_account_record(view.record, view.signer, view.is_default);
 }
 
-std::expected<AccountSnapshot, RuntimeError> snapshot_from_manager(
+std::expected<AccountSnapshot, output::RuntimeError> snapshot_from_manager(
     const FenwoldNostrAccountsManager& manager) {
   auto default_id = manager.default_account_id();
   if (!default_id) {
@@ -99,7 +98,7 @@ std::expected<AccountSnapshot, RuntimeError> snapshot_from_manager(
   return snapshot;
 }
 
-std::expected<AccountRecordView, RuntimeError> snapshot_account(
+std::expected<AccountRecordView, output::RuntimeError> snapshot_account(
     const std::vector<AccountRecordView>& views, std::string_view account_id,
     std::string_view message) {
   auto found = std::ranges::find_if(views, [&](const AccountRecordView& view) {
@@ -112,13 +111,13 @@ std::expected<AccountRecordView, RuntimeError> snapshot_account(
   return *found;
 }
 
-std::expected<AccountRecordView, RuntimeError> resolve_selector_account(
+std::expected<AccountRecordView, output::RuntimeError> resolve_selector_account(
     const FenwoldNostrAccountsManager& manager, const std::vector<AccountRecordView>& views,
     std::string_view selector) {
   auto record = manager.resolve_account_selector(selector);
   if (!record) {
     if (auto message = selector_message(record.error())) {
-      return std::unexpected(RuntimeError::message(std::move(*message)));
+      return std::unexpected(output::RuntimeError::message(std::move(*message)));
     }
     return std::unexpected(accounts_error(record.error()));
   }
@@ -126,8 +125,8 @@ std::expected<AccountRecordView, RuntimeError> resolve_selector_account(
                           "resolved account missing from snapshot");
 }
 
-std::expected<AccountResolution, RuntimeError> resolve_account_resolution(
-    const RuntimeConfig& config, const Environment& environment) {
+std::expected<AccountResolution, output::RuntimeError> resolve_account_resolution(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
   auto snapshot = snapshot_from_manager(*manager);
@@ -135,8 +134,8 @@ std::expected<AccountResolution, RuntimeError> resolve_account_resolution(
   return resolve_account_resolution(config, *manager, *snapshot);
 }
 
-std::expected<AccountResolution, RuntimeError> resolve_account_resolution(
-    const RuntimeConfig& config, const FenwoldNostrAccountsManager& manager,
+std::expected<AccountResolution, output::RuntimeError> resolve_account_resolution(
+    const fenwold::config::RuntimeConfig& config, const FenwoldNostrAccountsManager& manager,
     const AccountSnapshot& snapshot) {
   AccountResolution resolution{.default_account = default_view(snapshot)};
   if (config.account.selector) {
@@ -152,8 +151,8 @@ std::expected<AccountResolution, RuntimeError> resolve_account_resolution(
   return resolution;
 }
 
-std::expected<std::string, RuntimeError> unresolved_account_reason(
-    const RuntimeConfig& config, const Environment& environment) {
+std::expected<std::string, output::RuntimeError> unresolved_account_reason(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
   auto snapshot = snapshot_from_manager(*manager);
@@ -161,7 +160,7 @@ std::expected<std::string, RuntimeError> unresolved_account_reason(
   return unresolved_account_reason(config, *snapshot);
 }
 
-std::string unresolved_account_reason(const RuntimeConfig& config,
+std::string unresolved_account_reason(const fenwold::config::RuntimeConfig& config,
                                       const AccountSnapshot& snapshot) {
   const std::string path = config.account.store_path.string();
   if (snapshot.accounts.empty()) {
@@ -173,13 +172,13 @@ std::string unresolved_account_reason(const RuntimeConfig& config,
       path);
 }
 
-domain::AccountResolutionView account_resolution_view(const AccountResolution& resolution) {
+AccountResolutionView account_resolution_view(const AccountResolution& resolution) {
   return {std::string(to_text(resolution.source)), summary_of(resolution.resolved_account),
           summary_of(resolution.default_account)};
 }
 
-std::expected<AccountSigningStatus, RuntimeError> resolved_account_signing_status(
-    const RuntimeConfig& config, const Environment& environment) {
+std::expected<AccountSigningStatus, output::RuntimeError> resolved_account_signing_status(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
   auto snapshot = snapshot_from_manager(*manager);
@@ -200,4 +199,4 @@ std::expected<AccountSigningStatus, RuntimeError> resolved_account_signing_statu
   return AccountSigningStatus{AccountSigningStatus::SecretBacked{std::move(record)}};
 }
 
-}  // namespace fenwold::runtime::accounts
+}  // namespace fenwold::commands::account

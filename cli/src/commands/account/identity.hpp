@@ -12,32 +12,34 @@
 
 // The `account` commands. Each returns its view, or the account runtime's
 // error unchanged; none prints anything.
-namespace fenwold::commands::identity {
+namespace fenwold::commands::account {
 
-using fenwold::runtime::Environment;
-using fenwold::runtime::RuntimeConfig;
+using fenwold::config::Environment;
+using fenwold::config::RuntimeConfig;
 
 // `account create`: "created", or "migrated" from the identity file.
-std::expected<domain::AccountNewView, domain::RuntimeError> init(const RuntimeConfig& config,
-                                                                 const Environment& environment);
+std::expected<AccountNewView, output::RuntimeError> init(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // `account import PATH [--default]`.
-std::expected<domain::AccountImportView, domain::RuntimeError> import(
-    const RuntimeConfig& config, const Environment& environment,
+std::expected<AccountImportView, output::RuntimeError> import(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path, bool make_default);
 // `account view`: success when an account resolved, else unconfigured.
-std::expected<domain::CommandOutput, domain::RuntimeError> show(const RuntimeConfig& config,
-                                                                const Environment& environment);
+std::expected<output::CommandOutput, output::RuntimeError> show(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // `account list`: success, also for an empty store.
-std::expected<domain::CommandOutput, domain::RuntimeError> list(const RuntimeConfig& config,
-                                                                const Environment& environment);
+std::expected<output::CommandOutput, output::RuntimeError> list(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // `account select SELECTOR`.
-std::expected<domain::AccountUseView, domain::RuntimeError> use_account(
-    const RuntimeConfig& config, const Environment& environment, std::string_view selector);
+std::expected<AccountUseView, output::RuntimeError> use_account(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    std::string_view selector);
 // `account clear-default`.
-std::expected<domain::AccountClearDefaultView, domain::RuntimeError> clear_default(
-    const RuntimeConfig& config, const Environment& environment);
+std::expected<AccountClearDefaultView, output::RuntimeError> clear_default(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // `account remove SELECTOR`.
-std::expected<domain::AccountRemoveView, domain::RuntimeError> remove(
-    const RuntimeConfig& config, const Environment& environment, std::string_view selector);
+std::expected<AccountRemoveView, output::RuntimeError> remove(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    std::string_view selector);
 
-}  // namespace fenwold::commands::identity
+}  // namespace fenwold::commands::account

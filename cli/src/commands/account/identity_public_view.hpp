@@ -7,7 +7,7 @@
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold_identity/identity.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::account {
 
 // The public keys of an identity as views show them; the profile is not
 // carried.
@@ -22,17 +22,17 @@ struct IdentityPublicView {
   }
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::account
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<domain::IdentityPublicView> {
+struct RecordSchema<commands::account::IdentityPublicView> {
   static constexpr std::string_view name = "IdentityPublicView";
   static constexpr FieldList fields{
-      field("id", &domain::IdentityPublicView::id),
-      field("public_key_hex", &domain::IdentityPublicView::public_key_hex),
-      field("public_key_npub", &domain::IdentityPublicView::public_key_npub),
+      field("id", &commands::account::IdentityPublicView::id),
+      field("public_key_hex", &commands::account::IdentityPublicView::public_key_hex),
+      field("public_key_npub", &commands::account::IdentityPublicView::public_key_npub),
   };
 };
 

@@ -9,15 +9,16 @@
 #include "output/output_buffer.hpp"
 
 // How `config show` is rendered. No NDJSON items and no quiet line.
-namespace fenwold::render {
+
+namespace fenwold::output {
 
 template <>
-struct AlternativeForm<domain::ConfigShow> {
+struct AlternativeForm<commands::config::ConfigShow> {
   static constexpr std::string_view command_name = "config show";
   // The migration section lists its actions even when there are none.
   static constexpr bool keeps_empty_actions = true;
-  static Rendered render(OutputBuffer& buffer, const domain::ConfigShowView& view);
-  static std::vector<FieldRow> details(const domain::ConfigShowView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::config::ConfigShowView& view);
+  static std::vector<FieldRow> details(const commands::config::ConfigShowView&) { return {}; }
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

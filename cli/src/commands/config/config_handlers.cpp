@@ -5,22 +5,22 @@
 #include "commands/config/config_show.hpp"
 #include "output/command_output.hpp"
 
-namespace fenwold::commands::runtime {
+namespace fenwold::commands::config {
 
-DispatchResult dispatch_config(const cli::ConfigArgs& args,
-                               const fenwold::runtime::RuntimeConfig& config,
-                               const fenwold::runtime::LoggingState& logging,
-                               const fenwold::runtime::Environment& environment) {
+output::DispatchResult dispatch_config(const ConfigArgs& args,
+                                       const fenwold::config::RuntimeConfig& config,
+                                       const fenwold::config::LoggingState& logging,
+                                       const fenwold::config::Environment& environment) {
   struct Subcommand {
-    const fenwold::runtime::RuntimeConfig& config;
-    const fenwold::runtime::LoggingState& logging;
-    const fenwold::runtime::Environment& environment;
-    DispatchResult operator()(const cli::ConfigCommand::Show&) const {
-      return domain::CommandOutput{domain::ConfigShow{show(config, logging, environment)},
-                                   domain::CommandOutcome::Success};
+    const fenwold::config::RuntimeConfig& config;
+    const fenwold::config::LoggingState& logging;
+    const fenwold::config::Environment& environment;
+    output::DispatchResult operator()(const ConfigCommand::Show&) const {
+      return output::CommandOutput{ConfigShow{show(config, logging, environment)},
+                                   output::CommandOutcome::Success};
     }
   };
   return std::visit(Subcommand{config, logging, environment}, args.command.value);
 }
 
-}  // namespace fenwold::commands::runtime
+}  // namespace fenwold::commands::config

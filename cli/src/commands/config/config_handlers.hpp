@@ -6,12 +6,12 @@
 #include "config/runtime_config.hpp"
 #include "output/dispatch_result.hpp"
 
-namespace fenwold::commands::runtime {
+namespace fenwold::commands::config {
 
 // The `config` family's subcommands.
-DispatchResult dispatch_config(const cli::ConfigArgs& args,
-                               const fenwold::runtime::RuntimeConfig& config,
-                               const fenwold::runtime::LoggingState& logging,
-                               const fenwold::runtime::Environment& environment);
+output::DispatchResult dispatch_config(const ConfigArgs& args,
+                                       const fenwold::config::RuntimeConfig& config,
+                                       const fenwold::config::LoggingState& logging,
+                                       const fenwold::config::Environment& environment);
 
-}  // namespace fenwold::commands::runtime
+}  // namespace fenwold::commands::config

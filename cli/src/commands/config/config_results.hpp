@@ -3,10 +3,10 @@
 #include "output/alternative.hpp"
 #include "commands/config/config_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::config {
 
-using ConfigShow = Alternative<struct ConfigShowTag, ConfigShowView>;
+using ConfigShow = output::Alternative<struct ConfigShowTag, ConfigShowView>;
 
-using ConfigResults = AlternativeList<ConfigShow>;
+using ConfigResults = output::AlternativeList<ConfigShow>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::config

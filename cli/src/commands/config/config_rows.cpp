@@ -2,10 +2,10 @@
 #include "cli/families.hpp"
 
 // The `config` family's part of the parser: its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::config {
 namespace {
 
-using namespace table;
+using namespace cli::table;
 
 constexpr SubcommandRow<VariantOf<ConfigCommand>> subcommands[] = {
     leaf<ConfigCommand, ConfigCommand::Show>("show", named("config show")),
@@ -13,7 +13,7 @@ constexpr SubcommandRow<VariantOf<ConfigCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<ConfigArgs> config_rows =
+constinit const cli::table::FamilyRows<ConfigArgs> config_rows =
     family_group<ConfigArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::config

@@ -14,12 +14,11 @@
 #include "services/provider/capability_providers.hpp"
 #include "services/provider/write_plane.hpp"
 
-namespace fenwold::commands::runtime {
+namespace fenwold::commands::config {
 
 namespace {
 
-using fenwold::runtime::RuntimeConfig;
-namespace provider = fenwold::runtime::provider;
+using fenwold::config::RuntimeConfig;
 
 std::string path_text(const std::filesystem::path& path) {
   return platform::text::to_lossy_utf8(path.native());
@@ -30,33 +29,33 @@ std::optional<std::string> path_text(const std::optional<std::filesystem::path>&
   return path_text(*path);
 }
 
-std::string format_word(fenwold::runtime::OutputFormat format) {
+std::string format_word(cli::OutputFormat format) {
   switch (format) {
-    case fenwold::runtime::OutputFormat::Json:
+    case cli::OutputFormat::Json:
       return "json";
-    case fenwold::runtime::OutputFormat::Ndjson:
+    case cli::OutputFormat::Ndjson:
       return "ndjson";
-    case fenwold::runtime::OutputFormat::Human:
+    case cli::OutputFormat::Human:
       break;
   }
   return "human";
 }
 
-std::string verbosity_word(fenwold::runtime::Verbosity verbosity) {
+std::string verbosity_word(fenwold::config::Verbosity verbosity) {
   switch (verbosity) {
-    case fenwold::runtime::Verbosity::Quiet:
+    case fenwold::config::Verbosity::Quiet:
       return "quiet";
-    case fenwold::runtime::Verbosity::Verbose:
+    case fenwold::config::Verbosity::Verbose:
       return "verbose";
-    case fenwold::runtime::Verbosity::Trace:
+    case fenwold::config::Verbosity::Trace:
       return "trace";
-    case fenwold::runtime::Verbosity::Normal:
+    case fenwold::config::Verbosity::Normal:
       break;
   }
   return "normal";
 }
 
-domain::PathsRuntimeView paths_view(const fenwold::runtime::PathsConfig& paths) {
+PathsRuntimeView paths_view(const fenwold::config::PathsConfig& paths) {
   return {.profile = paths.profile,
           .profile_source = paths.profile_source,
           .allowed_profiles = paths.allowed_profiles,
@@ -76,12 +75,11 @@ domain::PathsRuntimeView paths_view(const fenwold::runtime::PathsConfig& paths) 
           .default_identity_path = path_text(paths.default_identity_path)};
 }
 
-domain::MigrationRuntimeView migration_view(const fenwold::runtime::MigrationConfig& migration) {
-  domain::MigrationRuntimeView view{
-      .posture = migration.posture,
-      .state = migration.state,
-      .silent_startup_relocation = migration.silent_startup_relocation,
-      .compatibility_window = migration.compatibility_window};
+MigrationRuntimeView migration_view(const fenwold::config::MigrationConfig& migration) {
+  MigrationRuntimeView view{.posture = migration.posture,
+                            .state = migration.state,
+                            .silent_startup_relocation = migration.silent_startup_relocation,
+                            .compatibility_window = migration.compatibility_window};
   for (const auto& legacy : migration.detected_legacy_paths) {
     view.detected_legacy_paths.push_back(
         {.id = legacy.id,
@@ -100,8 +98,8 @@ domain::MigrationRuntimeView migration_view(const fenwold::runtime::MigrationCon
   return view;
 }
 
-domain::AccountRuntimeView account_view(
-    const RuntimeConfig& config, fenwold::runtime::accounts::AccountSecretBackendStatus status) {
+AccountRuntimeView account_view(const fenwold::config::RuntimeConfig& config,
+                                commands::account::AccountSecretBackendStatus status) {
   const auto& contract = config.account_secrets;
   return {.selector = config.account.selector,
           .store_path = path_text(config.account.store_path),
@@ -123,18 +121,18 @@ domain::AccountRuntimeView account_view(
 // The three resolutions that `config show` reports, taken once: a section
 // and its row tell one answer, and the search service is asked once.
 struct ProviderResolutions {
-  provider::WritePlaneResolution write_plane;
-  provider::WorkflowProviderView workflow;
-  provider::PembProviderView pemb;
+  services::provider::WritePlaneResolution write_plane;
+  services::provider::WorkflowProviderView workflow;
+  services::provider::PembProviderView pemb;
 };
 
-ProviderResolutions resolve_providers(const RuntimeConfig& config) {
-  return {provider::resolve_write_plane_resolution(config),
-          provider::resolve_workflow_provider(config), provider::resolve_pemb_provider(config)};
+ProviderResolutions resolve_providers(const fenwold::config::RuntimeConfig& config) {
+  return {services::provider::resolve_write_plane_resolution(config),
+          services::provider::resolve_workflow_provider(config),
+          services::provider::resolve_pemb_provider(config)};
 }
 
-std::vector<domain::ResolvedProviderRuntimeView> resolved_rows(
-    const ProviderResolutions& resolved) {
+std::vector<ResolvedProviderRuntimeView> resolved_rows(const ProviderResolutions& resolved) {
   return {{.capability_id = "write_plane.trade_jsonrpc",
            .provider_runtime_id = resolved.write_plane.provider_runtime_id,
            .binding_model = resolved.write_plane.binding_model,
@@ -161,11 +159,12 @@ std::vector<domain::ResolvedProviderRuntimeView> resolved_rows(
            .target = resolved.pemb.target}};
 }
 
-domain::CapabilityBindingRuntimeView binding_row(provider::CapabilityBindingInspection row) {
+output::CapabilityBindingRuntimeView binding_row(
+    services::provider::CapabilityBindingInspection row) {
   return {.capability_id = std::move(row.capability_id),
           .provider_runtime_id = std::move(row.provider_runtime_id),
           .binding_model = std::move(row.binding_model),
-          .state = std::string(provider::to_text(row.state)),
+          .state = std::string(services::provider::to_text(row.state)),
           .source = std::move(row.source),
           .target_kind = std::move(row.target_kind),
           // An endpoint's user and password are never shown.
@@ -176,13 +175,13 @@ domain::CapabilityBindingRuntimeView binding_row(provider::CapabilityBindingInsp
 
 }  // namespace
 
-domain::ConfigShowView show(const RuntimeConfig& config,
-                            const fenwold::runtime::LoggingState& logging,
-                            const fenwold::runtime::Environment& environment) {
-  auto secret_status = fenwold::runtime::accounts::secret_backend_status(config, environment);
+ConfigShowView show(const fenwold::config::RuntimeConfig& config,
+                    const fenwold::config::LoggingState& logging,
+                    const fenwold::config::Environment& environment) {
+  auto secret_status = commands::account::secret_backend_status(config, environment);
   const ProviderResolutions resolved = resolve_providers(config);
 
-  domain::ConfigShowView view{
+  ConfigShowView view{
       .source = "local runtime state",
       .output = {.format = format_word(config.output.format),
                  .verbosity = verbosity_word(config.output.verbosity),
@@ -205,12 +204,12 @@ domain::ConfigShowView show(const RuntimeConfig& config,
                   .directory = path_text(config.logging.directory),
                   .current_file = path_text(logging.current_log_file)},
       .account = account_view(config, std::move(secret_status)),
-      .signer = {.mode = config.signer == fenwold::runtime::SignerMode::Sirl ? "sirl" : "local"},
+      .signer = {.mode = config.signer == fenwold::config::SignerMode::Sirl ? "sirl" : "local"},
       .relay = {.count = config.relay.urls.size(),
                 .urls = config.relay.urls,
                 .publish_policy =
-                    std::string(fenwold::runtime::to_text(config.relay.publish_policy)),
-                .source = std::string(fenwold::runtime::source_label(config.relay.source))},
+                    std::string(fenwold::config::to_text(config.relay.publish_policy)),
+                .source = std::string(fenwold::config::source_label(config.relay.source))},
       .local = {.root = path_text(config.local.root),
                 .replica_db_path = path_text(config.local.replica_db_path),
                 .backups_dir = path_text(config.local.backups_dir),
@@ -249,10 +248,11 @@ domain::ConfigShowView show(const RuntimeConfig& config,
       .rpc = {.url = platform::http::display_url(config.rpc.url),
               .bridge_auth_configured = config.rpc.bearer_token.has_value()},
       .resolved_providers = resolved_rows(resolved)};
-  for (provider::CapabilityBindingInspection& row : provider::inspect_capability_bindings(config)) {
+  for (services::provider::CapabilityBindingInspection& row :
+       services::provider::inspect_capability_bindings(config)) {
     view.capability_bindings.push_back(binding_row(std::move(row)));
   }
   return view;
 }
 
-}  // namespace fenwold::commands::runtime
+}  // namespace fenwold::commands::config

@@ -3,12 +3,12 @@
 
 // The `config` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::config {
 
-using namespace builders;
+using namespace cli::builders;
 
-CommandDef config_tree() {
+cli::CommandDef config_tree() {
   return status_group("config", "Show effective configuration", {"show"});
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::config

@@ -10,7 +10,7 @@
 #include "fenwold/platform/json/record.hpp"
 #include "output/layout_records.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::config {
 
 // `config show`: the effective configuration of the invocation, section by
 // section. Paths are text; no secret is part of any section.
@@ -91,7 +91,7 @@ struct AccountSecretRuntimeView {
   bool uses_protected_store = true;
   std::string configured_primary{};
   std::optional<std::string> configured_fallback{};
-  SecretBackendState state{};
+  commands::account::SecretBackendState state{};
   std::optional<std::string> active_backend{};
   bool used_fallback = false;
   std::optional<std::string> reason{};
@@ -205,17 +205,17 @@ struct ConfigShowView {
   PembProviderRuntimeView pemb_provider{};
   PembRuntimeView pemb{};
   RpcRuntimeView rpc{};
-  std::vector<CapabilityBindingRuntimeView> capability_bindings{};
+  std::vector<output::CapabilityBindingRuntimeView> capability_bindings{};
   std::vector<ResolvedProviderRuntimeView> resolved_providers{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::config
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<domain::OutputRuntimeView> {
-  using View = domain::OutputRuntimeView;
+struct RecordSchema<commands::config::OutputRuntimeView> {
+  using View = commands::config::OutputRuntimeView;
   static constexpr std::string_view name = "OutputRuntimeView";
   static constexpr FieldList fields{field("format", &View::format),
                                     field("verbosity", &View::verbosity),
@@ -224,8 +224,8 @@ struct RecordSchema<domain::OutputRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::InteractionRuntimeView> {
-  using View = domain::InteractionRuntimeView;
+struct RecordSchema<commands::config::InteractionRuntimeView> {
+  using View = commands::config::InteractionRuntimeView;
   static constexpr std::string_view name = "InteractionRuntimeView";
   static constexpr FieldList fields{field("input_enabled", &View::input_enabled),
                                     field("assume_yes", &View::assume_yes),
@@ -236,16 +236,16 @@ struct RecordSchema<domain::InteractionRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::ConfigFilesRuntimeView> {
-  using View = domain::ConfigFilesRuntimeView;
+struct RecordSchema<commands::config::ConfigFilesRuntimeView> {
+  using View = commands::config::ConfigFilesRuntimeView;
   static constexpr std::string_view name = "ConfigFilesRuntimeView";
   static constexpr FieldList fields{field("user_present", &View::user_present),
                                     field("workspace_present", &View::workspace_present)};
 };
 
 template <>
-struct RecordSchema<domain::PathsRuntimeView> {
-  using View = domain::PathsRuntimeView;
+struct RecordSchema<commands::config::PathsRuntimeView> {
+  using View = commands::config::PathsRuntimeView;
   static constexpr std::string_view name = "PathsRuntimeView";
   static constexpr FieldList fields{
       field("profile", &View::profile),
@@ -268,8 +268,8 @@ struct RecordSchema<domain::PathsRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::LegacyPathRuntimeView> {
-  using View = domain::LegacyPathRuntimeView;
+struct RecordSchema<commands::config::LegacyPathRuntimeView> {
+  using View = commands::config::LegacyPathRuntimeView;
   static constexpr std::string_view name = "LegacyPathRuntimeView";
   static constexpr FieldList fields{field("id", &View::id),
                                     field("description", &View::description),
@@ -279,8 +279,8 @@ struct RecordSchema<domain::LegacyPathRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::MigrationRuntimeView> {
-  using View = domain::MigrationRuntimeView;
+struct RecordSchema<commands::config::MigrationRuntimeView> {
+  using View = commands::config::MigrationRuntimeView;
   static constexpr std::string_view name = "MigrationRuntimeView";
   static constexpr FieldList fields{
       field("posture", &View::posture),
@@ -292,8 +292,8 @@ struct RecordSchema<domain::MigrationRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::LoggingRuntimeView> {
-  using View = domain::LoggingRuntimeView;
+struct RecordSchema<commands::config::LoggingRuntimeView> {
+  using View = commands::config::LoggingRuntimeView;
   static constexpr std::string_view name = "LoggingRuntimeView";
   static constexpr FieldList fields{field("initialized", &View::initialized),
                                     field("filter", &View::filter),
@@ -303,8 +303,8 @@ struct RecordSchema<domain::LoggingRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::AccountSecretRuntimeView> {
-  using View = domain::AccountSecretRuntimeView;
+struct RecordSchema<commands::config::AccountSecretRuntimeView> {
+  using View = commands::config::AccountSecretRuntimeView;
   static constexpr std::string_view name = "AccountSecretRuntimeView";
   static constexpr FieldList fields{
       field("contract_default_backend", &View::contract_default_backend),
@@ -321,8 +321,8 @@ struct RecordSchema<domain::AccountSecretRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::AccountRuntimeView> {
-  using View = domain::AccountRuntimeView;
+struct RecordSchema<commands::config::AccountRuntimeView> {
+  using View = commands::config::AccountRuntimeView;
   static constexpr std::string_view name = "AccountRuntimeView";
   static constexpr FieldList fields{field("selector", &View::selector).omit_if_absent(),
                                     field("store_path", &View::store_path),
@@ -332,15 +332,15 @@ struct RecordSchema<domain::AccountRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::SignerRuntimeView> {
-  using View = domain::SignerRuntimeView;
+struct RecordSchema<commands::config::SignerRuntimeView> {
+  using View = commands::config::SignerRuntimeView;
   static constexpr std::string_view name = "SignerRuntimeView";
   static constexpr FieldList fields{field("mode", &View::mode)};
 };
 
 template <>
-struct RecordSchema<domain::RelayRuntimeView> {
-  using View = domain::RelayRuntimeView;
+struct RecordSchema<commands::config::RelayRuntimeView> {
+  using View = commands::config::RelayRuntimeView;
   static constexpr std::string_view name = "RelayRuntimeView";
   static constexpr FieldList fields{field("count", &View::count), field("urls", &View::urls),
                                     field("publish_policy", &View::publish_policy),
@@ -348,8 +348,8 @@ struct RecordSchema<domain::RelayRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::LocalRuntimeView> {
-  using View = domain::LocalRuntimeView;
+struct RecordSchema<commands::config::LocalRuntimeView> {
+  using View = commands::config::LocalRuntimeView;
   static constexpr std::string_view name = "LocalRuntimeView";
   static constexpr FieldList fields{field("root", &View::root),
                                     field("replica_db_path", &View::replica_db_path),
@@ -358,15 +358,15 @@ struct RecordSchema<domain::LocalRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::SirlRuntimeView> {
-  using View = domain::SirlRuntimeView;
+struct RecordSchema<commands::config::SirlRuntimeView> {
+  using View = commands::config::SirlRuntimeView;
   static constexpr std::string_view name = "SirlRuntimeView";
   static constexpr FieldList fields{field("executable", &View::executable)};
 };
 
 template <>
-struct RecordSchema<domain::WritePlaneRuntimeView> {
-  using View = domain::WritePlaneRuntimeView;
+struct RecordSchema<commands::config::WritePlaneRuntimeView> {
+  using View = commands::config::WritePlaneRuntimeView;
   static constexpr std::string_view name = "WritePlaneRuntimeView";
   static constexpr FieldList fields{
       field("provider_runtime_id", &View::provider_runtime_id),
@@ -381,8 +381,8 @@ struct RecordSchema<domain::WritePlaneRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::WorkflowRuntimeView> {
-  using View = domain::WorkflowRuntimeView;
+struct RecordSchema<commands::config::WorkflowRuntimeView> {
+  using View = commands::config::WorkflowRuntimeView;
   static constexpr std::string_view name = "WorkflowRuntimeView";
   static constexpr FieldList fields{
       field("provider_runtime_id", &View::provider_runtime_id),
@@ -397,8 +397,8 @@ struct RecordSchema<domain::WorkflowRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::PembProviderRuntimeView> {
-  using View = domain::PembProviderRuntimeView;
+struct RecordSchema<commands::config::PembProviderRuntimeView> {
+  using View = commands::config::PembProviderRuntimeView;
   static constexpr std::string_view name = "PembProviderRuntimeView";
   static constexpr FieldList fields{
       field("provider_runtime_id", &View::provider_runtime_id),
@@ -415,24 +415,24 @@ struct RecordSchema<domain::PembProviderRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::PembRuntimeView> {
-  using View = domain::PembRuntimeView;
+struct RecordSchema<commands::config::PembRuntimeView> {
+  using View = commands::config::PembRuntimeView;
   static constexpr std::string_view name = "PembRuntimeView";
   static constexpr FieldList fields{field("enabled", &View::enabled),
                                     field("executable", &View::executable)};
 };
 
 template <>
-struct RecordSchema<domain::RpcRuntimeView> {
-  using View = domain::RpcRuntimeView;
+struct RecordSchema<commands::config::RpcRuntimeView> {
+  using View = commands::config::RpcRuntimeView;
   static constexpr std::string_view name = "RpcRuntimeView";
   static constexpr FieldList fields{field("url", &View::url),
                                     field("bridge_auth_configured", &View::bridge_auth_configured)};
 };
 
 template <>
-struct RecordSchema<domain::CapabilityBindingRuntimeView> {
-  using View = domain::CapabilityBindingRuntimeView;
+struct RecordSchema<output::CapabilityBindingRuntimeView> {
+  using View = output::CapabilityBindingRuntimeView;
   static constexpr std::string_view name = "CapabilityBindingRuntimeView";
   static constexpr FieldList fields{
       field("capability_id", &View::capability_id),
@@ -447,8 +447,8 @@ struct RecordSchema<domain::CapabilityBindingRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::ResolvedProviderRuntimeView> {
-  using View = domain::ResolvedProviderRuntimeView;
+struct RecordSchema<commands::config::ResolvedProviderRuntimeView> {
+  using View = commands::config::ResolvedProviderRuntimeView;
   static constexpr std::string_view name = "ResolvedProviderRuntimeView";
   static constexpr FieldList fields{
       field("capability_id", &View::capability_id),
@@ -462,8 +462,8 @@ struct RecordSchema<domain::ResolvedProviderRuntimeView> {
 };
 
 template <>
-struct RecordSchema<domain::ConfigShowView> {
-  using View = domain::ConfigShowView;
+struct RecordSchema<commands::config::ConfigShowView> {
+  using View = commands::config::ConfigShowView;
   static constexpr std::string_view name = "ConfigShowView";
   static constexpr FieldList fields{field("source", &View::source),
                                     field("output", &View::output),

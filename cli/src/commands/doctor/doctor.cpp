@@ -17,9 +17,7 @@
 namespace fenwold::commands::doctor {
 namespace {
 
-using domain::CommandOutcome;
-namespace accounts = runtime::accounts;
-namespace provider = runtime::provider;
+using output::CommandOutcome;
 
 // Ordered best to worst; fail and error both show "fail".
 enum class CheckLevel { ok, warn, fail, error };
@@ -44,21 +42,21 @@ std::string_view status_word(CheckLevel level) {
   return "fail";
 }
 
-CommandOutcome outcome_of(CheckLevel level) {
+output::CommandOutcome outcome_of(CheckLevel level) {
   switch (level) {
     case CheckLevel::ok:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case CheckLevel::warn:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case CheckLevel::fail:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case CheckLevel::error:
       break;
   }
-  return CommandOutcome::Error;
+  return output::CommandOutcome::Error;
 }
 
-EvaluatedCheck config_check(const runtime::RuntimeConfig& config) {
+EvaluatedCheck config_check(const fenwold::config::RuntimeConfig& config) {
   const bool user = platform::fs::is_present(config.paths.app_config_path);
   const bool workspace = platform::fs::is_present(config.paths.workspace_config_path);
   std::string detail = user && workspace ? "app and workspace config roots present"
@@ -68,9 +66,10 @@ EvaluatedCheck config_check(const runtime::RuntimeConfig& config) {
   return {"config", CheckLevel::ok, std::move(detail)};
 }
 
-std::expected<EvaluatedCheck, domain::RuntimeError> account_check(
-    const runtime::RuntimeConfig& config, const runtime::Environment& environment,
-    const accounts::AccountResolution& resolution, const accounts::AccountSnapshot& snapshot) {
+std::expected<EvaluatedCheck, output::RuntimeError> account_check(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const commands::account::AccountResolution& resolution,
+    const commands::account::AccountSnapshot& snapshot) {
   if (snapshot.accounts.empty()) {
     return EvaluatedCheck{"account", CheckLevel::warn,
                           fmt::format("no local accounts found in {}",
@@ -78,17 +77,17 @@ std::expected<EvaluatedCheck, domain::RuntimeError> account_check(
                           "fenwold account new"};
   }
   if (!resolution.resolved_account) {
-    auto reason = accounts::unresolved_account_reason(config, environment);
+    auto reason = commands::account::unresolved_account_reason(config, environment);
     FENWOLD_TRY(reason);
     return EvaluatedCheck{"account", CheckLevel::warn, std::move(*reason), "fenwold account ls"};
   }
   const std::string& resolved = resolution.resolved_account->record.account_id.as_str();
   std::string detail;
   switch (resolution.source) {
-    case accounts::AccountResolutionSource::DefaultAccount:
+    case commands::account::AccountResolutionSource::DefaultAccount:
       detail = fmt::format("resolved account {} via default account", resolved);
       break;
-    case accounts::AccountResolutionSource::InvocationOverride:
+    case commands::account::AccountResolutionSource::InvocationOverride:
       if (!resolution.default_account) {
         detail = fmt::format(
             "resolved account {} via invocation override; no default account is stored", resolved);
@@ -102,73 +101,73 @@ std::expected<EvaluatedCheck, domain::RuntimeError> account_check(
                              resolved, stored);
       }
       break;
-    case accounts::AccountResolutionSource::NoAccount:
+    case commands::account::AccountResolutionSource::NoAccount:
       detail = fmt::format("resolved account {}", resolved);
       break;
   }
   return EvaluatedCheck{"account", CheckLevel::ok, std::move(detail)};
 }
 
-EvaluatedCheck relays_check(const runtime::RuntimeConfig& config) {
+EvaluatedCheck relays_check(const fenwold::config::RuntimeConfig& config) {
   if (config.relay.urls.empty()) {
     return {"relays", CheckLevel::warn, "no relays configured", "fenwold relay ls"};
   }
   return {"relays", CheckLevel::ok,
           fmt::format("{} configured · policy {}", config.relay.urls.size(),
-                      runtime::to_text(config.relay.publish_policy))};
+                      fenwold::config::to_text(config.relay.publish_policy))};
 }
 
-EvaluatedCheck signer_check(const domain::SignerStatusView& signer) {
+EvaluatedCheck signer_check(const commands::signer::SignerStatusView& signer) {
   const auto detail = [&](std::string_view fallback) {
     return signer.reason.value_or(fmt::format(fmt::runtime(fallback), signer.mode));
   };
   switch (signer.state) {
-    case domain::SignerState::ready:
+    case commands::signer::SignerState::ready:
       return {"signer", CheckLevel::ok, fmt::format("{} ready", signer.mode)};
-    case domain::SignerState::unconfigured:
+    case commands::signer::SignerState::unconfigured:
       return {"signer", CheckLevel::warn, detail("{} signer is not configured"),
               "fenwold signer status"};
-    case domain::SignerState::degraded:
-    case domain::SignerState::unavailable:
+    case commands::signer::SignerState::degraded:
+    case commands::signer::SignerState::unavailable:
       return {"signer", CheckLevel::fail, detail("{} signer is unavailable"),
               signer.mode == "sirl" ? "fenwold sirl status" : "fenwold signer status"};
-    case domain::SignerState::error:
+    case commands::signer::SignerState::error:
       return {"signer", CheckLevel::error, detail("{} signer reported an internal error"),
               "fenwold signer status --json"};
   }
   std::unreachable();
 }
 
-EvaluatedCheck sirl_check(const domain::SirlStatusView& sirl) {
+EvaluatedCheck sirl_check(const commands::sirl::SirlStatusView& sirl) {
   switch (sirl.state) {
-    case domain::SirlState::ready:
+    case commands::sirl::SirlState::ready:
       return {"sirl", CheckLevel::ok, sirl.service_status.value_or("service ready")};
-    case domain::SirlState::unconfigured:
+    case commands::sirl::SirlState::unconfigured:
       return {"sirl", CheckLevel::warn, sirl.reason.value_or("sirl is not configured"),
               "fenwold sirl status"};
-    case domain::SirlState::degraded:
-    case domain::SirlState::unavailable:
+    case commands::sirl::SirlState::degraded:
+    case commands::sirl::SirlState::unavailable:
       return {"sirl", CheckLevel::fail, sirl.reason.value_or("sirl is unavailable"),
               "fenwold sirl status"};
   }
   std::unreachable();
 }
 
-EvaluatedCheck pemb_check(const provider::PembProviderView& pemb) {
+EvaluatedCheck pemb_check(const services::provider::PembProviderView& pemb) {
   switch (pemb.state) {
-    case runtime::pemb::PembState::disabled:
+    case services::pemb::PembState::disabled:
       return {"pemb", CheckLevel::ok, pemb.reason.value_or("disabled by config")};
-    case runtime::pemb::PembState::ready:
+    case services::pemb::PembState::ready:
       return {"pemb", CheckLevel::ok,
               pemb.reason.value_or("healthy · protocol 1 · deterministic available")};
-    case runtime::pemb::PembState::unavailable:
+    case services::pemb::PembState::unavailable:
       return {"pemb", CheckLevel::fail, pemb.reason.value_or("pemb is unavailable")};
   }
   std::unreachable();
 }
 
-CheckLevel workflow_level(provider::WorkflowProviderState state) {
-  using State = provider::WorkflowProviderState;
+CheckLevel workflow_level(services::provider::WorkflowProviderState state) {
+  using State = services::provider::WorkflowProviderState;
   switch (state) {
     case State::ready:
       return CheckLevel::ok;
@@ -182,11 +181,11 @@ CheckLevel workflow_level(provider::WorkflowProviderState state) {
   std::unreachable();
 }
 
-EvaluatedCheck workflow_check(const provider::WorkflowProviderView& workflow) {
+EvaluatedCheck workflow_check(const services::provider::WorkflowProviderView& workflow) {
   return {"workflow", workflow_level(workflow.state), workflow.detail()};
 }
 
-EvaluatedCheck logging_check(const runtime::RuntimeConfig& config,
+EvaluatedCheck logging_check(const fenwold::config::RuntimeConfig& config,
                              const std::optional<std::filesystem::path>& log_file) {
   const bool to_stdout = config.logging.stdout_enabled;
   if (!log_file) {
@@ -197,18 +196,18 @@ EvaluatedCheck logging_check(const runtime::RuntimeConfig& config,
                       log_file->string())};
 }
 
-EvaluatedCheck bindings_check(const runtime::RuntimeConfig& config) {
+EvaluatedCheck bindings_check(const fenwold::config::RuntimeConfig& config) {
   std::size_t configured = 0, disabled = 0, not_configured = 0;
-  for (const provider::CapabilityBindingInspection& row :
-       provider::inspect_capability_bindings(config)) {
+  for (const services::provider::CapabilityBindingInspection& row :
+       services::provider::inspect_capability_bindings(config)) {
     switch (row.state) {
-      case provider::CapabilityBindingState::configured:
+      case services::provider::CapabilityBindingState::configured:
         ++configured;
         break;
-      case provider::CapabilityBindingState::disabled:
+      case services::provider::CapabilityBindingState::disabled:
         ++disabled;
         break;
-      case provider::CapabilityBindingState::not_configured:
+      case services::provider::CapabilityBindingState::not_configured:
         ++not_configured;
         break;
     }
@@ -218,45 +217,45 @@ EvaluatedCheck bindings_check(const runtime::RuntimeConfig& config) {
                       not_configured)};
 }
 
-std::string report_source(const runtime::RuntimeConfig& config) {
+std::string report_source(const fenwold::config::RuntimeConfig& config) {
   std::string source = "local diagnostics";
-  if (config.signer == runtime::SignerMode::Sirl) source += " + sirl status command";
+  if (config.signer == fenwold::config::SignerMode::Sirl) source += " + sirl status command";
   if (config.pemb.enabled) source += " + pemb status control request";
   return source;
 }
 
 }  // namespace
 
-DispatchResult report(const runtime::RuntimeConfig& config,
-                      const std::optional<std::filesystem::path>& log_file,
-                      const runtime::Environment& environment) {
+output::DispatchResult report(const fenwold::config::RuntimeConfig& config,
+                              const std::optional<std::filesystem::path>& log_file,
+                              const fenwold::config::Environment& environment) {
   std::vector<EvaluatedCheck> checks{config_check(config)};
 
-  auto resolution = accounts::resolve_account_resolution(config, environment);
+  auto resolution = commands::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
-  auto manager = accounts::account_manager(config, environment);
+  auto manager = commands::account::account_manager(config, environment);
   FENWOLD_TRY(manager);
-  auto snapshot = accounts::snapshot_from_manager(*manager);
+  auto snapshot = commands::account::snapshot_from_manager(*manager);
   FENWOLD_TRY(snapshot);
   auto account = account_check(config, environment, *resolution, *snapshot);
   FENWOLD_TRY(account);
   checks.push_back(std::move(*account));
 
   checks.push_back(relays_check(config));
-  const domain::SignerStatusView signer =
-      runtime::signer::resolve_signer_status(config, environment);
+  const commands::signer::SignerStatusView signer =
+      commands::signer::resolve_signer_status(config, environment);
   checks.push_back(signer_check(signer));
-  if (config.signer == runtime::SignerMode::Sirl && signer.sirl) {
+  if (config.signer == fenwold::config::SignerMode::Sirl && signer.sirl) {
     checks.push_back(sirl_check(*signer.sirl));
   }
-  checks.push_back(pemb_check(provider::resolve_pemb_provider(config)));
-  checks.push_back(workflow_check(provider::resolve_workflow_provider(config)));
+  checks.push_back(pemb_check(services::provider::resolve_pemb_provider(config)));
+  checks.push_back(workflow_check(services::provider::resolve_workflow_provider(config)));
   checks.push_back(logging_check(config, log_file));
   checks.push_back(bindings_check(config));
 
   CheckLevel worst = CheckLevel::ok;
-  domain::DoctorView view{.account_resolution = accounts::account_resolution_view(*resolution),
-                          .source = report_source(config)};
+  DoctorView view{.account_resolution = commands::account::account_resolution_view(*resolution),
+                  .source = report_source(config)};
   for (const EvaluatedCheck& check : checks) {
     worst = std::max(worst, check.level);
     view.checks.push_back({check.name, std::string(status_word(check.level)), check.detail});
@@ -267,7 +266,7 @@ DispatchResult report(const runtime::RuntimeConfig& config,
   }
   view.ok = worst == CheckLevel::ok;
   view.state = status_word(worst);
-  return domain::CommandOutput{domain::Doctor{std::move(view)}, outcome_of(worst)};
+  return output::CommandOutput{Doctor{std::move(view)}, outcome_of(worst)};
 }
 
 }  // namespace fenwold::commands::doctor

@@ -11,8 +11,8 @@ namespace fenwold::commands::doctor {
 
 // `doctor`: one check per concern in a fixed order; the worst level gives
 // the state and the outcome. Only an account-store failure is an error.
-DispatchResult report(const fenwold::runtime::RuntimeConfig& config,
-                      const std::optional<std::filesystem::path>& log_file,
-                      const fenwold::runtime::Environment& environment);
+output::DispatchResult report(const fenwold::config::RuntimeConfig& config,
+                              const std::optional<std::filesystem::path>& log_file,
+                              const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::doctor

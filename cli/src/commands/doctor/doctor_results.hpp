@@ -3,10 +3,10 @@
 #include "output/alternative.hpp"
 #include "commands/doctor/doctor_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::doctor {
 
-using Doctor = Alternative<struct DoctorTag, DoctorView>;
+using Doctor = output::Alternative<struct DoctorTag, DoctorView>;
 
-using DoctorResults = AlternativeList<Doctor>;
+using DoctorResults = output::AlternativeList<Doctor>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::doctor

@@ -8,7 +8,7 @@
 #include "commands/account/account_views.hpp"
 #include "fenwold/platform/json/record.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::doctor {
 
 // One finding of `doctor`.
 struct DoctorCheckView {
@@ -21,19 +21,19 @@ struct DoctorCheckView {
 struct DoctorView {
   bool ok = false;
   std::string state{};  // the worst status: "ok", "warn" or "fail"
-  AccountResolutionView account_resolution{};
+  commands::account::AccountResolutionView account_resolution{};
   std::vector<DoctorCheckView> checks{};
   std::string source{};
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::doctor
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<domain::DoctorCheckView> {
-  using View = domain::DoctorCheckView;
+struct RecordSchema<commands::doctor::DoctorCheckView> {
+  using View = commands::doctor::DoctorCheckView;
   static constexpr std::string_view name = "DoctorCheckView";
   static constexpr FieldList fields{
       field("name", &View::name),
@@ -43,8 +43,8 @@ struct RecordSchema<domain::DoctorCheckView> {
 };
 
 template <>
-struct RecordSchema<domain::DoctorView> {
-  using View = domain::DoctorView;
+struct RecordSchema<commands::doctor::DoctorView> {
+  using View = commands::doctor::DoctorView;
   static constexpr std::string_view name = "DoctorView";
   static constexpr FieldList fields{
       field("ok", &View::ok),

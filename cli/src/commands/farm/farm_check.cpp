@@ -8,30 +8,29 @@
 #include "fenwold/platform/result/try.hpp"
 
 // `farm check`: whether the draft can be published, and what fixes it.
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 
-using domain::RuntimeError;
-using farm_config::FarmMissingField;
+using output::RuntimeError;
 
-std::expected<domain::FarmStatusView, RuntimeError> status(const RuntimeConfig& config,
-                                                          const Environment& environment,
-                                                          std::optional<cli::FarmScope> scope) {
-  auto resolved = farm_config::resolve_scope(config.paths, config_scope(scope));
+std::expected<FarmStatusView, output::RuntimeError> status(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    std::optional<cli::FarmScope> scope) {
+  auto resolved = resolve_scope(config.paths, config_scope(scope));
   FENWOLD_TRY(resolved);
-  auto path = farm_config::config_path(config.paths, *resolved);
+  auto path = config_path(config.paths, *resolved);
   FENWOLD_TRY(path);
-  auto draft = farm_config::load(config.paths, *resolved);
+  auto draft = load(config.paths, *resolved);
   FENWOLD_TRY(draft);
 
-  domain::FarmStatusView view{
-      .state = domain::FarmStatusState::unconfigured,
+  FarmStatusView view{
+      .state = FarmStatusState::unconfigured,
       .source = std::string(farm_config_source),
-      .scope = std::string(farm_config::to_string(*resolved)),
+      .scope = std::string(to_string(*resolved)),
       .path = path->string(),
   };
   if (!*draft) {
-    view.account_state = domain::FarmAccountState::not_checked;
-    view.listing_defaults_state = domain::FarmListingDefaultsState::missing;
+    view.account_state = FarmAccountState::not_checked;
+    view.listing_defaults_state = FarmListingDefaultsState::missing;
     view.missing = {"Farm draft"};
     view.reason = fmt::format("no farm config found at {}", path->string());
     view.actions = {"fenwold farm init"};
@@ -41,19 +40,18 @@ std::expected<domain::FarmStatusView, RuntimeError> status(const RuntimeConfig& 
   const auto& document = loaded.document;
   auto account = configured_account(config, environment, document.selection.account);
   FENWOLD_TRY(account);
-  const auto gaps = farm_config::missing_fields(document);
+  const auto gaps = missing_fields(document);
   const bool defaults_missing = std::any_of(gaps.begin(), gaps.end(), [](FarmMissingField gap) {
     return gap == FarmMissingField::PrimaryLocation || gap == FarmMissingField::DeliveryMethod;
   });
 
-  view.scope = std::string(farm_config::to_string(loaded.scope));
+  view.scope = std::string(to_string(loaded.scope));
   view.path = loaded.path.string();
   view.config_present = true;
   view.config_valid = true;
-  view.account_state =
-      *account ? domain::FarmAccountState::ready : domain::FarmAccountState::missing;
-  view.listing_defaults_state = defaults_missing ? domain::FarmListingDefaultsState::missing
-                                                : domain::FarmListingDefaultsState::ready;
+  view.account_state = *account ? FarmAccountState::ready : FarmAccountState::missing;
+  view.listing_defaults_state =
+      defaults_missing ? FarmListingDefaultsState::missing : FarmListingDefaultsState::ready;
   std::optional<std::string> pubkey;
   if (*account) {
     pubkey = (*account)->record.public_identity.public_key_hex;
@@ -72,10 +70,10 @@ std::expected<domain::FarmStatusView, RuntimeError> status(const RuntimeConfig& 
     view.reason = std::move(refusal->message);
     if (refusal->fix) view.actions = {std::move(*refusal->fix)};
   } else {
-    view.state = domain::FarmStatusState::ready;
+    view.state = FarmStatusState::ready;
     view.actions = {"fenwold farm publish"};
   }
   return view;
 }
 
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

@@ -8,14 +8,14 @@
 #include "cli/value_sets.hpp"
 
 // The `farm` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::farm {
 
 struct FarmScopedArgs {
-  std::optional<FarmScope> scope{};
+  std::optional<cli::FarmScope> scope{};
 };
 
 struct FarmInitArgs {
-  std::optional<FarmScope> scope{};
+  std::optional<cli::FarmScope> scope{};
   std::optional<std::string> farm_d_tag{};
   std::optional<std::string> name{};
   std::optional<std::string> display_name{};
@@ -31,13 +31,13 @@ struct FarmInitArgs {
 };
 
 struct FarmSetArgs {
-  std::optional<FarmScope> scope{};
-  FarmFieldArg field = FarmFieldArg::Name;
+  std::optional<cli::FarmScope> scope{};
+  cli::FarmFieldArg field = cli::FarmFieldArg::Name;
   std::vector<std::string> value{};
 };
 
 struct FarmPublishArgs {
-  std::optional<FarmScope> scope{};
+  std::optional<cli::FarmScope> scope{};
   std::optional<std::string> idempotency_key{};
   std::optional<std::string> signer_session_id{};
   bool print_job = false;
@@ -45,7 +45,7 @@ struct FarmPublishArgs {
 };
 
 struct FarmSetupArgs {
-  std::optional<FarmScope> scope{};
+  std::optional<cli::FarmScope> scope{};
   std::optional<std::string> farm_d_tag{};
   std::string name{};
   std::optional<std::string> display_name{};
@@ -75,4 +75,4 @@ struct FarmCommand {
 // The group record: the chosen subcommand.
 struct FarmArgs { FarmCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::farm

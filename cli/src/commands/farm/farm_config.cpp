@@ -12,26 +12,28 @@
 #include "fenwold/platform/toml/toml.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 
-namespace fenwold::runtime::farm_config {
+namespace fenwold::commands::farm {
 
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 using platform::text::is_blank;
 using platform::text::trim_white_space;
 
-std::unexpected<RuntimeError> message(std::string text) {
-  return std::unexpected(RuntimeError::message(std::move(text)));
+std::unexpected<output::RuntimeError> message(std::string text) {
+  return std::unexpected(output::RuntimeError::message(std::move(text)));
 }
 
-std::unexpected<RuntimeError> io_error(std::string cause) {
-  return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::Io, std::move(cause)));
+std::unexpected<output::RuntimeError> io_error(std::string cause) {
+  return std::unexpected(
+      output::RuntimeError::wrap(output::RuntimeError::Kind::Io, std::move(cause)));
 }
 
 bool blank(const std::optional<std::string>& text) { return !text || is_blank(*text); }
 
 // The d-tag rules of the two copies of the farm's identifier.
-std::expected<void, RuntimeError> check_d_tag(std::string_view text, std::string_view field) {
+std::expected<void, output::RuntimeError> check_d_tag(std::string_view text,
+                                                      std::string_view field) {
   const std::string_view trimmed = trim_white_space(text);
   if (trimmed.empty()) {
     return message(fmt::format("farm config {} must not be empty", field));
@@ -45,8 +47,8 @@ std::expected<void, RuntimeError> check_d_tag(std::string_view text, std::string
 
 }  // namespace
 
-std::expected<FarmConfigScope, RuntimeError> resolve_scope(const PathsConfig& paths,
-                                                           std::optional<FarmConfigScope> scope) {
+std::expected<FarmConfigScope, output::RuntimeError> resolve_scope(
+    const fenwold::config::PathsConfig& paths, std::optional<FarmConfigScope> scope) {
   if (scope) {
     return *scope;
   }
@@ -59,8 +61,8 @@ std::expected<FarmConfigScope, RuntimeError> resolve_scope(const PathsConfig& pa
   return message(fmt::format("unsupported farm config path profile `{}`", paths.profile));
 }
 
-std::expected<std::filesystem::path, RuntimeError> config_path(const PathsConfig& paths,
-                                                               FarmConfigScope scope) {
+std::expected<std::filesystem::path, output::RuntimeError> config_path(
+    const fenwold::config::PathsConfig& paths, FarmConfigScope scope) {
   if (scope == FarmConfigScope::User) {
     const std::filesystem::path parent = paths.app_config_path.parent_path();
     if (parent.empty()) {
@@ -77,8 +79,8 @@ std::expected<std::filesystem::path, RuntimeError> config_path(const PathsConfig
   return parent / "config" / "apps" / "cli" / "farm.toml";
 }
 
-std::expected<platform::fs::ExclusiveFileLock, RuntimeError> lock(const PathsConfig& paths,
-                                                                 FarmConfigScope scope) {
+std::expected<platform::fs::ExclusiveFileLock, output::RuntimeError> lock(
+    const fenwold::config::PathsConfig& paths, FarmConfigScope scope) {
   auto path = config_path(paths, scope);
   FENWOLD_TRY(path);
   if (auto created =
@@ -89,8 +91,8 @@ std::expected<platform::fs::ExclusiveFileLock, RuntimeError> lock(const PathsCon
   return lock_for_change(*path);
 }
 
-std::expected<std::optional<ResolvedFarmConfig>, RuntimeError> load(
-    const PathsConfig& paths, std::optional<FarmConfigScope> scope) {
+std::expected<std::optional<ResolvedFarmConfig>, output::RuntimeError> load(
+    const fenwold::config::PathsConfig& paths, std::optional<FarmConfigScope> scope) {
   const auto resolved = resolve_scope(paths, scope);
   FENWOLD_TRY(resolved);
   const auto path = config_path(paths, *resolved);
@@ -118,8 +120,8 @@ std::expected<std::optional<ResolvedFarmConfig>, RuntimeError> load(
   return ResolvedFarmConfig{.document = std::move(*document), .path = *path, .scope = *resolved};
 }
 
-std::expected<std::string, RuntimeError> render(const FarmConfigDocument& document,
-                                                const std::filesystem::path& path) {
+std::expected<std::string, output::RuntimeError> render(const FarmConfigDocument& document,
+                                                        const std::filesystem::path& path) {
   auto text = platform::toml::to_toml(document, {.spread_lists = true,
                                                  .spread_nested_lists = true,
                                                  .implicit_parent_tables = true});
@@ -129,9 +131,9 @@ std::expected<std::string, RuntimeError> render(const FarmConfigDocument& docume
   return std::move(*text);
 }
 
-std::expected<std::filesystem::path, RuntimeError> write(const PathsConfig& paths,
-                                                         FarmConfigScope scope,
-                                                         const FarmConfigDocument& document) {
+std::expected<std::filesystem::path, output::RuntimeError> write(
+    const fenwold::config::PathsConfig& paths, FarmConfigScope scope,
+    const FarmConfigDocument& document) {
   FENWOLD_TRY(validate(document, scope));
   auto path = config_path(paths, scope);
   FENWOLD_TRY(path);
@@ -152,8 +154,8 @@ std::expected<std::filesystem::path, RuntimeError> write(const PathsConfig& path
   return std::move(*path);
 }
 
-std::expected<void, RuntimeError> validate(const FarmConfigDocument& document,
-                                           FarmConfigScope scope) {
+std::expected<void, output::RuntimeError> validate(const FarmConfigDocument& document,
+                                                   FarmConfigScope scope) {
   if (document.version != 1) {
     return message(fmt::format("farm config version must be {}, got {}", 1, document.version));
   }
@@ -199,7 +201,7 @@ std::vector<FarmMissingField> missing_fields(const FarmConfigDocument& document)
   return gaps;
 }
 
-std::expected<fenwold_events::listing::FenwoldListingDeliveryMethod, RuntimeError>
+std::expected<fenwold_events::listing::FenwoldListingDeliveryMethod, output::RuntimeError>
 delivery_method_model(const FarmListingDefaults& defaults) {
   using Method = fenwold_events::listing::FenwoldListingDeliveryMethod;
   const std::string_view method = trim_white_space(defaults.delivery_method);
@@ -212,4 +214,4 @@ delivery_method_model(const FarmListingDefaults& defaults) {
   return Method{Method::Other{std::string(method)}};
 }
 
-}  // namespace fenwold::runtime::farm_config
+}  // namespace fenwold::commands::farm

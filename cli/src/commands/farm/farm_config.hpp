@@ -16,27 +16,27 @@
 // Where "farm.toml" lives, how it is read, checked and written, and what a
 // draft still lacks before it can be published. Every failure is a
 // RuntimeError: a Message with the texts below, or Io with the system's.
-namespace fenwold::runtime::farm_config {
+namespace fenwold::commands::farm {
 
 // `scope` when given; else the path profile's: "interactive_user" gives
 // User, "repo_local" Workspace, any other fails with "unsupported farm
 // config path profile `{profile}`".
-std::expected<FarmConfigScope, domain::RuntimeError> resolve_scope(
-    const PathsConfig& paths, std::optional<FarmConfigScope> scope);
+std::expected<FarmConfigScope, output::RuntimeError> resolve_scope(
+    const fenwold::config::PathsConfig& paths, std::optional<FarmConfigScope> scope);
 
 // The file of `scope`, existing or not: "farm.toml" beside the user
 // configuration file, or under "config/apps/cli" beside the workspace
 // configuration file. Creates nothing. "app config path {} has no parent
 // directory" / "workspace config path {} has no parent directory".
-std::expected<std::filesystem::path, domain::RuntimeError> config_path(const PathsConfig& paths,
-                                                                       FarmConfigScope scope);
+std::expected<std::filesystem::path, output::RuntimeError> config_path(
+    const fenwold::config::PathsConfig& paths, FarmConfigScope scope);
 
 // Creates the folders of the file of `scope` and waits for the file's
 // change lock, which farm init, setup, set and publish hold from reading the
 // file to writing it back, so that two of them at once never lose one's
 // change. Failures are Io.
-std::expected<platform::fs::ExclusiveFileLock, domain::RuntimeError> lock(
-    const PathsConfig& paths, FarmConfigScope scope);
+std::expected<platform::fs::ExclusiveFileLock, output::RuntimeError> lock(
+    const fenwold::config::PathsConfig& paths, FarmConfigScope scope);
 
 // The document of the resolved scope, parsed and validated; nothing when
 // nothing is at its path. A path that cannot be looked at (a dangling
@@ -44,13 +44,13 @@ std::expected<platform::fs::ExclusiveFileLock, domain::RuntimeError> lock(
 // text that is no document "parse farm config {path}: {cause}" with the
 // reader's line and column; a failed check its own message.
 // Never creates or changes anything.
-std::expected<std::optional<ResolvedFarmConfig>, domain::RuntimeError> load(
-    const PathsConfig& paths, std::optional<FarmConfigScope> scope);
+std::expected<std::optional<ResolvedFarmConfig>, output::RuntimeError> load(
+    const fenwold::config::PathsConfig& paths, std::optional<FarmConfigScope> scope);
 
 // The document's text in the file's fixed layout, ending with a line
 // break; "encode farm config {path}: {cause}" for a publication time TOML
 // cannot hold.
-std::expected<std::string, domain::RuntimeError> render(const FarmConfigDocument& document,
+std::expected<std::string, output::RuntimeError> render(const FarmConfigDocument& document,
                                                         const std::filesystem::path& path);
 
 // Validates `document` against `scope`, creates the file's folders and
@@ -58,13 +58,14 @@ std::expected<std::string, domain::RuntimeError> render(const FarmConfigDocument
 // interrupted or failed write leaves the previous file as it was; an
 // existing file keeps its mode. Returns the file's path. Nothing is
 // touched when validation fails.
-std::expected<std::filesystem::path, domain::RuntimeError> write(
-    const PathsConfig& paths, FarmConfigScope scope, const FarmConfigDocument& document);
+std::expected<std::filesystem::path, output::RuntimeError> write(
+    const fenwold::config::PathsConfig& paths, FarmConfigScope scope,
+    const FarmConfigDocument& document);
 
 // The structural checks of every load and write, first failure only:
 // version 1, the scope, a non-blank account, the two d tags (non-blank,
 // well-formed once trimmed, equal).
-std::expected<void, domain::RuntimeError> validate(const FarmConfigDocument& document,
+std::expected<void, output::RuntimeError> validate(const FarmConfigDocument& document,
                                                    FarmConfigScope scope);
 
 // What the draft still lacks for publishing and listing defaults, in code
@@ -78,7 +79,7 @@ std::vector<FarmMissingField> missing_fields(const FarmConfigDocument& document)
 // "shipping" (exactly, once trimmed) by name, any other text as Other
 // carrying the trimmed text; blank fails with "farm config
 // listing_defaults.delivery_method must not be empty".
-std::expected<fenwold_events::listing::FenwoldListingDeliveryMethod, domain::RuntimeError>
+std::expected<fenwold_events::listing::FenwoldListingDeliveryMethod, output::RuntimeError>
 delivery_method_model(const FarmListingDefaults& defaults);
 
-}  // namespace fenwold::runtime::farm_config
+}  // namespace fenwold::commands::farm

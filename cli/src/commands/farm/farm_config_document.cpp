@@ -4,11 +4,11 @@
 
 namespace fenwold::platform::json {
 
-using runtime::farm_config::farm_config_scope_names;
-using runtime::farm_config::FarmConfigScope;
+using commands::farm::farm_config_scope_names;
+using commands::farm::FarmConfigScope;
 
 Value Codec<FarmConfigScope>::write(FarmConfigScope scope) {
-  return Value(std::string(runtime::farm_config::to_string(scope)));
+  return Value(std::string(commands::farm::to_string(scope)));
 }
 
 std::expected<FarmConfigScope, DecodeError> Codec<FarmConfigScope>::read(const Value& value) {

@@ -18,7 +18,7 @@
 // profile and record as they will be published, the defaults new listings
 // take, and what was last published. Texts are kept exactly as written;
 // the checks trim, the document never is.
-namespace fenwold::runtime::farm_config {
+namespace fenwold::commands::farm {
 
 // Which of the two farm files a document belongs to.
 enum class FarmConfigScope : std::uint8_t { User, Workspace };
@@ -81,22 +81,21 @@ enum class FarmMissingField : std::uint8_t {
   Country = 3,
 };
 
-}  // namespace fenwold::runtime::farm_config
+}  // namespace fenwold::commands::farm
 
 namespace fenwold::platform::json {
 
 // "user" or "workspace", also as a table whose only key is one of them;
 // any other kind of value fails with "expected enum FarmConfigScope".
 template <>
-struct Codec<runtime::farm_config::FarmConfigScope> {
-  static Value write(runtime::farm_config::FarmConfigScope scope);
-  static std::expected<runtime::farm_config::FarmConfigScope, DecodeError> read(
-      const Value& value);
+struct Codec<commands::farm::FarmConfigScope> {
+  static Value write(commands::farm::FarmConfigScope scope);
+  static std::expected<commands::farm::FarmConfigScope, DecodeError> read(const Value& value);
 };
 
 template <>
-struct RecordSchema<runtime::farm_config::FarmConfigSelection> {
-  using Selection = runtime::farm_config::FarmConfigSelection;
+struct RecordSchema<commands::farm::FarmConfigSelection> {
+  using Selection = commands::farm::FarmConfigSelection;
   static constexpr std::string_view name = "FarmConfigSelection";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("scope", &Selection::scope),
@@ -105,8 +104,8 @@ struct RecordSchema<runtime::farm_config::FarmConfigSelection> {
 };
 
 template <>
-struct RecordSchema<runtime::farm_config::FarmListingDefaults> {
-  using Defaults = runtime::farm_config::FarmListingDefaults;
+struct RecordSchema<commands::farm::FarmListingDefaults> {
+  using Defaults = commands::farm::FarmListingDefaults;
   static constexpr std::string_view name = "FarmListingDefaults";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("delivery_method", &Defaults::delivery_method),
@@ -114,8 +113,8 @@ struct RecordSchema<runtime::farm_config::FarmListingDefaults> {
 };
 
 template <>
-struct RecordSchema<runtime::farm_config::FarmPublicationStatus> {
-  using Publication = runtime::farm_config::FarmPublicationStatus;
+struct RecordSchema<commands::farm::FarmPublicationStatus> {
+  using Publication = commands::farm::FarmPublicationStatus;
   static constexpr std::string_view name = "FarmPublicationStatus";
   static constexpr bool closed = true;
   static constexpr FieldList fields{
@@ -126,8 +125,8 @@ struct RecordSchema<runtime::farm_config::FarmPublicationStatus> {
 };
 
 template <>
-struct RecordSchema<runtime::farm_config::FarmConfigDocument> {
-  using Document = runtime::farm_config::FarmConfigDocument;
+struct RecordSchema<commands::farm::FarmConfigDocument> {
+  using Document = commands::farm::FarmConfigDocument;
   static constexpr std::string_view name = "FarmConfigDocument";
   static constexpr bool closed = true;
   static constexpr FieldList fields{

@@ -10,13 +10,11 @@
 #include "fenwold_events_codec/d_tag.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 
 namespace {
 
-using domain::RuntimeError;
-using farm_config::FarmConfigDocument;
-using farm_config::FarmMissingField;
+using output::RuntimeError;
 using platform::text::non_empty;
 using platform::text::trim_white_space;
 
@@ -56,14 +54,14 @@ std::string generate_d_tag(platform::clock::TimePoint now) {
       d_tag_counter.fetch_add(1, std::memory_order_relaxed));
 }
 
-std::expected<std::string, RuntimeError> required_d_tag(std::string_view text) {
+std::expected<std::string, output::RuntimeError> required_d_tag(std::string_view text) {
   const std::string_view trimmed = trim_white_space(text);
   if (trimmed.empty()) {
-    return std::unexpected(RuntimeError::message("farm_d_tag must not be empty"));
+    return std::unexpected(output::RuntimeError::message("farm_d_tag must not be empty"));
   }
   if (!fenwold_events_codec::d_tag::is_d_tag_base64url(trimmed)) {
     return std::unexpected(
-        RuntimeError::message("farm_d_tag must be a 22-character base64url identifier"));
+        output::RuntimeError::message("farm_d_tag must be a 22-character base64url identifier"));
   }
   return std::string(trimmed);
 }
@@ -90,9 +88,9 @@ std::optional<std::string> optional_arg_or_existing(const std::optional<std::str
   return trimmed_text(existing);
 }
 
-farm_config::FarmPublicationStatus publication_for_document(const FarmConfigDocument* existing,
-                                                            std::string_view account_id,
-                                                            std::string_view d_tag) {
+FarmPublicationStatus publication_for_document(const FarmConfigDocument* existing,
+                                               std::string_view account_id,
+                                               std::string_view d_tag) {
   if (existing != nullptr && existing->farm.d_tag == d_tag &&
       existing->selection.account == account_id) {
     return existing->publication;
@@ -100,17 +98,17 @@ farm_config::FarmPublicationStatus publication_for_document(const FarmConfigDocu
   return {};
 }
 
-std::expected<std::optional<accounts::AccountRecordView>, RuntimeError> configured_account(
-    const RuntimeConfig& config, const Environment& environment, std::string_view account_id) {
-  auto manager = accounts::account_manager(config, environment);
+std::expected<std::optional<commands::account::AccountRecordView>, output::RuntimeError>
+configured_account(const fenwold::config::RuntimeConfig& config,
+                   const fenwold::config::Environment& environment, std::string_view account_id) {
+  auto manager = commands::account::account_manager(config, environment);
   FENWOLD_TRY(manager);
-  auto snapshot = accounts::snapshot_from_manager(*manager);
+  auto snapshot = commands::account::snapshot_from_manager(*manager);
   FENWOLD_TRY(snapshot);
-  const auto found = std::find_if(
-      snapshot->accounts.begin(), snapshot->accounts.end(),
-      [&](const accounts::AccountRecordView& view) {
-        return view.record.account_id.as_str() == account_id;
-      });
+  const auto found = std::find_if(snapshot->accounts.begin(), snapshot->accounts.end(),
+                                  [&](const commands::account::AccountRecordView& view) {
+                                    return view.record.account_id.as_str() == account_id;
+                                  });
   if (found == snapshot->accounts.end()) {
     return std::nullopt;
   }
@@ -139,7 +137,7 @@ std::string human_field_value(cli::FarmFieldArg field, std::string_view value) {
   std::size_t start = 0;
   while (true) {
     const std::size_t end = std::min(value.find('_', start), value.size());
-    written += render::capitalize_ascii_word(value.substr(start, end - start));
+    written += output::capitalize_ascii_word(value.substr(start, end - start));
     if (end == value.size()) {
       return written;
     }
@@ -169,21 +167,20 @@ std::vector<std::string> missing_field_actions(const std::vector<FarmMissingFiel
 
 std::vector<std::string> farm_setup_actions(const FarmConfigDocument& document) {
   std::vector<std::string> actions{"fenwold farm check"};
-  if (farm_config::missing_fields(document).empty() && !publish_refusal(document)) {
+  if (missing_fields(document).empty() && !publish_refusal(document)) {
     actions.emplace_back("fenwold farm publish");
   }
   return actions;
 }
 
-domain::FarmPublicationView publication_view(
-    const farm_config::FarmPublicationStatus& publication) {
+FarmPublicationView publication_view(const FarmPublicationStatus& publication) {
   return {
       .profile_state = published(publication.profile_published_at, publication.profile_event_id)
-                           ? domain::FarmPublicationState::published
-                           : domain::FarmPublicationState::not_published,
+                           ? FarmPublicationState::published
+                           : FarmPublicationState::not_published,
       .farm_state = published(publication.farm_published_at, publication.farm_event_id)
-                        ? domain::FarmPublicationState::published
-                        : domain::FarmPublicationState::not_published,
+                        ? FarmPublicationState::published
+                        : FarmPublicationState::not_published,
       .profile_event_id = publication.profile_event_id,
       .farm_event_id = publication.farm_event_id,
       .profile_published_at = publication.profile_published_at,
@@ -191,11 +188,11 @@ domain::FarmPublicationView publication_view(
   };
 }
 
-domain::FarmConfigSummaryView summary_view(farm_config::FarmConfigScope scope, std::string path,
-                                           const FarmConfigDocument& document,
-                                           std::optional<std::string> pubkey) {
+FarmConfigSummaryView summary_view(FarmConfigScope scope, std::string path,
+                                   const FarmConfigDocument& document,
+                                   std::optional<std::string> pubkey) {
   return {
-      .scope = std::string(farm_config::to_string(scope)),
+      .scope = std::string(to_string(scope)),
       .path = std::move(path),
       .selected_account_id = document.selection.account,
       .selected_account_pubkey = std::move(pubkey),
@@ -207,13 +204,13 @@ domain::FarmConfigSummaryView summary_view(farm_config::FarmConfigScope scope, s
   };
 }
 
-std::expected<domain::FarmSetupView, RuntimeError> save_draft_view(
-    domain::FarmSetupState state, farm_config::FarmConfigScope scope, std::string pubkey,
+std::expected<FarmSetupView, output::RuntimeError> save_draft_view(
+    FarmSetupState state, FarmConfigScope scope, std::string pubkey,
     const FarmConfigDocument& document, std::optional<std::string> reason,
-    std::vector<std::string> actions, const RuntimeConfig& config) {
-  auto path = farm_config::write(config.paths, scope, document);
+    std::vector<std::string> actions, const fenwold::config::RuntimeConfig& config) {
+  auto path = write(config.paths, scope, document);
   FENWOLD_TRY(path);
-  return domain::FarmSetupView{
+  return FarmSetupView{
       .state = state,
       .source = std::string(farm_config_source),
       .config = summary_view(scope, path->string(), document, std::move(pubkey)),
@@ -222,9 +219,9 @@ std::expected<domain::FarmSetupView, RuntimeError> save_draft_view(
   };
 }
 
-domain::FarmSetupView missing_selected_account_setup_view() {
+FarmSetupView missing_selected_account_setup_view() {
   return {
-      .state = domain::FarmSetupState::unconfigured,
+      .state = FarmSetupState::unconfigured,
       .source = std::string(farm_config_source),
       .config = std::nullopt,
       .reason = "choose or create an account before setting up your farm",
@@ -232,12 +229,11 @@ domain::FarmSetupView missing_selected_account_setup_view() {
   };
 }
 
-std::optional<farm_config::FarmConfigScope> config_scope(std::optional<cli::FarmScope> scope) {
+std::optional<FarmConfigScope> config_scope(std::optional<cli::FarmScope> scope) {
   if (!scope) {
     return std::nullopt;
   }
-  return *scope == cli::FarmScope::User ? farm_config::FarmConfigScope::User
-                                        : farm_config::FarmConfigScope::Workspace;
+  return *scope == cli::FarmScope::User ? FarmConfigScope::User : FarmConfigScope::Workspace;
 }
 
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

@@ -18,7 +18,7 @@
 // What the farm commands share: the farm's identifier, the effective
 // values of the draft's duplicated fields, the draft's account, and the
 // views of a draft.
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 
 inline constexpr std::string_view farm_config_source = "farm config · local first";
 
@@ -29,13 +29,12 @@ std::string generate_d_tag(platform::clock::TimePoint now);
 
 // The trimmed text when it is a d tag: "farm_d_tag must not be empty",
 // "farm_d_tag must be a 22-character base64url identifier".
-std::expected<std::string, domain::RuntimeError> required_d_tag(std::string_view text);
+std::expected<std::string, output::RuntimeError> required_d_tag(std::string_view text);
 
 // The profile's name, else the farm record's; trimmed, blank as absent.
-std::optional<std::string> resolved_name(const farm_config::FarmConfigDocument& document);
+std::optional<std::string> resolved_name(const FarmConfigDocument& document);
 // The listing defaults' primary location, else the farm location's.
-std::optional<std::string> resolved_location_primary(
-    const farm_config::FarmConfigDocument& document);
+std::optional<std::string> resolved_location_primary(const FarmConfigDocument& document);
 
 // The argument trimmed when not blank, else the existing value trimmed
 // when not blank, else absent: a blank argument never clears a value.
@@ -44,51 +43,47 @@ std::optional<std::string> optional_arg_or_existing(const std::optional<std::str
 
 // The existing publication record while the account and the farm d tag
 // stay exactly the same, else an empty one.
-farm_config::FarmPublicationStatus publication_for_document(
-    const farm_config::FarmConfigDocument* existing, std::string_view account_id,
-    std::string_view d_tag);
+FarmPublicationStatus publication_for_document(const FarmConfigDocument* existing,
+                                               std::string_view account_id, std::string_view d_tag);
 
 // The local account whose id is exactly `account_id`, or nothing.
-std::expected<std::optional<accounts::AccountRecordView>, domain::RuntimeError>
-configured_account(const RuntimeConfig& config, const Environment& environment,
-                   std::string_view account_id);
+std::expected<std::optional<commands::account::AccountRecordView>, output::RuntimeError>
+configured_account(const fenwold::config::RuntimeConfig& config,
+                   const fenwold::config::Environment& environment, std::string_view account_id);
 
 // The farm record's location, created from the listing defaults' location
 // (primary trimmed, blank as absent; no geographic record) when it has none.
-fenwold_events::farm::FenwoldFarmLocation& ensure_farm_location(
-    farm_config::FarmConfigDocument& document);
+fenwold_events::farm::FenwoldFarmLocation& ensure_farm_location(FarmConfigDocument& document);
 
 // "local_delivery" as "Local Delivery" for the delivery field; any other
 // field's value unchanged.
 std::string human_field_value(cli::FarmFieldArg field, std::string_view value);
 
 // The labels of the gaps ("Farm name", "Location", ...) in order.
-std::vector<std::string> missing_field_labels(
-    const std::vector<farm_config::FarmMissingField>& gaps);
+std::vector<std::string> missing_field_labels(const std::vector<FarmMissingField>& gaps);
 // One fix command per gap, in order, each once.
-std::vector<std::string> missing_field_actions(
-    const std::vector<farm_config::FarmMissingField>& gaps);
+std::vector<std::string> missing_field_actions(const std::vector<FarmMissingField>& gaps);
 
 // "fenwold farm check", then "fenwold farm publish" when nothing is missing
 // and publish would accept the draft.
-std::vector<std::string> farm_setup_actions(const farm_config::FarmConfigDocument& document);
+std::vector<std::string> farm_setup_actions(const FarmConfigDocument& document);
 
-domain::FarmPublicationView publication_view(const farm_config::FarmPublicationStatus& publication);
+FarmPublicationView publication_view(const FarmPublicationStatus& publication);
 
-domain::FarmConfigSummaryView summary_view(farm_config::FarmConfigScope scope, std::string path,
-                                           const farm_config::FarmConfigDocument& document,
-                                           std::optional<std::string> pubkey);
+FarmConfigSummaryView summary_view(FarmConfigScope scope, std::string path,
+                                   const FarmConfigDocument& document,
+                                   std::optional<std::string> pubkey);
 
 // Writes the draft, then its setup view; the write's error otherwise.
-std::expected<domain::FarmSetupView, domain::RuntimeError> save_draft_view(
-    domain::FarmSetupState state, farm_config::FarmConfigScope scope, std::string pubkey,
-    const farm_config::FarmConfigDocument& document, std::optional<std::string> reason,
-    std::vector<std::string> actions, const RuntimeConfig& config);
+std::expected<FarmSetupView, output::RuntimeError> save_draft_view(
+    FarmSetupState state, FarmConfigScope scope, std::string pubkey,
+    const FarmConfigDocument& document, std::optional<std::string> reason,
+    std::vector<std::string> actions, const fenwold::config::RuntimeConfig& config);
 
 // "unconfigured": no account to set the farm up for.
-domain::FarmSetupView missing_selected_account_setup_view();
+FarmSetupView missing_selected_account_setup_view();
 
 // The command line's scope as the file's.
-std::optional<farm_config::FarmConfigScope> config_scope(std::optional<cli::FarmScope> scope);
+std::optional<FarmConfigScope> config_scope(std::optional<cli::FarmScope> scope);
 
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

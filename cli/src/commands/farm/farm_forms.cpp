@@ -5,7 +5,7 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::farm {
 
 namespace {
 
@@ -22,17 +22,19 @@ std::optional<std::string> first_of(const std::optional<std::string>& preferred,
   return chosen ? chosen : trimmed(fallback);
 }
 
-Rendered render_rows(OutputBuffer& buffer, std::string_view title,
-                     const std::vector<FieldRow>& rows) {
-  std::vector<PairRow> pairs;
-  for (const FieldRow& row : rows) {
+output::Rendered render_rows(output::OutputBuffer& buffer, std::string_view title,
+                             const std::vector<output::FieldRow>& rows) {
+  std::vector<output::PairRow> pairs;
+  for (const output::FieldRow& row : rows) {
     pairs.push_back({row.label, row.value});
   }
-  return render_pairs(buffer, title, pairs);
+  return output::render_pairs(buffer, title, pairs);
 }
 
-Rendered render_next_lines(OutputBuffer& buffer, const std::vector<std::string>& actions) {
-  return actions.empty() ? Rendered{} : render_item_section(buffer, "Next", actions);
+output::Rendered render_next_lines(output::OutputBuffer& buffer,
+                                   const std::vector<std::string>& actions) {
+  return actions.empty() ? output::Rendered{}
+                         : output::render_item_section(buffer, "Next", actions);
 }
 
 std::optional<std::string> farm_location_text(
@@ -43,20 +45,46 @@ std::optional<std::string> farm_location_text(
 
 }  // namespace
 
-Rendered render_farm_summary(OutputBuffer& buffer, const domain::FarmConfigSummaryView& summary) {
-  std::vector<FieldRow> rows;
-  push_row(rows, "Name", trimmed(summary.name));
+output::Rendered render_farm_summary(output::OutputBuffer& buffer,
+                                     const FarmConfigSummaryView& summary) {
+  std::vector<output::FieldRow> rows;
+  output::push_row(rows, "Name", trimmed(summary.name));
   rows.push_back({"Scope", summary.scope});
-  push_row(rows, "Place", trimmed(summary.location_primary));
+  output::push_row(rows, "Place", trimmed(summary.location_primary));
   const std::string delivery(trim_white_space(summary.delivery_method));
   if (!delivery.empty()) {
-    rows.push_back({"Delivery", humanize_delivery_method(delivery)});
+    rows.push_back({"Delivery", output::humanize_delivery_method(delivery)});
   }
   return render_rows(buffer, "Farm", rows);
 }
 
-Rendered AlternativeForm<domain::FarmShow>::render(OutputBuffer& buffer,
-                                                   const domain::FarmGetView& view) {
+output::Rendered render_farm_publish_component(output::OutputBuffer& buffer, std::string_view title,
+                                               const FarmPublishComponentView& component) {
+  std::vector<output::FieldRow> rows{{"state", std::string(output::word_of(component.state))},
+                                     {"rpc method", component.rpc_method},
+                                     {"event kind", std::to_string(component.event_kind)}};
+  const std::pair<std::string_view, const std::optional<std::string>*> optional_rows[] = {
+      {"job id", &component.job_id},
+      {"job status", &component.job_status},
+      {"event id", &component.event_id},
+      {"event addr", &component.event_addr},
+      {"reason", &component.reason}};
+  for (const auto& [label, value] : optional_rows) {
+    if (*value) {
+      rows.push_back({std::string(label), **value});
+    }
+  }
+  return render_rows(buffer, title, rows);
+}
+
+}  // namespace fenwold::commands::farm
+
+namespace fenwold::output {
+
+using platform::text::trim_white_space;
+
+Rendered AlternativeForm<commands::farm::FarmShow>::render(
+    OutputBuffer& buffer, const commands::farm::FarmGetView& view) {
   if (!view.document) {
     Rendered step = buffer.append("Farm draft not found\n");
     if (step) step = render_actions(buffer, view.actions);
@@ -68,28 +96,35 @@ Rendered AlternativeForm<domain::FarmShow>::render(OutputBuffer& buffer,
   const auto& location = document.listing_defaults.location;
   using Location = fenwold_events::farm::FenwoldFarmLocation;
   std::vector<FieldRow> rows;
-  push_row(rows, "Name", first_of(profile.name, farm.name));
+  push_row(rows, "Name", commands::farm::first_of(profile.name, farm.name));
   push_row(rows, "Display name", profile.display_name);
-  push_row(rows, "About", first_of(profile.about, farm.about));
-  push_row(rows, "Website", first_of(profile.website, farm.website));
-  push_row(rows, "Place", first_of(location.primary, farm_location_text(farm, &Location::primary)));
-  push_row(rows, "City", first_of(location.city, farm_location_text(farm, &Location::city)));
-  push_row(rows, "Region", first_of(location.region, farm_location_text(farm, &Location::region)));
+  push_row(rows, "About", commands::farm::first_of(profile.about, farm.about));
+  push_row(rows, "Website", commands::farm::first_of(profile.website, farm.website));
+  push_row(rows, "Place",
+           commands::farm::first_of(location.primary,
+                                    commands::farm::farm_location_text(farm, &Location::primary)));
+  push_row(rows, "City",
+           commands::farm::first_of(location.city,
+                                    commands::farm::farm_location_text(farm, &Location::city)));
+  push_row(rows, "Region",
+           commands::farm::first_of(location.region,
+                                    commands::farm::farm_location_text(farm, &Location::region)));
   push_row(rows, "Country",
-           first_of(location.country, farm_location_text(farm, &Location::country)));
-  if (auto delivery = trimmed(document.listing_defaults.delivery_method)) {
+           commands::farm::first_of(location.country,
+                                    commands::farm::farm_location_text(farm, &Location::country)));
+  if (auto delivery = commands::farm::trimmed(document.listing_defaults.delivery_method)) {
     rows.push_back({"Delivery", humanize_delivery_method(*delivery)});
   }
   rows.push_back({"Scope", document.selection.scope});
   rows.push_back({"Farm tag", document.selection.farm_d_tag});
   Rendered step = buffer.append("Farm draft\n\n");
-  if (step) step = render_rows(buffer, "Farm", rows);
+  if (step) step = commands::farm::render_rows(buffer, "Farm", rows);
   return step;
 }
 
-Rendered AlternativeForm<domain::FarmSet>::render(OutputBuffer& buffer,
-                                                  const domain::FarmSetView& view) {
-  if (view.state == domain::FarmSetState::unconfigured) {
+Rendered AlternativeForm<commands::farm::FarmSet>::render(OutputBuffer& buffer,
+                                                          const commands::farm::FarmSetView& view) {
+  if (view.state == commands::farm::FarmSetState::unconfigured) {
     Rendered step = buffer.append("Farm draft not found\n");
     if (step) step = render_actions(buffer, view.actions);
     return step;
@@ -97,14 +132,14 @@ Rendered AlternativeForm<domain::FarmSet>::render(OutputBuffer& buffer,
   const PairRow changed[] = {{"Field", view.field}, {"Value", view.value}};
   Rendered step = buffer.append("Farm updated\n\n");
   if (step) step = render_pairs(buffer, "Changed", changed);
-  if (step && view.config) step = render_farm_summary(buffer, *view.config);
-  if (step) step = render_next_lines(buffer, view.actions);
+  if (step && view.config) step = commands::farm::render_farm_summary(buffer, *view.config);
+  if (step) step = commands::farm::render_next_lines(buffer, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::FarmSetup>::render(OutputBuffer& buffer,
-                                                    const domain::FarmSetupView& view) {
-  if (view.state == domain::FarmSetupState::unconfigured) {
+Rendered AlternativeForm<commands::farm::FarmSetup>::render(
+    OutputBuffer& buffer, const commands::farm::FarmSetupView& view) {
+  if (view.state == commands::farm::FarmSetupState::unconfigured) {
     Rendered step = buffer.append("Not ready yet\n\nMissing\n  Resolved account\n");
     if (step) step = render_actions(buffer, view.actions);
     return step;
@@ -112,18 +147,18 @@ Rendered AlternativeForm<domain::FarmSetup>::render(OutputBuffer& buffer,
   Rendered step = buffer.append("Farm draft saved\n");
   if (step && view.reason) step = buffer.append(fmt::format("\n{}\n", *view.reason));
   if (step && view.config) step = buffer.append("\n");
-  if (step && view.config) step = render_farm_summary(buffer, *view.config);
-  if (step) step = render_next_lines(buffer, view.actions);
+  if (step && view.config) step = commands::farm::render_farm_summary(buffer, *view.config);
+  if (step) step = commands::farm::render_next_lines(buffer, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::FarmCheck>::render(OutputBuffer& buffer,
-                                                    const domain::FarmStatusView& view) {
-  if (view.state == domain::FarmStatusState::ready) {
+Rendered AlternativeForm<commands::farm::FarmCheck>::render(
+    OutputBuffer& buffer, const commands::farm::FarmStatusView& view) {
+  if (view.state == commands::farm::FarmStatusState::ready) {
     Rendered step = buffer.append("Farm ready to publish\n");
     if (step && view.config) step = buffer.append("\n");
-    if (step && view.config) step = render_farm_summary(buffer, *view.config);
-    if (step) step = render_next_lines(buffer, view.actions);
+    if (step && view.config) step = commands::farm::render_farm_summary(buffer, *view.config);
+    if (step) step = commands::farm::render_next_lines(buffer, view.actions);
     return step;
   }
   Rendered step = buffer.append("Farm not ready yet\n");
@@ -138,26 +173,9 @@ Rendered AlternativeForm<domain::FarmCheck>::render(OutputBuffer& buffer,
   return step;
 }
 
-Rendered render_farm_publish_component(OutputBuffer& buffer, std::string_view title,
-                                       const domain::FarmPublishComponentView& component) {
-  std::vector<FieldRow> rows{{"state", std::string(domain::word_of(component.state))},
-                             {"rpc method", component.rpc_method},
-                             {"event kind", std::to_string(component.event_kind)}};
-  const std::pair<std::string_view, const std::optional<std::string>*> optional_rows[] = {
-      {"job id", &component.job_id},       {"job status", &component.job_status},
-      {"event id", &component.event_id},   {"event addr", &component.event_addr},
-      {"reason", &component.reason}};
-  for (const auto& [label, value] : optional_rows) {
-    if (*value) {
-      rows.push_back({std::string(label), **value});
-    }
-  }
-  return render_rows(buffer, title, rows);
-}
-
-Rendered AlternativeForm<domain::FarmPublish>::render(OutputBuffer& buffer,
-                                                      const domain::FarmPublishView& view) {
-  if (view.state == domain::FarmPublishState::unconfigured) {
+Rendered AlternativeForm<commands::farm::FarmPublish>::render(
+    OutputBuffer& buffer, const commands::farm::FarmPublishView& view) {
+  if (view.state == commands::farm::FarmPublishState::unconfigured) {
     Rendered step = buffer.append("Not ready yet\n");
     if (step && !view.missing.empty()) step = buffer.append("\n");
     if (step && !view.missing.empty()) step = render_item_section(buffer, "Missing", view.missing);
@@ -173,12 +191,12 @@ Rendered AlternativeForm<domain::FarmPublish>::render(OutputBuffer& buffer,
   Rendered step =
       buffer.append(fmt::format("farm publish · {}\n\n", platform::json::word_of(view.state)));
   if (step) step = render_pairs(buffer, "farm", farm_rows);
-  if (step) step = render_farm_publish_component(buffer, "profile", view.profile);
-  if (step) step = render_farm_publish_component(buffer, "farm record", view.farm);
+  if (step) step = commands::farm::render_farm_publish_component(buffer, "profile", view.profile);
+  if (step) step = commands::farm::render_farm_publish_component(buffer, "farm record", view.farm);
   if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
   if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
   if (step) step = render_actions(buffer, view.actions);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

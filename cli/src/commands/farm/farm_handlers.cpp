@@ -5,57 +5,64 @@
 
 namespace fenwold::commands::farm {
 
-DispatchResult get(const runtime::RuntimeConfig& config, const cli::FarmScopedArgs& args) {
-  return output_of<domain::FarmShow>(runtime::farm::get(config, args.scope));
+output::DispatchResult run_get(const fenwold::config::RuntimeConfig& config,
+                               const FarmScopedArgs& args) {
+  return output_of<FarmShow>(get(config, args.scope));
 }
 
-DispatchResult set(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
-                   const cli::FarmSetArgs& args) {
-  return output_of<domain::FarmSet>(runtime::farm::set(config, environment, args));
+output::DispatchResult run_set(const fenwold::config::RuntimeConfig& config,
+                               const fenwold::config::Environment& environment,
+                               const FarmSetArgs& args) {
+  return output_of<FarmSet>(set(config, environment, args));
 }
 
-DispatchResult init(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
-                    const cli::FarmInitArgs& args) {
-  return output_of<domain::FarmSetup>(runtime::farm::init(config, environment, args));
+output::DispatchResult run_init(const fenwold::config::RuntimeConfig& config,
+                                const fenwold::config::Environment& environment,
+                                const FarmInitArgs& args) {
+  return output_of<FarmSetup>(init(config, environment, args));
 }
 
-DispatchResult setup(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
-                     const cli::FarmSetupArgs& args) {
-  return output_of<domain::FarmSetup>(runtime::farm::setup(config, environment, args));
+output::DispatchResult run_setup(const fenwold::config::RuntimeConfig& config,
+                                 const fenwold::config::Environment& environment,
+                                 const FarmSetupArgs& args) {
+  return output_of<FarmSetup>(setup(config, environment, args));
 }
 
-DispatchResult status(const runtime::RuntimeConfig& config,
-                      const runtime::Environment& environment, const cli::FarmScopedArgs& args) {
-  return output_of<domain::FarmCheck>(runtime::farm::status(config, environment, args.scope));
+output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config,
+                                  const fenwold::config::Environment& environment,
+                                  const FarmScopedArgs& args) {
+  return output_of<FarmCheck>(status(config, environment, args.scope));
 }
 
-DispatchResult publish(const runtime::RuntimeConfig& config,
-                       const runtime::Environment& environment, const cli::FarmPublishArgs& args) {
-  return output_of<domain::FarmPublish>(runtime::farm::publish(config, environment, args));
+output::DispatchResult run_publish(const fenwold::config::RuntimeConfig& config,
+                                   const fenwold::config::Environment& environment,
+                                   const FarmPublishArgs& args) {
+  return output_of<FarmPublish>(publish(config, environment, args));
 }
 
-DispatchResult dispatch_farm(const cli::FarmArgs& args, const runtime::RuntimeConfig& config,
-                             const runtime::Environment& environment) {
+output::DispatchResult dispatch_farm(const FarmArgs& args,
+                                     const fenwold::config::RuntimeConfig& config,
+                                     const fenwold::config::Environment& environment) {
   struct Subcommand {
-    const runtime::RuntimeConfig& config;
-    const runtime::Environment& environment;
-    DispatchResult operator()(const cli::FarmCommand::Init& command) const {
-      return init(config, environment, command.args);
+    const fenwold::config::RuntimeConfig& config;
+    const fenwold::config::Environment& environment;
+    output::DispatchResult operator()(const FarmCommand::Init& command) const {
+      return run_init(config, environment, command.args);
     }
-    DispatchResult operator()(const cli::FarmCommand::Set& command) const {
-      return set(config, environment, command.args);
+    output::DispatchResult operator()(const FarmCommand::Set& command) const {
+      return run_set(config, environment, command.args);
     }
-    DispatchResult operator()(const cli::FarmCommand::Publish& command) const {
-      return publish(config, environment, command.args);
+    output::DispatchResult operator()(const FarmCommand::Publish& command) const {
+      return run_publish(config, environment, command.args);
     }
-    DispatchResult operator()(const cli::FarmCommand::Setup& command) const {
-      return setup(config, environment, command.args);
+    output::DispatchResult operator()(const FarmCommand::Setup& command) const {
+      return run_setup(config, environment, command.args);
     }
-    DispatchResult operator()(const cli::FarmCommand::Check& command) const {
-      return status(config, environment, command.args);
+    output::DispatchResult operator()(const FarmCommand::Check& command) const {
+      return run_status(config, environment, command.args);
     }
-    DispatchResult operator()(const cli::FarmCommand::Show& command) const {
-      return get(config, command.args);
+    output::DispatchResult operator()(const FarmCommand::Show& command) const {
+      return run_get(config, command.args);
     }
   };
   return std::visit(Subcommand{config, environment}, args.command.value);

@@ -11,27 +11,29 @@ namespace fenwold::commands::farm {
 
 // "unconfigured" gives the unconfigured outcome (exit 3), every other
 // state success.
-DispatchResult get(const fenwold::runtime::RuntimeConfig& config, const cli::FarmScopedArgs& args);
-DispatchResult set(const fenwold::runtime::RuntimeConfig& config,
-                   const fenwold::runtime::Environment& environment, const cli::FarmSetArgs& args);
-DispatchResult init(const fenwold::runtime::RuntimeConfig& config,
-                    const fenwold::runtime::Environment& environment,
-                    const cli::FarmInitArgs& args);
-DispatchResult setup(const fenwold::runtime::RuntimeConfig& config,
-                     const fenwold::runtime::Environment& environment,
-                     const cli::FarmSetupArgs& args);
-DispatchResult status(const fenwold::runtime::RuntimeConfig& config,
-                      const fenwold::runtime::Environment& environment,
-                      const cli::FarmScopedArgs& args);
+output::DispatchResult run_get(const fenwold::config::RuntimeConfig& config,
+                               const FarmScopedArgs& args);
+output::DispatchResult run_set(const fenwold::config::RuntimeConfig& config,
+                               const fenwold::config::Environment& environment,
+                               const FarmSetArgs& args);
+output::DispatchResult run_init(const fenwold::config::RuntimeConfig& config,
+                                const fenwold::config::Environment& environment,
+                                const FarmInitArgs& args);
+output::DispatchResult run_setup(const fenwold::config::RuntimeConfig& config,
+                                 const fenwold::config::Environment& environment,
+                                 const FarmSetupArgs& args);
+output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config,
+                                  const fenwold::config::Environment& environment,
+                                  const FarmScopedArgs& args);
 // "error" gives the error outcome, "partial" and "unavailable" the
 // unavailable one, "unconfigured" the unconfigured one, others success.
-DispatchResult publish(const fenwold::runtime::RuntimeConfig& config,
-                       const fenwold::runtime::Environment& environment,
-                       const cli::FarmPublishArgs& args);
+output::DispatchResult run_publish(const fenwold::config::RuntimeConfig& config,
+                                   const fenwold::config::Environment& environment,
+                                   const FarmPublishArgs& args);
 
 // The `farm` family's subcommands.
-DispatchResult dispatch_farm(const cli::FarmArgs& args,
-                             const fenwold::runtime::RuntimeConfig& config,
-                             const fenwold::runtime::Environment& environment);
+output::DispatchResult dispatch_farm(const FarmArgs& args,
+                                     const fenwold::config::RuntimeConfig& config,
+                                     const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::farm

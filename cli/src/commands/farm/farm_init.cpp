@@ -9,13 +9,11 @@
 // `farm init` and `farm setup`: both rebuild the whole draft from the
 // chosen values; nothing else of an existing draft survives but its
 // publication record, and that only for the same account and d tag.
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 
 namespace {
 
-using domain::RuntimeError;
-using farm_config::FarmConfigDocument;
-using farm_config::FarmConfigScope;
+using output::RuntimeError;
 using platform::text::non_empty;
 
 // The values a rebuilt draft is made of.
@@ -39,8 +37,8 @@ struct DraftValues {
 // the rebuilt draft is written.
 struct DraftStart {
   FarmConfigScope scope;
-  std::optional<accounts::AccountRecordView> account;
-  std::optional<farm_config::ResolvedFarmConfig> existing;
+  std::optional<commands::account::AccountRecordView> account;
+  std::optional<ResolvedFarmConfig> existing;
   std::optional<platform::fs::ExclusiveFileLock> lock;
 
   const FarmConfigDocument* existing_document() const {
@@ -48,28 +46,28 @@ struct DraftStart {
   }
 };
 
-std::expected<DraftStart, RuntimeError> start_draft(const RuntimeConfig& config,
-                                                    const Environment& environment,
-                                                    std::optional<cli::FarmScope> scope) {
-  auto resolved = farm_config::resolve_scope(config.paths, config_scope(scope));
+std::expected<DraftStart, output::RuntimeError> start_draft(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    std::optional<cli::FarmScope> scope) {
+  auto resolved = resolve_scope(config.paths, config_scope(scope));
   FENWOLD_TRY(resolved);
-  auto resolution = accounts::resolve_account_resolution(config, environment);
+  auto resolution = commands::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
   if (!resolution->resolved_account) {
     return DraftStart{*resolved, std::nullopt, std::nullopt, std::nullopt};
   }
-  auto lock = farm_config::lock(config.paths, *resolved);
+  auto lock = commands::farm::lock(config.paths, *resolved);
   FENWOLD_TRY(lock);
-  auto existing = farm_config::load(config.paths, *resolved);
+  auto existing = load(config.paths, *resolved);
   FENWOLD_TRY(existing);
   return DraftStart{*resolved, std::move(resolution->resolved_account), std::move(*existing),
                     std::move(*lock)};
 }
 
 // The given d tag, else the existing one as stored, else a new one.
-std::expected<std::string, RuntimeError> chosen_d_tag(const std::optional<std::string>& given,
-                                                      const FarmConfigDocument* existing,
-                                                      const Environment& environment) {
+std::expected<std::string, output::RuntimeError> chosen_d_tag(
+    const std::optional<std::string>& given, const FarmConfigDocument* existing,
+    const fenwold::config::Environment& environment) {
   if (given) {
     return required_d_tag(*given);
   }
@@ -145,27 +143,28 @@ std::optional<std::string> existing_place(const FarmConfigDocument& document,
 
 // An account's label, else its id, else nothing: the name a draft gets
 // when none is given.
-std::string account_name(const accounts::AccountRecordView& account) {
+std::string account_name(const commands::account::AccountRecordView& account) {
   if (auto label = account.record.label ? non_empty(*account.record.label) : std::nullopt) {
     return *label;
   }
   return non_empty(account.record.account_id.as_str()).value_or("");
 }
 
-std::expected<std::string, RuntimeError> required_value(std::string_view value,
-                                                        std::string_view label) {
+std::expected<std::string, output::RuntimeError> required_value(std::string_view value,
+                                                                std::string_view label) {
   auto text = non_empty(value);
   if (!text) {
-    return std::unexpected(RuntimeError::message(fmt::format("{} must not be empty", label)));
+    return std::unexpected(
+        output::RuntimeError::message(fmt::format("{} must not be empty", label)));
   }
   return std::move(*text);
 }
 
 }  // namespace
 
-std::expected<domain::FarmSetupView, RuntimeError> init(const RuntimeConfig& config,
-                                                       const Environment& environment,
-                                                       const cli::FarmInitArgs& args) {
+std::expected<FarmSetupView, output::RuntimeError> init(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const FarmInitArgs& args) {
   auto start = start_draft(config, environment, args.scope);
   FENWOLD_TRY(start);
   if (!start->account) {
@@ -210,15 +209,15 @@ std::expected<domain::FarmSetupView, RuntimeError> init(const RuntimeConfig& con
           .value_or("");
   const std::string& account_id = start->account->record.account_id.as_str();
   const FarmConfigDocument document = build_document(values, start->scope, account_id, existing);
-  return save_draft_view(
-      domain::FarmSetupState::saved, start->scope,
-      start->account->record.public_identity.public_key_hex, document,
-      "The farm draft is local until you publish it.", farm_setup_actions(document), config);
+  return save_draft_view(FarmSetupState::saved, start->scope,
+                         start->account->record.public_identity.public_key_hex, document,
+                         "The farm draft is local until you publish it.",
+                         farm_setup_actions(document), config);
 }
 
-std::expected<domain::FarmSetupView, RuntimeError> setup(const RuntimeConfig& config,
-                                                        const Environment& environment,
-                                                        const cli::FarmSetupArgs& args) {
+std::expected<FarmSetupView, output::RuntimeError> setup(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const FarmSetupArgs& args) {
   auto start = start_draft(config, environment, args.scope);
   FENWOLD_TRY(start);
   if (!start->account) {
@@ -236,7 +235,7 @@ std::expected<domain::FarmSetupView, RuntimeError> setup(const RuntimeConfig& co
   FENWOLD_TRY(d_tag);
   if (!fenwold_events_codec::d_tag::is_d_tag_base64url(*d_tag)) {
     return std::unexpected(
-        RuntimeError::message("farm_d_tag must be a 22-character base64url identifier"));
+        output::RuntimeError::message("farm_d_tag must be a 22-character base64url identifier"));
   }
   // Only the farm record's location is consulted for the place texts.
   const auto profile = [&](std::optional<std::string> Profile::*field) {
@@ -261,9 +260,9 @@ std::expected<domain::FarmSetupView, RuntimeError> setup(const RuntimeConfig& co
   values.delivery_method = std::move(*delivery);
   const std::string& account_id = start->account->record.account_id.as_str();
   const FarmConfigDocument document = build_document(values, start->scope, account_id, existing);
-  return save_draft_view(domain::FarmSetupState::configured, start->scope,
+  return save_draft_view(FarmSetupState::configured, start->scope,
                          start->account->record.public_identity.public_key_hex, document,
                          std::nullopt, farm_setup_actions(document), config);
 }
 
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

@@ -9,17 +9,16 @@
 // `farm publish`: the draft's profile, then its farm record, handed to
 // the daemon to sign and deliver; the first step that yields a view or an
 // error ends it.
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 
 namespace {
 
-using domain::FarmPublishView;
-using domain::RuntimeError;
+using output::RuntimeError;
 
 // The view of a draft that cannot be sent yet, or nothing when it can.
-std::expected<std::optional<FarmPublishView>, RuntimeError> unready_view(
-    const cli::FarmPublishArgs& args, const farm_config::ResolvedFarmConfig& resolved,
-    const std::optional<accounts::AccountRecordView>& account) {
+std::expected<std::optional<FarmPublishView>, output::RuntimeError> unready_view(
+    const FarmPublishArgs& args, const ResolvedFarmConfig& resolved,
+    const std::optional<commands::account::AccountRecordView>& account) {
   const auto& selection = resolved.document.selection;
   MissingPublish missing{.scope = resolved.scope,
                          .path = resolved.path.string(),
@@ -33,7 +32,7 @@ std::expected<std::optional<FarmPublishView>, RuntimeError> unready_view(
     missing.actions = {"fenwold account create"};
     return missing_publish_view(args, std::move(missing));
   }
-  const auto gaps = farm_config::missing_fields(resolved.document);
+  const auto gaps = missing_fields(resolved.document);
   if (gaps.empty()) {
     return std::nullopt;
   }
@@ -44,10 +43,9 @@ std::expected<std::optional<FarmPublishView>, RuntimeError> unready_view(
   return missing_publish_view(args, std::move(missing));
 }
 
-std::expected<PreparedPublish, RuntimeError> prepare(
-    const cli::FarmPublishArgs& args,
-    const farm_config::FarmConfigDocument& document,
-    std::string author) {
+std::expected<PreparedPublish, output::RuntimeError> prepare(const FarmPublishArgs& args,
+                                                             const FarmConfigDocument& document,
+                                                             std::string author) {
   auto previews = build_publish_previews(document, author);
   FENWOLD_TRY(previews);
   auto profile_key = component_idempotency_key(args, "profile");
@@ -59,26 +57,25 @@ std::expected<PreparedPublish, RuntimeError> prepare(
 }
 
 // Sessions, the profile, then the farm record unless the profile failed.
-std::expected<FarmPublishView, RuntimeError> send(
-    const RuntimeConfig& config, const platform::clock::Clock& clock,
-    const cli::FarmPublishArgs& args, farm_config::ResolvedFarmConfig& resolved,
-    const PreparedPublish& prepared,
-    const std::optional<signer::ActorWriteSignerAuthority>& authority) {
+std::expected<FarmPublishView, output::RuntimeError> send(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+    const FarmPublishArgs& args, ResolvedFarmConfig& resolved, const PreparedPublish& prepared,
+    const std::optional<commands::signer::ActorWriteSignerAuthority>& authority) {
   const auto& document = resolved.document;
-  const auto profile_session =
-      daemon::resolve_signer_session_id(config, "farm profile", prepared.author, profile_event_kind,
-                                        args.signer_session_id, authority);
+  const auto profile_session = services::daemon::resolve_signer_session_id(
+      config, "farm profile", prepared.author, profile_event_kind, args.signer_session_id,
+      authority);
   if (!profile_session) {
     return daemon_error_publish_view(args, resolved, prepared, profile_session.error(),
                                      PublishComponent::Profile);
   }
-  const auto farm_session = daemon::resolve_signer_session_id(
+  const auto farm_session = services::daemon::resolve_signer_session_id(
       config, "farm", prepared.author, farm_event_kind, *profile_session, authority);
   if (!farm_session) {
     return daemon_error_publish_view(args, resolved, prepared, farm_session.error(),
                                      PublishComponent::Farm);
   }
-  const auto profile_result = daemon::bridge_profile_publish(
+  const auto profile_result = services::daemon::bridge_profile_publish(
       config, document.profile, fenwold_events::profile::FenwoldProfileType::Farm,
       prepared.profile_key, *profile_session, authority);
   if (!profile_result) {
@@ -87,10 +84,10 @@ std::expected<FarmPublishView, RuntimeError> send(
   }
   auto profile = result_component(profile_publish_method, profile_event_kind, *profile_result,
                                   args, prepared.previews.profile);
-  domain::FarmPublishComponentView farm = prepared.farm_preview(args);
+  FarmPublishComponentView farm = prepared.farm_preview(args);
   if (!component_failed(profile.state)) {
-    const auto farm_result = daemon::bridge_farm_publish(config, document.farm, prepared.farm_key,
-                                                         *farm_session, authority);
+    const auto farm_result = services::daemon::bridge_farm_publish(
+        config, document.farm, prepared.farm_key, *farm_session, authority);
     farm = farm_result ? result_component(farm_publish_method, farm_event_kind, *farm_result,
                                           args, prepared.previews.farm)
                        : daemon_error_component(args, prepared.farm_key, farm_result.error(),
@@ -102,20 +99,20 @@ std::expected<FarmPublishView, RuntimeError> send(
 
 }  // namespace
 
-std::expected<FarmPublishView, RuntimeError> publish(const RuntimeConfig& config,
-                                                    const Environment& environment,
-                                                    const cli::FarmPublishArgs& args) {
-  auto scope = farm_config::resolve_scope(config.paths, config_scope(args.scope));
+std::expected<FarmPublishView, output::RuntimeError> publish(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const FarmPublishArgs& args) {
+  auto scope = resolve_scope(config.paths, config_scope(args.scope));
   FENWOLD_TRY(scope);
-  auto path = farm_config::config_path(config.paths, *scope);
+  auto path = config_path(config.paths, *scope);
   FENWOLD_TRY(path);
   // Held until the publication record is written back, so that no change
   // made meanwhile is lost to it. A dry run writes nothing and takes none.
   std::optional<platform::fs::ExclusiveFileLock> lock;
   if (!config.output.dry_run) {
-    FENWOLD_TRY_ASSIGN(lock, farm_config::lock(config.paths, *scope));
+    FENWOLD_TRY_ASSIGN(lock, commands::farm::lock(config.paths, *scope));
   }
-  auto loaded = farm_config::load(config.paths, *scope);
+  auto loaded = load(config.paths, *scope);
   FENWOLD_TRY(loaded);
   if (!*loaded) {
     return missing_publish_view(
@@ -125,7 +122,7 @@ std::expected<FarmPublishView, RuntimeError> publish(const RuntimeConfig& config
                .missing = {"Farm draft"},
                .actions = {"fenwold farm init"}});
   }
-  farm_config::ResolvedFarmConfig& resolved = **loaded;
+  ResolvedFarmConfig& resolved = **loaded;
   auto account = configured_account(config, environment, resolved.document.selection.account);
   FENWOLD_TRY(account);
   auto unready = unready_view(args, resolved, *account);
@@ -136,19 +133,18 @@ std::expected<FarmPublishView, RuntimeError> publish(const RuntimeConfig& config
       prepare(args, resolved.document, (*account)->record.public_identity.public_key_hex);
   FENWOLD_TRY(prepared);
   if (config.output.dry_run) {
-    return base_publish_view(domain::FarmPublishState::dry_run, true, args, resolved,
-                             prepared->author, prepared->profile_preview(args),
-                             prepared->farm_preview(args),
-                             "dry run requested; daemon farm publish skipped",
-                             {fmt::format("fenwold farm publish --scope {}",
-                                          farm_config::to_string(resolved.scope))});
+    return base_publish_view(
+        FarmPublishState::dry_run, true, args, resolved, prepared->author,
+        prepared->profile_preview(args), prepared->farm_preview(args),
+        "dry run requested; daemon farm publish skipped",
+        {fmt::format("fenwold farm publish --scope {}", to_string(resolved.scope))});
   }
   const auto authority =
-      signer::resolve_actor_write_authority(config, "farm", prepared->author);
+      commands::signer::resolve_actor_write_authority(config, "farm", prepared->author);
   if (!authority) {
     return binding_error_publish_view(args, resolved, *prepared, authority.error());
   }
   return send(config, environment.clock(), args, resolved, *prepared, *authority);
 }
 
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

@@ -6,16 +6,11 @@
 
 #include "commands/farm/farm_config.hpp"
 
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 
 namespace {
 
-using domain::FarmPublishComponentView;
-using domain::FarmPublishView;
-
-using domain::FarmPublishComponentState;
-using domain::FarmPublishState;
-using job::DaemonFailureState;
+using commands::job::DaemonFailureState;
 
 bool either_state(const FarmPublishComponentView& profile, const FarmPublishComponentView& farm,
                   FarmPublishComponentState state) {
@@ -53,17 +48,15 @@ std::vector<std::string> job_actions(const FarmPublishComponentView& profile,
 
 }  // namespace
 
-FarmPublishView base_publish_view(FarmPublishState state, bool dry_run,
-                                  const cli::FarmPublishArgs& args,
-                                  const farm_config::ResolvedFarmConfig& resolved,
-                                  std::string author, FarmPublishComponentView profile,
-                                  FarmPublishComponentView farm,
+FarmPublishView base_publish_view(FarmPublishState state, bool dry_run, const FarmPublishArgs& args,
+                                  const ResolvedFarmConfig& resolved, std::string author,
+                                  FarmPublishComponentView profile, FarmPublishComponentView farm,
                                   std::optional<std::string> reason,
                                   std::vector<std::string> actions) {
   return {
       .state = state,
       .source = std::string(publish_source),
-      .scope = std::string(farm_config::to_string(resolved.scope)),
+      .scope = std::string(to_string(resolved.scope)),
       .path = resolved.path.string(),
       .config_present = true,
       .dry_run = dry_run,
@@ -79,11 +72,11 @@ FarmPublishView base_publish_view(FarmPublishState state, bool dry_run,
   };
 }
 
-FarmPublishView missing_publish_view(const cli::FarmPublishArgs& args, MissingPublish missing) {
+FarmPublishView missing_publish_view(const FarmPublishArgs& args, MissingPublish missing) {
   return {
       .state = FarmPublishState::unconfigured,
       .source = std::string(publish_source),
-      .scope = std::string(farm_config::to_string(missing.scope)),
+      .scope = std::string(to_string(missing.scope)),
       .path = std::move(missing.path),
       .config_present = missing.config_present,
       .dry_run = false,
@@ -93,27 +86,27 @@ FarmPublishView missing_publish_view(const cli::FarmPublishArgs& args, MissingPu
       .requested_signer_session_id = args.signer_session_id,
       .profile = preview_component(profile_publish_method, profile_event_kind, std::nullopt, args,
                                    std::nullopt),
-      .farm = preview_component(farm_publish_method, farm_event_kind, std::nullopt, args,
-                                std::nullopt),
+      .farm =
+          preview_component(farm_publish_method, farm_event_kind, std::nullopt, args, std::nullopt),
       .missing = std::move(missing.missing),
       .reason = std::move(missing.reason),
       .actions = std::move(missing.actions),
   };
 }
 
-FarmPublishComponentView PreparedPublish::profile_preview(const cli::FarmPublishArgs& args) const {
+FarmPublishComponentView PreparedPublish::profile_preview(const FarmPublishArgs& args) const {
   return preview_component(profile_publish_method, profile_event_kind, profile_key, args,
                            previews.profile);
 }
 
-FarmPublishComponentView PreparedPublish::farm_preview(const cli::FarmPublishArgs& args) const {
+FarmPublishComponentView PreparedPublish::farm_preview(const FarmPublishArgs& args) const {
   return preview_component(farm_publish_method, farm_event_kind, farm_key, args, previews.farm);
 }
 
-FarmPublishView daemon_error_publish_view(const cli::FarmPublishArgs& args,
-                                          const farm_config::ResolvedFarmConfig& resolved,
+FarmPublishView daemon_error_publish_view(const FarmPublishArgs& args,
+                                          const ResolvedFarmConfig& resolved,
                                           const PreparedPublish& prepared,
-                                          const daemon::DaemonRpcError& error,
+                                          const services::daemon::DaemonRpcError& error,
                                           PublishComponent failed) {
   const StateReason failure = daemon_error_state_reason(error);
   FarmPublishComponentView profile = prepared.profile_preview(args);
@@ -125,17 +118,16 @@ FarmPublishView daemon_error_publish_view(const cli::FarmPublishArgs& args,
     farm = failed_component(farm_publish_method, farm_event_kind, prepared.farm_key, args,
                             prepared.previews.farm, failure);
   }
-  return base_publish_view(job::as_view_state<FarmPublishState>(failure.state), false, args,
-                           resolved, prepared.author, std::move(profile), std::move(farm),
-                           failure.reason,
-                           daemon_error_actions(failure.state));
+  return base_publish_view(commands::job::as_view_state<FarmPublishState>(failure.state), false,
+                           args, resolved, prepared.author, std::move(profile), std::move(farm),
+                           failure.reason, daemon_error_actions(failure.state));
 }
 
-FarmPublishView binding_error_publish_view(const cli::FarmPublishArgs& args,
-                                           const farm_config::ResolvedFarmConfig& resolved,
-                                           const PreparedPublish& prepared,
-                                           const signer::ActorWriteAuthorityError& error) {
-  const bool unavailable = error.kind() == signer::ActorWriteAuthorityError::Kind::Unavailable;
+FarmPublishView binding_error_publish_view(
+    const FarmPublishArgs& args, const ResolvedFarmConfig& resolved,
+    const PreparedPublish& prepared, const commands::signer::ActorWriteAuthorityError& error) {
+  const bool unavailable =
+      error.kind() == commands::signer::ActorWriteAuthorityError::Kind::Unavailable;
   const StateReason failure{
       unavailable ? DaemonFailureState::unavailable : DaemonFailureState::unconfigured,
       error.message()};
@@ -146,7 +138,8 @@ FarmPublishView binding_error_publish_view(const cli::FarmPublishArgs& args,
                   : std::vector<std::string>{"fenwold --signer sirl signer status",
                                              "fenwold rpc sessions"};
   return base_publish_view(
-      job::as_view_state<FarmPublishState>(failure.state), false, args, resolved, prepared.author,
+      commands::job::as_view_state<FarmPublishState>(failure.state), false, args, resolved,
+      prepared.author,
       failed_component(profile_publish_method, profile_event_kind, prepared.profile_key, args,
                        prepared.previews.profile, failure),
       failed_component(farm_publish_method, farm_event_kind, prepared.farm_key, args,
@@ -169,10 +162,10 @@ FarmPublishState overall_publish_state(const FarmPublishComponentView& profile,
   return FarmPublishState::unavailable;
 }
 
-std::expected<FarmPublishView, domain::RuntimeError> persist_publication_and_view(
-    const RuntimeConfig& config, const platform::clock::Clock& clock,
-    const cli::FarmPublishArgs& args, farm_config::ResolvedFarmConfig& resolved,
-    const std::string& author, FarmPublishComponentView profile, FarmPublishComponentView farm) {
+std::expected<FarmPublishView, output::RuntimeError> persist_publication_and_view(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+    const FarmPublishArgs& args, ResolvedFarmConfig& resolved, const std::string& author,
+    FarmPublishComponentView profile, FarmPublishComponentView farm) {
   const std::uint64_t now = platform::clock::unix_seconds(clock.now());
   auto& publication = resolved.document.publication;
   if (component_done(profile)) {
@@ -184,8 +177,7 @@ std::expected<FarmPublishView, domain::RuntimeError> persist_publication_and_vie
     if (farm.event_id) publication.farm_event_id = farm.event_id;
   }
   if (component_done(profile) || component_done(farm)) {
-    if (auto written = farm_config::write(config.paths, resolved.scope, resolved.document);
-        !written) {
+    if (auto written = write(config.paths, resolved.scope, resolved.document); !written) {
       return std::unexpected(std::move(written).error());
     }
   }
@@ -201,4 +193,4 @@ std::expected<FarmPublishView, domain::RuntimeError> persist_publication_and_vie
                            std::move(actions));
 }
 
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

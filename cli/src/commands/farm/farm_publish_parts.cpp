@@ -8,19 +8,14 @@
 #include "fenwold_events_codec/farm/encode.hpp"
 #include "fenwold_events_codec/profile.hpp"
 
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 
 namespace {
 
-using daemon::DaemonRpcError;
-using domain::FarmPublishComponentState;
-using domain::FarmPublishComponentStatus;
-using domain::FarmPublishComponentView;
-using domain::FarmPublishEventView;
-using domain::FarmPublishJobView;
-using domain::RuntimeError;
 using fenwold_events_codec::error::EventEncodeError;
 using fenwold_events_codec::profile::error::ProfileEncodeError;
+using output::RuntimeError;
+using services::daemon::DaemonRpcError;
 
 FarmPublishEventView event_view(const fenwold_events_codec::wire::WireEventParts& parts,
                                 std::string_view author) {
@@ -79,8 +74,7 @@ struct EncodedDraft {
 };
 
 // The profile first, so a draft both encoders refuse reports the profile.
-std::expected<EncodedDraft, PublishRefusal> encode_draft(
-    const farm_config::FarmConfigDocument& document) {
+std::expected<EncodedDraft, PublishRefusal> encode_draft(const FarmConfigDocument& document) {
   auto profile = fenwold_events_codec::profile::to_wire_parts_with_profile_type(
       document.profile, fenwold_events::profile::FenwoldProfileType::Farm);
   if (!profile) {
@@ -96,11 +90,11 @@ std::expected<EncodedDraft, PublishRefusal> encode_draft(
 
 }  // namespace
 
-std::expected<PublishPreviews, RuntimeError> build_publish_previews(
-    const farm_config::FarmConfigDocument& document, std::string_view author) {
+std::expected<PublishPreviews, output::RuntimeError> build_publish_previews(
+    const FarmConfigDocument& document, std::string_view author) {
   auto encoded = encode_draft(document);
   if (!encoded) {
-    return std::unexpected(RuntimeError::message(std::move(encoded.error().message)));
+    return std::unexpected(output::RuntimeError::message(std::move(encoded.error().message)));
   }
   PublishPreviews previews{event_view(encoded->profile, author),
                            event_view(encoded->farm, author)};
@@ -109,26 +103,26 @@ std::expected<PublishPreviews, RuntimeError> build_publish_previews(
   return previews;
 }
 
-std::optional<PublishRefusal> publish_refusal(const farm_config::FarmConfigDocument& document) {
+std::optional<PublishRefusal> publish_refusal(const FarmConfigDocument& document) {
   auto encoded = encode_draft(document);
   return encoded ? std::nullopt : std::optional(std::move(encoded.error()));
 }
 
-std::expected<std::optional<std::string>, RuntimeError> component_idempotency_key(
-    const cli::FarmPublishArgs& args, std::string_view component) {
+std::expected<std::optional<std::string>, output::RuntimeError> component_idempotency_key(
+    const FarmPublishArgs& args, std::string_view component) {
   if (!args.idempotency_key) {
     return std::nullopt;
   }
   const std::string_view key = platform::text::trim_white_space(*args.idempotency_key);
   if (key.empty()) {
-    return std::unexpected(RuntimeError::message("idempotency_key must not be empty"));
+    return std::unexpected(output::RuntimeError::message("idempotency_key must not be empty"));
   }
   return fmt::format("{}:{}", key, component);
 }
 
 FarmPublishComponentView preview_component(std::string_view method, std::uint32_t kind,
                                            const std::optional<std::string>& key,
-                                           const cli::FarmPublishArgs& args,
+                                           const FarmPublishArgs& args,
                                            const std::optional<FarmPublishEventView>& preview) {
   FarmPublishComponentView component{
       .state = preview ? FarmPublishComponentState::not_submitted
@@ -152,8 +146,8 @@ FarmPublishComponentView preview_component(std::string_view method, std::uint32_
 }
 
 FarmPublishComponentView result_component(std::string_view method, std::uint32_t kind,
-                                          const daemon::BridgeEventPublishResult& result,
-                                          const cli::FarmPublishArgs& args,
+                                          const services::daemon::BridgeEventPublishResult& result,
+                                          const FarmPublishArgs& args,
                                           const std::optional<FarmPublishEventView>& preview) {
   const FarmPublishComponentStatus state =
       result.job_status == "failed" ? FarmPublishComponentState::failed
@@ -179,7 +173,7 @@ FarmPublishComponentView result_component(std::string_view method, std::uint32_t
   };
   if (args.print_job) {
     component.job = FarmPublishJobView{.rpc_method = std::string(method),
-                                       .state = std::string(domain::word_of(state)),
+                                       .state = std::string(output::word_of(state)),
                                        .job_id = result.job_id,
                                        .idempotency_key = result.idempotency_key,
                                        .requested_signer_session_id = args.signer_session_id,
@@ -197,30 +191,28 @@ FarmPublishComponentView result_component(std::string_view method, std::uint32_t
 }
 
 StateReason daemon_error_state_reason(const DaemonRpcError& error) {
-  return {job::classify_daemon_failure(error.kind()).state, error.message()};
+  return {commands::job::classify_daemon_failure(error.kind()).state, error.message()};
 }
 
 FarmPublishComponentView failed_component(std::string_view method, std::uint32_t kind,
                                           const std::optional<std::string>& key,
-                                          const cli::FarmPublishArgs& args,
+                                          const FarmPublishArgs& args,
                                           const std::optional<FarmPublishEventView>& preview,
                                           const StateReason& failure) {
   FarmPublishComponentView component = preview_component(method, kind, key, args, preview);
-  component.state = job::as_view_state<FarmPublishComponentState>(failure.state);
+  component.state = commands::job::as_view_state<FarmPublishComponentState>(failure.state);
   component.reason = failure.reason;
   return component;
 }
 
 FarmPublishComponentView daemon_error_component(
-    const cli::FarmPublishArgs& args,
-    const std::optional<std::string>& key,
-    const DaemonRpcError& error,
+    const FarmPublishArgs& args, const std::optional<std::string>& key, const DaemonRpcError& error,
     const std::optional<FarmPublishEventView>& preview) {
   const StateReason failure = daemon_error_state_reason(error);
   FarmPublishComponentView component =
       failed_component(farm_publish_method, farm_event_kind, key, args, preview, failure);
   if (component.job) {
-    component.job->state = std::string(job::word_of(failure.state));
+    component.job->state = std::string(commands::job::word_of(failure.state));
   }
   return component;
 }
@@ -236,4 +228,4 @@ bool component_done(const FarmPublishComponentView& component) {
          component.job_status == "published";
 }
 
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

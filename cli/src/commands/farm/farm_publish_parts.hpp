@@ -17,7 +17,7 @@
 // The pieces of a farm publish: the two unsigned events, their
 // idempotency keys, and the component each preview, daemon reply or
 // daemon error becomes.
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 
 inline constexpr std::string_view profile_publish_method = "bridge.profile.publish";
 inline constexpr std::string_view farm_publish_method = "bridge.farm.publish";
@@ -25,15 +25,15 @@ inline constexpr std::uint32_t profile_event_kind = 0;
 inline constexpr std::uint32_t farm_event_kind = 30340;
 
 struct PublishPreviews {
-  domain::FarmPublishEventView profile;
-  domain::FarmPublishEventView farm;  // with its address
+  FarmPublishEventView profile;
+  FarmPublishEventView farm;  // with its address
 };
 
 // The profile (profile type farm) and the farm record as the events the
 // daemon is to sign for `author`; "invalid farm profile: {}" or "invalid
 // farm contract: {}" with the encoder's text, the profile checked first.
-std::expected<PublishPreviews, domain::RuntimeError> build_publish_previews(
-    const farm_config::FarmConfigDocument& document, std::string_view author);
+std::expected<PublishPreviews, output::RuntimeError> build_publish_previews(
+    const FarmConfigDocument& document, std::string_view author);
 
 // Why publish would refuse a draft that has every required field.
 struct PublishRefusal {
@@ -45,51 +45,54 @@ struct PublishRefusal {
 // parse, a farm d tag with blanks around it, a geographic record without
 // a geohash), or nothing when both events can be built. Readiness asks
 // this so that it never calls a draft ready that publish then refuses.
-std::optional<PublishRefusal> publish_refusal(const farm_config::FarmConfigDocument& document);
+std::optional<PublishRefusal> publish_refusal(const FarmConfigDocument& document);
 
 // "{key trimmed}:{component}" when --idempotency-key was given; a blank
 // key fails with "idempotency_key must not be empty".
-std::expected<std::optional<std::string>, domain::RuntimeError> component_idempotency_key(
-    const cli::FarmPublishArgs& args, std::string_view component);
+std::expected<std::optional<std::string>, output::RuntimeError> component_idempotency_key(
+    const FarmPublishArgs& args, std::string_view component);
 
 // A component that was not sent: "not_submitted" with a preview,
 // "unconfigured" without one.
-domain::FarmPublishComponentView preview_component(
-    std::string_view method, std::uint32_t kind, const std::optional<std::string>& key,
-    const cli::FarmPublishArgs& args, const std::optional<domain::FarmPublishEventView>& preview);
+FarmPublishComponentView preview_component(std::string_view method, std::uint32_t kind,
+                                           const std::optional<std::string>& key,
+                                           const FarmPublishArgs& args,
+                                           const std::optional<FarmPublishEventView>& preview);
 
 // A component the daemon answered: failed, deduplicated or its job status.
-domain::FarmPublishComponentView result_component(
-    std::string_view method, std::uint32_t kind, const daemon::BridgeEventPublishResult& result,
-    const cli::FarmPublishArgs& args, const std::optional<domain::FarmPublishEventView>& preview);
+FarmPublishComponentView result_component(std::string_view method, std::uint32_t kind,
+                                          const services::daemon::BridgeEventPublishResult& result,
+                                          const FarmPublishArgs& args,
+                                          const std::optional<FarmPublishEventView>& preview);
 
 // Why nothing more was sent: the daemon refused or was not reached, or the
 // signer gave no authority.
 struct StateReason {
-  job::DaemonFailureState state;
+  commands::job::DaemonFailureState state;
   std::string reason;
 };
 
-StateReason daemon_error_state_reason(const daemon::DaemonRpcError& error);
+StateReason daemon_error_state_reason(const services::daemon::DaemonRpcError& error);
 
 // The preview component of `method` whose state and reason are the
 // failure's; a printed job stays "not_submitted", as nothing was sent.
-domain::FarmPublishComponentView failed_component(
-    std::string_view method, std::uint32_t kind, const std::optional<std::string>& key,
-    const cli::FarmPublishArgs& args, const std::optional<domain::FarmPublishEventView>& preview,
-    const StateReason& failure);
+FarmPublishComponentView failed_component(std::string_view method, std::uint32_t kind,
+                                          const std::optional<std::string>& key,
+                                          const FarmPublishArgs& args,
+                                          const std::optional<FarmPublishEventView>& preview,
+                                          const StateReason& failure);
 
 // The farm record's component when its own daemon call failed after the
 // profile went through: the failure's state, in its printed job too.
-domain::FarmPublishComponentView daemon_error_component(
-    const cli::FarmPublishArgs& args, const std::optional<std::string>& key,
-    const daemon::DaemonRpcError& error,
-    const std::optional<domain::FarmPublishEventView>& preview);
+FarmPublishComponentView daemon_error_component(const FarmPublishArgs& args,
+                                                const std::optional<std::string>& key,
+                                                const services::daemon::DaemonRpcError& error,
+                                                const std::optional<FarmPublishEventView>& preview);
 
 // Unavailable or failed: the farm record is then not sent.
-bool component_failed(const domain::FarmPublishComponentStatus& state);
+bool component_failed(const FarmPublishComponentStatus& state);
 
 // Published or deduplicated, by state or by job status.
-bool component_done(const domain::FarmPublishComponentView& component);
+bool component_done(const FarmPublishComponentView& component);
 
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

@@ -14,7 +14,7 @@
 
 // The result of `farm publish`: one component for the profile (kind 0)
 // and one for the farm record (kind 30340).
-namespace fenwold::domain {
+namespace fenwold::commands::farm {
 
 // The daemon job of one component, shown with --print-job.
 struct FarmPublishJobView {
@@ -58,7 +58,7 @@ inline constexpr platform::json::EnumWords<FarmPublishComponentState, 6>
     }};
 static_assert(platform::json::rows_are_distinct(farm_publish_component_state_words));
 
-using FarmPublishComponentStatus = OwnOrReportedState<FarmPublishComponentState>;
+using FarmPublishComponentStatus = output::OwnOrReportedState<FarmPublishComponentState>;
 
 struct FarmPublishComponentView {
   FarmPublishComponentStatus state{};
@@ -99,19 +99,19 @@ static_assert(platform::json::rows_are_distinct(farm_publish_state_words));
 
 // Partial: one component went through and the other did not, so the
 // publish is not whole.
-inline CommandOutcome outcome_of(FarmPublishState state) {
+inline output::CommandOutcome outcome_of(FarmPublishState state) {
   switch (state) {
     case FarmPublishState::dry_run:
     case FarmPublishState::published:
     case FarmPublishState::deduplicated:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case FarmPublishState::partial:
     case FarmPublishState::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case FarmPublishState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case FarmPublishState::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
   }
   std::unreachable();
 }
@@ -134,21 +134,21 @@ struct FarmPublishView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::farm
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::FarmPublishComponentState>
-    : WordEnumCodec<domain::FarmPublishComponentState,
-                    domain::farm_publish_component_state_words> {};
+struct Codec<commands::farm::FarmPublishComponentState>
+    : WordEnumCodec<commands::farm::FarmPublishComponentState,
+                    commands::farm::farm_publish_component_state_words> {};
 template <>
-struct Codec<domain::FarmPublishState>
-    : WordEnumCodec<domain::FarmPublishState, domain::farm_publish_state_words> {};
+struct Codec<commands::farm::FarmPublishState>
+    : WordEnumCodec<commands::farm::FarmPublishState, commands::farm::farm_publish_state_words> {};
 
 template <>
-struct RecordSchema<domain::FarmPublishJobView> {
-  using View = domain::FarmPublishJobView;
+struct RecordSchema<commands::farm::FarmPublishJobView> {
+  using View = commands::farm::FarmPublishJobView;
   static constexpr std::string_view name = "FarmPublishJobView";
   static constexpr FieldList fields{
       field("rpc_method", &View::rpc_method),
@@ -161,8 +161,8 @@ struct RecordSchema<domain::FarmPublishJobView> {
 };
 
 template <>
-struct RecordSchema<domain::FarmPublishEventView> {
-  using View = domain::FarmPublishEventView;
+struct RecordSchema<commands::farm::FarmPublishEventView> {
+  using View = commands::farm::FarmPublishEventView;
   static constexpr std::string_view name = "FarmPublishEventView";
   static constexpr FieldList fields{field("kind", &View::kind),
                                     field("author", &View::author),
@@ -173,8 +173,8 @@ struct RecordSchema<domain::FarmPublishEventView> {
 };
 
 template <>
-struct RecordSchema<domain::FarmPublishComponentView> {
-  using View = domain::FarmPublishComponentView;
+struct RecordSchema<commands::farm::FarmPublishComponentView> {
+  using View = commands::farm::FarmPublishComponentView;
   static constexpr std::string_view name = "FarmPublishComponentView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -194,8 +194,8 @@ struct RecordSchema<domain::FarmPublishComponentView> {
 };
 
 template <>
-struct RecordSchema<domain::FarmPublishView> {
-  using View = domain::FarmPublishView;
+struct RecordSchema<commands::farm::FarmPublishView> {
+  using View = commands::farm::FarmPublishView;
   static constexpr std::string_view name = "FarmPublishView";
   static constexpr FieldList fields{
       field("state", &View::state),

@@ -5,14 +5,14 @@
 #include "commands/farm/farm_views.hpp"
 
 // `farm setup` and `farm init` share one alternative.
-namespace fenwold::domain {
+namespace fenwold::commands::farm {
 
-using FarmShow = Alternative<struct FarmShowTag, FarmGetView>;
-using FarmSet = Alternative<struct FarmSetTag, FarmSetView>;
-using FarmSetup = Alternative<struct FarmSetupTag, FarmSetupView>;
-using FarmCheck = Alternative<struct FarmCheckTag, FarmStatusView>;
-using FarmPublish = Alternative<struct FarmPublishTag, FarmPublishView>;
+using FarmShow = output::Alternative<struct FarmShowTag, FarmGetView>;
+using FarmSet = output::Alternative<struct FarmSetTag, FarmSetView>;
+using FarmSetup = output::Alternative<struct FarmSetupTag, FarmSetupView>;
+using FarmCheck = output::Alternative<struct FarmCheckTag, FarmStatusView>;
+using FarmPublish = output::Alternative<struct FarmPublishTag, FarmPublishView>;
 
-using FarmResults = AlternativeList<FarmShow, FarmSet, FarmSetup, FarmCheck, FarmPublish>;
+using FarmResults = output::AlternativeList<FarmShow, FarmSet, FarmSetup, FarmCheck, FarmPublish>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::farm

@@ -4,21 +4,21 @@
 
 // The `farm` family's part of the parser: the readers of its records and
 // its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::farm {
 namespace {
 
-using namespace table;
+using namespace cli::table;
 
-Read<FarmScopedArgs> read_farm_scoped_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<FarmScopedArgs> read_farm_scoped_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(FarmScopedArgs{
-      .scope = field.optional_choice<FarmScope>("scope", farm_scope_values)});
+      .scope = field.optional_choice<cli::FarmScope>("scope", cli::farm_scope_values)});
 }
 
-Read<FarmInitArgs> read_farm_init_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<FarmInitArgs> read_farm_init_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(FarmInitArgs{
-      .scope = field.optional_choice<FarmScope>("scope", farm_scope_values),
+      .scope = field.optional_choice<cli::FarmScope>("scope", cli::farm_scope_values),
       .farm_d_tag = field.optional_text("farm_d_tag"),
       .name = field.optional_text("name"),
       .display_name = field.optional_text("display_name"),
@@ -34,19 +34,19 @@ Read<FarmInitArgs> read_farm_init_args(ArgMatches& matches) {
   });
 }
 
-Read<FarmSetArgs> read_farm_set_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<FarmSetArgs> read_farm_set_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(FarmSetArgs{
-      .scope = field.optional_choice<FarmScope>("scope", farm_scope_values),
-      .field = field.choice<FarmFieldArg>("field", farm_field_values),
+      .scope = field.optional_choice<cli::FarmScope>("scope", cli::farm_scope_values),
+      .field = field.choice<cli::FarmFieldArg>("field", cli::farm_field_values),
       .value = field.texts("value"),
   });
 }
 
-Read<FarmPublishArgs> read_farm_publish_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<FarmPublishArgs> read_farm_publish_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(FarmPublishArgs{
-      .scope = field.optional_choice<FarmScope>("scope", farm_scope_values),
+      .scope = field.optional_choice<cli::FarmScope>("scope", cli::farm_scope_values),
       .idempotency_key = field.optional_text("idempotency_key"),
       .signer_session_id = field.optional_text("signer_session_id"),
       .print_job = field.flag("print_job"),
@@ -54,10 +54,10 @@ Read<FarmPublishArgs> read_farm_publish_args(ArgMatches& matches) {
   });
 }
 
-Read<FarmSetupArgs> read_farm_setup_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<FarmSetupArgs> read_farm_setup_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(FarmSetupArgs{
-      .scope = field.optional_choice<FarmScope>("scope", farm_scope_values),
+      .scope = field.optional_choice<cli::FarmScope>("scope", cli::farm_scope_values),
       .farm_d_tag = field.optional_text("farm_d_tag"),
       .name = field.text("name"),
       .display_name = field.optional_text("display_name"),
@@ -87,7 +87,6 @@ constexpr SubcommandRow<VariantOf<FarmCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<FarmArgs> farm_rows =
-    family_group<FarmArgs, subcommands>();
+constinit const cli::table::FamilyRows<FarmArgs> farm_rows = family_group<FarmArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::farm

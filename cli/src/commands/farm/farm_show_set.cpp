@@ -6,26 +6,25 @@
 #include "fenwold/platform/text/white_space.hpp"
 
 // `farm show` and `farm set`.
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 
 namespace {
 
 using cli::FarmFieldArg;
-using domain::RuntimeError;
-using farm_config::FarmConfigDocument;
+using output::RuntimeError;
 
 // The resolved scope, the file's path and the draft when there is one.
 struct LoadedDraft {
-  farm_config::FarmConfigScope scope;
+  FarmConfigScope scope;
   std::filesystem::path path;
-  std::optional<farm_config::ResolvedFarmConfig> draft;
+  std::optional<ResolvedFarmConfig> draft;
 };
 
-std::expected<LoadedDraft, RuntimeError> load_draft(const RuntimeConfig& config,
-                                                    farm_config::FarmConfigScope scope) {
-  auto path = farm_config::config_path(config.paths, scope);
+std::expected<LoadedDraft, output::RuntimeError> load_draft(
+    const fenwold::config::RuntimeConfig& config, FarmConfigScope scope) {
+  auto path = config_path(config.paths, scope);
   FENWOLD_TRY(path);
-  auto draft = farm_config::load(config.paths, scope);
+  auto draft = load(config.paths, scope);
   FENWOLD_TRY(draft);
   return LoadedDraft{scope, std::move(*path), std::move(*draft)};
 }
@@ -34,7 +33,7 @@ constexpr std::string_view field_labels[] = {"Name",     "Display name", "About"
                                              "Picture",  "Banner",       "Location", "City",
                                              "Region",   "Country",      "Delivery"};
 
-std::string_view field_label(FarmFieldArg field) {
+std::string_view field_label(cli::FarmFieldArg field) {
   return field_labels[static_cast<std::size_t>(field)];
 }
 
@@ -46,7 +45,7 @@ using DefaultsLocation = fenwold_events::listing::FenwoldListingLocation;
 // Writes `value` into the document fields of `field`: the profile and
 // farm record texts, or the listing defaults' location first and then the
 // farm location (made from it when absent).
-void write_field(FarmConfigDocument& document, FarmFieldArg field, const std::string& value) {
+void write_field(FarmConfigDocument& document, cli::FarmFieldArg field, const std::string& value) {
   const auto both = [&](std::optional<std::string> Profile::*in_profile,
                         std::optional<std::string> Farm::*in_farm) {
     document.profile.*in_profile = value;
@@ -58,34 +57,41 @@ void write_field(FarmConfigDocument& document, FarmFieldArg field, const std::st
     ensure_farm_location(document).*in_farm = value;
   };
   switch (field) {
-    case FarmFieldArg::Name:
+    case cli::FarmFieldArg::Name:
       document.profile.name = value;
       document.farm.name = value;
       return;
-    case FarmFieldArg::DisplayName:
+    case cli::FarmFieldArg::DisplayName:
       document.profile.display_name = value;
       return;
-    case FarmFieldArg::About: return both(&Profile::about, &Farm::about);
-    case FarmFieldArg::Website: return both(&Profile::website, &Farm::website);
-    case FarmFieldArg::Picture: return both(&Profile::picture, &Farm::picture);
-    case FarmFieldArg::Banner: return both(&Profile::banner, &Farm::banner);
-    case FarmFieldArg::Location:
+    case cli::FarmFieldArg::About:
+      return both(&Profile::about, &Farm::about);
+    case cli::FarmFieldArg::Website:
+      return both(&Profile::website, &Farm::website);
+    case cli::FarmFieldArg::Picture:
+      return both(&Profile::picture, &Farm::picture);
+    case cli::FarmFieldArg::Banner:
+      return both(&Profile::banner, &Farm::banner);
+    case cli::FarmFieldArg::Location:
       document.listing_defaults.location.primary = value;
       ensure_farm_location(document).primary = value;
       return;
-    case FarmFieldArg::City: return place(&DefaultsLocation::city, &Location::city);
-    case FarmFieldArg::Region: return place(&DefaultsLocation::region, &Location::region);
-    case FarmFieldArg::Country: return place(&DefaultsLocation::country, &Location::country);
-    case FarmFieldArg::Delivery:
+    case cli::FarmFieldArg::City:
+      return place(&DefaultsLocation::city, &Location::city);
+    case cli::FarmFieldArg::Region:
+      return place(&DefaultsLocation::region, &Location::region);
+    case cli::FarmFieldArg::Country:
+      return place(&DefaultsLocation::country, &Location::country);
+    case cli::FarmFieldArg::Delivery:
       document.listing_defaults.delivery_method = value;
       return;
   }
 }
 
-domain::FarmConfigDocumentView document_view(const FarmConfigDocument& document) {
+FarmConfigDocumentView document_view(const FarmConfigDocument& document) {
   return {
-      .selection = {std::string(farm_config::to_string(document.selection.scope)),
-                    document.selection.account, document.selection.farm_d_tag},
+      .selection = {std::string(to_string(document.selection.scope)), document.selection.account,
+                    document.selection.farm_d_tag},
       .profile = document.profile,
       .farm = document.farm,
       .listing_defaults = {document.listing_defaults.delivery_method,
@@ -104,17 +110,17 @@ std::string joined_value(const std::vector<std::string>& words) {
 
 }  // namespace
 
-std::expected<domain::FarmGetView, RuntimeError> get(const RuntimeConfig& config,
-                                                    std::optional<cli::FarmScope> scope) {
-  auto resolved = farm_config::resolve_scope(config.paths, config_scope(scope));
+std::expected<FarmGetView, output::RuntimeError> get(const fenwold::config::RuntimeConfig& config,
+                                                     std::optional<cli::FarmScope> scope) {
+  auto resolved = resolve_scope(config.paths, config_scope(scope));
   FENWOLD_TRY(resolved);
   auto loaded = load_draft(config, *resolved);
   FENWOLD_TRY(loaded);
   if (!loaded->draft) {
-    return domain::FarmGetView{
-        .state = domain::FarmGetState::unconfigured,
+    return FarmGetView{
+        .state = FarmGetState::unconfigured,
         .source = std::string(farm_config_source),
-        .scope = std::string(farm_config::to_string(loaded->scope)),
+        .scope = std::string(to_string(loaded->scope)),
         .path = loaded->path.string(),
         .config_present = false,
         .document = std::nullopt,
@@ -123,10 +129,10 @@ std::expected<domain::FarmGetView, RuntimeError> get(const RuntimeConfig& config
     };
   }
   const auto& draft = *loaded->draft;
-  return domain::FarmGetView{
-      .state = domain::FarmGetState::ready,
+  return FarmGetView{
+      .state = FarmGetState::ready,
       .source = std::string(farm_config_source),
-      .scope = std::string(farm_config::to_string(draft.scope)),
+      .scope = std::string(to_string(draft.scope)),
       .path = draft.path.string(),
       .config_present = true,
       .document = document_view(draft.document),
@@ -135,20 +141,20 @@ std::expected<domain::FarmGetView, RuntimeError> get(const RuntimeConfig& config
   };
 }
 
-std::expected<domain::FarmSetView, RuntimeError> set(const RuntimeConfig& config,
-                                                    const Environment& environment,
-                                                    const cli::FarmSetArgs& args) {
-  auto resolved = farm_config::resolve_scope(config.paths, config_scope(args.scope));
+std::expected<FarmSetView, output::RuntimeError> set(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const FarmSetArgs& args) {
+  auto resolved = resolve_scope(config.paths, config_scope(args.scope));
   FENWOLD_TRY(resolved);
   // Held until the changed draft is written back.
-  auto lock = farm_config::lock(config.paths, *resolved);
+  auto lock = commands::farm::lock(config.paths, *resolved);
   FENWOLD_TRY(lock);
   auto loaded = load_draft(config, *resolved);
   FENWOLD_TRY(loaded);
   const std::string value = joined_value(args.value);
   if (!loaded->draft) {
-    return domain::FarmSetView{
-        .state = domain::FarmSetState::unconfigured,
+    return FarmSetView{
+        .state = FarmSetState::unconfigured,
         .source = std::string(farm_config_source),
         .field = std::string(field_label(args.field)),
         .value = human_field_value(args.field, value),
@@ -158,11 +164,11 @@ std::expected<domain::FarmSetView, RuntimeError> set(const RuntimeConfig& config
     };
   }
   if (value.empty()) {
-    return std::unexpected(RuntimeError::message("farm set value must not be empty"));
+    return std::unexpected(output::RuntimeError::message("farm set value must not be empty"));
   }
   FarmConfigDocument document = loaded->draft->document;
   write_field(document, args.field, value);
-  auto path = farm_config::write(config.paths, loaded->scope, document);
+  auto path = write(config.paths, loaded->scope, document);
   FENWOLD_TRY(path);
   auto account = configured_account(config, environment, document.selection.account);
   FENWOLD_TRY(account);
@@ -170,8 +176,8 @@ std::expected<domain::FarmSetView, RuntimeError> set(const RuntimeConfig& config
   if (*account) {
     pubkey = (*account)->record.public_identity.public_key_hex;
   }
-  return domain::FarmSetView{
-      .state = domain::FarmSetState::updated,
+  return FarmSetView{
+      .state = FarmSetState::updated,
       .source = std::string(farm_config_source),
       .field = std::string(field_label(args.field)),
       .value = human_field_value(args.field, value),
@@ -181,4 +187,4 @@ std::expected<domain::FarmSetView, RuntimeError> set(const RuntimeConfig& config
   };
 }
 
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

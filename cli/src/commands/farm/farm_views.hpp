@@ -16,7 +16,7 @@
 
 // The results of the farm draft commands: `farm show`, `farm set`,
 // `farm init` / `farm setup` and `farm check`, and the records they embed.
-namespace fenwold::domain {
+namespace fenwold::commands::farm {
 
 enum class FarmPublicationState { published, not_published };
 inline constexpr platform::json::EnumWords<FarmPublicationState, 2> farm_publication_state_words{{
@@ -74,12 +74,12 @@ inline constexpr platform::json::EnumWords<FarmGetState, 2> farm_get_state_words
 }};
 static_assert(platform::json::rows_are_distinct(farm_get_state_words));
 
-inline CommandOutcome outcome_of(FarmGetState state) {
+inline output::CommandOutcome outcome_of(FarmGetState state) {
   switch (state) {
     case FarmGetState::ready:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case FarmGetState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -102,12 +102,12 @@ inline constexpr platform::json::EnumWords<FarmSetState, 2> farm_set_state_words
 }};
 static_assert(platform::json::rows_are_distinct(farm_set_state_words));
 
-inline CommandOutcome outcome_of(FarmSetState state) {
+inline output::CommandOutcome outcome_of(FarmSetState state) {
   switch (state) {
     case FarmSetState::updated:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case FarmSetState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -131,13 +131,13 @@ inline constexpr platform::json::EnumWords<FarmSetupState, 3> farm_setup_state_w
 }};
 static_assert(platform::json::rows_are_distinct(farm_setup_state_words));
 
-inline CommandOutcome outcome_of(FarmSetupState state) {
+inline output::CommandOutcome outcome_of(FarmSetupState state) {
   switch (state) {
     case FarmSetupState::saved:
     case FarmSetupState::configured:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case FarmSetupState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -157,12 +157,12 @@ inline constexpr platform::json::EnumWords<FarmStatusState, 2> farm_status_state
 }};
 static_assert(platform::json::rows_are_distinct(farm_status_state_words));
 
-inline CommandOutcome outcome_of(FarmStatusState state) {
+inline output::CommandOutcome outcome_of(FarmStatusState state) {
   switch (state) {
     case FarmStatusState::ready:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case FarmStatusState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -199,35 +199,37 @@ struct FarmStatusView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::farm
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::FarmPublicationState>
-    : WordEnumCodec<domain::FarmPublicationState, domain::farm_publication_state_words> {};
+struct Codec<commands::farm::FarmPublicationState>
+    : WordEnumCodec<commands::farm::FarmPublicationState,
+                    commands::farm::farm_publication_state_words> {};
 template <>
-struct Codec<domain::FarmGetState>
-    : WordEnumCodec<domain::FarmGetState, domain::farm_get_state_words> {};
+struct Codec<commands::farm::FarmGetState>
+    : WordEnumCodec<commands::farm::FarmGetState, commands::farm::farm_get_state_words> {};
 template <>
-struct Codec<domain::FarmSetState>
-    : WordEnumCodec<domain::FarmSetState, domain::farm_set_state_words> {};
+struct Codec<commands::farm::FarmSetState>
+    : WordEnumCodec<commands::farm::FarmSetState, commands::farm::farm_set_state_words> {};
 template <>
-struct Codec<domain::FarmSetupState>
-    : WordEnumCodec<domain::FarmSetupState, domain::farm_setup_state_words> {};
+struct Codec<commands::farm::FarmSetupState>
+    : WordEnumCodec<commands::farm::FarmSetupState, commands::farm::farm_setup_state_words> {};
 template <>
-struct Codec<domain::FarmStatusState>
-    : WordEnumCodec<domain::FarmStatusState, domain::farm_status_state_words> {};
+struct Codec<commands::farm::FarmStatusState>
+    : WordEnumCodec<commands::farm::FarmStatusState, commands::farm::farm_status_state_words> {};
 template <>
-struct Codec<domain::FarmAccountState>
-    : WordEnumCodec<domain::FarmAccountState, domain::farm_account_state_words> {};
+struct Codec<commands::farm::FarmAccountState>
+    : WordEnumCodec<commands::farm::FarmAccountState, commands::farm::farm_account_state_words> {};
 template <>
-struct Codec<domain::FarmListingDefaultsState>
-    : WordEnumCodec<domain::FarmListingDefaultsState, domain::farm_listing_defaults_state_words> {};
+struct Codec<commands::farm::FarmListingDefaultsState>
+    : WordEnumCodec<commands::farm::FarmListingDefaultsState,
+                    commands::farm::farm_listing_defaults_state_words> {};
 
 template <>
-struct RecordSchema<domain::FarmPublicationView> {
-  using View = domain::FarmPublicationView;
+struct RecordSchema<commands::farm::FarmPublicationView> {
+  using View = commands::farm::FarmPublicationView;
   static constexpr std::string_view name = "FarmPublicationView";
   static constexpr FieldList fields{
       field("profile_state", &View::profile_state),
@@ -239,8 +241,8 @@ struct RecordSchema<domain::FarmPublicationView> {
 };
 
 template <>
-struct RecordSchema<domain::FarmSelectionView> {
-  using View = domain::FarmSelectionView;
+struct RecordSchema<commands::farm::FarmSelectionView> {
+  using View = commands::farm::FarmSelectionView;
   static constexpr std::string_view name = "FarmSelectionView";
   static constexpr FieldList fields{field("scope", &View::scope),
                                     field("account", &View::account),
@@ -248,16 +250,16 @@ struct RecordSchema<domain::FarmSelectionView> {
 };
 
 template <>
-struct RecordSchema<domain::FarmListingDefaultsView> {
-  using View = domain::FarmListingDefaultsView;
+struct RecordSchema<commands::farm::FarmListingDefaultsView> {
+  using View = commands::farm::FarmListingDefaultsView;
   static constexpr std::string_view name = "FarmListingDefaultsView";
   static constexpr FieldList fields{field("delivery_method", &View::delivery_method),
                                     field("location", &View::location)};
 };
 
 template <>
-struct RecordSchema<domain::FarmConfigDocumentView> {
-  using View = domain::FarmConfigDocumentView;
+struct RecordSchema<commands::farm::FarmConfigDocumentView> {
+  using View = commands::farm::FarmConfigDocumentView;
   static constexpr std::string_view name = "FarmConfigDocumentView";
   static constexpr FieldList fields{
       field("selection", &View::selection), field("profile", &View::profile),
@@ -266,8 +268,8 @@ struct RecordSchema<domain::FarmConfigDocumentView> {
 };
 
 template <>
-struct RecordSchema<domain::FarmConfigSummaryView> {
-  using View = domain::FarmConfigSummaryView;
+struct RecordSchema<commands::farm::FarmConfigSummaryView> {
+  using View = commands::farm::FarmConfigSummaryView;
   static constexpr std::string_view name = "FarmConfigSummaryView";
   static constexpr FieldList fields{
       field("scope", &View::scope),
@@ -282,8 +284,8 @@ struct RecordSchema<domain::FarmConfigSummaryView> {
 };
 
 template <>
-struct RecordSchema<domain::FarmGetView> {
-  using View = domain::FarmGetView;
+struct RecordSchema<commands::farm::FarmGetView> {
+  using View = commands::farm::FarmGetView;
   static constexpr std::string_view name = "FarmGetView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -297,8 +299,8 @@ struct RecordSchema<domain::FarmGetView> {
 };
 
 template <>
-struct RecordSchema<domain::FarmSetView> {
-  using View = domain::FarmSetView;
+struct RecordSchema<commands::farm::FarmSetView> {
+  using View = commands::farm::FarmSetView;
   static constexpr std::string_view name = "FarmSetView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -311,8 +313,8 @@ struct RecordSchema<domain::FarmSetView> {
 };
 
 template <>
-struct RecordSchema<domain::FarmSetupView> {
-  using View = domain::FarmSetupView;
+struct RecordSchema<commands::farm::FarmSetupView> {
+  using View = commands::farm::FarmSetupView;
   static constexpr std::string_view name = "FarmSetupView";
   static constexpr FieldList fields{
       field("state", &View::state), field("source", &View::source),
@@ -322,8 +324,8 @@ struct RecordSchema<domain::FarmSetupView> {
 };
 
 template <>
-struct RecordSchema<domain::FarmStatusView> {
-  using View = domain::FarmStatusView;
+struct RecordSchema<commands::farm::FarmStatusView> {
+  using View = commands::farm::FarmStatusView;
   static constexpr std::string_view name = "FarmStatusView";
   static constexpr FieldList fields{
       field("state", &View::state),

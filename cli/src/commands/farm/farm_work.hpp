@@ -13,42 +13,42 @@
 // The work behind the farm commands. Missing files, accounts and fields
 // are view states; errors are those of the scope, the file and the
 // account store.
-namespace fenwold::runtime::farm {
+namespace fenwold::commands::farm {
 
 // `farm init`: a draft for the acting account, every field optional, each
 // flag over the existing value; "saved", or "unconfigured" without an
 // account (nothing written).
-std::expected<domain::FarmSetupView, domain::RuntimeError> init(const RuntimeConfig& config,
-                                                               const Environment& environment,
-                                                               const cli::FarmInitArgs& args);
+std::expected<FarmSetupView, output::RuntimeError> init(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const FarmInitArgs& args);
 
 // `farm setup`: a complete draft from the required name, location and
 // delivery method; "configured", or "unconfigured" without an account.
-std::expected<domain::FarmSetupView, domain::RuntimeError> setup(const RuntimeConfig& config,
-                                                                const Environment& environment,
-                                                                const cli::FarmSetupArgs& args);
+std::expected<FarmSetupView, output::RuntimeError> setup(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const FarmSetupArgs& args);
 
 // `farm show`: the stored draft ("ready"), or "unconfigured" without one.
-std::expected<domain::FarmGetView, domain::RuntimeError> get(const RuntimeConfig& config,
-                                                            std::optional<cli::FarmScope> scope);
+std::expected<FarmGetView, output::RuntimeError> get(const fenwold::config::RuntimeConfig& config,
+                                                     std::optional<cli::FarmScope> scope);
 
 // `farm set`: one field written, the file rewritten ("updated"), or
 // "unconfigured" without a draft.
-std::expected<domain::FarmSetView, domain::RuntimeError> set(const RuntimeConfig& config,
-                                                            const Environment& environment,
-                                                            const cli::FarmSetArgs& args);
+std::expected<FarmSetView, output::RuntimeError> set(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const FarmSetArgs& args);
 
 // `farm check`: "ready" when the draft exists, its account is local,
 // nothing is missing and the encoders take it; "unconfigured" with what is
 // missing, or with the encoder's refusal as the reason, otherwise.
-std::expected<domain::FarmStatusView, domain::RuntimeError> status(
-    const RuntimeConfig& config, const Environment& environment,
+std::expected<FarmStatusView, output::RuntimeError> status(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::optional<cli::FarmScope> scope);
 
 // `farm publish`: the profile, then the farm record, through the daemon;
 // the publication record written back when either went through.
-std::expected<domain::FarmPublishView, domain::RuntimeError> publish(
-    const RuntimeConfig& config, const Environment& environment,
-    const cli::FarmPublishArgs& args);
+std::expected<FarmPublishView, output::RuntimeError> publish(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const FarmPublishArgs& args);
 
-}  // namespace fenwold::runtime::farm
+}  // namespace fenwold::commands::farm

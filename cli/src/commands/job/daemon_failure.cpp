@@ -1,9 +1,9 @@
 #include "commands/job/daemon_failure.hpp"
 
-namespace fenwold::runtime::job {
+namespace fenwold::commands::job {
 
-DaemonFailure classify_daemon_failure(daemon::DaemonRpcError::Kind kind) {
-  using Kind = daemon::DaemonRpcError::Kind;
+DaemonFailure classify_daemon_failure(services::daemon::DaemonRpcError::Kind kind) {
+  using Kind = services::daemon::DaemonRpcError::Kind;
   switch (kind) {
     case Kind::Unconfigured:
     case Kind::Unauthorized:
@@ -21,4 +21,4 @@ DaemonFailure classify_daemon_failure(daemon::DaemonRpcError::Kind kind) {
   return {DaemonFailureState::error, {}};
 }
 
-}  // namespace fenwold::runtime::job
+}  // namespace fenwold::commands::job

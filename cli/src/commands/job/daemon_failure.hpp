@@ -10,7 +10,7 @@
 
 // What a failed daemon call shows: a state and the commands that help.
 // Shared by the job views and the order views that ask the daemon.
-namespace fenwold::runtime::job {
+namespace fenwold::commands::job {
 
 enum class DaemonFailureState { unconfigured, unavailable, error };
 inline constexpr platform::json::EnumWords<DaemonFailureState, 3> daemon_failure_state_words{{
@@ -50,6 +50,6 @@ struct DaemonFailure {
 // Configuration refusals (no token, -32001, -32601) are unconfigured
 // with the token and ingress hints, an unreachable daemon unavailable
 // with the reach hint, everything else an error without a hint.
-DaemonFailure classify_daemon_failure(daemon::DaemonRpcError::Kind kind);
+DaemonFailure classify_daemon_failure(services::daemon::DaemonRpcError::Kind kind);
 
-}  // namespace fenwold::runtime::job
+}  // namespace fenwold::commands::job

@@ -9,7 +9,7 @@
 #include "cli/shared_args.hpp"
 
 // The `job` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::job {
 
 struct JobWatchArgs {
   std::string key{};
@@ -21,7 +21,9 @@ struct JobWatchArgs {
 // word; an alias selects the same alternative.
 struct JobCommand {
   struct List {};
-  struct Get { RecordKeyArgs args; };
+  struct Get {
+    cli::RecordKeyArgs args;
+  };
   struct Watch { JobWatchArgs args; };
   std::variant<List, Get, Watch> value{};
 };
@@ -29,4 +31,4 @@ struct JobCommand {
 // The group record: the chosen subcommand.
 struct JobArgs { JobCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::job

@@ -8,44 +8,45 @@
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::job {
 namespace {
 
 std::string yes_no(bool value) { return value ? "yes" : "no"; }
 
-Rendered render_url_source_actions(OutputBuffer& buffer, std::string_view rpc_url,
-                                   std::string_view source,
-                                   const std::vector<std::string>& actions) {
-  Rendered step = buffer.append(fmt::format("rpc url: {}\nsource: {}\n", rpc_url, source));
-  if (step) step = render_actions(buffer, actions);
+output::Rendered render_url_source_actions(output::OutputBuffer& buffer, std::string_view rpc_url,
+                                           std::string_view source,
+                                           const std::vector<std::string>& actions) {
+  output::Rendered step = buffer.append(fmt::format("rpc url: {}\nsource: {}\n", rpc_url, source));
+  if (step) step = output::render_actions(buffer, actions);
   return step;
 }
 
-Rendered render_job_detail(OutputBuffer& buffer, const domain::JobDetailView& job) {
-  const OwnedPairRow rows[] = {
+output::Rendered render_job_detail(output::OutputBuffer& buffer,
+                                   const services::daemon::JobDetailView& job) {
+  const output::OwnedPairRow rows[] = {
       {"id", job.id},
       {"type", job.command},
       {"state", job.state},
       {"signer mode", job.signer},
       {"signer session", job.signer_session_id.value_or("-")},
-      {"requested", format_timestamp(job.requested_at_unix)},
-      {"completed",
-       job.completed_at_unix ? format_timestamp(*job.completed_at_unix) : std::string("pending")},
+      {"requested", output::format_timestamp(job.requested_at_unix)},
+      {"completed", job.completed_at_unix ? output::format_timestamp(*job.completed_at_unix)
+                                          : std::string("pending")},
       {"terminal", yes_no(job.terminal)},
       {"recovered after restart", yes_no(job.recovered_after_restart)},
       {"delivery policy", job.delivery_policy},
       {"relay outcome", job.relay_outcome_summary},
   };
-  Rendered step = render_owned_pairs(buffer, "job", rows);
+  output::Rendered step = output::render_owned_pairs(buffer, "job", rows);
   if (step && !job.attempt_summaries.empty()) {
-    step = render_item_section(buffer, "attempts", job.attempt_summaries);
+    step = output::render_item_section(buffer, "attempts", job.attempt_summaries);
     if (step) step = buffer.append("\n");
   }
   return step;
 }
 
-std::string list_title(const domain::JobListView& view) {
-  using State = domain::JobListState;
+std::string list_title(const JobListView& view) {
+  using State = JobListState;
   switch (view.state) {
     case State::unconfigured:
     case State::unavailable:
@@ -61,19 +62,19 @@ std::string list_title(const domain::JobListView& view) {
 }
 
 // The failure a watch stopped on, or none when it watched.
-std::optional<runtime::job::DaemonFailureState> watch_failure(
-    const domain::OwnOrReportedState<domain::JobWatchStop>& state) {
-  using Failure = runtime::job::DaemonFailureState;
+std::optional<DaemonFailureState> watch_failure(
+    const output::OwnOrReportedState<JobWatchStop>& state) {
+  using Failure = DaemonFailureState;
   if (!state.own) return std::nullopt;
   switch (*state.own) {
-    case domain::JobWatchStop::unconfigured:
+    case JobWatchStop::unconfigured:
       return Failure::unconfigured;
-    case domain::JobWatchStop::unavailable:
+    case JobWatchStop::unavailable:
       return Failure::unavailable;
-    case domain::JobWatchStop::error:
+    case JobWatchStop::error:
       return Failure::error;
-    case domain::JobWatchStop::watching:
-    case domain::JobWatchStop::missing:
+    case JobWatchStop::watching:
+    case JobWatchStop::missing:
       return std::nullopt;
   }
   std::unreachable();
@@ -81,8 +82,8 @@ std::optional<runtime::job::DaemonFailureState> watch_failure(
 
 }  // namespace
 
-std::string_view watch_failure_line(runtime::job::DaemonFailureState state) {
-  using State = runtime::job::DaemonFailureState;
+std::string_view watch_failure_line(DaemonFailureState state) {
+  using State = DaemonFailureState;
   switch (state) {
     case State::error:
       return "Could not complete the command";
@@ -94,35 +95,42 @@ std::string_view watch_failure_line(runtime::job::DaemonFailureState state) {
   std::unreachable();
 }
 
-Rendered render_paragraph(OutputBuffer& buffer, std::string_view text) {
+output::Rendered render_paragraph(output::OutputBuffer& buffer, std::string_view text) {
   return buffer.append(fmt::format("\n{}\n", text));
 }
 
-Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> actions) {
+output::Rendered render_next_lines(output::OutputBuffer& buffer,
+                                   std::span<const std::string> actions) {
   if (actions.empty()) {
     return {};
   }
-  return render_item_section(buffer, "Next", actions);
+  return output::render_item_section(buffer, "Next", actions);
 }
 
-Rendered AlternativeForm<domain::JobGet>::render(OutputBuffer& buffer,
-                                                const domain::JobGetView& view) {
+}  // namespace fenwold::commands::job
+
+namespace fenwold::output {
+
+Rendered AlternativeForm<commands::job::JobGet>::render(OutputBuffer& buffer,
+                                                        const commands::job::JobGetView& view) {
   Rendered step = buffer.append(fmt::format("activity · {}\n\n", view.lookup));
   if (step && view.job) {
-    step = render_job_detail(buffer, *view.job);
+    step = commands::job::render_job_detail(buffer, *view.job);
   } else if (step && view.reason) {
     step = buffer.append(fmt::format("{}\n\n", *view.reason));
   }
-  if (step) step = render_url_source_actions(buffer, view.rpc_url, view.source, view.actions);
+  if (step)
+    step =
+        commands::job::render_url_source_actions(buffer, view.rpc_url, view.source, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::JobList>::render(OutputBuffer& buffer,
-                                                 const domain::JobListView& view) {
-  Rendered step = buffer.append(list_title(view) + "\n\n");
+Rendered AlternativeForm<commands::job::JobList>::render(OutputBuffer& buffer,
+                                                         const commands::job::JobListView& view) {
+  Rendered step = buffer.append(commands::job::list_title(view) + "\n\n");
   if (step && !view.jobs.empty()) {
     Table table{.headers = {"job", "type", "state", "signer", "session", "updated"}};
-    for (const domain::JobSummaryView& job : view.jobs) {
+    for (const services::daemon::JobSummaryView& job : view.jobs) {
       table.rows.push_back(
           {job.id, job.command, job.state, job.signer, job.signer_session_id.value_or(""),
            format_timestamp(job.completed_at_unix.value_or(job.requested_at_unix))});
@@ -132,20 +140,23 @@ Rendered AlternativeForm<domain::JobList>::render(OutputBuffer& buffer,
   } else if (step && view.reason) {
     step = buffer.append(fmt::format("{}\n\n", *view.reason));
   }
-  if (step) step = render_url_source_actions(buffer, view.rpc_url, view.source, view.actions);
+  if (step)
+    step =
+        commands::job::render_url_source_actions(buffer, view.rpc_url, view.source, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::JobWatch>::render(OutputBuffer& buffer,
-                                                  const domain::JobWatchView& view) {
-  if (std::optional<runtime::job::DaemonFailureState> failure = watch_failure(view.state)) {
-    Rendered step = buffer.append(fmt::format("{}\n", watch_failure_line(*failure)));
-    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
+Rendered AlternativeForm<commands::job::JobWatch>::render(OutputBuffer& buffer,
+                                                          const commands::job::JobWatchView& view) {
+  if (std::optional<commands::job::DaemonFailureState> failure =
+          commands::job::watch_failure(view.state)) {
+    Rendered step = buffer.append(fmt::format("{}\n", commands::job::watch_failure_line(*failure)));
+    if (step && view.reason) step = commands::job::render_paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
   Rendered step = buffer.append(fmt::format("Watching job {}\n", view.job_id));
-  for (const domain::JobWatchFrameView& frame : view.frames) {
+  for (const commands::job::JobWatchFrameView& frame : view.frames) {
     std::vector<FieldRow> rows{{"State", humanize_machine_label(frame.state)},
                                {"Summary", frame.summary},
                                {"Signer", humanize_machine_label(frame.signer)}};
@@ -154,9 +165,10 @@ Rendered AlternativeForm<domain::JobWatch>::render(OutputBuffer& buffer,
     if (step) step = buffer.append(fmt::format("\n{}\n", format_clock(frame.observed_at_unix)));
     if (step) step = render_field_rows(buffer, rows);
   }
-  if (step && view.frames.empty() && view.reason) step = render_paragraph(buffer, *view.reason);
-  if (step) step = render_next_lines(buffer, view.actions);
+  if (step && view.frames.empty() && view.reason)
+    step = commands::job::render_paragraph(buffer, *view.reason);
+  if (step) step = commands::job::render_next_lines(buffer, view.actions);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

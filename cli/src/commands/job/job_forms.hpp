@@ -14,45 +14,52 @@
 
 // How `job get`, `job list` and `job watch` are rendered. Their Details rows are
 // only the lifted "source: " lines.
-namespace fenwold::render {
+namespace fenwold::commands::job {
+
+// The first line of a watch that ended before it could watch because the
+// daemon failed: "Could not complete the command", "Unavailable right now"
+// or "Not ready yet".
+std::string_view watch_failure_line(DaemonFailureState state);
+
+// "\n{text}\n": a paragraph after an empty line.
+output::Rendered render_paragraph(output::OutputBuffer& buffer, std::string_view text);
+
+// "Next" and the actions each indented by two spaces, without an empty
+// line before; nothing without actions.
+output::Rendered render_next_lines(output::OutputBuffer& buffer,
+                                   std::span<const std::string> actions);
+
+}  // namespace fenwold::commands::job
+
+namespace fenwold::output {
 
 template <>
-struct AlternativeForm<domain::JobGet> {
+struct AlternativeForm<commands::job::JobGet> {
   static constexpr std::string_view command_name = "job get";
-  static Rendered render(OutputBuffer& buffer, const domain::JobGetView& view);
-  static std::vector<FieldRow> details(const domain::JobGetView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::job::JobGetView& view);
+  static std::vector<FieldRow> details(const commands::job::JobGetView&) { return {}; }
 };
 
 template <>
-struct AlternativeForm<domain::JobList> {
+struct AlternativeForm<commands::job::JobList> {
   static constexpr std::string_view command_name = "job list";
-  static Rendered render(OutputBuffer& buffer, const domain::JobListView& view);
-  static std::vector<FieldRow> details(const domain::JobListView&) { return {}; }
-  static const std::vector<domain::JobSummaryView>& items(const domain::JobListView& view) {
+  static Rendered render(OutputBuffer& buffer, const commands::job::JobListView& view);
+  static std::vector<FieldRow> details(const commands::job::JobListView&) { return {}; }
+  static const std::vector<services::daemon::JobSummaryView>& items(
+      const commands::job::JobListView& view) {
     return view.jobs;
   }
 };
 
 template <>
-struct AlternativeForm<domain::JobWatch> {
+struct AlternativeForm<commands::job::JobWatch> {
   static constexpr std::string_view command_name = "job watch";
-  static Rendered render(OutputBuffer& buffer, const domain::JobWatchView& view);
-  static std::vector<FieldRow> details(const domain::JobWatchView&) { return {}; }
-  static const std::vector<domain::JobWatchFrameView>& items(const domain::JobWatchView& view) {
+  static Rendered render(OutputBuffer& buffer, const commands::job::JobWatchView& view);
+  static std::vector<FieldRow> details(const commands::job::JobWatchView&) { return {}; }
+  static const std::vector<commands::job::JobWatchFrameView>& items(
+      const commands::job::JobWatchView& view) {
     return view.frames;
   }
 };
 
-// The first line of a watch that ended before it could watch because the
-// daemon failed: "Could not complete the command", "Unavailable right now"
-// or "Not ready yet".
-std::string_view watch_failure_line(runtime::job::DaemonFailureState state);
-
-// "\n{text}\n": a paragraph after an empty line.
-Rendered render_paragraph(OutputBuffer& buffer, std::string_view text);
-
-// "Next" and the actions each indented by two spaces, without an empty
-// line before; nothing without actions.
-Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> actions);
-
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -5,17 +5,16 @@
 
 namespace fenwold::commands::job {
 
-DispatchResult dispatch_job(const cli::JobArgs& args, const runtime::RuntimeConfig& config) {
+output::DispatchResult dispatch_job(const JobArgs& args,
+                                    const fenwold::config::RuntimeConfig& config) {
   struct Subcommand {
-    const runtime::RuntimeConfig& config;
-    DispatchResult operator()(const cli::JobCommand::List&) const {
-      return runtime::job::list(config);
+    const fenwold::config::RuntimeConfig& config;
+    output::DispatchResult operator()(const JobCommand::List&) const { return list(config); }
+    output::DispatchResult operator()(const JobCommand::Get& command) const {
+      return get(config, command.args.key);
     }
-    DispatchResult operator()(const cli::JobCommand::Get& command) const {
-      return runtime::job::get(config, command.args.key);
-    }
-    DispatchResult operator()(const cli::JobCommand::Watch& command) const {
-      return runtime::job::watch(config, command.args);
+    output::DispatchResult operator()(const JobCommand::Watch& command) const {
+      return watch(config, command.args);
     }
   };
   return std::visit(Subcommand{config}, args.command.value);

@@ -6,7 +6,7 @@
 
 namespace fenwold::commands::job {
 
-DispatchResult dispatch_job(const cli::JobArgs& args,
-                            const fenwold::runtime::RuntimeConfig& config);
+output::DispatchResult dispatch_job(const JobArgs& args,
+                                    const fenwold::config::RuntimeConfig& config);
 
 }  // namespace fenwold::commands::job

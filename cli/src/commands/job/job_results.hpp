@@ -3,12 +3,12 @@
 #include "output/alternative.hpp"
 #include "commands/job/job_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::job {
 
-using JobGet = Alternative<struct JobGetTag, JobGetView>;
-using JobList = Alternative<struct JobListTag, JobListView>;
-using JobWatch = Alternative<struct JobWatchTag, JobWatchView>;
+using JobGet = output::Alternative<struct JobGetTag, JobGetView>;
+using JobList = output::Alternative<struct JobListTag, JobListView>;
+using JobWatch = output::Alternative<struct JobWatchTag, JobWatchView>;
 
-using JobResults = AlternativeList<JobGet, JobList, JobWatch>;
+using JobResults = output::AlternativeList<JobGet, JobList, JobWatch>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::job

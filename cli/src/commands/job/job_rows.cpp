@@ -4,14 +4,14 @@
 
 // The `job` family's part of the parser: the readers of its records and
 // its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::job {
 namespace {
 
-using namespace records;
-using namespace table;
+using namespace cli::records;
+using namespace cli::table;
 
-Read<JobWatchArgs> read_job_watch_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<JobWatchArgs> read_job_watch_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(JobWatchArgs{
       .key = field.text("key"),
       .frames = field.optional_size("frames"),
@@ -27,7 +27,6 @@ constexpr SubcommandRow<VariantOf<JobCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<JobArgs> job_rows =
-    family_group<JobArgs, subcommands>();
+constinit const cli::table::FamilyRows<JobArgs> job_rows = family_group<JobArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::job

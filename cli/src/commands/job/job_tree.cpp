@@ -3,11 +3,11 @@
 
 // The `job` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::job {
 
-using namespace builders;
+using namespace cli::builders;
 
-CommandDef job_tree() {
+cli::CommandDef job_tree() {
   return group("job", "Inspect background jobs",
                {
                    aliased(command("list", "List background jobs"), "ls"),
@@ -16,4 +16,4 @@ CommandDef job_tree() {
                });
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::job

@@ -14,7 +14,7 @@
 #include "output/own_or_reported_state.hpp"
 #include "services/daemon/job_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::job {
 
 enum class JobGetState { ready, missing, unconfigured, unavailable, error };
 inline constexpr platform::json::EnumWords<JobGetState, 5> job_get_state_words{{
@@ -27,17 +27,17 @@ inline constexpr platform::json::EnumWords<JobGetState, 5> job_get_state_words{{
 static_assert(platform::json::rows_are_distinct(job_get_state_words));
 
 // A job that is not there is still an answer.
-inline CommandOutcome outcome_of(JobGetState state) {
+inline output::CommandOutcome outcome_of(JobGetState state) {
   switch (state) {
     case JobGetState::ready:
     case JobGetState::missing:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case JobGetState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case JobGetState::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case JobGetState::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
   }
   std::unreachable();
 }
@@ -49,7 +49,7 @@ struct JobGetView {
   std::string rpc_url{};
   std::string lookup{};  // the key as typed
   std::optional<std::string> reason{};
-  std::optional<JobDetailView> job{};
+  std::optional<services::daemon::JobDetailView> job{};
   std::vector<std::string> actions{};
 };
 
@@ -63,17 +63,17 @@ inline constexpr platform::json::EnumWords<JobListState, 5> job_list_state_words
 }};
 static_assert(platform::json::rows_are_distinct(job_list_state_words));
 
-inline CommandOutcome outcome_of(JobListState state) {
+inline output::CommandOutcome outcome_of(JobListState state) {
   switch (state) {
     case JobListState::ready:
     case JobListState::empty:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case JobListState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case JobListState::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case JobListState::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
   }
   std::unreachable();
 }
@@ -85,7 +85,7 @@ struct JobListView {
   std::string rpc_url{};
   std::uint64_t count = 0;
   std::optional<std::string> reason{};
-  std::vector<JobSummaryView> jobs{};
+  std::vector<services::daemon::JobSummaryView> jobs{};
   std::vector<std::string> actions{};
 };
 
@@ -112,23 +112,23 @@ inline constexpr platform::json::EnumWords<JobWatchStop, 5> job_watch_stop_words
 }};
 static_assert(platform::json::rows_are_distinct(job_watch_stop_words));
 
-inline CommandOutcome outcome_of(JobWatchStop stop) {
+inline output::CommandOutcome outcome_of(JobWatchStop stop) {
   switch (stop) {
     case JobWatchStop::watching:
     case JobWatchStop::missing:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case JobWatchStop::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case JobWatchStop::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case JobWatchStop::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
   }
   std::unreachable();
 }
 
 struct JobWatchView {
-  OwnOrReportedState<JobWatchStop> state{};
+  output::OwnOrReportedState<JobWatchStop> state{};
   std::string source{};
   std::string rpc_url{};
   std::string job_id{};  // the key as typed
@@ -138,24 +138,24 @@ struct JobWatchView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::job
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::JobGetState>
-    : WordEnumCodec<domain::JobGetState, domain::job_get_state_words> {};
+struct Codec<commands::job::JobGetState>
+    : WordEnumCodec<commands::job::JobGetState, commands::job::job_get_state_words> {};
 template <>
-struct Codec<domain::JobListState>
-    : WordEnumCodec<domain::JobListState, domain::job_list_state_words> {};
+struct Codec<commands::job::JobListState>
+    : WordEnumCodec<commands::job::JobListState, commands::job::job_list_state_words> {};
 
 template <>
-struct Codec<domain::JobWatchStop>
-    : WordEnumCodec<domain::JobWatchStop, domain::job_watch_stop_words> {};
+struct Codec<commands::job::JobWatchStop>
+    : WordEnumCodec<commands::job::JobWatchStop, commands::job::job_watch_stop_words> {};
 
 template <>
-struct RecordSchema<domain::JobGetView> {
-  using View = domain::JobGetView;
+struct RecordSchema<commands::job::JobGetView> {
+  using View = commands::job::JobGetView;
   static constexpr std::string_view name = "JobGetView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -169,8 +169,8 @@ struct RecordSchema<domain::JobGetView> {
 };
 
 template <>
-struct RecordSchema<domain::JobListView> {
-  using View = domain::JobListView;
+struct RecordSchema<commands::job::JobListView> {
+  using View = commands::job::JobListView;
   static constexpr std::string_view name = "JobListView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -184,8 +184,8 @@ struct RecordSchema<domain::JobListView> {
 };
 
 template <>
-struct RecordSchema<domain::JobWatchFrameView> {
-  using View = domain::JobWatchFrameView;
+struct RecordSchema<commands::job::JobWatchFrameView> {
+  using View = commands::job::JobWatchFrameView;
   static constexpr std::string_view name = "JobWatchFrameView";
   static constexpr FieldList fields{
       field("sequence", &View::sequence),
@@ -199,8 +199,8 @@ struct RecordSchema<domain::JobWatchFrameView> {
 };
 
 template <>
-struct RecordSchema<domain::JobWatchView> {
-  using View = domain::JobWatchView;
+struct RecordSchema<commands::job::JobWatchView> {
+  using View = commands::job::JobWatchView;
   static constexpr std::string_view name = "JobWatchView";
   static constexpr FieldList fields{
       field("state", &View::state),

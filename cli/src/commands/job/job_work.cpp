@@ -10,7 +10,7 @@
 #include "commands/output_of.hpp"
 #include "services/daemon/client.hpp"
 
-namespace fenwold::runtime::job {
+namespace fenwold::commands::job {
 namespace {
 
 std::string missing_reason(std::string_view key) {
@@ -18,14 +18,14 @@ std::string missing_reason(std::string_view key) {
 }
 
 template <class State, class View>
-void fail_view(View& view, const daemon::DaemonRpcError& error) {
+void fail_view(View& view, const services::daemon::DaemonRpcError& error) {
   DaemonFailure failure = classify_daemon_failure(error.kind());
   view.state = as_view_state<State>(failure.state);
   view.reason = error.message();
   view.actions = std::move(failure.actions);
 }
 
-domain::JobWatchFrameView frame_of(const domain::JobDetailView& job, std::uint64_t sequence) {
+JobWatchFrameView frame_of(const services::daemon::JobDetailView& job, std::uint64_t sequence) {
   return {.sequence = sequence,
           .observed_at_unix = job.completed_at_unix.value_or(job.requested_at_unix),
           .state = job.state,
@@ -37,68 +37,70 @@ domain::JobWatchFrameView frame_of(const domain::JobDetailView& job, std::uint64
 
 }  // namespace
 
-commands::DispatchResult get(const RuntimeConfig& config, const std::string& key) {
-  domain::JobGetView view{.source = std::string(bridge_source), .rpc_url = config.rpc.url,
-                          .lookup = key};
-  auto found = daemon::bridge_job(config, key);
+output::DispatchResult get(const fenwold::config::RuntimeConfig& config, const std::string& key) {
+  JobGetView view{.source = std::string(bridge_source), .rpc_url = config.rpc.url, .lookup = key};
+  auto found = services::daemon::bridge_job(config, key);
   if (!found) {
-    fail_view<domain::JobGetState>(view, found.error());
+    fail_view<JobGetState>(view, found.error());
   } else if (!*found) {
-    view.state = domain::JobGetState::missing;
+    view.state = JobGetState::missing;
     view.reason = missing_reason(key);
     view.actions = {std::string(list_hint)};
   } else {
-    view.state = domain::JobGetState::ready;
+    view.state = JobGetState::ready;
     view.job = std::move(**found);
   }
-  return commands::output_of<domain::JobGet>(std::move(view));
+  return output_of<JobGet>(std::move(view));
 }
 
-commands::DispatchResult list(const RuntimeConfig& config) {
-  domain::JobListView view{.source = std::string(bridge_source), .rpc_url = config.rpc.url};
-  auto jobs = daemon::bridge_job_list(config);
+output::DispatchResult list(const fenwold::config::RuntimeConfig& config) {
+  JobListView view{.source = std::string(bridge_source), .rpc_url = config.rpc.url};
+  auto jobs = services::daemon::bridge_job_list(config);
   if (!jobs) {
-    fail_view<domain::JobListState>(view, jobs.error());
+    fail_view<JobListState>(view, jobs.error());
   } else {
     view.jobs = std::move(*jobs);
     view.count = view.jobs.size();
-    view.state = view.jobs.empty() ? domain::JobListState::empty : domain::JobListState::ready;
+    view.state = view.jobs.empty() ? JobListState::empty : JobListState::ready;
   }
-  return commands::output_of<domain::JobList>(std::move(view));
+  return output_of<JobList>(std::move(view));
 }
 
-commands::DispatchResult watch(const RuntimeConfig& config, const cli::JobWatchArgs& args) {
+output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
+                             const JobWatchArgs& args) {
   if (args.frames == std::size_t{0}) {
     return std::unexpected(
-        domain::RuntimeError::message("--frames must be greater than zero when provided"));
+        output::RuntimeError::message("--frames must be greater than zero when provided"));
   }
-  domain::JobWatchView view{.source = std::string(bridge_source), .rpc_url = config.rpc.url,
-                            .job_id = args.key, .interval_ms = args.interval_ms};
+  JobWatchView view{.source = std::string(bridge_source),
+                    .rpc_url = config.rpc.url,
+                    .job_id = args.key,
+                    .interval_ms = args.interval_ms};
   while (true) {
-    auto polled = daemon::bridge_job(config, args.key);
+    auto polled = services::daemon::bridge_job(config, args.key);
     if (!polled) {
-      fail_view<domain::JobWatchStop>(view, polled.error());
+      fail_view<JobWatchStop>(view, polled.error());
       break;
     }
     if (!*polled) {
-      view.state = domain::JobWatchStop::missing;
+      view.state = JobWatchStop::missing;
       view.reason = missing_reason(args.key);
       view.actions = {std::string(list_hint)};
       break;
     }
-    const domain::JobDetailView& job = **polled;
+    const services::daemon::JobDetailView& job = **polled;
     view.frames.push_back(frame_of(job, view.frames.size() + 1));
     if (job.terminal) {
-      view.state = domain::OwnOrReportedState<domain::JobWatchStop>::of_word(job.state);
+      view.state = output::OwnOrReportedState<JobWatchStop>::of_word(job.state);
       break;
     }
     if (args.frames && view.frames.size() >= *args.frames) {
-      view.state = domain::JobWatchStop::watching;
+      view.state = JobWatchStop::watching;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(args.interval_ms));
   }
-  return commands::output_of<domain::JobWatch>(std::move(view));
+  return output_of<JobWatch>(std::move(view));
 }
 
-}  // namespace fenwold::runtime::job
+}  // namespace fenwold::commands::job

@@ -7,17 +7,18 @@
 // The `job` commands: read-only views of the daemon's bridge jobs. Each
 // outcome follows the view's state ("unconfigured" 3, "unavailable" 4,
 // "error" 1, every other state 0).
-namespace fenwold::runtime::job {
+namespace fenwold::commands::job {
 
 // One "bridge.job.status" call for `key`.
-commands::DispatchResult get(const RuntimeConfig& config, const std::string& key);
+output::DispatchResult get(const fenwold::config::RuntimeConfig& config, const std::string& key);
 
 // One "bridge.job.list" call.
-commands::DispatchResult list(const RuntimeConfig& config);
+output::DispatchResult list(const fenwold::config::RuntimeConfig& config);
 
 // Polls "bridge.job.status" until the job is terminal, `frames` polls were
 // made or a poll fails, sleeping `interval_ms` between polls. `--frames 0`
 // is a usage error, before any call.
-commands::DispatchResult watch(const RuntimeConfig& config, const cli::JobWatchArgs& args);
+output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
+                             const JobWatchArgs& args);
 
-}  // namespace fenwold::runtime::job
+}  // namespace fenwold::commands::job

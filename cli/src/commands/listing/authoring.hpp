@@ -16,7 +16,7 @@
 
 // What the system knows about the seller outside a draft: the acting
 // account, the farm configuration and, for validation, the local replica.
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 struct ListingAuthoringDefaults {
   std::optional<std::string> action{};  // "fenwold farm init" or "fenwold farm check"
@@ -42,28 +42,28 @@ struct ListingValidationContext {
 // and complete listing defaults when there is one. Fails with "farm config
 // account `{id}` is not present in the local account store" when the
 // configuration names an account the store lacks.
-std::expected<ListingAuthoringDefaults, domain::RuntimeError> authoring_defaults(
-    const RuntimeConfig& config, const Environment& environment);
+std::expected<ListingAuthoringDefaults, output::RuntimeError> authoring_defaults(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // The defaults' identities; without a farm configuration, a known seller
 // takes its farm d tag from the replica when exactly one farm of the
 // seller is stored there.
-std::expected<ListingValidationContext, domain::RuntimeError> validation_context(
-    const RuntimeConfig& config, const Environment& environment);
+std::expected<ListingValidationContext, output::RuntimeError> validation_context(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // A new draft from the defaults and the flags (taken as given), under a
 // freshly generated listing d tag. Writes nothing.
-std::expected<std::pair<ListingDraftDocument, ListingAuthoringDefaults>, domain::RuntimeError>
-build_listing_draft(const RuntimeConfig& config, const Environment& environment,
-                    const cli::ListingNewArgs& args);
+std::expected<std::pair<ListingDraftDocument, ListingAuthoringDefaults>, output::RuntimeError>
+build_listing_draft(const fenwold::config::RuntimeConfig& config,
+                    const fenwold::config::Environment& environment, const ListingNewArgs& args);
 
 // The first record whose account id is exactly `account_id`.
-std::optional<accounts::AccountRecordView> find_account_record_by_id(
-    std::vector<accounts::AccountRecordView> records, std::string_view account_id);
+std::optional<commands::account::AccountRecordView> find_account_record_by_id(
+    std::vector<commands::account::AccountRecordView> records, std::string_view account_id);
 
 // 22 base64url characters of `now`'s nanoseconds (high half) and the
 // nanoseconds' low half mixed with a process-wide counter, so two tags made
 // in the same nanosecond still differ.
 std::string generate_listing_d_tag(platform::clock::TimePoint now);
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

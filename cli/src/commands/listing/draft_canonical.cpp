@@ -9,11 +9,10 @@
 #include "fenwold_core/quantity_price.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 namespace {
 
-using domain::ListingValidationIssueView;
 using fenwold_core::decimal::FenwoldCoreDecimal;
 using fenwold_core::quantity::FenwoldCoreQuantity;
 using fenwold_core::quantity_price::FenwoldCoreQuantityPrice;
@@ -236,12 +235,12 @@ ListingDraftLocation draft_location_from_model(
           .country = location.country};
 }
 
-std::expected<FenwoldCoreDecimal, domain::RuntimeError> parse_decimal_string(
+std::expected<FenwoldCoreDecimal, output::RuntimeError> parse_decimal_string(
     std::string_view value, std::string_view label) {
   auto decimal = FenwoldCoreDecimal::from_str(trim_white_space(value));
   if (!decimal) {
     return std::unexpected(
-        domain::RuntimeError::message(fmt::format("{} must be a valid decimal value", label)));
+        output::RuntimeError::message(fmt::format("{} must be a valid decimal value", label)));
   }
   return *decimal;
 }
@@ -254,4 +253,4 @@ std::string trim_decimal_string(std::string_view value) {
   return std::string(text);
 }
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

@@ -15,7 +15,7 @@
 
 // Turning a draft, whose values are all text as typed, into the listing
 // record, stopping at the first problem with the field and its line.
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 // The listing of a draft and the identities in force for it.
 struct CanonicalListing {
@@ -33,21 +33,21 @@ struct DraftFallbacks {
 
 // The draft as a listing, or its first problem. `text` is the file the
 // draft was read from, used only for line numbers.
-std::expected<CanonicalListing, domain::ListingValidationIssueView> canonicalize_draft(
+std::expected<CanonicalListing, ListingValidationIssueView> canonicalize_draft(
     const ListingDraftDocument& draft, std::string_view text, const DraftFallbacks& fallbacks);
 
 // The trimmed value as a decimal; else "`{field_path}` must be a valid
 // decimal value".
-std::expected<fenwold_core::decimal::FenwoldCoreDecimal, domain::ListingValidationIssueView>
+std::expected<fenwold_core::decimal::FenwoldCoreDecimal, ListingValidationIssueView>
 parse_decimal_field(std::string_view value, std::string_view text, std::string_view field_path);
 
 // A unit name or alias in any letter case; else "`{field_path}` must be a
 // valid unit code".
-std::expected<fenwold_core::unit::FenwoldCoreUnit, domain::ListingValidationIssueView>
-parse_unit_field(std::string_view value, std::string_view text, std::string_view field_path);
+std::expected<fenwold_core::unit::FenwoldCoreUnit, ListingValidationIssueView> parse_unit_field(
+    std::string_view value, std::string_view text, std::string_view field_path);
 
 // Three ASCII letters once trimmed, kept upper-cased.
-std::expected<fenwold_core::currency::FenwoldCoreCurrency, domain::ListingValidationIssueView>
+std::expected<fenwold_core::currency::FenwoldCoreCurrency, ListingValidationIssueView>
 parse_currency_field(std::string_view value, std::string_view text);
 
 // The model location as draft values; coordinates and geohash are dropped.
@@ -56,11 +56,11 @@ ListingDraftLocation draft_location_from_model(
 
 // The trimmed value as a decimal; else "{label} must be a valid decimal
 // value" as a plain message.
-std::expected<fenwold_core::decimal::FenwoldCoreDecimal, domain::RuntimeError>
-parse_decimal_string(std::string_view value, std::string_view label);
+std::expected<fenwold_core::decimal::FenwoldCoreDecimal, output::RuntimeError> parse_decimal_string(
+    std::string_view value, std::string_view label);
 
 // The normalised decimal text of the trimmed value when it is a decimal,
 // else the trimmed value.
 std::string trim_decimal_string(std::string_view value);
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

@@ -11,14 +11,14 @@
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
-RuntimeError io_error(const platform::fs::FsError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::Io, error.message());
+output::RuntimeError io_error(const platform::fs::FsError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, error.message());
 }
 
 std::span<const std::uint8_t> bytes_of(std::string_view text) {
@@ -39,44 +39,46 @@ std::expected<ListingDraftDocument, platform::toml::ReadError> parse_listing_dra
   return platform::toml::from_toml<ListingDraftDocument>(text);
 }
 
-std::expected<std::string, RuntimeError> read_draft_text(const std::filesystem::path& path) {
+std::expected<std::string, output::RuntimeError> read_draft_text(
+    const std::filesystem::path& path) {
   auto text = platform::fs::read_file(path);
   if (!text) {
     return std::unexpected(io_error(text.error()));
   }
   if (!platform::text::is_valid_utf8(*text)) {
-    return std::unexpected(
-        RuntimeError::wrap(RuntimeError::Kind::Io, "stream did not contain valid UTF-8"));
+    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::Io,
+                                                      "stream did not contain valid UTF-8"));
   }
   return std::move(*text);
 }
 
-std::expected<ListingDraftDocument, RuntimeError> read_listing_draft(
+std::expected<ListingDraftDocument, output::RuntimeError> read_listing_draft(
     const std::filesystem::path& path) {
   auto text = read_draft_text(path);
   FENWOLD_TRY(text);
   auto draft = parse_listing_draft(*text);
   if (!draft) {
-    return std::unexpected(RuntimeError::message(fmt::format(
+    return std::unexpected(output::RuntimeError::message(fmt::format(
         "failed to parse listing draft {}: {}", path.string(), draft.error().message())));
   }
   return std::move(*draft);
 }
 
-std::expected<std::string, RuntimeError> render_listing_draft(const ListingDraftDocument& draft) {
+std::expected<std::string, output::RuntimeError> render_listing_draft(
+    const ListingDraftDocument& draft) {
   auto body = platform::toml::to_toml(draft);
   if (!body) {
-    return std::unexpected(RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         fmt::format("failed to render listing draft: {}", body.error().message())));
   }
   return std::string(listing_draft_header) + *body;
 }
 
-std::expected<void, RuntimeError> write_listing_draft(const std::filesystem::path& path,
-                                                      const ListingDraftDocument& draft,
-                                                      bool overwrite) {
+std::expected<void, output::RuntimeError> write_listing_draft(const std::filesystem::path& path,
+                                                              const ListingDraftDocument& draft,
+                                                              bool overwrite) {
   const auto already_exists = [&] {
-    return RuntimeError::message(
+    return output::RuntimeError::message(
         fmt::format("listing draft output {} already exists", path.string()));
   };
   if (!overwrite && something_at(path)) {
@@ -106,4 +108,4 @@ std::expected<void, RuntimeError> write_listing_draft(const std::filesystem::pat
   return {};
 }
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

@@ -16,7 +16,7 @@
 // hand and the listing and sell commands create, read and rewrite. Reading
 // checks only the file's shape (tables, keys, TOML types); what the values
 // mean is checked when the draft becomes a listing.
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 struct ListingDraftMeta {
   std::string d_tag{};
@@ -101,15 +101,15 @@ std::expected<ListingDraftDocument, platform::toml::ReadError> parse_listing_dra
     std::string_view text);
 
 // The whole file at `path` as UTF-8 text; any failure is `RuntimeError::Io`.
-std::expected<std::string, domain::RuntimeError> read_draft_text(const std::filesystem::path& path);
+std::expected<std::string, output::RuntimeError> read_draft_text(const std::filesystem::path& path);
 
 // The draft at `path`: `RuntimeError::Io` when it cannot be read,
 // "failed to parse listing draft {path}: {report}" when it is no draft.
-std::expected<ListingDraftDocument, domain::RuntimeError> read_listing_draft(
+std::expected<ListingDraftDocument, output::RuntimeError> read_listing_draft(
     const std::filesystem::path& path);
 
 // The file text of `draft`: the header, then the fixed layout.
-std::expected<std::string, domain::RuntimeError> render_listing_draft(
+std::expected<std::string, output::RuntimeError> render_listing_draft(
     const ListingDraftDocument& draft);
 
 // Stores `draft` at `path`, creating missing parent folders. Without
@@ -118,17 +118,17 @@ std::expected<std::string, domain::RuntimeError> render_listing_draft(
 // otherwise, with nothing changed. With `overwrite` the file is replaced
 // whole through a temporary sibling and keeps its mode, so a failed write
 // leaves the previous draft as it was.
-std::expected<void, domain::RuntimeError> write_listing_draft(const std::filesystem::path& path,
+std::expected<void, output::RuntimeError> write_listing_draft(const std::filesystem::path& path,
                                                               const ListingDraftDocument& draft,
                                                               bool overwrite);
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<runtime::listing::ListingDraftMeta> {
-  using Table = runtime::listing::ListingDraftMeta;
+struct RecordSchema<commands::listing::ListingDraftMeta> {
+  using Table = commands::listing::ListingDraftMeta;
   static constexpr std::string_view name = "ListingDraftMeta";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("d_tag", &Table::d_tag),
@@ -137,8 +137,8 @@ struct RecordSchema<runtime::listing::ListingDraftMeta> {
 };
 
 template <>
-struct RecordSchema<runtime::listing::ListingDraftProduct> {
-  using Table = runtime::listing::ListingDraftProduct;
+struct RecordSchema<commands::listing::ListingDraftProduct> {
+  using Table = commands::listing::ListingDraftProduct;
   static constexpr std::string_view name = "ListingDraftProduct";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("key", &Table::key), field("title", &Table::title),
@@ -147,8 +147,8 @@ struct RecordSchema<runtime::listing::ListingDraftProduct> {
 };
 
 template <>
-struct RecordSchema<runtime::listing::ListingDraftPrimaryBin> {
-  using Table = runtime::listing::ListingDraftPrimaryBin;
+struct RecordSchema<commands::listing::ListingDraftPrimaryBin> {
+  using Table = commands::listing::ListingDraftPrimaryBin;
   static constexpr std::string_view name = "ListingDraftPrimaryBin";
   static constexpr bool closed = true;
   static constexpr FieldList fields{
@@ -163,16 +163,16 @@ struct RecordSchema<runtime::listing::ListingDraftPrimaryBin> {
 };
 
 template <>
-struct RecordSchema<runtime::listing::ListingDraftInventory> {
-  using Table = runtime::listing::ListingDraftInventory;
+struct RecordSchema<commands::listing::ListingDraftInventory> {
+  using Table = commands::listing::ListingDraftInventory;
   static constexpr std::string_view name = "ListingDraftInventory";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("available", &Table::available)};
 };
 
 template <>
-struct RecordSchema<runtime::listing::ListingDraftAvailability> {
-  using Table = runtime::listing::ListingDraftAvailability;
+struct RecordSchema<commands::listing::ListingDraftAvailability> {
+  using Table = commands::listing::ListingDraftAvailability;
   static constexpr std::string_view name = "ListingDraftAvailability";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("kind", &Table::kind).or_default().omit_if_empty(),
@@ -182,16 +182,16 @@ struct RecordSchema<runtime::listing::ListingDraftAvailability> {
 };
 
 template <>
-struct RecordSchema<runtime::listing::ListingDraftDelivery> {
-  using Table = runtime::listing::ListingDraftDelivery;
+struct RecordSchema<commands::listing::ListingDraftDelivery> {
+  using Table = commands::listing::ListingDraftDelivery;
   static constexpr std::string_view name = "ListingDraftDelivery";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("method", &Table::method)};
 };
 
 template <>
-struct RecordSchema<runtime::listing::ListingDraftLocation> {
-  using Table = runtime::listing::ListingDraftLocation;
+struct RecordSchema<commands::listing::ListingDraftLocation> {
+  using Table = commands::listing::ListingDraftLocation;
   static constexpr std::string_view name = "ListingDraftLocation";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("primary", &Table::primary),
@@ -201,8 +201,8 @@ struct RecordSchema<runtime::listing::ListingDraftLocation> {
 };
 
 template <>
-struct RecordSchema<runtime::listing::ListingDraftDocument> {
-  using Draft = runtime::listing::ListingDraftDocument;
+struct RecordSchema<commands::listing::ListingDraftDocument> {
+  using Draft = commands::listing::ListingDraftDocument;
   static constexpr std::string_view name = "ListingDraftDocument";
   static constexpr bool closed = true;
   static constexpr FieldList fields{

@@ -4,7 +4,7 @@
 #include <array>
 #include <initializer_list>
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 namespace {
 
@@ -77,9 +77,8 @@ std::optional<std::uint64_t> line_for_field(std::string_view text, std::string_v
   return std::nullopt;
 }
 
-domain::ListingValidationIssueView issue_for_field(std::string_view text,
-                                                   std::string_view field_path,
-                                                   std::string message) {
+ListingValidationIssueView issue_for_field(std::string_view text, std::string_view field_path,
+                                           std::string message) {
   return {.field = std::string(field_path),
           .message = std::move(message),
           .line = line_for_field(text, field_path)};
@@ -95,4 +94,4 @@ std::optional<std::uint64_t> toml_error_line(std::string_view text,
   return std::min<std::uint64_t>(line, last);
 }
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

@@ -10,7 +10,7 @@
 #include "fenwold/platform/toml/read_error.hpp"
 
 // Pointing a draft problem at the line of the draft file where it stands.
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 // The lines of `text`: each ends at a line feed, a carriage return just
 // before it belonging to the ending; the last needs none; an empty text
@@ -24,9 +24,8 @@ std::vector<std::string_view> draft_lines(std::string_view text);
 std::optional<std::uint64_t> line_for_field(std::string_view text, std::string_view field_path);
 
 // An issue about `field_path` with `message` and the line of the field.
-domain::ListingValidationIssueView issue_for_field(std::string_view text,
-                                                   std::string_view field_path,
-                                                   std::string message);
+ListingValidationIssueView issue_for_field(std::string_view text, std::string_view field_path,
+                                           std::string message);
 
 // The line a TOML reading error points at, whichever line ending the text
 // uses: at most the text's last line and at least 1; none when the error
@@ -34,4 +33,4 @@ domain::ListingValidationIssueView issue_for_field(std::string_view text,
 std::optional<std::uint64_t> toml_error_line(std::string_view text,
                                              const platform::toml::ReadError& error);
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

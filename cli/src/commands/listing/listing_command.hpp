@@ -7,10 +7,10 @@
 #include "cli/shared_args.hpp"
 
 // The `listing` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::listing {
 
 struct ListingNewArgs {
-  std::optional<Path> output{};
+  std::optional<cli::Path> output{};
   std::optional<std::string> key{};
   std::optional<std::string> title{};
   std::optional<std::string> category{};
@@ -30,15 +30,25 @@ struct ListingNewArgs {
 // word; an alias selects the same alternative.
 struct ListingCommand {
   struct New { ListingNewArgs args; };
-  struct Validate { ListingFileArgs args; };
-  struct Get { RecordKeyArgs args; };
-  struct Publish { ListingMutationArgs args; };
-  struct Update { ListingMutationArgs args; };
-  struct Archive { ListingMutationArgs args; };
+  struct Validate {
+    cli::ListingFileArgs args;
+  };
+  struct Get {
+    cli::RecordKeyArgs args;
+  };
+  struct Publish {
+    cli::ListingMutationArgs args;
+  };
+  struct Update {
+    cli::ListingMutationArgs args;
+  };
+  struct Archive {
+    cli::ListingMutationArgs args;
+  };
   std::variant<New, Validate, Get, Publish, Update, Archive> value{};
 };
 
 // The group record: the chosen subcommand.
 struct ListingArgs { ListingCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::listing

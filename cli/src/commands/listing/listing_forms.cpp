@@ -9,18 +9,19 @@
 #include "fenwold/platform/json/codec.hpp"
 #include "fenwold/platform/json/writer.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::listing {
 
 namespace {
 
-void push_present(std::vector<PairRow>& rows, std::string_view label,
+void push_present(std::vector<output::PairRow>& rows, std::string_view label,
                   const std::optional<std::string>& value) {
   if (value) rows.push_back({label, *value});
 }
 
-Rendered render_reason_and_source(OutputBuffer& buffer, const std::optional<std::string>& reason,
-                                  std::string_view source) {
-  Rendered step;
+output::Rendered render_reason_and_source(output::OutputBuffer& buffer,
+                                          const std::optional<std::string>& reason,
+                                          std::string_view source) {
+  output::Rendered step;
   if (reason) step = buffer.append("reason: " + *reason + "\n");
   if (step) step = buffer.append(fmt::format("source: {}\n", source));
   return step;
@@ -40,8 +41,8 @@ std::string_view job_status_title_word(std::string_view status) {
 }
 
 // The word after the operation in the title of a mutation.
-std::string_view mutation_word(const domain::ListingMutationStatus& state) {
-  using State = domain::ListingMutationState;
+std::string_view mutation_word(const ListingMutationStatus& state) {
+  using State = ListingMutationState;
   if (!state.own) return job_status_title_word(state.reported_word);
   switch (*state.own) {
     case State::dry_run:
@@ -57,7 +58,8 @@ std::string_view mutation_word(const domain::ListingMutationStatus& state) {
 
 // "\n{title}\n", then the record's pretty JSON, each line indented by two.
 template <class Record>
-Rendered render_preview(OutputBuffer& buffer, std::string_view title, const Record& record) {
+output::Rendered render_preview(output::OutputBuffer& buffer, std::string_view title,
+                                const Record& record) {
   const std::string json = platform::json::write_pretty(platform::json::encode(record));
   std::string indented = fmt::format("\n{}\n", title);
   std::string_view rest = json;
@@ -73,36 +75,40 @@ Rendered render_preview(OutputBuffer& buffer, std::string_view title, const Reco
 
 }  // namespace
 
-Rendered AlternativeForm<domain::ListingNew>::render(OutputBuffer& buffer,
-                                                     const domain::ListingNewView& view) {
+}  // namespace fenwold::commands::listing
+
+namespace fenwold::output {
+
+Rendered AlternativeForm<commands::listing::ListingNew>::render(
+    OutputBuffer& buffer, const commands::listing::ListingNewView& view) {
   std::vector<PairRow> rows{{"file", view.file}};
-  push_present(rows, "listing id", view.listing_id);
-  push_present(rows, "account id", view.selected_account_id);
-  push_present(rows, "seller", view.seller_pubkey);
-  push_present(rows, "farm d_tag", view.farm_d_tag);
-  push_present(rows, "delivery", view.delivery_method);
-  push_present(rows, "location", view.location_primary);
+  commands::listing::push_present(rows, "listing id", view.listing_id);
+  commands::listing::push_present(rows, "account id", view.selected_account_id);
+  commands::listing::push_present(rows, "seller", view.seller_pubkey);
+  commands::listing::push_present(rows, "farm d_tag", view.farm_d_tag);
+  commands::listing::push_present(rows, "delivery", view.delivery_method);
+  commands::listing::push_present(rows, "location", view.location_primary);
   Rendered step = buffer.append("listing · draft created\n\n");
   if (step) step = render_pairs(buffer, "draft", rows);
-  if (step) step = render_reason_and_source(buffer, view.reason, view.source);
+  if (step) step = commands::listing::render_reason_and_source(buffer, view.reason, view.source);
   if (step) step = render_actions(buffer, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::ListingValidate>::render(OutputBuffer& buffer,
-                                                          const domain::ListingValidateView& view) {
+Rendered AlternativeForm<commands::listing::ListingValidate>::render(
+    OutputBuffer& buffer, const commands::listing::ListingValidateView& view) {
   std::vector<PairRow> rows{{"file", view.file},
                             {"status", view.valid ? "ready to publish" : "needs edits"}};
-  push_present(rows, "listing id", view.listing_id);
-  push_present(rows, "seller", view.seller_pubkey);
-  push_present(rows, "farm d_tag", view.farm_d_tag);
-  Rendered step = buffer.append(view.state == domain::ListingValidateState::valid
+  commands::listing::push_present(rows, "listing id", view.listing_id);
+  commands::listing::push_present(rows, "seller", view.seller_pubkey);
+  commands::listing::push_present(rows, "farm d_tag", view.farm_d_tag);
+  Rendered step = buffer.append(view.state == commands::listing::ListingValidateState::valid
                                     ? "listing · valid\n\n"
                                     : "listing · invalid\n\n");
   if (step) step = render_pairs(buffer, "validation", rows);
   if (step && !view.issues.empty()) {
     std::string issues = "issues\n";
-    for (const domain::ListingValidationIssueView& issue : view.issues) {
+    for (const commands::listing::ListingValidationIssueView& issue : view.issues) {
       issues += fmt::format("  {}  {}", issue.field, issue.message);
       if (issue.line) issues += fmt::format(" (line {})", *issue.line);
       issues += '\n';
@@ -114,25 +120,27 @@ Rendered AlternativeForm<domain::ListingValidate>::render(OutputBuffer& buffer,
   return step;
 }
 
-Rendered AlternativeForm<domain::ListingMutation>::render(OutputBuffer& buffer,
-                                                          const domain::ListingMutationView& view) {
+Rendered AlternativeForm<commands::listing::ListingMutation>::render(
+    OutputBuffer& buffer, const commands::listing::ListingMutationView& view) {
   std::vector<PairRow> rows{{"file", view.file},
                             {"listing id", view.listing_id},
                             {"event addr", view.listing_addr}};
-  push_present(rows, "job id", view.job_id);
-  push_present(rows, "status", view.job_status);
-  push_present(rows, "event id", view.event_id);
-  push_present(rows, "signer mode", view.signer_mode);
-  push_present(rows, "signer session", view.signer_session_id);
-  push_present(rows, "requested signer session", view.requested_signer_session_id);
-  Rendered step = buffer.append(
-      fmt::format("listing · {} {}\n\n", view.operation, mutation_word(view.state)));
+  commands::listing::push_present(rows, "job id", view.job_id);
+  commands::listing::push_present(rows, "status", view.job_status);
+  commands::listing::push_present(rows, "event id", view.event_id);
+  commands::listing::push_present(rows, "signer mode", view.signer_mode);
+  commands::listing::push_present(rows, "signer session", view.signer_session_id);
+  commands::listing::push_present(rows, "requested signer session",
+                                  view.requested_signer_session_id);
+  Rendered step = buffer.append(fmt::format("listing · {} {}\n\n", view.operation,
+                                            commands::listing::mutation_word(view.state)));
   if (step) step = render_pairs(buffer, "listing", rows);
-  if (step) step = render_reason_and_source(buffer, view.reason, view.source);
-  if (step && view.job) step = render_preview(buffer, "job preview", *view.job);
-  if (step && view.event) step = render_preview(buffer, "event preview", *view.event);
+  if (step) step = commands::listing::render_reason_and_source(buffer, view.reason, view.source);
+  if (step && view.job) step = commands::listing::render_preview(buffer, "job preview", *view.job);
+  if (step && view.event)
+    step = commands::listing::render_preview(buffer, "event preview", *view.event);
   if (step) step = render_actions(buffer, view.actions);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

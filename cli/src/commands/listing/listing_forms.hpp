@@ -11,27 +11,28 @@
 // How `listing new`, `listing validate` and `listing publish`, `update`
 // and `archive` are rendered. Their Details rows are only the lifted "source: "
 // lines.
-namespace fenwold::render {
+
+namespace fenwold::output {
 
 template <>
-struct AlternativeForm<domain::ListingNew> {
+struct AlternativeForm<commands::listing::ListingNew> {
   static constexpr std::string_view command_name = "listing new";
-  static Rendered render(OutputBuffer& buffer, const domain::ListingNewView& view);
-  static std::vector<FieldRow> details(const domain::ListingNewView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingNewView& view);
+  static std::vector<FieldRow> details(const commands::listing::ListingNewView&) { return {}; }
 };
 
 template <>
-struct AlternativeForm<domain::ListingValidate> {
+struct AlternativeForm<commands::listing::ListingValidate> {
   static constexpr std::string_view command_name = "listing validate";
-  static Rendered render(OutputBuffer& buffer, const domain::ListingValidateView& view);
-  static std::vector<FieldRow> details(const domain::ListingValidateView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingValidateView& view);
+  static std::vector<FieldRow> details(const commands::listing::ListingValidateView&) { return {}; }
 };
 
 template <>
-struct AlternativeForm<domain::ListingMutation> {
+struct AlternativeForm<commands::listing::ListingMutation> {
   static constexpr std::string_view command_name = "listing publish";
-  static Rendered render(OutputBuffer& buffer, const domain::ListingMutationView& view);
-  static std::vector<FieldRow> details(const domain::ListingMutationView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingMutationView& view);
+  static std::vector<FieldRow> details(const commands::listing::ListingMutationView&) { return {}; }
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -7,58 +7,59 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::listing {
 
 namespace {
 
 using platform::text::trim_white_space;
 
 // Adds the row with the trimmed value when it is present and not blank.
-void push_trimmed(std::vector<OwnedPairRow>& rows, std::string_view label,
+void push_trimmed(std::vector<output::OwnedPairRow>& rows, std::string_view label,
                   const std::optional<std::string>& value) {
   if (value && !trim_white_space(*value).empty()) {
     rows.push_back({label, std::string(trim_white_space(*value))});
   }
 }
 
-Rendered render_found(OutputBuffer& buffer, const domain::ListingGetView& view) {
-  std::vector<OwnedPairRow> rows;
+output::Rendered render_found(output::OutputBuffer& buffer, const ListingGetView& view) {
+  std::vector<output::OwnedPairRow> rows;
   push_trimmed(rows, "Key", view.product_key);
   push_trimmed(rows, "Category", view.category);
   push_trimmed(rows, "Place", view.location_primary);
   if (view.available) {
-    std::string offer = quantity_offer_text(*view.available);
+    std::string offer = output::quantity_offer_text(*view.available);
     if (!trim_white_space(offer).empty()) rows.push_back({"Offer", std::move(offer)});
-    rows.push_back({"Stock", quantity_stock_text(*view.available)});
+    rows.push_back({"Stock", commands::market::quantity_stock_text(*view.available)});
   }
-  if (view.price) rows.push_back({"Price", format_price(*view.price)});
-  Rendered step = buffer.append(view.title.value_or("Listing") + "\n\n");
-  if (step) step = render_owned_pairs(buffer, "Listing", rows);
+  if (view.price) rows.push_back({"Price", output::format_price(*view.price)});
+  output::Rendered step = buffer.append(view.title.value_or("Listing") + "\n\n");
+  if (step) step = output::render_owned_pairs(buffer, "Listing", rows);
   if (step && view.description) {
     step = buffer.append("About\n  " + *view.description + "\n");
     if (step && !view.actions.empty()) step = buffer.append("\n");
   }
-  if (step && !view.actions.empty()) step = render_item_section(buffer, "Next", view.actions);
+  if (step && !view.actions.empty())
+    step = output::render_item_section(buffer, "Next", view.actions);
   return step;
 }
 
 }  // namespace
 
-std::vector<FieldRow> listing_lookup_details(const domain::ListingGetView& view) {
+std::vector<output::FieldRow> listing_lookup_details(const ListingGetView& view) {
   return {{"Source", view.source},
           {"Freshness", view.provenance.freshness},
           {"Relay count", fmt::format("{}", view.provenance.relay_count)}};
 }
 
-Rendered render_market_view(OutputBuffer& buffer, const domain::ListingGetView& view) {
-  if (view.state == domain::ListingGetState::ready) {
+output::Rendered render_market_view(output::OutputBuffer& buffer, const ListingGetView& view) {
+  if (view.state == ListingGetState::ready) {
     return render_found(buffer, view);
   }
-  Rendered step = buffer.append(view.state == domain::ListingGetState::missing ? "Not found\n"
-                                                                               : "Not ready yet\n");
+  output::Rendered step =
+      buffer.append(view.state == ListingGetState::missing ? "Not found\n" : "Not ready yet\n");
   if (step && view.reason) step = buffer.append("\n" + *view.reason + "\n");
-  if (step) step = render_actions(buffer, view.actions);
+  if (step) step = output::render_actions(buffer, view.actions);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::listing

@@ -10,33 +10,37 @@
 #include "output/output_buffer.hpp"
 
 // How `listing get` and `market view` are rendered.
-namespace fenwold::render {
+namespace fenwold::commands::listing {
 
-Rendered render_market_view(OutputBuffer& buffer, const domain::ListingGetView& view);
+output::Rendered render_market_view(output::OutputBuffer& buffer, const ListingGetView& view);
 
 // Source, then the replica's freshness and relay count.
-std::vector<FieldRow> listing_lookup_details(const domain::ListingGetView& view);
+std::vector<output::FieldRow> listing_lookup_details(const ListingGetView& view);
+
+}  // namespace fenwold::commands::listing
+
+namespace fenwold::output {
 
 template <>
-struct AlternativeForm<domain::ListingGet> {
+struct AlternativeForm<commands::listing::ListingGet> {
   static constexpr std::string_view command_name = "listing get";
-  static Rendered render(OutputBuffer& buffer, const domain::ListingGetView& view) {
-    return render_market_view(buffer, view);
+  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingGetView& view) {
+    return commands::listing::render_market_view(buffer, view);
   }
-  static std::vector<FieldRow> details(const domain::ListingGetView& view) {
-    return listing_lookup_details(view);
+  static std::vector<FieldRow> details(const commands::listing::ListingGetView& view) {
+    return commands::listing::listing_lookup_details(view);
   }
 };
 
 template <>
-struct AlternativeForm<domain::MarketView> {
+struct AlternativeForm<commands::market::MarketView> {
   static constexpr std::string_view command_name = "market view";
-  static Rendered render(OutputBuffer& buffer, const domain::ListingGetView& view) {
-    return render_market_view(buffer, view);
+  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingGetView& view) {
+    return commands::listing::render_market_view(buffer, view);
   }
-  static std::vector<FieldRow> details(const domain::ListingGetView& view) {
-    return listing_lookup_details(view);
+  static std::vector<FieldRow> details(const commands::listing::ListingGetView& view) {
+    return commands::listing::listing_lookup_details(view);
   }
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -12,7 +12,7 @@
 #include "output/command_outcome.hpp"
 #include "output/layout_records.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::listing {
 
 enum class ListingGetState { ready, missing, unconfigured };
 inline constexpr platform::json::EnumWords<ListingGetState, 3> listing_get_state_words{{
@@ -22,13 +22,13 @@ inline constexpr platform::json::EnumWords<ListingGetState, 3> listing_get_state
 }};
 
 // A listing that is not there is still an answer.
-inline CommandOutcome outcome_of(ListingGetState state) {
+inline output::CommandOutcome outcome_of(ListingGetState state) {
   switch (state) {
     case ListingGetState::ready:
     case ListingGetState::missing:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case ListingGetState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -45,24 +45,25 @@ struct ListingGetView {
   std::optional<std::string> category{};
   std::optional<std::string> description{};
   std::optional<std::string> location_primary{};
-  std::optional<FindQuantityView> available{};
-  std::optional<FindPriceView> price{};
-  FindResultProvenanceView provenance{};
+  std::optional<output::FindQuantityView> available{};
+  std::optional<output::FindPriceView> price{};
+  commands::market::FindResultProvenanceView provenance{};
   std::optional<std::string> reason{};
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::listing
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::ListingGetState>
-    : WordEnumCodec<domain::ListingGetState, domain::listing_get_state_words> {};
+struct Codec<commands::listing::ListingGetState>
+    : WordEnumCodec<commands::listing::ListingGetState,
+                    commands::listing::listing_get_state_words> {};
 
 template <>
-struct RecordSchema<domain::ListingGetView> {
-  using View = domain::ListingGetView;
+struct RecordSchema<commands::listing::ListingGetView> {
+  using View = commands::listing::ListingGetView;
   static constexpr std::string_view name = "ListingGetView";
   static constexpr FieldList fields{
       field("state", &View::state),

@@ -9,53 +9,53 @@
 #include "fenwold_replica_db/query.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 namespace {
 
-using domain::RuntimeError;
 using fenwold_replica_db::query::ReplicaTradeProductSummaryRow;
+using output::RuntimeError;
 using platform::text::non_empty;
 
-RuntimeError replica_sql_error(const fenwold_sql_core::SqlError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, error.message());
+output::RuntimeError replica_sql_error(const fenwold_sql_core::SqlError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql, error.message());
 }
 
-void fill_listing(domain::ListingGetView& view, ReplicaTradeProductSummaryRow row) {
+void fill_listing(ListingGetView& view, ReplicaTradeProductSummaryRow row) {
   view.listing_id = std::move(row.id);
   view.product_key = std::move(row.key);
   view.title = std::move(row.title);
   view.category = std::move(row.category);
   view.description = non_empty(row.summary);
   view.location_primary = row.location_primary ? non_empty(*row.location_primary) : std::nullopt;
-  view.available = domain::FindQuantityView{
+  view.available = output::FindQuantityView{
       row.qty_amt, std::move(row.qty_unit),
       row.qty_label ? non_empty(*row.qty_label) : std::nullopt, row.qty_avail};
-  view.price = domain::FindPriceView{row.price_amt, std::move(row.price_currency),
+  view.price = output::FindPriceView{row.price_amt, std::move(row.price_currency),
                                      row.price_qty_amt, std::move(row.price_qty_unit)};
 }
 
 }  // namespace
 
-std::expected<domain::ListingGetView, RuntimeError> get(const RuntimeConfig& config,
-                                                        const platform::clock::Clock& clock,
-                                                        std::string_view key) {
-  domain::ListingGetView view{.state = domain::ListingGetState::unconfigured,
-                              .source = std::string(local::source_label),
-                              .lookup = std::string(key),
-                              .provenance = {"local_replica.trade_product",
-                                             sync::never_synced().display,
-                                             config.relay.urls.size()},
-                              .reason = std::string(local::not_initialized_reason),
-                              .actions = {std::string(local::init_action)}};
-  if (!local::replica_present(config.local)) {
+std::expected<ListingGetView, output::RuntimeError> get(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+    std::string_view key) {
+  ListingGetView view{
+      .state = ListingGetState::unconfigured,
+      .source = std::string(commands::local::source_label),
+      .lookup = std::string(key),
+      .provenance = {"local_replica.trade_product", commands::sync::never_synced().display,
+                     config.relay.urls.size()},
+      .reason = std::string(commands::local::not_initialized_reason),
+      .actions = {std::string(commands::local::init_action)}};
+  if (!commands::local::replica_present(config.local)) {
     return view;
   }
   auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
   if (!executor) {
     return std::unexpected(replica_sql_error(executor.error()));
   }
-  auto freshness = sync::freshness_from_executor(*executor, clock);
+  auto freshness = commands::sync::freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
   view.provenance.freshness = freshness->display;
   auto rows = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_lookup(
@@ -64,16 +64,16 @@ std::expected<domain::ListingGetView, RuntimeError> get(const RuntimeConfig& con
     return std::unexpected(replica_sql_error(rows.error()));
   }
   if (rows->empty()) {
-    view.state = domain::ListingGetState::missing;
+    view.state = ListingGetState::missing;
     view.reason = fmt::format("listing `{}` is not available in the local replica", key);
     view.actions = {"fenwold sync pull", fmt::format("fenwold find {}", key)};
     return view;
   }
-  view.state = domain::ListingGetState::ready;
+  view.state = ListingGetState::ready;
   view.reason.reset();
   view.actions.clear();
   fill_listing(view, std::move(rows->front()));
   return view;
 }
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

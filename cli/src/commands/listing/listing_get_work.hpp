@@ -8,15 +8,15 @@
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 // The listing of the local replica whose id or product key is `key`
 // (exactly as given; the first in title order wins): "ready", "missing"
 // with the sync and find steps, or "unconfigured" when the replica file is
 // missing, which is then neither opened nor created. Sets no outcome.
 // Freshness is seen at the clock's time.
-std::expected<domain::ListingGetView, domain::RuntimeError> get(const RuntimeConfig& config,
-                                                                const platform::clock::Clock& clock,
-                                                                std::string_view key);
+std::expected<ListingGetView, output::RuntimeError> get(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+    std::string_view key);
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

@@ -10,69 +10,65 @@ namespace fenwold::commands::listing {
 
 namespace {
 
-using runtime::listing::ListingOperation;
-
-DispatchResult mutation(const runtime::RuntimeConfig& config,
-                        const fenwold::runtime::Environment& environment,
-                        const cli::ListingMutationArgs& args, ListingOperation operation) {
-  return output_of<domain::ListingMutation>(
-      runtime::listing::mutate(config, environment, args, operation));
+output::DispatchResult mutation(const fenwold::config::RuntimeConfig& config,
+                                const fenwold::config::Environment& environment,
+                                const cli::ListingMutationArgs& args, ListingOperation operation) {
+  return output_of<ListingMutation>(mutate(config, environment, args, operation));
 }
 
 }  // namespace
 
-DispatchResult get(const runtime::RuntimeConfig& config,
-                   const fenwold::runtime::Environment& environment,
-                   const cli::RecordKeyArgs& args) {
-  return output_of<domain::ListingGet>(
-      runtime::listing::get(config, environment.clock(), args.key));
+output::DispatchResult run_get(const fenwold::config::RuntimeConfig& config,
+                               const fenwold::config::Environment& environment,
+                               const cli::RecordKeyArgs& args) {
+  return output_of<ListingGet>(get(config, environment.clock(), args.key));
 }
 
-DispatchResult new_draft(const runtime::RuntimeConfig& config,
-                         const fenwold::runtime::Environment& environment,
-                         const cli::ListingNewArgs& args) {
-  return output_of<domain::ListingNew>(runtime::listing::new_draft(config, environment, args));
+output::DispatchResult run_new_draft(const fenwold::config::RuntimeConfig& config,
+                                     const fenwold::config::Environment& environment,
+                                     const ListingNewArgs& args) {
+  return output_of<ListingNew>(new_draft(config, environment, args));
 }
 
-DispatchResult validate(const runtime::RuntimeConfig& config,
-                        const fenwold::runtime::Environment& environment,
-                        const cli::ListingFileArgs& args) {
-  return output_of<domain::ListingValidate>(
-      runtime::listing::validate(config, environment, args.file));
+output::DispatchResult run_validate(const fenwold::config::RuntimeConfig& config,
+                                    const fenwold::config::Environment& environment,
+                                    const cli::ListingFileArgs& args) {
+  return output_of<ListingValidate>(validate(config, environment, args.file));
 }
 
-DispatchResult publish(const runtime::RuntimeConfig& config,
-                       const fenwold::runtime::Environment& environment,
-                       const cli::ListingMutationArgs& args) {
+output::DispatchResult publish(const fenwold::config::RuntimeConfig& config,
+                               const fenwold::config::Environment& environment,
+                               const cli::ListingMutationArgs& args) {
   return mutation(config, environment, args, ListingOperation::Publish);
 }
 
-DispatchResult update(const runtime::RuntimeConfig& config,
-                      const fenwold::runtime::Environment& environment,
-                      const cli::ListingMutationArgs& args) {
+output::DispatchResult update(const fenwold::config::RuntimeConfig& config,
+                              const fenwold::config::Environment& environment,
+                              const cli::ListingMutationArgs& args) {
   return mutation(config, environment, args, ListingOperation::Update);
 }
 
-DispatchResult archive(const runtime::RuntimeConfig& config,
-                       const fenwold::runtime::Environment& environment,
-                       const cli::ListingMutationArgs& args) {
+output::DispatchResult archive(const fenwold::config::RuntimeConfig& config,
+                               const fenwold::config::Environment& environment,
+                               const cli::ListingMutationArgs& args) {
   return mutation(config, environment, args, ListingOperation::Archive);
 }
 
-DispatchResult dispatch_listing(const cli::ListingArgs& args, const runtime::RuntimeConfig& config,
-                                const fenwold::runtime::Environment& environment) {
-  using Listing = cli::ListingCommand;
+output::DispatchResult dispatch_listing(const ListingArgs& args,
+                                        const fenwold::config::RuntimeConfig& config,
+                                        const fenwold::config::Environment& environment) {
+  using Listing = ListingCommand;
   return std::visit(
-      [&](const auto& chosen) -> DispatchResult {
+      [&](const auto& chosen) -> output::DispatchResult {
         using Chosen = std::decay_t<decltype(chosen)>;
         if constexpr (std::is_same_v<Chosen, Listing::New>) {
-          return new_draft(config, environment, chosen.args);
+          return run_new_draft(config, environment, chosen.args);
         }
         if constexpr (std::is_same_v<Chosen, Listing::Validate>) {
-          return validate(config, environment, chosen.args);
+          return run_validate(config, environment, chosen.args);
         }
         if constexpr (std::is_same_v<Chosen, Listing::Get>) {
-          return get(config, environment, chosen.args);
+          return run_get(config, environment, chosen.args);
         }
         if constexpr (std::is_same_v<Chosen, Listing::Publish>) {
           return publish(config, environment, chosen.args);

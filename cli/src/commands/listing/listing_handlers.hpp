@@ -9,32 +9,32 @@ namespace fenwold::commands::listing {
 
 // `listing get`: the replica lookup as it is; unconfigured (exit 3)
 // without a replica.
-DispatchResult get(const fenwold::runtime::RuntimeConfig& config,
-                   const fenwold::runtime::Environment& environment,
-                   const cli::RecordKeyArgs& args);
+output::DispatchResult run_get(const fenwold::config::RuntimeConfig& config,
+                               const fenwold::config::Environment& environment,
+                               const cli::RecordKeyArgs& args);
 // `listing new`: always a success once the draft is written.
-DispatchResult new_draft(const fenwold::runtime::RuntimeConfig& config,
-                         const fenwold::runtime::Environment& environment,
-                         const cli::ListingNewArgs& args);
+output::DispatchResult run_new_draft(const fenwold::config::RuntimeConfig& config,
+                                     const fenwold::config::Environment& environment,
+                                     const ListingNewArgs& args);
 // `listing validate`: a success whether the draft is valid or not.
-DispatchResult validate(const fenwold::runtime::RuntimeConfig& config,
-                        const fenwold::runtime::Environment& environment,
-                        const cli::ListingFileArgs& args);
+output::DispatchResult run_validate(const fenwold::config::RuntimeConfig& config,
+                                    const fenwold::config::Environment& environment,
+                                    const cli::ListingFileArgs& args);
 // `listing publish`, `listing update`, `listing archive`: the outcome of
 // the view's state.
-DispatchResult publish(const fenwold::runtime::RuntimeConfig& config,
-                       const fenwold::runtime::Environment& environment,
-                       const cli::ListingMutationArgs& args);
-DispatchResult update(const fenwold::runtime::RuntimeConfig& config,
-                      const fenwold::runtime::Environment& environment,
-                      const cli::ListingMutationArgs& args);
-DispatchResult archive(const fenwold::runtime::RuntimeConfig& config,
-                       const fenwold::runtime::Environment& environment,
-                       const cli::ListingMutationArgs& args);
+output::DispatchResult publish(const fenwold::config::RuntimeConfig& config,
+                               const fenwold::config::Environment& environment,
+                               const cli::ListingMutationArgs& args);
+output::DispatchResult update(const fenwold::config::RuntimeConfig& config,
+                              const fenwold::config::Environment& environment,
+                              const cli::ListingMutationArgs& args);
+output::DispatchResult archive(const fenwold::config::RuntimeConfig& config,
+                               const fenwold::config::Environment& environment,
+                               const cli::ListingMutationArgs& args);
 
 // The `listing` family.
-DispatchResult dispatch_listing(const cli::ListingArgs& args,
-                                const fenwold::runtime::RuntimeConfig& config,
-                                const fenwold::runtime::Environment& environment);
+output::DispatchResult dispatch_listing(const ListingArgs& args,
+                                        const fenwold::config::RuntimeConfig& config,
+                                        const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::listing

@@ -7,12 +7,13 @@
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 using platform::text::non_empty;
 
-std::expected<domain::ListingNewView, domain::RuntimeError> new_draft(
-    const RuntimeConfig& config, const Environment& environment, const cli::ListingNewArgs& args) {
+std::expected<ListingNewView, output::RuntimeError> new_draft(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const ListingNewArgs& args) {
   auto built = build_listing_draft(config, environment, args);
   FENWOLD_TRY(built);
   auto& [draft, defaults] = *built;
@@ -25,21 +26,20 @@ std::expected<domain::ListingNewView, domain::RuntimeError> new_draft(
     path = *working / fmt::format("listing-{}.toml", draft.listing.d_tag);
   }
   FENWOLD_TRY(write_listing_draft(path, draft, false));
-  domain::ListingNewView view{.state = domain::ListingNewState::draft_created,
-                              .source = "local draft · local first",
-                              .file = path.string(),
-                              .listing_id = draft.listing.d_tag,
-                              .selected_account_id = defaults.selected_account_id,
-                              .seller_pubkey = defaults.seller_pubkey,
-                              .farm_d_tag = defaults.farm_d_tag,
-                              .delivery_method = non_empty(draft.delivery.method),
-                              .location_primary = non_empty(draft.location.primary),
-                              .reason = defaults.note,
-                              .actions = {fmt::format("fenwold listing validate {}",
-                                                      path.string())}};
+  ListingNewView view{.state = ListingNewState::draft_created,
+                      .source = "local draft · local first",
+                      .file = path.string(),
+                      .listing_id = draft.listing.d_tag,
+                      .selected_account_id = defaults.selected_account_id,
+                      .seller_pubkey = defaults.seller_pubkey,
+                      .farm_d_tag = defaults.farm_d_tag,
+                      .delivery_method = non_empty(draft.delivery.method),
+                      .location_primary = non_empty(draft.location.primary),
+                      .reason = defaults.note,
+                      .actions = {fmt::format("fenwold listing validate {}", path.string())}};
   if (!defaults.seller_pubkey) view.actions.push_back("fenwold account new");
   if (defaults.action) view.actions.push_back(*defaults.action);
   return view;
 }
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

@@ -8,12 +8,13 @@
 #include "config/runtime_config.hpp"
 #include "output/runtime_error.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 // `listing new`: scaffolds a draft from the seller's defaults and the
 // flags and writes it to `--output`, else "listing-{d tag}.toml" in the
 // working directory, never over an existing file.
-std::expected<domain::ListingNewView, domain::RuntimeError> new_draft(
-    const RuntimeConfig& config, const Environment& environment, const cli::ListingNewArgs& args);
+std::expected<ListingNewView, output::RuntimeError> new_draft(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const ListingNewArgs& args);
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

@@ -4,14 +4,14 @@
 #include "commands/listing/listing_get_views.hpp"
 #include "commands/listing/listing_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::listing {
 
-using ListingGet = Alternative<struct ListingGetTag, ListingGetView>;
-using ListingNew = Alternative<struct ListingNewTag, ListingNewView>;
-using ListingValidate = Alternative<struct ListingValidateTag, ListingValidateView>;
-using ListingMutation = Alternative<struct ListingMutationTag, ListingMutationView>;
+using ListingGet = output::Alternative<struct ListingGetTag, ListingGetView>;
+using ListingNew = output::Alternative<struct ListingNewTag, ListingNewView>;
+using ListingValidate = output::Alternative<struct ListingValidateTag, ListingValidateView>;
+using ListingMutation = output::Alternative<struct ListingMutationTag, ListingMutationView>;
 
 using ListingResults =
-    AlternativeList<ListingGet, ListingNew, ListingValidate, ListingMutation>;
+    output::AlternativeList<ListingGet, ListingNew, ListingValidate, ListingMutation>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::listing

@@ -4,14 +4,14 @@
 
 // The `listing` family's part of the parser: the readers of its records and
 // its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::listing {
 namespace {
 
-using namespace records;
-using namespace table;
+using namespace cli::records;
+using namespace cli::table;
 
-Read<ListingNewArgs> read_listing_new_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<ListingNewArgs> read_listing_new_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(ListingNewArgs{
       .output = field.optional_path("output"),
       .key = field.optional_text("key"),
@@ -47,7 +47,7 @@ constexpr SubcommandRow<VariantOf<ListingCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<ListingArgs> listing_rows =
+constinit const cli::table::FamilyRows<ListingArgs> listing_rows =
     family_group<ListingArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::listing

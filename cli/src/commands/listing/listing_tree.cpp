@@ -3,31 +3,27 @@
 
 // The `listing` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::listing {
 
-using namespace builders;
+using namespace cli::builders;
 
-CommandDef listing_tree() {
+cli::CommandDef listing_tree() {
   return group("listing", "Advanced listing commands",
                {
                    command("new", {},
                            {
-                               option("output", "output", "OUTPUT", ValueKind::Path),
+                               option("output", "output", "OUTPUT", cli::ValueKind::Path),
                                option("key", "key", "KEY"),
                                option("title", "title", "TITLE"),
                                option("category", "category", "CATEGORY"),
                                option("summary", "summary", "SUMMARY"),
                                option("bin_id", "bin-id", "BIN_ID"),
-                               option("quantity_amount", "quantity-amount",
-                                      "QUANTITY_AMOUNT"),
+                               option("quantity_amount", "quantity-amount", "QUANTITY_AMOUNT"),
                                option("quantity_unit", "quantity-unit", "QUANTITY_UNIT"),
                                option("price_amount", "price-amount", "PRICE_AMOUNT"),
-                               option("price_currency", "price-currency",
-                                      "PRICE_CURRENCY"),
-                               option("price_per_amount", "price-per-amount",
-                                      "PRICE_PER_AMOUNT"),
-                               option("price_per_unit", "price-per-unit",
-                                      "PRICE_PER_UNIT"),
+                               option("price_currency", "price-currency", "PRICE_CURRENCY"),
+                               option("price_per_amount", "price-per-amount", "PRICE_PER_AMOUNT"),
+                               option("price_per_unit", "price-per-unit", "PRICE_PER_UNIT"),
                                option("available", "available", "AVAILABLE"),
                                option("label", "label", "LABEL"),
                            }),
@@ -39,4 +35,4 @@ CommandDef listing_tree() {
                });
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::listing

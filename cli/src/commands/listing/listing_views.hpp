@@ -14,7 +14,7 @@
 #include "output/own_or_reported_state.hpp"
 
 // The results of the listing commands that work on a draft file.
-namespace fenwold::domain {
+namespace fenwold::commands::listing {
 
 // One problem of a draft: the dotted draft field ("product.title"), or
 // "toml" for a file that is no draft, or "listing" for the whole record.
@@ -31,10 +31,10 @@ inline constexpr platform::json::EnumWords<ListingNewState, 1> listing_new_state
     {ListingNewState::draft_created, "draft created"},
 }};
 
-inline CommandOutcome outcome_of(ListingNewState state) {
+inline output::CommandOutcome outcome_of(ListingNewState state) {
   switch (state) {
     case ListingNewState::draft_created:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
   }
   std::unreachable();
 }
@@ -61,11 +61,11 @@ inline constexpr platform::json::EnumWords<ListingValidateState, 2> listing_vali
 static_assert(platform::json::rows_are_distinct(listing_validate_state_words));
 
 // An invalid draft is the validation's answer, not its failure.
-inline CommandOutcome outcome_of(ListingValidateState state) {
+inline output::CommandOutcome outcome_of(ListingValidateState state) {
   switch (state) {
     case ListingValidateState::valid:
     case ListingValidateState::invalid:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
   }
   std::unreachable();
 }
@@ -116,22 +116,22 @@ inline constexpr platform::json::EnumWords<ListingMutationState, 5>
     }};
 static_assert(platform::json::rows_are_distinct(listing_mutation_state_words));
 
-inline CommandOutcome outcome_of(ListingMutationState state) {
+inline output::CommandOutcome outcome_of(ListingMutationState state) {
   switch (state) {
     case ListingMutationState::dry_run:
     case ListingMutationState::deduplicated:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case ListingMutationState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case ListingMutationState::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case ListingMutationState::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
   }
   std::unreachable();
 }
 
-using ListingMutationStatus = OwnOrReportedState<ListingMutationState>;
+using ListingMutationStatus = output::OwnOrReportedState<ListingMutationState>;
 
 // Whether the daemon took the event: deduplicated, or its job published.
 inline bool listing_was_taken(const ListingMutationStatus& state) {
@@ -164,23 +164,26 @@ struct ListingMutationView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::listing
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::ListingNewState>
-    : WordEnumCodec<domain::ListingNewState, domain::listing_new_state_words> {};
+struct Codec<commands::listing::ListingNewState>
+    : WordEnumCodec<commands::listing::ListingNewState,
+                    commands::listing::listing_new_state_words> {};
 template <>
-struct Codec<domain::ListingValidateState>
-    : WordEnumCodec<domain::ListingValidateState, domain::listing_validate_state_words> {};
+struct Codec<commands::listing::ListingValidateState>
+    : WordEnumCodec<commands::listing::ListingValidateState,
+                    commands::listing::listing_validate_state_words> {};
 template <>
-struct Codec<domain::ListingMutationState>
-    : WordEnumCodec<domain::ListingMutationState, domain::listing_mutation_state_words> {};
+struct Codec<commands::listing::ListingMutationState>
+    : WordEnumCodec<commands::listing::ListingMutationState,
+                    commands::listing::listing_mutation_state_words> {};
 
 template <>
-struct RecordSchema<domain::ListingValidationIssueView> {
-  using View = domain::ListingValidationIssueView;
+struct RecordSchema<commands::listing::ListingValidationIssueView> {
+  using View = commands::listing::ListingValidationIssueView;
   static constexpr std::string_view name = "ListingValidationIssueView";
   static constexpr FieldList fields{field("field", &View::field),
                                     field("message", &View::message),
@@ -188,8 +191,8 @@ struct RecordSchema<domain::ListingValidationIssueView> {
 };
 
 template <>
-struct RecordSchema<domain::ListingNewView> {
-  using View = domain::ListingNewView;
+struct RecordSchema<commands::listing::ListingNewView> {
+  using View = commands::listing::ListingNewView;
   static constexpr std::string_view name = "ListingNewView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -206,8 +209,8 @@ struct RecordSchema<domain::ListingNewView> {
 };
 
 template <>
-struct RecordSchema<domain::ListingValidateView> {
-  using View = domain::ListingValidateView;
+struct RecordSchema<commands::listing::ListingValidateView> {
+  using View = commands::listing::ListingValidateView;
   static constexpr std::string_view name = "ListingValidateView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -222,8 +225,8 @@ struct RecordSchema<domain::ListingValidateView> {
 };
 
 template <>
-struct RecordSchema<domain::ListingMutationJobView> {
-  using View = domain::ListingMutationJobView;
+struct RecordSchema<commands::listing::ListingMutationJobView> {
+  using View = commands::listing::ListingMutationJobView;
   static constexpr std::string_view name = "ListingMutationJobView";
   static constexpr FieldList fields{
       field("rpc_method", &View::rpc_method),
@@ -236,8 +239,8 @@ struct RecordSchema<domain::ListingMutationJobView> {
 };
 
 template <>
-struct RecordSchema<domain::ListingMutationEventView> {
-  using View = domain::ListingMutationEventView;
+struct RecordSchema<commands::listing::ListingMutationEventView> {
+  using View = commands::listing::ListingMutationEventView;
   static constexpr std::string_view name = "ListingMutationEventView";
   static constexpr FieldList fields{field("kind", &View::kind),
                                     field("author", &View::author),
@@ -248,8 +251,8 @@ struct RecordSchema<domain::ListingMutationEventView> {
 };
 
 template <>
-struct RecordSchema<domain::ListingMutationView> {
-  using View = domain::ListingMutationView;
+struct RecordSchema<commands::listing::ListingMutationView> {
+  using View = commands::listing::ListingMutationView;
   static constexpr std::string_view name = "ListingMutationView";
   static constexpr FieldList fields{
       field("state", &View::state),

@@ -11,33 +11,32 @@
 #include "services/daemon/publish_bridge.hpp"
 #include "services/daemon/signer_session.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 namespace {
 
-using daemon::DaemonRpcError;
-using domain::RuntimeError;
+using output::RuntimeError;
+using services::daemon::DaemonRpcError;
 
 constexpr std::uint32_t listing_kind = 30402;
 constexpr std::string_view publish_method = "bridge.listing.publish";
 constexpr std::string_view bridge_source = "daemon bridge · durable write plane";
 constexpr std::string_view seller_role = "seller";
 
-std::string signer_mode_word(const RuntimeConfig& config) {
-  return config.signer == SignerMode::Sirl ? "sirl" : "local";
+std::string signer_mode_word(const fenwold::config::RuntimeConfig& config) {
+  return config.signer == fenwold::config::SignerMode::Sirl ? "sirl" : "local";
 }
 
 // What the routine knows once the draft passed the seller-side check.
 struct PreparedListing {
   CanonicalListing canonical;
   std::string listing_addr;
-  domain::ListingMutationEventView preview;
+  ListingMutationEventView preview;
 };
 
 // The fields every view of one run shares.
-domain::ListingMutationView base_view(const cli::ListingMutationArgs& args,
-                                      ListingOperation operation,
-                                      const PreparedListing& prepared) {
+ListingMutationView base_view(const cli::ListingMutationArgs& args, ListingOperation operation,
+                              const PreparedListing& prepared) {
   return {.operation = std::string(operation_label(operation)),
           .source = std::string(bridge_source),
           .file = args.file.string(),
@@ -50,9 +49,8 @@ domain::ListingMutationView base_view(const cli::ListingMutationArgs& args,
 }
 
 // The job as it stood when nothing reached the daemon, or it refused.
-domain::ListingMutationJobView unsent_job(const RuntimeConfig& config,
-                                          const cli::ListingMutationArgs& args,
-                                          std::string_view state) {
+ListingMutationJobView unsent_job(const fenwold::config::RuntimeConfig& config,
+                                  const cli::ListingMutationArgs& args, std::string_view state) {
   return {.rpc_method = std::string(publish_method),
           .state = std::string(state),
           .idempotency_key = args.idempotency_key,
@@ -60,26 +58,24 @@ domain::ListingMutationJobView unsent_job(const RuntimeConfig& config,
           .signer_mode = signer_mode_word(config)};
 }
 
-std::expected<PreparedListing, RuntimeError> prepare(const RuntimeConfig& config,
-                                                     const Environment& environment,
-                                                     const cli::ListingMutationArgs& args,
-                                                     ListingOperation operation) {
+std::expected<PreparedListing, output::RuntimeError> prepare(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const cli::ListingMutationArgs& args, ListingOperation operation) {
   auto text = read_draft_text(args.file);
   FENWOLD_TRY(text);
   auto draft = parse_listing_draft(*text);
   if (!draft) {
-    return std::unexpected(RuntimeError::message(fmt::format(
-        "invalid listing draft {}: {}", args.file.string(), draft.error().message())));
+    return std::unexpected(output::RuntimeError::message(
+        fmt::format("invalid listing draft {}: {}", args.file.string(), draft.error().message())));
   }
   auto context = validation_context(config, environment);
   FENWOLD_TRY(context);
   auto canonical = canonicalize_draft(
       *draft, *text, {.seller_pubkey = context->seller_pubkey, .farm_d_tag = context->farm_d_tag});
   if (!canonical) {
-    return std::unexpected(RuntimeError::message(fmt::format("invalid listing draft {}: {} ({})",
-                                                             args.file.string(),
-                                                             canonical.error().message,
-                                                             canonical.error().field)));
+    return std::unexpected(output::RuntimeError::message(
+        fmt::format("invalid listing draft {}: {} ({})", args.file.string(),
+                    canonical.error().message, canonical.error().field)));
   }
   if (operation == ListingOperation::Archive) {
     canonical->listing.availability = fenwold_events::listing::FenwoldListingAvailability::Status{
@@ -88,31 +84,30 @@ std::expected<PreparedListing, RuntimeError> prepare(const RuntimeConfig& config
   auto parts = fenwold_events_codec::listing::encode::to_wire_parts_with_kind(canonical->listing,
                                                                               listing_kind);
   if (!parts) {
-    return std::unexpected(RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         fmt::format("invalid listing contract: {}", parts.error().message())));
   }
   auto checked = fenwold_trade::listing::publish::validate_listing_for_seller(
       canonical->listing, canonical->seller_pubkey, listing_kind);
   if (!checked) {
-    return std::unexpected(RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         fmt::format("invalid listing contract: {}", checked.error().message())));
   }
-  domain::ListingMutationEventView preview{.kind = listing_kind,
-                                           .author = canonical->seller_pubkey,
-                                           .content = std::move(parts->content),
-                                           .tags = std::move(parts->tags),
-                                           .event_addr = checked->listing_addr};
+  ListingMutationEventView preview{.kind = listing_kind,
+                                   .author = canonical->seller_pubkey,
+                                   .content = std::move(parts->content),
+                                   .tags = std::move(parts->tags),
+                                   .event_addr = checked->listing_addr};
   return PreparedListing{.canonical = std::move(*canonical),
                          .listing_addr = std::move(checked->listing_addr),
                          .preview = std::move(preview)};
 }
 
-domain::ListingMutationView dry_run_view(const RuntimeConfig& config,
-                                         const cli::ListingMutationArgs& args,
-                                         ListingOperation operation,
-                                         const PreparedListing& prepared) {
-  domain::ListingMutationView view = base_view(args, operation, prepared);
-  view.state = domain::ListingMutationState::dry_run;
+ListingMutationView dry_run_view(const fenwold::config::RuntimeConfig& config,
+                                 const cli::ListingMutationArgs& args, ListingOperation operation,
+                                 const PreparedListing& prepared) {
+  ListingMutationView view = base_view(args, operation, prepared);
+  view.state = ListingMutationState::dry_run;
   view.dry_run = true;
   view.event_addr = prepared.listing_addr;
   view.reason = "dry run requested; daemon publish skipped";
@@ -124,17 +119,17 @@ domain::ListingMutationView dry_run_view(const RuntimeConfig& config,
 }
 
 // The state and next steps of a refused daemon call, by the error's kind.
-void classify_daemon_error(domain::ListingMutationView& view, DaemonRpcError::Kind kind) {
+void classify_daemon_error(ListingMutationView& view, DaemonRpcError::Kind kind) {
   switch (kind) {
     case DaemonRpcError::Kind::Unconfigured:
     case DaemonRpcError::Kind::Unauthorized:
     case DaemonRpcError::Kind::MethodNotFound:
-      view.state = domain::ListingMutationState::unconfigured;
+      view.state = ListingMutationState::unconfigured;
       view.actions = {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
                       "start fenwoldd with bridge ingress enabled"};
       return;
     case DaemonRpcError::Kind::Unavailable:
-      view.state = domain::ListingMutationState::unavailable;
+      view.state = ListingMutationState::unavailable;
       view.actions = {"start fenwoldd and verify the rpc url"};
       return;
     case DaemonRpcError::Kind::JobNotFound:
@@ -142,57 +137,53 @@ void classify_daemon_error(domain::ListingMutationView& view, DaemonRpcError::Ki
     case DaemonRpcError::Kind::Rejected:
       break;
   }
-  view.state = domain::ListingMutationState::error;
+  view.state = ListingMutationState::error;
   view.actions = {"inspect the daemon rpc response contract"};
 }
 
-domain::ListingMutationView daemon_error_view(const RuntimeConfig& config,
-                                              const cli::ListingMutationArgs& args,
-                                              ListingOperation operation,
-                                              const PreparedListing& prepared,
-                                              const DaemonRpcError& error) {
-  domain::ListingMutationView view = base_view(args, operation, prepared);
+ListingMutationView daemon_error_view(const fenwold::config::RuntimeConfig& config,
+                                      const cli::ListingMutationArgs& args,
+                                      ListingOperation operation, const PreparedListing& prepared,
+                                      const DaemonRpcError& error) {
+  ListingMutationView view = base_view(args, operation, prepared);
   classify_daemon_error(view, error.kind());
   view.reason = error.message();
-  if (args.print_job) view.job = unsent_job(config, args, domain::word_of(view.state));
+  if (args.print_job) view.job = unsent_job(config, args, output::word_of(view.state));
   if (args.print_event) view.event = prepared.preview;
   return view;
 }
 
-domain::ListingMutationView binding_error_view(const RuntimeConfig& config,
-                                               const cli::ListingMutationArgs& args,
-                                               ListingOperation operation,
-                                               const PreparedListing& prepared,
-                                               const signer::ActorWriteAuthorityError& error) {
-  domain::ListingMutationView view = base_view(args, operation, prepared);
-  if (error.kind() == signer::ActorWriteAuthorityError::Kind::Unavailable) {
-    view.state = domain::ListingMutationState::unavailable;
+ListingMutationView binding_error_view(const fenwold::config::RuntimeConfig& config,
+                                       const cli::ListingMutationArgs& args,
+                                       ListingOperation operation, const PreparedListing& prepared,
+                                       const commands::signer::ActorWriteAuthorityError& error) {
+  ListingMutationView view = base_view(args, operation, prepared);
+  if (error.kind() == commands::signer::ActorWriteAuthorityError::Kind::Unavailable) {
+    view.state = ListingMutationState::unavailable;
     view.actions = {"fenwold sirl status",
                     "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"};
   } else {
-    view.state = domain::ListingMutationState::unconfigured;
+    view.state = ListingMutationState::unconfigured;
     view.actions = {"fenwold --signer sirl signer status", "fenwold rpc sessions"};
   }
   view.reason = error.message();
   view.signer_mode = signer_mode_word(config);
-  if (args.print_job) view.job = unsent_job(config, args, domain::word_of(view.state));
+  if (args.print_job) view.job = unsent_job(config, args, output::word_of(view.state));
   if (args.print_event) view.event = prepared.preview;
   return view;
 }
 
-domain::ListingMutationView published_view(const cli::ListingMutationArgs& args,
-                                           ListingOperation operation,
-                                           const PreparedListing& prepared,
-                                           daemon::BridgeEventPublishResult reply) {
-  domain::ListingMutationView view = base_view(args, operation, prepared);
+ListingMutationView published_view(const cli::ListingMutationArgs& args, ListingOperation operation,
+                                   const PreparedListing& prepared,
+                                   services::daemon::BridgeEventPublishResult reply) {
+  ListingMutationView view = base_view(args, operation, prepared);
   if (reply.job_status == "failed") {
-    view.state = domain::ListingMutationState::unavailable;
+    view.state = ListingMutationState::unavailable;
     view.reason = "daemon publish job failed before relay delivery completed";
     view.actions = {fmt::format("fenwold job get {}", reply.job_id), "fenwold rpc status"};
   } else {
-    view.state = reply.deduplicated
-                     ? domain::ListingMutationStatus(domain::ListingMutationState::deduplicated)
-                     : domain::ListingMutationStatus::of_word(reply.job_status);
+    view.state = reply.deduplicated ? ListingMutationStatus(ListingMutationState::deduplicated)
+                                    : ListingMutationStatus::of_word(reply.job_status);
     view.actions = {fmt::format("fenwold job get {}", reply.job_id),
                     fmt::format("fenwold job watch {}", reply.job_id)};
   }
@@ -200,14 +191,13 @@ domain::ListingMutationView published_view(const cli::ListingMutationArgs& args,
   view.deduplicated = reply.deduplicated;
   view.event_addr = reply.event_addr.value_or(prepared.listing_addr);
   if (args.print_job) {
-    view.job = domain::ListingMutationJobView{
-        .rpc_method = std::string(publish_method),
-        .state = reply.job_status,
-        .job_id = reply.job_id,
-        .idempotency_key = reply.idempotency_key,
-        .requested_signer_session_id = args.signer_session_id,
-        .signer_mode = reply.signer_mode,
-        .signer_session_id = reply.signer_session_id};
+    view.job = ListingMutationJobView{.rpc_method = std::string(publish_method),
+                                      .state = reply.job_status,
+                                      .job_id = reply.job_id,
+                                      .idempotency_key = reply.idempotency_key,
+                                      .requested_signer_session_id = args.signer_session_id,
+                                      .signer_mode = reply.signer_mode,
+                                      .signer_session_id = reply.signer_session_id};
   }
   if (args.print_event) {
     view.event = prepared.preview;
@@ -237,8 +227,8 @@ std::string_view operation_label(ListingOperation operation) {
   return "archive";
 }
 
-std::expected<domain::ListingMutationView, RuntimeError> mutate(
-    const RuntimeConfig& config, const Environment& environment,
+std::expected<ListingMutationView, output::RuntimeError> mutate(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const cli::ListingMutationArgs& args, ListingOperation operation) {
   auto prepared = prepare(config, environment, args, operation);
   FENWOLD_TRY(prepared);
@@ -246,21 +236,22 @@ std::expected<domain::ListingMutationView, RuntimeError> mutate(
     return dry_run_view(config, args, operation, *prepared);
   }
   const std::string& seller = prepared->canonical.seller_pubkey;
-  auto authority = signer::resolve_actor_write_authority(config, seller_role, seller);
+  auto authority = commands::signer::resolve_actor_write_authority(config, seller_role, seller);
   if (!authority) {
     return binding_error_view(config, args, operation, *prepared, authority.error());
   }
-  auto session = daemon::resolve_signer_session_id(config, seller_role, seller, listing_kind,
-                                                   args.signer_session_id, *authority);
+  auto session = services::daemon::resolve_signer_session_id(
+      config, seller_role, seller, listing_kind, args.signer_session_id, *authority);
   if (!session) {
     return daemon_error_view(config, args, operation, *prepared, session.error());
   }
-  auto reply = daemon::bridge_listing_publish(config, prepared->canonical.listing, listing_kind,
-                                              args.idempotency_key, *session, *authority);
+  auto reply =
+      services::daemon::bridge_listing_publish(config, prepared->canonical.listing, listing_kind,
+                                               args.idempotency_key, *session, *authority);
   if (!reply) {
     return daemon_error_view(config, args, operation, *prepared, reply.error());
   }
   return published_view(args, operation, *prepared, std::move(*reply));
 }
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

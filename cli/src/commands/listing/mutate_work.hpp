@@ -9,7 +9,7 @@
 #include "config/runtime_config.hpp"
 #include "output/runtime_error.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 // The three ways a draft reaches the daemon; archive publishes the listing
 // with the status "archived" whatever the draft's availability.
@@ -24,8 +24,8 @@ std::string_view operation_label(ListingOperation operation);
 // contract: ..."); from the signer check on, every outcome is a view whose
 // state carries it. A dry run stops before any signer, session or daemon
 // lookup and shows the event. The draft is only read.
-std::expected<domain::ListingMutationView, domain::RuntimeError> mutate(
-    const RuntimeConfig& config, const Environment& environment,
+std::expected<ListingMutationView, output::RuntimeError> mutate(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const cli::ListingMutationArgs& args, ListingOperation operation);
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

@@ -12,7 +12,7 @@
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_trade/listing/validation.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 namespace {
 
@@ -56,11 +56,10 @@ static_assert(
 
 std::string file_text(const std::filesystem::path& path) { return path.string(); }
 
-domain::ListingValidateView toml_error_view(const std::filesystem::path& path,
-                                            const ListingValidationContext& context,
-                                            std::string_view text,
-                                            const platform::toml::ReadError& error) {
-  return {.state = domain::ListingValidateState::invalid,
+ListingValidateView toml_error_view(const std::filesystem::path& path,
+                                    const ListingValidationContext& context, std::string_view text,
+                                    const platform::toml::ReadError& error) {
+  return {.state = ListingValidateState::invalid,
           .source = std::string(draft_source),
           .file = file_text(path),
           .valid = false,
@@ -74,9 +73,8 @@ domain::ListingValidateView toml_error_view(const std::filesystem::path& path,
 
 }  // namespace
 
-domain::ListingValidationIssueView issue_from_trade_validation(
-    const fenwold_events::trade::FenwoldTradeListingValidationError& error,
-    std::string_view text) {
+ListingValidationIssueView issue_from_trade_validation(
+    const fenwold_events::trade::FenwoldTradeListingValidationError& error, std::string_view text) {
   const TradeIssueRow& row = trade_issue_rows[error.index()];
   std::string message = row.message.empty() ? error.message() : std::string(row.message);
   if (row.field == "listing") {
@@ -85,26 +83,26 @@ domain::ListingValidationIssueView issue_from_trade_validation(
   return issue_for_field(text, row.field, std::move(message));
 }
 
-domain::ListingValidateView invalid_validation_view(const std::filesystem::path& path,
-                                                    std::string_view d_tag,
-                                                    const ListingValidationContext& context,
-                                                    domain::ListingValidationIssueView issue) {
-  domain::ListingValidateView view{.state = domain::ListingValidateState::invalid,
-                                   .source = std::string(draft_source),
-                                   .file = file_text(path),
-                                   .valid = false,
-                                   .listing_id = non_empty(d_tag),
-                                   .seller_pubkey = context.seller_pubkey,
-                                   .farm_d_tag = context.farm_d_tag,
-                                   .issues = {std::move(issue)},
-                                   .actions = {fmt::format("edit {}", file_text(path))}};
+ListingValidateView invalid_validation_view(const std::filesystem::path& path,
+                                            std::string_view d_tag,
+                                            const ListingValidationContext& context,
+                                            ListingValidationIssueView issue) {
+  ListingValidateView view{.state = ListingValidateState::invalid,
+                           .source = std::string(draft_source),
+                           .file = file_text(path),
+                           .valid = false,
+                           .listing_id = non_empty(d_tag),
+                           .seller_pubkey = context.seller_pubkey,
+                           .farm_d_tag = context.farm_d_tag,
+                           .issues = {std::move(issue)},
+                           .actions = {fmt::format("edit {}", file_text(path))}};
   if (!context.selected_account_id) view.actions.push_back("fenwold account new");
   if (!context.farm_d_tag) view.actions.push_back(context.farm_action);
   return view;
 }
 
-std::expected<domain::ListingValidateView, domain::RuntimeError> validate(
-    const RuntimeConfig& config, const Environment& environment,
+std::expected<ListingValidateView, output::RuntimeError> validate(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path) {
   auto text = read_draft_text(path);
   FENWOLD_TRY(text);
@@ -114,7 +112,7 @@ std::expected<domain::ListingValidateView, domain::RuntimeError> validate(
   if (!draft) {
     return toml_error_view(path, *context, *text, draft.error());
   }
-  const auto invalid = [&](domain::ListingValidationIssueView issue) {
+  const auto invalid = [&](ListingValidationIssueView issue) {
     return invalid_validation_view(path, draft->listing.d_tag, *context, std::move(issue));
   };
   auto canonical = canonicalize_draft(
@@ -140,8 +138,8 @@ std::expected<domain::ListingValidateView, domain::RuntimeError> validate(
   if (auto checked = fenwold_trade::listing::validation::validate_listing_event(event); !checked) {
     return invalid(issue_from_trade_validation(checked.error(), *text));
   }
-  return domain::ListingValidateView{
-      .state = domain::ListingValidateState::valid,
+  return ListingValidateView{
+      .state = ListingValidateState::valid,
       .source = std::string(draft_source),
       .file = file_text(path),
       .valid = true,
@@ -151,4 +149,4 @@ std::expected<domain::ListingValidateView, domain::RuntimeError> validate(
       .actions = {fmt::format("fenwold listing publish {}", file_text(path))}};
 }
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

@@ -11,26 +11,25 @@
 #include "fenwold_events/trade/listing_validation_error.hpp"
 #include "output/runtime_error.hpp"
 
-namespace fenwold::runtime::listing {
+namespace fenwold::commands::listing {
 
 // Whether the draft at `path` would be accepted, as a view: the file
 // parsed, canonicalised, encoded as a kind 30403 event and put to the
 // seller-side listing rules, the first problem shown with its field and
 // line. Only an unreadable file or a failing validation context is an
 // error; nothing is written.
-std::expected<domain::ListingValidateView, domain::RuntimeError> validate(
-    const RuntimeConfig& config, const Environment& environment,
+std::expected<ListingValidateView, output::RuntimeError> validate(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path);
 
 // The invalid view of a draft whose d tag is `d_tag` (as written).
-domain::ListingValidateView invalid_validation_view(const std::filesystem::path& path,
-                                                    std::string_view d_tag,
-                                                    const ListingValidationContext& context,
-                                                    domain::ListingValidationIssueView issue);
+ListingValidateView invalid_validation_view(const std::filesystem::path& path,
+                                            std::string_view d_tag,
+                                            const ListingValidationContext& context,
+                                            ListingValidationIssueView issue);
 
 // The draft field a trade-rule failure is about, with its message and line.
-domain::ListingValidationIssueView issue_from_trade_validation(
-    const fenwold_events::trade::FenwoldTradeListingValidationError& error,
-    std::string_view text);
+ListingValidationIssueView issue_from_trade_validation(
+    const fenwold_events::trade::FenwoldTradeListingValidationError& error, std::string_view text);
 
-}  // namespace fenwold::runtime::listing
+}  // namespace fenwold::commands::listing

@@ -6,15 +6,15 @@
 #include "cli/value_sets.hpp"
 
 // The `local` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::local {
 
 struct LocalExportArgs {
-  LocalExportFormat format = LocalExportFormat::Json;
-  Path output{};
+  cli::LocalExportFormat format = cli::LocalExportFormat::Json;
+  cli::Path output{};
 };
 
 struct LocalBackupArgs {
-  Path output{};
+  cli::Path output{};
 };
 
 // One alternative per subcommand in help order, named by its canonical
@@ -30,4 +30,4 @@ struct LocalCommand {
 // The group record: the chosen subcommand.
 struct LocalArgs { LocalCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::local

@@ -2,44 +2,51 @@
 
 #include <fmt/format.h>
 
-namespace fenwold::render {
+namespace fenwold::commands::local {
 
 namespace {
 
 using platform::json::word_of;
 
-Rendered title(OutputBuffer& buffer, std::string_view text) {
+output::Rendered title(output::OutputBuffer& buffer, std::string_view text) {
   return buffer.append(fmt::format("local · {}\n\n", text));
 }
 
 }  // namespace
 
-Rendered render_reason_source_actions(OutputBuffer& buffer,
-                                      const std::optional<std::string>& reason,
-                                      std::string_view source,
-                                      const std::vector<std::string>& actions) {
-  Rendered step = reason ? buffer.append(fmt::format("reason: {}\n", *reason)) : Rendered{};
+output::Rendered render_reason_source_actions(output::OutputBuffer& buffer,
+                                              const std::optional<std::string>& reason,
+                                              std::string_view source,
+                                              const std::vector<std::string>& actions) {
+  output::Rendered step =
+      reason ? buffer.append(fmt::format("reason: {}\n", *reason)) : output::Rendered{};
   if (step) step = buffer.append(fmt::format("source: {}\n", source));
-  if (step) step = render_actions(buffer, actions);
+  if (step) step = output::render_actions(buffer, actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::LocalInit>::render(OutputBuffer& buffer,
-                                                   const domain::LocalInitView& view) {
+}  // namespace fenwold::commands::local
+
+namespace fenwold::output {
+
+using platform::json::word_of;
+
+Rendered AlternativeForm<commands::local::LocalInit>::render(
+    OutputBuffer& buffer, const commands::local::LocalInitView& view) {
   const PairRow rows[] = {{"replica db", view.replica_db},
                           {"path", view.path},
                           {"local root", view.local_root},
                           {"replica db version", view.replica_db_version},
                           {"backup format version", view.backup_format_version}};
-  Rendered step = title(buffer, word_of(view.state));
+  Rendered step = commands::local::title(buffer, word_of(view.state));
   if (step) step = render_pairs(buffer, "local", rows);
   if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
   return step;
 }
 
-Rendered AlternativeForm<domain::LocalStatus>::render(OutputBuffer& buffer,
-                                                     const domain::LocalStatusView& view) {
-  const bool ready = view.state == domain::LocalStatusState::ready;
+Rendered AlternativeForm<commands::local::LocalStatus>::render(
+    OutputBuffer& buffer, const commands::local::LocalStatusView& view) {
+  const bool ready = view.state == commands::local::LocalStatusState::ready;
   std::vector<PairRow> local_rows{{"replica db", view.replica_db},
                                   {"path", view.path},
                                   {"local root", view.local_root}};
@@ -48,7 +55,7 @@ Rendered AlternativeForm<domain::LocalStatus>::render(OutputBuffer& buffer,
                                          {"backup format version", view.backup_format_version},
                                          {"schema hash", view.schema_hash}});
   }
-  Rendered step = title(buffer, ready ? "status" : "unconfigured");
+  Rendered step = commands::local::title(buffer, ready ? "status" : "unconfigured");
   if (step) step = render_pairs(buffer, "local", local_rows);
   if (ready) {
     const OwnedPairRow sync_rows[] = {{"expected", std::to_string(view.sync.expected_count)},
@@ -61,36 +68,42 @@ Rendered AlternativeForm<domain::LocalStatus>::render(OutputBuffer& buffer,
     if (step) step = render_owned_pairs(buffer, "sync", sync_rows);
     if (step) step = render_owned_pairs(buffer, "counts", count_rows);
   }
-  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
+  if (step)
+    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
+                                                         view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::LocalBackup>::render(OutputBuffer& buffer,
-                                                     const domain::LocalBackupView& view) {
+Rendered AlternativeForm<commands::local::LocalBackup>::render(
+    OutputBuffer& buffer, const commands::local::LocalBackupView& view) {
   std::vector<OwnedPairRow> rows{{"file", view.file}};
-  if (view.state != domain::LocalBackupState::unconfigured) {
+  if (view.state != commands::local::LocalBackupState::unconfigured) {
     rows.push_back({"size bytes", std::to_string(view.size_bytes)});
     rows.push_back({"backup format version", view.backup_format_version});
     rows.push_back({"replica db version", view.replica_db_version});
   }
-  Rendered step = title(buffer, word_of(view.state));
+  Rendered step = commands::local::title(buffer, word_of(view.state));
   if (step) step = render_owned_pairs(buffer, "backup", rows);
-  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
+  if (step)
+    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
+                                                         view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::LocalExport>::render(OutputBuffer& buffer,
-                                                     const domain::LocalExportView& view) {
+Rendered AlternativeForm<commands::local::LocalExport>::render(
+    OutputBuffer& buffer, const commands::local::LocalExportView& view) {
   std::vector<OwnedPairRow> rows{{"format", view.format}, {"file", view.file}};
-  if (view.state != domain::LocalExportState::unconfigured) {
+  if (view.state != commands::local::LocalExportState::unconfigured) {
     rows.push_back({"records", std::to_string(view.records)});
     rows.push_back({"export version", view.export_version});
     rows.push_back({"schema hash", view.schema_hash});
   }
-  Rendered step = title(buffer, word_of(view.state));
+  Rendered step = commands::local::title(buffer, word_of(view.state));
   if (step) step = render_owned_pairs(buffer, "export", rows);
-  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
+  if (step)
+    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
+                                                         view.actions);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

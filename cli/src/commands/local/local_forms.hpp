@@ -10,41 +10,45 @@
 
 // How the `local` commands are rendered. Their Details rows are only the lifted
 // "source: " lines.
-namespace fenwold::render {
-
-template <>
-struct AlternativeForm<domain::LocalInit> {
-  static constexpr std::string_view command_name = "local init";
-  static Rendered render(OutputBuffer& buffer, const domain::LocalInitView& view);
-  static std::vector<FieldRow> details(const domain::LocalInitView&) { return {}; }
-};
-
-template <>
-struct AlternativeForm<domain::LocalStatus> {
-  static constexpr std::string_view command_name = "local status";
-  static Rendered render(OutputBuffer& buffer, const domain::LocalStatusView& view);
-  static std::vector<FieldRow> details(const domain::LocalStatusView&) { return {}; }
-};
-
-template <>
-struct AlternativeForm<domain::LocalBackup> {
-  static constexpr std::string_view command_name = "local backup";
-  static Rendered render(OutputBuffer& buffer, const domain::LocalBackupView& view);
-  static std::vector<FieldRow> details(const domain::LocalBackupView&) { return {}; }
-};
-
-template <>
-struct AlternativeForm<domain::LocalExport> {
-  static constexpr std::string_view command_name = "local export";
-  static Rendered render(OutputBuffer& buffer, const domain::LocalExportView& view);
-  static std::vector<FieldRow> details(const domain::LocalExportView&) { return {}; }
-};
+namespace fenwold::commands::local {
 
 // The closing lines of every replica view: "reason: {reason}" when there
 // is one, "source: {source}", then the actions.
-Rendered render_reason_source_actions(OutputBuffer& buffer,
-                                      const std::optional<std::string>& reason,
-                                      std::string_view source,
-                                      const std::vector<std::string>& actions);
+output::Rendered render_reason_source_actions(output::OutputBuffer& buffer,
+                                              const std::optional<std::string>& reason,
+                                              std::string_view source,
+                                              const std::vector<std::string>& actions);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::local
+
+namespace fenwold::output {
+
+template <>
+struct AlternativeForm<commands::local::LocalInit> {
+  static constexpr std::string_view command_name = "local init";
+  static Rendered render(OutputBuffer& buffer, const commands::local::LocalInitView& view);
+  static std::vector<FieldRow> details(const commands::local::LocalInitView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::local::LocalStatus> {
+  static constexpr std::string_view command_name = "local status";
+  static Rendered render(OutputBuffer& buffer, const commands::local::LocalStatusView& view);
+  static std::vector<FieldRow> details(const commands::local::LocalStatusView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::local::LocalBackup> {
+  static constexpr std::string_view command_name = "local backup";
+  static Rendered render(OutputBuffer& buffer, const commands::local::LocalBackupView& view);
+  static std::vector<FieldRow> details(const commands::local::LocalBackupView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::local::LocalExport> {
+  static constexpr std::string_view command_name = "local export";
+  static Rendered render(OutputBuffer& buffer, const commands::local::LocalExportView& view);
+  static std::vector<FieldRow> details(const commands::local::LocalExportView&) { return {}; }
+};
+
+}  // namespace fenwold::output

@@ -5,34 +5,37 @@
 
 namespace fenwold::commands::local {
 
-DispatchResult init(const runtime::RuntimeConfig& config) {
-  return output_of<domain::LocalInit>(runtime::local::init(config));
+output::DispatchResult run_init(const fenwold::config::RuntimeConfig& config) {
+  return output_of<LocalInit>(init(config));
 }
 
-DispatchResult status(const runtime::RuntimeConfig& config) {
-  return output_of<domain::LocalStatus>(runtime::local::status(config));
+output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config) {
+  return output_of<LocalStatus>(status(config));
 }
 
-DispatchResult backup(const runtime::RuntimeConfig& config, const cli::LocalBackupArgs& args) {
-  return output_of<domain::LocalBackup>(runtime::local::backup(config, args.output));
+output::DispatchResult run_backup(const fenwold::config::RuntimeConfig& config,
+                                  const LocalBackupArgs& args) {
+  return output_of<LocalBackup>(backup(config, args.output));
 }
 
-DispatchResult export_manifest(const runtime::RuntimeConfig& config,
-                               const cli::LocalExportArgs& args) {
-  return output_of<domain::LocalExport>(
-      runtime::local::export_manifest(config, args.format, args.output));
+output::DispatchResult run_export_manifest(const fenwold::config::RuntimeConfig& config,
+                                           const LocalExportArgs& args) {
+  return output_of<LocalExport>(export_manifest(config, args.format, args.output));
 }
 
-DispatchResult dispatch_local(const cli::LocalArgs& args, const runtime::RuntimeConfig& config) {
+output::DispatchResult dispatch_local(const LocalArgs& args,
+                                      const fenwold::config::RuntimeConfig& config) {
   struct Subcommand {
-    const runtime::RuntimeConfig& config;
-    DispatchResult operator()(const cli::LocalCommand::Init&) const { return init(config); }
-    DispatchResult operator()(const cli::LocalCommand::Status&) const { return status(config); }
-    DispatchResult operator()(const cli::LocalCommand::Export& command) const {
-      return export_manifest(config, command.args);
+    const fenwold::config::RuntimeConfig& config;
+    output::DispatchResult operator()(const LocalCommand::Init&) const { return run_init(config); }
+    output::DispatchResult operator()(const LocalCommand::Status&) const {
+      return run_status(config);
     }
-    DispatchResult operator()(const cli::LocalCommand::Backup& command) const {
-      return backup(config, command.args);
+    output::DispatchResult operator()(const LocalCommand::Export& command) const {
+      return run_export_manifest(config, command.args);
+    }
+    output::DispatchResult operator()(const LocalCommand::Backup& command) const {
+      return run_backup(config, command.args);
     }
   };
   return std::visit(Subcommand{config}, args.command.value);

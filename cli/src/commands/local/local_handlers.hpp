@@ -7,17 +7,17 @@
 namespace fenwold::commands::local {
 
 // `local init`: success always.
-DispatchResult init(const fenwold::runtime::RuntimeConfig& config);
+output::DispatchResult run_init(const fenwold::config::RuntimeConfig& config);
 // `local status`, `local backup`, `local export`: unconfigured (exit 3)
 // without a replica file, success otherwise.
-DispatchResult status(const fenwold::runtime::RuntimeConfig& config);
-DispatchResult backup(const fenwold::runtime::RuntimeConfig& config,
-                      const cli::LocalBackupArgs& args);
-DispatchResult export_manifest(const fenwold::runtime::RuntimeConfig& config,
-                               const cli::LocalExportArgs& args);
+output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config);
+output::DispatchResult run_backup(const fenwold::config::RuntimeConfig& config,
+                                  const LocalBackupArgs& args);
+output::DispatchResult run_export_manifest(const fenwold::config::RuntimeConfig& config,
+                                           const LocalExportArgs& args);
 
 // The `local` family's subcommands.
-DispatchResult dispatch_local(const cli::LocalArgs& args,
-                              const fenwold::runtime::RuntimeConfig& config);
+output::DispatchResult dispatch_local(const LocalArgs& args,
+                                      const fenwold::config::RuntimeConfig& config);
 
 }  // namespace fenwold::commands::local

@@ -3,13 +3,13 @@
 #include "output/alternative.hpp"
 #include "commands/local/local_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::local {
 
-using LocalBackup = Alternative<struct LocalBackupTag, LocalBackupView>;
-using LocalExport = Alternative<struct LocalExportTag, LocalExportView>;
-using LocalInit = Alternative<struct LocalInitTag, LocalInitView>;
-using LocalStatus = Alternative<struct LocalStatusTag, LocalStatusView>;
+using LocalBackup = output::Alternative<struct LocalBackupTag, LocalBackupView>;
+using LocalExport = output::Alternative<struct LocalExportTag, LocalExportView>;
+using LocalInit = output::Alternative<struct LocalInitTag, LocalInitView>;
+using LocalStatus = output::Alternative<struct LocalStatusTag, LocalStatusView>;
 
-using LocalResults = AlternativeList<LocalBackup, LocalExport, LocalInit, LocalStatus>;
+using LocalResults = output::AlternativeList<LocalBackup, LocalExport, LocalInit, LocalStatus>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::local

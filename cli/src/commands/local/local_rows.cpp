@@ -4,21 +4,21 @@
 
 // The `local` family's part of the parser: the readers of its records and
 // its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::local {
 namespace {
 
-using namespace table;
+using namespace cli::table;
 
-Read<LocalExportArgs> read_local_export_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<LocalExportArgs> read_local_export_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(LocalExportArgs{
-      .format = field.choice<LocalExportFormat>("format", local_export_format_values),
+      .format = field.choice<cli::LocalExportFormat>("format", cli::local_export_format_values),
       .output = field.path("output"),
   });
 }
 
-Read<LocalBackupArgs> read_local_backup_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<LocalBackupArgs> read_local_backup_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(LocalBackupArgs{.output = field.path("output")});
 }
 
@@ -33,7 +33,7 @@ constexpr SubcommandRow<VariantOf<LocalCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<LocalArgs> local_rows =
+constinit const cli::table::FamilyRows<LocalArgs> local_rows =
     family_group<LocalArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::local

@@ -3,23 +3,22 @@
 
 // The `local` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::local {
 
-using namespace builders;
+using namespace cli::builders;
 
-CommandDef local_tree() {
-  return group(
-      "local", "Manage local market data storage",
-      {
-          command("init"),
-          command("status"),
-          command("export", {},
-                  {required(one_of(option("format", "format", "FORMAT"),
-                                   local_export_format_values)),
-                   required(option("output", "output", "OUTPUT", ValueKind::Path))}),
-          command("backup", {},
-                  {required(option("output", "output", "OUTPUT", ValueKind::Path))}),
-      });
+cli::CommandDef local_tree() {
+  return group("local", "Manage local market data storage",
+               {
+                   command("init"),
+                   command("status"),
+                   command("export", {},
+                           {required(one_of(option("format", "format", "FORMAT"),
+                                            cli::local_export_format_values)),
+                            required(option("output", "output", "OUTPUT", cli::ValueKind::Path))}),
+                   command("backup", {},
+                           {required(option("output", "output", "OUTPUT", cli::ValueKind::Path))}),
+               });
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::local

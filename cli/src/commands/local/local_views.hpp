@@ -11,7 +11,7 @@
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::local {
 
 using platform::json::EnumWords;
 
@@ -39,41 +39,41 @@ inline constexpr EnumWords<LocalExportState, 2> local_export_state_words{{
     {LocalExportState::unconfigured, "unconfigured"},
 }};
 
-inline CommandOutcome outcome_of(LocalInitState state) {
+inline output::CommandOutcome outcome_of(LocalInitState state) {
   switch (state) {
     case LocalInitState::initialized:
     case LocalInitState::ready:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
   }
   std::unreachable();
 }
 
-inline CommandOutcome outcome_of(LocalStatusState state) {
+inline output::CommandOutcome outcome_of(LocalStatusState state) {
   switch (state) {
     case LocalStatusState::ready:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case LocalStatusState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
 
-inline CommandOutcome outcome_of(LocalBackupState state) {
+inline output::CommandOutcome outcome_of(LocalBackupState state) {
   switch (state) {
     case LocalBackupState::backup_created:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case LocalBackupState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
 
-inline CommandOutcome outcome_of(LocalExportState state) {
+inline output::CommandOutcome outcome_of(LocalExportState state) {
   switch (state) {
     case LocalExportState::exported:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case LocalExportState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -139,26 +139,29 @@ struct LocalExportView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::local
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::LocalInitState>
-    : WordEnumCodec<domain::LocalInitState, domain::local_init_state_words> {};
+struct Codec<commands::local::LocalInitState>
+    : WordEnumCodec<commands::local::LocalInitState, commands::local::local_init_state_words> {};
 template <>
-struct Codec<domain::LocalStatusState>
-    : WordEnumCodec<domain::LocalStatusState, domain::local_status_state_words> {};
+struct Codec<commands::local::LocalStatusState>
+    : WordEnumCodec<commands::local::LocalStatusState, commands::local::local_status_state_words> {
+};
 template <>
-struct Codec<domain::LocalBackupState>
-    : WordEnumCodec<domain::LocalBackupState, domain::local_backup_state_words> {};
+struct Codec<commands::local::LocalBackupState>
+    : WordEnumCodec<commands::local::LocalBackupState, commands::local::local_backup_state_words> {
+};
 template <>
-struct Codec<domain::LocalExportState>
-    : WordEnumCodec<domain::LocalExportState, domain::local_export_state_words> {};
+struct Codec<commands::local::LocalExportState>
+    : WordEnumCodec<commands::local::LocalExportState, commands::local::local_export_state_words> {
+};
 
 template <>
-struct RecordSchema<domain::LocalInitView> {
-  using View = domain::LocalInitView;
+struct RecordSchema<commands::local::LocalInitView> {
+  using View = commands::local::LocalInitView;
   static constexpr std::string_view name = "LocalInitView";
   static constexpr FieldList fields{
       field("state", &View::state), field("source", &View::source),
@@ -168,8 +171,8 @@ struct RecordSchema<domain::LocalInitView> {
 };
 
 template <>
-struct RecordSchema<domain::LocalReplicaCountsView> {
-  using View = domain::LocalReplicaCountsView;
+struct RecordSchema<commands::local::LocalReplicaCountsView> {
+  using View = commands::local::LocalReplicaCountsView;
   static constexpr std::string_view name = "LocalReplicaCountsView";
   static constexpr FieldList fields{
       field("farms", &View::farms), field("listings", &View::listings),
@@ -178,16 +181,16 @@ struct RecordSchema<domain::LocalReplicaCountsView> {
 };
 
 template <>
-struct RecordSchema<domain::LocalReplicaSyncView> {
-  using View = domain::LocalReplicaSyncView;
+struct RecordSchema<commands::local::LocalReplicaSyncView> {
+  using View = commands::local::LocalReplicaSyncView;
   static constexpr std::string_view name = "LocalReplicaSyncView";
   static constexpr FieldList fields{field("expected_count", &View::expected_count),
                                     field("pending_count", &View::pending_count)};
 };
 
 template <>
-struct RecordSchema<domain::LocalStatusView> {
-  using View = domain::LocalStatusView;
+struct RecordSchema<commands::local::LocalStatusView> {
+  using View = commands::local::LocalStatusView;
   static constexpr std::string_view name = "LocalStatusView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -205,8 +208,8 @@ struct RecordSchema<domain::LocalStatusView> {
 };
 
 template <>
-struct RecordSchema<domain::LocalBackupView> {
-  using View = domain::LocalBackupView;
+struct RecordSchema<commands::local::LocalBackupView> {
+  using View = commands::local::LocalBackupView;
   static constexpr std::string_view name = "LocalBackupView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -220,8 +223,8 @@ struct RecordSchema<domain::LocalBackupView> {
 };
 
 template <>
-struct RecordSchema<domain::LocalExportView> {
-  using View = domain::LocalExportView;
+struct RecordSchema<commands::local::LocalExportView> {
+  using View = commands::local::LocalExportView;
   static constexpr std::string_view name = "LocalExportView";
   static constexpr FieldList fields{
       field("state", &View::state),

@@ -17,25 +17,25 @@
 #include "fenwold_sql_core/migrations.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 
-namespace fenwold::runtime::local {
+namespace fenwold::commands::local {
 namespace json = platform::json;
-using domain::RuntimeError;
 using fenwold_replica_db::export_manifest_rs::ReplicaDbExportManifestRs;
 using fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus;
+using output::RuntimeError;
 
 namespace {
 
 constexpr mode_t directory_mode = 0777;  // less the umask
 
-RuntimeError sql_error(const fenwold_sql_core::SqlError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, error.message());
+output::RuntimeError sql_error(const fenwold_sql_core::SqlError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql, error.message());
 }
 
-RuntimeError io_error(const platform::fs::FsError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::Io, error.message());
+output::RuntimeError io_error(const platform::fs::FsError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, error.message());
 }
 
-std::expected<fenwold_sql_core::SqliteExecutor, RuntimeError> open_replica(
+std::expected<fenwold_sql_core::SqliteExecutor, output::RuntimeError> open_replica(
     const std::filesystem::path& path) {
   auto executor = fenwold_sql_core::SqliteExecutor::open(path);
   if (!executor) {
@@ -44,7 +44,7 @@ std::expected<fenwold_sql_core::SqliteExecutor, RuntimeError> open_replica(
   return std::move(*executor);
 }
 
-std::expected<ReplicaDbExportManifestRs, RuntimeError> manifest_of(
+std::expected<ReplicaDbExportManifestRs, output::RuntimeError> manifest_of(
     fenwold_sql_core::SqlExecutor& executor) {
   auto manifest = fenwold_replica_db::export_manifest_rs::export_manifest(executor);
   if (!manifest) {
@@ -53,12 +53,12 @@ std::expected<ReplicaDbExportManifestRs, RuntimeError> manifest_of(
   return std::move(*manifest);
 }
 
-std::expected<FenwoldReplicaSyncStatus, RuntimeError> sync_status_of(
+std::expected<FenwoldReplicaSyncStatus, output::RuntimeError> sync_status_of(
     fenwold_sql_core::SqlExecutor& executor) {
   auto status = fenwold_replica_sync::sync_state::fenwold_replica_sync_status(executor);
   if (!status) {
-    return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::ReplicaSync,
-                                              status.error().message()));
+    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSync,
+                                                      status.error().message()));
   }
   return *status;
 }
@@ -72,7 +72,8 @@ std::uint64_t count_of(const ReplicaDbExportManifestRs& manifest, std::string_vi
 }
 
 // Applies the migrations the replica at `path` lacks; its manifest after.
-std::expected<ReplicaDbExportManifestRs, RuntimeError> migrate(const std::filesystem::path& path) {
+std::expected<ReplicaDbExportManifestRs, output::RuntimeError> migrate(
+    const std::filesystem::path& path) {
   auto executor = open_replica(path);
   FENWOLD_TRY(executor);
   if (auto migrated = fenwold_sql_core::migrations::migrations_run_all_up(
@@ -87,7 +88,7 @@ std::expected<ReplicaDbExportManifestRs, RuntimeError> migrate(const std::filesy
 // migrations have committed, so a full disk or a failed migration never
 // leaves an empty or half-made file that later commands take for a
 // replica. When another init placed one meanwhile, that one is migrated.
-std::expected<ReplicaDbExportManifestRs, RuntimeError> create_replica(
+std::expected<ReplicaDbExportManifestRs, output::RuntimeError> create_replica(
     const std::filesystem::path& path) {
   auto building = platform::fs::SiblingFile::create(path);
   if (!building) {
@@ -111,7 +112,7 @@ std::expected<ReplicaDbExportManifestRs, RuntimeError> create_replica(
 
 std::vector<std::string> init_actions() { return {std::string(init_action)}; }
 
-std::expected<void, RuntimeError> create_parent(const std::filesystem::path& output) {
+std::expected<void, output::RuntimeError> create_parent(const std::filesystem::path& output) {
   if (!output.has_parent_path()) {
     return {};
   }
@@ -124,8 +125,8 @@ std::expected<void, RuntimeError> create_parent(const std::filesystem::path& out
 
 // A file is replaced whole, so a failed write never leaves a torn backup
 // or export behind; a device or pipe is written into.
-std::expected<void, RuntimeError> write_output(const std::filesystem::path& output,
-                                               std::string_view text) {
+std::expected<void, output::RuntimeError> write_output(const std::filesystem::path& output,
+                                                       std::string_view text) {
   if (auto written = platform::fs::write_output_file(output, text); !written) {
     return std::unexpected(io_error(written.error()));
   }
@@ -134,8 +135,8 @@ std::expected<void, RuntimeError> write_output(const std::filesystem::path& outp
 
 // The written file's size as the file system tells it. A device or pipe
 // keeps no size: what it was given is its size.
-std::expected<std::uint64_t, RuntimeError> size_of(const std::filesystem::path& path,
-                                                   std::string_view written) {
+std::expected<std::uint64_t, output::RuntimeError> size_of(const std::filesystem::path& path,
+                                                           std::string_view written) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     return std::unexpected(
@@ -200,8 +201,9 @@ std::pair<std::string, std::uint64_t> export_ndjson(const ReplicaDbExportManifes
 
 }  // namespace
 
-std::expected<domain::LocalInitView, RuntimeError> init(const RuntimeConfig& config) {
-  const LocalConfig& local = config.local;
+std::expected<LocalInitView, output::RuntimeError> init(
+    const fenwold::config::RuntimeConfig& config) {
+  const fenwold::config::LocalConfig& local = config.local;
   const bool existed = replica_present(local);
   for (const auto* folder : {&local.root, &local.backups_dir, &local.exports_dir}) {
     if (auto created = platform::fs::create_directories(*folder, directory_mode); !created) {
@@ -211,25 +213,25 @@ std::expected<domain::LocalInitView, RuntimeError> init(const RuntimeConfig& con
   auto manifest =
       existed ? migrate(local.replica_db_path) : create_replica(local.replica_db_path);
   FENWOLD_TRY(manifest);
-  return domain::LocalInitView{existed ? domain::LocalInitState::ready
-                                       : domain::LocalInitState::initialized,
-                               std::string(source_label),
-                               local.root.string(),
-                               "ready",
-                               local.replica_db_path.string(),
-                               manifest->replica_db_version,
-                               manifest->backup_format_version};
+  return LocalInitView{existed ? LocalInitState::ready : LocalInitState::initialized,
+                       std::string(source_label),
+                       local.root.string(),
+                       "ready",
+                       local.replica_db_path.string(),
+                       manifest->replica_db_version,
+                       manifest->backup_format_version};
 }
 
-std::expected<domain::LocalStatusView, RuntimeError> status(const RuntimeConfig& config) {
-  const LocalConfig& local = config.local;
-  domain::LocalStatusView view{.state = domain::LocalStatusState::unconfigured,
-                               .source = std::string(source_label),
-                               .local_root = local.root.string(),
-                               .replica_db = "missing",
-                               .path = local.replica_db_path.string(),
-                               .reason = std::string(not_initialized_reason),
-                               .actions = init_actions()};
+std::expected<LocalStatusView, output::RuntimeError> status(
+    const fenwold::config::RuntimeConfig& config) {
+  const fenwold::config::LocalConfig& local = config.local;
+  LocalStatusView view{.state = LocalStatusState::unconfigured,
+                       .source = std::string(source_label),
+                       .local_root = local.root.string(),
+                       .replica_db = "missing",
+                       .path = local.replica_db_path.string(),
+                       .reason = std::string(not_initialized_reason),
+                       .actions = init_actions()};
   if (!replica_present(local)) {
     return view;
   }
@@ -239,7 +241,7 @@ std::expected<domain::LocalStatusView, RuntimeError> status(const RuntimeConfig&
   FENWOLD_TRY(manifest);
   auto sync = sync_status_of(*executor);
   FENWOLD_TRY(sync);
-  view.state = domain::LocalStatusState::ready;
+  view.state = LocalStatusState::ready;
   view.replica_db = "ready";
   view.replica_db_version = manifest->replica_db_version;
   view.backup_format_version = manifest->backup_format_version;
@@ -253,14 +255,14 @@ std::expected<domain::LocalStatusView, RuntimeError> status(const RuntimeConfig&
   return view;
 }
 
-std::expected<domain::LocalBackupView, RuntimeError> backup(const RuntimeConfig& config,
-                                                            const std::filesystem::path& output) {
-  const LocalConfig& local = config.local;
-  domain::LocalBackupView view{.state = domain::LocalBackupState::unconfigured,
-                               .source = std::string(source_label),
-                               .file = output.string(),
-                               .reason = std::string(not_initialized_reason),
-                               .actions = init_actions()};
+std::expected<LocalBackupView, output::RuntimeError> backup(
+    const fenwold::config::RuntimeConfig& config, const std::filesystem::path& output) {
+  const fenwold::config::LocalConfig& local = config.local;
+  LocalBackupView view{.state = LocalBackupState::unconfigured,
+                       .source = std::string(source_label),
+                       .file = output.string(),
+                       .reason = std::string(not_initialized_reason),
+                       .actions = init_actions()};
   if (!replica_present(local)) {
     return view;
   }
@@ -277,7 +279,7 @@ std::expected<domain::LocalBackupView, RuntimeError> backup(const RuntimeConfig&
   FENWOLD_TRY(size);
   auto manifest = manifest_of(*executor);
   FENWOLD_TRY(manifest);
-  view.state = domain::LocalBackupState::backup_created;
+  view.state = LocalBackupState::backup_created;
   view.size_bytes = *size;
   view.backup_format_version = manifest->backup_format_version;
   view.replica_db_version = manifest->replica_db_version;
@@ -286,17 +288,17 @@ std::expected<domain::LocalBackupView, RuntimeError> backup(const RuntimeConfig&
   return view;
 }
 
-std::expected<domain::LocalExportView, RuntimeError> export_manifest(
-    const RuntimeConfig& config, cli::LocalExportFormat format,
+std::expected<LocalExportView, output::RuntimeError> export_manifest(
+    const fenwold::config::RuntimeConfig& config, cli::LocalExportFormat format,
     const std::filesystem::path& output) {
-  const LocalConfig& local = config.local;
+  const fenwold::config::LocalConfig& local = config.local;
   const bool as_json = format == cli::LocalExportFormat::Json;
-  domain::LocalExportView view{.state = domain::LocalExportState::unconfigured,
-                               .source = std::string(source_label),
-                               .format = as_json ? "json" : "ndjson",
-                               .file = output.string(),
-                               .reason = std::string(not_initialized_reason),
-                               .actions = init_actions()};
+  LocalExportView view{.state = LocalExportState::unconfigured,
+                       .source = std::string(source_label),
+                       .format = as_json ? "json" : "ndjson",
+                       .file = output.string(),
+                       .reason = std::string(not_initialized_reason),
+                       .actions = init_actions()};
   if (!replica_present(local)) {
     return view;
   }
@@ -318,7 +320,7 @@ std::expected<domain::LocalExportView, RuntimeError> export_manifest(
     view.records = count;
   }
   FENWOLD_TRY(write_output(output, text));
-  view.state = domain::LocalExportState::exported;
+  view.state = LocalExportState::exported;
   view.export_version = manifest->export_version;
   view.schema_hash = manifest->schema_hash;
   view.reason.reset();
@@ -326,4 +328,4 @@ std::expected<domain::LocalExportView, RuntimeError> export_manifest(
   return view;
 }
 
-}  // namespace fenwold::runtime::local
+}  // namespace fenwold::commands::local

@@ -8,33 +8,35 @@
 #include "output/runtime_error.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime::local {
+namespace fenwold::commands::local {
 
 // Creates the replica root with its backups and exports folders, creates
 // the file when missing and applies the migrations it lacks. A new file
 // appears only once its migrations have committed.
-std::expected<domain::LocalInitView, domain::RuntimeError> init(const RuntimeConfig& config);
+std::expected<LocalInitView, output::RuntimeError> init(
+    const fenwold::config::RuntimeConfig& config);
 
 // Versions, schema hash, row counts and publication counts of the replica.
-std::expected<domain::LocalStatusView, domain::RuntimeError> status(const RuntimeConfig& config);
+std::expected<LocalStatusView, output::RuntimeError> status(
+    const fenwold::config::RuntimeConfig& config);
 
 // The backup document, written to `output` as platform/fs's
 // write_output_file does: a file is replaced whole, a device or pipe
 // written into.
-std::expected<domain::LocalBackupView, domain::RuntimeError> backup(
-    const RuntimeConfig& config, const std::filesystem::path& output);
+std::expected<LocalBackupView, output::RuntimeError> backup(
+    const fenwold::config::RuntimeConfig& config, const std::filesystem::path& output);
 
 // The export manifest as JSON or NDJSON, written to `output` as backup
 // does.
-std::expected<domain::LocalExportView, domain::RuntimeError> export_manifest(
-    const RuntimeConfig& config, cli::LocalExportFormat format,
+std::expected<LocalExportView, output::RuntimeError> export_manifest(
+    const fenwold::config::RuntimeConfig& config, cli::LocalExportFormat format,
     const std::filesystem::path& output);
 
 // Refuses an output that is the replica file itself, however it is spelled
 // (".", "..", a link): an existing output by device and inode, a new one
 // by its resolved folder and name. "output path {} would overwrite the
 // local replica database".
-std::expected<void, domain::RuntimeError> ensure_safe_output_path(
+std::expected<void, output::RuntimeError> ensure_safe_output_path(
     const std::filesystem::path& replica_db_path, const std::filesystem::path& output);
 
-}  // namespace fenwold::runtime::local
+}  // namespace fenwold::commands::local

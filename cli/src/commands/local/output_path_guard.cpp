@@ -6,7 +6,7 @@
 
 #include "commands/local/local_work.hpp"
 
-namespace fenwold::runtime::local {
+namespace fenwold::commands::local {
 
 namespace {
 
@@ -50,13 +50,13 @@ bool same_file(const std::filesystem::path& replica_path,
 
 }  // namespace
 
-std::expected<void, domain::RuntimeError> ensure_safe_output_path(
+std::expected<void, output::RuntimeError> ensure_safe_output_path(
     const std::filesystem::path& replica_db_path, const std::filesystem::path& output) {
   if (same_file(replica_db_path, output)) {
-    return std::unexpected(domain::RuntimeError::message(fmt::format(
-        "output path {} would overwrite the local replica database", output.string())));
+    return std::unexpected(output::RuntimeError::message(
+        fmt::format("output path {} would overwrite the local replica database", output.string())));
   }
   return {};
 }
 
-}  // namespace fenwold::runtime::local
+}  // namespace fenwold::commands::local

@@ -2,10 +2,10 @@
 
 #include "fenwold/platform/fs/status.hpp"
 
-namespace fenwold::runtime::local {
+namespace fenwold::commands::local {
 
-bool replica_present(const LocalConfig& local) {
+bool replica_present(const fenwold::config::LocalConfig& local) {
   return platform::fs::is_present(local.replica_db_path);
 }
 
-}  // namespace fenwold::runtime::local
+}  // namespace fenwold::commands::local

@@ -13,61 +13,65 @@
 #include "output/streamed_list.hpp"
 
 // How `find` and `market search` are rendered.
-namespace fenwold::render {
+namespace fenwold::commands::market {
 
 // The human text of a search around its results, which were cleaned as
 // they were read: all of it in `before` without results, else the heading
 // in `before` and what follows the results in `after`.
-Rendered render_market_search(OutputBuffer& before, OutputBuffer& after,
-                              const domain::FindView& view);
+output::Rendered render_market_search(output::OutputBuffer& before, output::OutputBuffer& after,
+                                      const FindView& view);
 
 // One result's block: the title and its rows, then an empty line.
-Rendered render_search_result(OutputBuffer& buffer, const domain::FindResultView& result);
+output::Rendered render_search_result(output::OutputBuffer& buffer, const FindResultView& result);
 
 // The results' JSON texts, under the view's key "results".
-StreamedList search_results_list(const domain::FindView& view);
+output::StreamedList search_results_list(const FindView& view);
 
 // "{number} {unit}": the stock when known, else the offered amount; the
 // label when there is one, else the unit.
-std::string quantity_stock_text(const domain::FindQuantityView& quantity);
+std::string quantity_stock_text(const output::FindQuantityView& quantity);
 
 // Source, Freshness and Relay count of a search.
-std::vector<FieldRow> search_details(const domain::FindView& view);
+std::vector<output::FieldRow> search_details(const FindView& view);
 
 // Quiet output of a search: every result's key, one a line, or "No
 // listings found"; nothing (the full text) for a ready search without
 // results and for an unready one.
-std::optional<std::string> search_quiet_line(const domain::FindView& view);
+std::optional<std::string> search_quiet_line(const FindView& view);
 
 // `find` and `market search` show one view the same way; only their names
 // differ.
 struct SearchForm {
-  static Rendered render_around_middle(OutputBuffer& before, OutputBuffer& after,
-                                       const domain::FindView& view) {
+  static output::Rendered render_around_middle(output::OutputBuffer& before,
+                                               output::OutputBuffer& after, const FindView& view) {
     return render_market_search(before, after, view);
   }
-  static const CleanedText& cleaned_middle(const domain::FindView& view) {
+  static const output::CleanedText& cleaned_middle(const FindView& view) {
     return view.results.human;
   }
-  static std::vector<FieldRow> details(const domain::FindView& view) {
+  static std::vector<output::FieldRow> details(const FindView& view) {
     return search_details(view);
   }
-  static std::optional<std::string> quiet_line(const domain::FindView& view) {
+  static std::optional<std::string> quiet_line(const FindView& view) {
     return search_quiet_line(view);
   }
-  static StreamedList streamed_list(const domain::FindView& view) {
+  static output::StreamedList streamed_list(const FindView& view) {
     return search_results_list(view);
   }
 };
 
+}  // namespace fenwold::commands::market
+
+namespace fenwold::output {
+
 template <>
-struct AlternativeForm<domain::Find> : SearchForm {
+struct AlternativeForm<commands::market::Find> : commands::market::SearchForm {
   static constexpr std::string_view command_name = "find";
 };
 
 template <>
-struct AlternativeForm<domain::MarketSearch> : SearchForm {
+struct AlternativeForm<commands::market::MarketSearch> : commands::market::SearchForm {
   static constexpr std::string_view command_name = "market search";
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

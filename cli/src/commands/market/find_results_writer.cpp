@@ -6,39 +6,39 @@
 #include "commands/market/find_forms.hpp"
 #include "output/json_text.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::market {
 namespace {
 
-using runtime::OutputFormat;
-using runtime::Verbosity;
+using cli::OutputFormat;
+using fenwold::config::Verbosity;
 
 // The depth of the results' items in the pretty view: inside its list,
 // inside the view.
 constexpr std::size_t pretty_item_depth = 2;
 
-domain::RuntimeError out_of_memory() {
-  return domain::RuntimeError::wrap(domain::RuntimeError::Kind::Io, "out of memory");
+output::RuntimeError out_of_memory() {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, "out of memory");
 }
 
 }  // namespace
 
-FindResultsWriter::FindResultsWriter(const runtime::OutputConfig& output) {
+FindResultsWriter::FindResultsWriter(const fenwold::config::OutputConfig& output) {
   switch (output.format) {
-    case OutputFormat::Json:
+    case cli::OutputFormat::Json:
       forms_.pretty_items = true;
       break;
-    case OutputFormat::Ndjson:
+    case cli::OutputFormat::Ndjson:
       forms_.lines = true;
       break;
-    case OutputFormat::Human:
-      forms_.keys = output.verbosity == Verbosity::Quiet;
+    case cli::OutputFormat::Human:
+      forms_.keys = output.verbosity == fenwold::config::Verbosity::Quiet;
       forms_.human = !forms_.keys;
-      forms_.pretty_items = output.verbosity == Verbosity::Trace;
+      forms_.pretty_items = output.verbosity == fenwold::config::Verbosity::Trace;
       break;
   }
 }
 
-void FindResultsWriter::add(const domain::FindResultView& result) {
+void FindResultsWriter::add(const FindResultView& result) {
   if (failure_) {
     return;
   }
@@ -51,12 +51,12 @@ void FindResultsWriter::add(const domain::FindResultView& result) {
   }
 }
 
-void FindResultsWriter::write(const domain::FindResultView& result) {
+void FindResultsWriter::write(const FindResultView& result) {
   const bool first = results_.count == 0;
   if (forms_.human) {
     block_.clear();
     // Blocks are apart by an empty line.
-    Rendered step = first ? Rendered{} : block_.append("\n");
+    output::Rendered step = first ? output::Rendered{} : block_.append("\n");
     if (step) step = render_search_result(block_, result);
     if (!step) {
       failure_ = step.error();
@@ -71,11 +71,11 @@ void FindResultsWriter::write(const domain::FindResultView& result) {
   if (forms_.pretty_items) {
     results_.pretty_items += first ? "\n" : ",\n";
     results_.pretty_items.append(2 * pretty_item_depth, ' ');
-    json_text::append_value(results_.pretty_items, result, json_text::Layout::Pretty,
-                            pretty_item_depth);
+    output::json_text::append_value(results_.pretty_items, result,
+                                    output::json_text::Layout::Pretty, pretty_item_depth);
   }
   if (forms_.lines) {
-    json_text::append_value(results_.lines, result, json_text::Layout::Compact, 0);
+    output::json_text::append_value(results_.lines, result, output::json_text::Layout::Compact, 0);
     results_.lines += '\n';
   }
   if (first) {
@@ -84,7 +84,7 @@ void FindResultsWriter::write(const domain::FindResultView& result) {
   ++results_.count;
 }
 
-std::expected<domain::FindResults, domain::RuntimeError> FindResultsWriter::take() {
+std::expected<FindResults, output::RuntimeError> FindResultsWriter::take() {
   if (failure_) {
     return std::unexpected(*failure_);
   }
@@ -92,4 +92,4 @@ std::expected<domain::FindResults, domain::RuntimeError> FindResultsWriter::take
   return std::move(results_);
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::market

@@ -9,7 +9,7 @@
 #include "output/post_process.hpp"
 #include "output/runtime_error.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::market {
 
 // Writes a search's results, one at a time as the rows are read, into the
 // texts that the configured output form shows: the cleaned human blocks,
@@ -18,16 +18,16 @@ namespace fenwold::render {
 // once would have given.
 class FindResultsWriter {
  public:
-  explicit FindResultsWriter(const runtime::OutputConfig& output);
+  explicit FindResultsWriter(const fenwold::config::OutputConfig& output);
 
-  void add(const domain::FindResultView& result);
+  void add(const FindResultView& result);
 
   // The results written, or the failure of the first result that could
   // not be (memory ran out).
-  std::expected<domain::FindResults, domain::RuntimeError> take();
+  std::expected<FindResults, output::RuntimeError> take();
 
  private:
-  void write(const domain::FindResultView& result);
+  void write(const FindResultView& result);
 
   struct Forms {
     bool human = false;
@@ -38,10 +38,11 @@ class FindResultsWriter {
 
   Forms forms_;
   // The first block follows the heading and its empty line.
-  TextCleaner cleaner_{ControlCharacters::Escape, TextCleaner::Start::AfterEmptyLine};
-  OutputBuffer block_{};  // One result's human text, before cleaning
-  domain::FindResults results_{};
-  std::optional<domain::RuntimeError> failure_{};
+  output::TextCleaner cleaner_{output::ControlCharacters::Escape,
+                               output::TextCleaner::Start::AfterEmptyLine};
+  output::OutputBuffer block_{};  // One result's human text, before cleaning
+  FindResults results_{};
+  std::optional<output::RuntimeError> failure_{};
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::market

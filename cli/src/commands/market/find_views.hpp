@@ -14,7 +14,7 @@
 #include "output/layout_records.hpp"
 #include "output/post_process.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::market {
 
 // A search carries a rewrite only when the search service applied one.
 enum class FindPembState { query_rewrite_applied };
@@ -51,8 +51,8 @@ struct FindResultView {
   std::string category{};
   std::optional<std::string> summary{};
   std::optional<std::string> location_primary{};
-  FindQuantityView available{};
-  FindPriceView price{};
+  output::FindQuantityView available{};
+  output::FindPriceView price{};
   FindResultProvenanceView provenance{};
   std::optional<FindResultPembView> pemb{};
 };
@@ -63,7 +63,7 @@ struct FindResultView {
 struct FindResults {
   std::uint64_t count = 0;
   std::optional<FindResultView> first{};  // The market's next steps name it
-  render::CleanedText human{};  // The result blocks of the human text, cleaned
+  output::CleanedText human{};            // The result blocks of the human text, cleaned
   std::string keys{};           // Each product key and "\n", for quiet output
   std::string pretty_items{};   // The items of the pretty view's list
   std::string lines{};          // One compact JSON line per result
@@ -81,13 +81,13 @@ inline constexpr platform::json::EnumWords<FindState, 3> find_state_words{{
 static_assert(platform::json::rows_are_distinct(find_state_words));
 
 // Finding nothing is still an answer.
-inline CommandOutcome outcome_of(FindState state) {
+inline output::CommandOutcome outcome_of(FindState state) {
   switch (state) {
     case FindState::ready:
     case FindState::empty:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case FindState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -99,27 +99,28 @@ struct FindView {
   std::uint64_t count = 0;
   std::uint64_t relay_count = 0;
   std::string replica_db{};  // the replica file's path
-  SyncFreshnessView freshness{};
+  commands::sync::SyncFreshnessView freshness{};
   FindResults results{};
   std::optional<FindPembView> pemb{};
   std::optional<std::string> reason{};
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::market
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::FindPembState>
-    : WordEnumCodec<domain::FindPembState, domain::find_pemb_state_words> {};
+struct Codec<commands::market::FindPembState>
+    : WordEnumCodec<commands::market::FindPembState, commands::market::find_pemb_state_words> {};
 template <>
-struct Codec<domain::FindState> : WordEnumCodec<domain::FindState, domain::find_state_words> {};
+struct Codec<commands::market::FindState>
+    : WordEnumCodec<commands::market::FindState, commands::market::find_state_words> {};
 
 // A price amount that is not finite is written as null.
 template <>
-struct RecordSchema<domain::FindPriceView> {
-  using View = domain::FindPriceView;
+struct RecordSchema<output::FindPriceView> {
+  using View = output::FindPriceView;
   static constexpr std::string_view name = "FindPriceView";
   static constexpr FieldList fields{
       field("amount", &View::amount), field("currency", &View::currency),
@@ -127,8 +128,8 @@ struct RecordSchema<domain::FindPriceView> {
 };
 
 template <>
-struct RecordSchema<domain::FindQuantityView> {
-  using View = domain::FindQuantityView;
+struct RecordSchema<output::FindQuantityView> {
+  using View = output::FindQuantityView;
   static constexpr std::string_view name = "FindQuantityView";
   static constexpr FieldList fields{
       field("total_amount", &View::total_amount), field("total_unit", &View::total_unit),
@@ -137,8 +138,8 @@ struct RecordSchema<domain::FindQuantityView> {
 };
 
 template <>
-struct RecordSchema<domain::FindPembView> {
-  using View = domain::FindPembView;
+struct RecordSchema<commands::market::FindPembView> {
+  using View = commands::market::FindPembView;
   static constexpr std::string_view name = "FindPembView";
   static constexpr FieldList fields{
       field("state", &View::state), field("source", &View::source),
@@ -147,8 +148,8 @@ struct RecordSchema<domain::FindPembView> {
 };
 
 template <>
-struct RecordSchema<domain::FindResultPembView> {
-  using View = domain::FindResultPembView;
+struct RecordSchema<commands::market::FindResultPembView> {
+  using View = commands::market::FindResultPembView;
   static constexpr std::string_view name = "FindResultPembView";
   static constexpr FieldList fields{
       field("state", &View::state), field("rewritten_query", &View::rewritten_query),
@@ -156,8 +157,8 @@ struct RecordSchema<domain::FindResultPembView> {
 };
 
 template <>
-struct RecordSchema<domain::FindResultProvenanceView> {
-  using View = domain::FindResultProvenanceView;
+struct RecordSchema<commands::market::FindResultProvenanceView> {
+  using View = commands::market::FindResultProvenanceView;
   static constexpr std::string_view name = "FindResultProvenanceView";
   static constexpr FieldList fields{field("origin", &View::origin),
                                     field("freshness", &View::freshness),
@@ -165,8 +166,8 @@ struct RecordSchema<domain::FindResultProvenanceView> {
 };
 
 template <>
-struct RecordSchema<domain::FindResultView> {
-  using View = domain::FindResultView;
+struct RecordSchema<commands::market::FindResultView> {
+  using View = commands::market::FindResultView;
   static constexpr std::string_view name = "FindResultView";
   static constexpr FieldList fields{
       field("id", &View::id),
@@ -184,13 +185,13 @@ struct RecordSchema<domain::FindResultView> {
 // The view's value holds an empty list where its results go; their text,
 // written as they were read, is put between its brackets.
 template <>
-struct Codec<domain::FindResults> {
-  static Value write(const domain::FindResults&) { return Value(Array{}); }
+struct Codec<commands::market::FindResults> {
+  static Value write(const commands::market::FindResults&) { return Value(Array{}); }
 };
 
 template <>
-struct RecordSchema<domain::FindView> {
-  using View = domain::FindView;
+struct RecordSchema<commands::market::FindView> {
+  using View = commands::market::FindView;
   static constexpr std::string_view name = "FindView";
   static constexpr FieldList fields{
       field("state", &View::state),

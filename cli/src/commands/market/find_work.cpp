@@ -12,9 +12,9 @@
 #include "fenwold_replica_db/query.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 
-namespace fenwold::runtime::find {
-using domain::RuntimeError;
+namespace fenwold::commands::market {
 using fenwold_replica_db::query::ReplicaTradeProductSummaryRow;
+using output::RuntimeError;
 using platform::text::non_empty;
 
 namespace {
@@ -23,11 +23,11 @@ std::string joined(const std::vector<std::string>& words) {
   return fmt::format("{}", fmt::join(words, " "));
 }
 
-domain::FindResultView result_of(ReplicaTradeProductSummaryRow row,
-                                 const domain::SyncFreshnessView& freshness,
-                                 std::uint64_t relay_count,
-                                 const std::optional<AppliedQueryRewrite>& rewrite) {
-  return domain::FindResultView{
+FindResultView result_of(ReplicaTradeProductSummaryRow row,
+                         const commands::sync::SyncFreshnessView& freshness,
+                         std::uint64_t relay_count,
+                         const std::optional<AppliedQueryRewrite>& rewrite) {
+  return FindResultView{
       .id = std::move(row.id),
       .product_key = std::move(row.key),
       .title = std::move(row.title),
@@ -55,28 +55,28 @@ std::vector<std::string> normalized_terms(const std::vector<std::string>& words)
   return terms;
 }
 
-std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config,
+std::expected<FindView, output::RuntimeError> search(const fenwold::config::RuntimeConfig& config,
                                                      const platform::clock::Clock& clock,
                                                      const cli::FindArgs& args) {
   const std::uint64_t relay_count = config.relay.urls.size();
-  domain::FindView view{.state = domain::FindState::unconfigured,
-                        .source = std::string(local::source_label),
-                        .query = joined(args.query),
-                        .count = 0,
-                        .relay_count = relay_count,
-                        .replica_db = config.local.replica_db_path.string(),
-                        .freshness = sync::never_synced(),
-                        .reason = std::string(local::not_initialized_reason),
-                        .actions = {std::string(local::init_action)}};
-  if (!local::replica_present(config.local)) {
+  FindView view{.state = FindState::unconfigured,
+                .source = std::string(commands::local::source_label),
+                .query = joined(args.query),
+                .count = 0,
+                .relay_count = relay_count,
+                .replica_db = config.local.replica_db_path.string(),
+                .freshness = commands::sync::never_synced(),
+                .reason = std::string(commands::local::not_initialized_reason),
+                .actions = {std::string(commands::local::init_action)}};
+  if (!commands::local::replica_present(config.local)) {
     return view;
   }
   auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
   if (!executor) {
-    return std::unexpected(
-        RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, executor.error().message()));
+    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql,
+                                                      executor.error().message()));
   }
-  auto freshness = sync::freshness_from_executor(*executor, clock);
+  auto freshness = commands::sync::freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
   view.freshness = std::move(*freshness);
   const std::vector<std::string> typed_terms = normalized_terms(args.query);
@@ -84,14 +84,14 @@ std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config
       applied_rewrite(config, view.query, typed_terms);
   // Each result goes straight into the output's text: a search may match
   // every product of the replica.
-  render::FindResultsWriter results(config.output);
+  FindResultsWriter results(config.output);
   auto searched = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_search(
       rewrite ? rewrite->query_terms : typed_terms, [&](ReplicaTradeProductSummaryRow&& row) {
         results.add(result_of(std::move(row), view.freshness, relay_count, rewrite));
       });
   if (!searched) {
-    return std::unexpected(
-        RuntimeError::wrap(RuntimeError::Kind::ReplicaSql, searched.error().message()));
+    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql,
+                                                      searched.error().message()));
   }
   auto written = results.take();
   FENWOLD_TRY(written);
@@ -102,16 +102,16 @@ std::expected<domain::FindView, RuntimeError> search(const RuntimeConfig& config
   view.count = view.results.count;
   view.actions.clear();
   if (view.results.empty()) {
-    view.state = domain::FindState::empty;
+    view.state = FindState::empty;
     view.reason = fmt::format("no local market results matched `{}`", view.query);
-    if (view.freshness.state == domain::FreshnessState::never) {
+    if (view.freshness.state == commands::sync::FreshnessState::never) {
       view.actions.push_back("fenwold sync status");
     }
   } else {
-    view.state = domain::FindState::ready;
+    view.state = FindState::ready;
     view.reason.reset();
   }
   return view;
 }
 
-}  // namespace fenwold::runtime::find
+}  // namespace fenwold::commands::market

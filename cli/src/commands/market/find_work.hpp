@@ -12,7 +12,7 @@
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 
-namespace fenwold::runtime::find {
+namespace fenwold::commands::market {
 
 // Each word trimmed of Unicode white space and lower-cased, blank ones
 // dropped; order and repeats kept, inner blanks never split.
@@ -24,8 +24,8 @@ std::vector<std::string> normalized_terms(const std::vector<std::string>& words)
 // outcome; an unreadable replica is a replica SQL error. Freshness is seen
 // at the clock's time. The results are written as they are read into the
 // texts of the configured output form, which alone can show them.
-std::expected<domain::FindView, domain::RuntimeError> search(const RuntimeConfig& config,
-                                                             const platform::clock::Clock& clock,
-                                                             const cli::FindArgs& args);
+std::expected<FindView, output::RuntimeError> search(const fenwold::config::RuntimeConfig& config,
+                                                     const platform::clock::Clock& clock,
+                                                     const cli::FindArgs& args);
 
-}  // namespace fenwold::runtime::find
+}  // namespace fenwold::commands::market

@@ -13,33 +13,33 @@ namespace {
 
 // The market's own next steps: look at or order the first result, or
 // refresh and try the example search.
-void replace_actions(domain::FindView& view) {
+void replace_actions(FindView& view) {
   switch (view.state) {
-    case domain::FindState::ready:
+    case FindState::ready:
       if (!view.results.empty()) {
         const std::string& key = view.results.front().product_key;
         view.actions = {fmt::format("fenwold market view {}", key),
                         fmt::format("fenwold order create --listing {}", key)};
       }
       return;
-    case domain::FindState::empty:
+    case FindState::empty:
       view.actions = {"fenwold market update", "fenwold market search eggs"};
       return;
-    case domain::FindState::unconfigured:
+    case FindState::unconfigured:
       return;
   }
 }
 
 // Set up the replica, try the example search, or order what was found.
-void replace_actions(domain::ListingGetView& view) {
+void replace_actions(commands::listing::ListingGetView& view) {
   switch (view.state) {
-    case domain::ListingGetState::unconfigured:
+    case commands::listing::ListingGetState::unconfigured:
       view.actions = {"fenwold local init", "fenwold market update"};
       return;
-    case domain::ListingGetState::missing:
+    case commands::listing::ListingGetState::missing:
       view.actions = {"fenwold market search tomatoes", "fenwold market update"};
       return;
-    case domain::ListingGetState::ready:
+    case commands::listing::ListingGetState::ready:
       view.actions = {fmt::format("fenwold order create --listing {}",
                                   view.product_key.value_or(view.lookup))};
       return;
@@ -51,8 +51,8 @@ constexpr std::string_view relay_hint = "fenwold relay list --relay wss://relay.
 
 // What refreshing the replica needs first, or where to look when the
 // daemon is not there.
-void replace_actions(domain::SyncActionView& view) {
-  if (view.state == domain::SyncActionState::unavailable) {
+void replace_actions(commands::sync::SyncActionView& view) {
+  if (view.state == commands::sync::SyncActionState::unavailable) {
     view.actions = {"fenwold rpc status", "fenwold runtime status fenwoldd", "fenwold sync status"};
     return;
   }
@@ -65,7 +65,7 @@ void replace_actions(domain::SyncActionView& view) {
 // The market's result: the view with the market's own next steps, its
 // outcome read off the replica's state, or the work's error.
 template <class Alternative, class View>
-DispatchResult market_output(std::expected<View, domain::RuntimeError> view) {
+output::DispatchResult market_output(std::expected<View, output::RuntimeError> view) {
   if (view) {
     replace_actions(*view);
   }
@@ -74,38 +74,38 @@ DispatchResult market_output(std::expected<View, domain::RuntimeError> view) {
 
 }  // namespace
 
-DispatchResult find(const runtime::RuntimeConfig& config,
-                    const fenwold::runtime::Environment& environment, const cli::FindArgs& args) {
-  return output_of<domain::Find>(runtime::find::search(config, environment.clock(), args));
+output::DispatchResult find(const fenwold::config::RuntimeConfig& config,
+                            const fenwold::config::Environment& environment,
+                            const cli::FindArgs& args) {
+  return output_of<Find>(search(config, environment.clock(), args));
 }
 
-DispatchResult search(const runtime::RuntimeConfig& config,
-                      const fenwold::runtime::Environment& environment,
-                      const cli::FindArgs& args) {
-  return market_output<domain::MarketSearch>(
-      runtime::find::search(config, environment.clock(), args));
+output::DispatchResult run_search(const fenwold::config::RuntimeConfig& config,
+                                  const fenwold::config::Environment& environment,
+                                  const cli::FindArgs& args) {
+  return market_output<MarketSearch>(search(config, environment.clock(), args));
 }
 
-DispatchResult update(const runtime::RuntimeConfig& config,
-                      const fenwold::runtime::Environment& environment) {
-  return market_output<domain::MarketUpdate>(runtime::sync::narrowed_action(
-      config, environment.clock(), "pull",
-      "relay ingest is not wired into `fenwold sync pull` yet"));
+output::DispatchResult update(const fenwold::config::RuntimeConfig& config,
+                              const fenwold::config::Environment& environment) {
+  return market_output<MarketUpdate>(
+      commands::sync::narrowed_action(config, environment.clock(), "pull",
+                                      "relay ingest is not wired into `fenwold sync pull` yet"));
 }
 
-DispatchResult view(const runtime::RuntimeConfig& config,
-                    const fenwold::runtime::Environment& environment,
-                    const cli::RecordKeyArgs& args) {
-  return market_output<domain::MarketView>(
-      runtime::listing::get(config, environment.clock(), args.key));
+output::DispatchResult view(const fenwold::config::RuntimeConfig& config,
+                            const fenwold::config::Environment& environment,
+                            const cli::RecordKeyArgs& args) {
+  return market_output<MarketView>(commands::listing::get(config, environment.clock(), args.key));
 }
 
-DispatchResult dispatch_market(const cli::MarketArgs& args, const runtime::RuntimeConfig& config,
-                               const fenwold::runtime::Environment& environment) {
-  if (const auto* chosen = std::get_if<cli::MarketCommand::Search>(&args.command.value)) {
-    return search(config, environment, chosen->args);
+output::DispatchResult dispatch_market(const MarketArgs& args,
+                                       const fenwold::config::RuntimeConfig& config,
+                                       const fenwold::config::Environment& environment) {
+  if (const auto* chosen = std::get_if<MarketCommand::Search>(&args.command.value)) {
+    return run_search(config, environment, chosen->args);
   }
-  if (const auto* chosen = std::get_if<cli::MarketCommand::View>(&args.command.value)) {
+  if (const auto* chosen = std::get_if<MarketCommand::View>(&args.command.value)) {
     return view(config, environment, chosen->args);
   }
   return update(config, environment);

@@ -7,13 +7,13 @@
 
 // `find` and the `market` family. `market update` reports as the sync
 // actions do; `market view` shows a listing as `listing get` does.
-namespace fenwold::domain {
+namespace fenwold::commands::market {
 
-using Find = Alternative<struct FindTag, FindView>;
-using MarketSearch = Alternative<struct MarketSearchTag, FindView>;
-using MarketUpdate = Alternative<struct MarketUpdateTag, SyncActionView>;
-using MarketView = Alternative<struct MarketViewTag, ListingGetView>;
+using Find = output::Alternative<struct FindTag, FindView>;
+using MarketSearch = output::Alternative<struct MarketSearchTag, FindView>;
+using MarketUpdate = output::Alternative<struct MarketUpdateTag, commands::sync::SyncActionView>;
+using MarketView = output::Alternative<struct MarketViewTag, commands::listing::ListingGetView>;
 
-using MarketResults = AlternativeList<Find, MarketSearch, MarketUpdate, MarketView>;
+using MarketResults = output::AlternativeList<Find, MarketSearch, MarketUpdate, MarketView>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::market

@@ -2,11 +2,11 @@
 #include "cli/families.hpp"
 
 // The `market` family's part of the parser: its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::market {
 namespace {
 
-using namespace records;
-using namespace table;
+using namespace cli::records;
+using namespace cli::table;
 
 constexpr SubcommandRow<VariantOf<MarketCommand>> subcommands[] = {
     leaf<MarketCommand, MarketCommand::Update>("update", without_dry_run("market update")),
@@ -18,7 +18,7 @@ constexpr SubcommandRow<VariantOf<MarketCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<MarketArgs> market_rows =
+constinit const cli::table::FamilyRows<MarketArgs> market_rows =
     family_group<MarketArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::market

@@ -3,10 +3,10 @@
 
 // The `market` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::market {
 namespace {
 
-using namespace builders;
+using namespace cli::builders;
 
 constexpr std::string_view examples =
     "Examples:\n"
@@ -19,16 +19,16 @@ constexpr std::string_view examples =
 
 }  // namespace
 
-CommandDef market_tree() {
-  CommandDef market = group(
-      "market", "Update local market data and search listings",
-      {
-          command("update", "Update local market data"),
-          with(command("search", "Search listings in local market data"), attach_find_args),
-          with(command("view", "View one published listing"), attach_record_key_args),
-      });
+cli::CommandDef market_tree() {
+  cli::CommandDef market =
+      group("market", "Update local market data and search listings",
+            {
+                command("update", "Update local market data"),
+                with(command("search", "Search listings in local market data"), attach_find_args),
+                with(command("view", "View one published listing"), attach_record_key_args),
+            });
   market.after_help = examples;
   return market;
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::market

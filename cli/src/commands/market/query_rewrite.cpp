@@ -6,7 +6,7 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "services/pemb/pemb_status.hpp"
 
-namespace fenwold::runtime::find {
+namespace fenwold::commands::market {
 
 using platform::text::non_empty;
 
@@ -16,19 +16,19 @@ constexpr std::string_view rewrite_source = "pemb query_rewrite · local first";
 
 }  // namespace
 
-domain::FindResultPembView AppliedQueryRewrite::to_result_view() const {
-  return {domain::FindPembState::query_rewrite_applied, rewritten_query, query_terms};
+FindResultPembView AppliedQueryRewrite::to_result_view() const {
+  return {FindPembState::query_rewrite_applied, rewritten_query, query_terms};
 }
 
-domain::FindPembView AppliedQueryRewrite::to_view() const {
-  return {domain::FindPembState::query_rewrite_applied, std::string(rewrite_source),
-          rewritten_query, query_terms};
+FindPembView AppliedQueryRewrite::to_view() const {
+  return {FindPembState::query_rewrite_applied, std::string(rewrite_source), rewritten_query,
+          query_terms};
 }
 
-std::optional<AppliedQueryRewrite> applied_rewrite(const RuntimeConfig& config,
+std::optional<AppliedQueryRewrite> applied_rewrite(const fenwold::config::RuntimeConfig& config,
                                                    std::string_view query,
                                                    const std::vector<std::string>& typed_terms) {
-  auto output = pemb::rewrite_query(config, query);
+  auto output = services::pemb::rewrite_query(config, query);
   if (!output) {
     return std::nullopt;
   }
@@ -41,4 +41,4 @@ std::optional<AppliedQueryRewrite> applied_rewrite(const RuntimeConfig& config,
   return AppliedQueryRewrite{std::move(rewritten), std::move(terms)};
 }
 
-}  // namespace fenwold::runtime::find
+}  // namespace fenwold::commands::market

@@ -3,7 +3,7 @@
 #include <variant>
 
 // The `net` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::net {
 
 // One alternative per subcommand in help order, named by its canonical
 // word; an alias selects the same alternative.
@@ -15,4 +15,4 @@ struct NetCommand {
 // The group record: the chosen subcommand.
 struct NetArgs { NetCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::net

@@ -4,18 +4,19 @@
 
 #include "commands/net/net_status.hpp"
 
-namespace fenwold::commands {
+namespace fenwold::commands::net {
 
-DispatchResult dispatch_net(const cli::NetArgs& args, const fenwold::runtime::RuntimeConfig& config,
-                            const fenwold::runtime::Environment& environment) {
+output::DispatchResult dispatch_net(const NetArgs& args,
+                                    const fenwold::config::RuntimeConfig& config,
+                                    const fenwold::config::Environment& environment) {
   struct Subcommand {
-    const fenwold::runtime::RuntimeConfig& config;
-    const fenwold::runtime::Environment& environment;
-    DispatchResult operator()(const cli::NetCommand::Status&) const {
-      return net::status(config, environment);
+    const fenwold::config::RuntimeConfig& config;
+    const fenwold::config::Environment& environment;
+    output::DispatchResult operator()(const NetCommand::Status&) const {
+      return status(config, environment);
     }
   };
   return std::visit(Subcommand{config, environment}, args.command.value);
 }
 
-}  // namespace fenwold::commands
+}  // namespace fenwold::commands::net

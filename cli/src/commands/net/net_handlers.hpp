@@ -5,10 +5,11 @@
 #include "config/runtime_config.hpp"
 #include "output/dispatch_result.hpp"
 
-namespace fenwold::commands {
+namespace fenwold::commands::net {
 
 // The `net` family's subcommands: `net status`.
-DispatchResult dispatch_net(const cli::NetArgs& args, const fenwold::runtime::RuntimeConfig& config,
-                            const fenwold::runtime::Environment& environment);
+output::DispatchResult dispatch_net(const NetArgs& args,
+                                    const fenwold::config::RuntimeConfig& config,
+                                    const fenwold::config::Environment& environment);
 
-}  // namespace fenwold::commands
+}  // namespace fenwold::commands::net

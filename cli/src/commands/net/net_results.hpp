@@ -3,10 +3,10 @@
 #include "output/alternative.hpp"
 #include "commands/net/net_status_view.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::net {
 
-using NetStatus = Alternative<struct NetStatusTag, NetStatusView>;
+using NetStatus = output::Alternative<struct NetStatusTag, NetStatusView>;
 
-using NetResults = AlternativeList<NetStatus>;
+using NetResults = output::AlternativeList<NetStatus>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::net

@@ -2,10 +2,10 @@
 #include "cli/families.hpp"
 
 // The `net` family's part of the parser: its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::net {
 namespace {
 
-using namespace table;
+using namespace cli::table;
 
 constexpr SubcommandRow<VariantOf<NetCommand>> subcommands[] = {
     leaf<NetCommand, NetCommand::Status>("status", named("net status")),
@@ -13,7 +13,6 @@ constexpr SubcommandRow<VariantOf<NetCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<NetArgs> net_rows =
-    family_group<NetArgs, subcommands>();
+constinit const cli::table::FamilyRows<NetArgs> net_rows = family_group<NetArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::net

@@ -12,8 +12,7 @@ namespace fenwold::commands::net {
 // `net status`: the relay posture from the configuration and the acting
 // account; no relay is contacted. Unconfigured without relays, else
 // success; an unresolved account shows only in the resolution.
-std::expected<domain::CommandOutput, domain::RuntimeError> status(
-    const fenwold::runtime::RuntimeConfig& config,
-    const fenwold::runtime::Environment& environment);
+std::expected<output::CommandOutput, output::RuntimeError> status(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::net

@@ -8,26 +8,26 @@
 #include "commands/account/account_human.hpp"
 #include "output/layout.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::net {
 
-Rendered render_net_status(OutputBuffer& buffer, const domain::NetStatusView& view) {
+output::Rendered render_net_status(output::OutputBuffer& buffer, const NetStatusView& view) {
   const std::string_view state = platform::json::word_of(view.state);
-  Rendered step = buffer.append(fmt::format("network · {}\n\n", state));
+  output::Rendered step = buffer.append(fmt::format("network · {}\n\n", state));
   const std::string relay_count = std::to_string(view.relay_count);
-  const PairRow rows[] = {{"status", state},
-                          {"session", view.session},
-                          {"relays configured", relay_count},
-                          {"publish policy", view.publish_policy},
-                          {"signer mode", view.signer_mode}};
-  if (step) step = render_pairs(buffer, "network", rows);
+  const output::PairRow rows[] = {{"status", state},
+                                  {"session", view.session},
+                                  {"relays configured", relay_count},
+                                  {"publish policy", view.publish_policy},
+                                  {"signer mode", view.signer_mode}};
+  if (step) step = output::render_pairs(buffer, "network", rows);
   if (step) step = buffer.append("\n");
-  if (step) step = render_account_resolution(buffer, view.account_resolution);
+  if (step) step = commands::account::render_account_resolution(buffer, view.account_resolution);
   if (step && view.reason) {
     step = buffer.append(fmt::format("reason: {}\n", *view.reason));
   }
   if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
-  if (step) step = render_actions(buffer, view.actions);
+  if (step) step = output::render_actions(buffer, view.actions);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::net

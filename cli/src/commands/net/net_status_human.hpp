@@ -3,10 +3,10 @@
 #include "commands/net/net_status_view.hpp"
 #include "output/output_buffer.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::net {
 
 // Appends the human text of `net status`: the title, the network pairs,
 // the account resolution block, the reason, the source and the actions.
-Rendered render_net_status(OutputBuffer& buffer, const domain::NetStatusView& view);
+output::Rendered render_net_status(output::OutputBuffer& buffer, const NetStatusView& view);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::net

@@ -10,28 +10,28 @@
 #include "commands/relay/relay_views.hpp"
 #include "fenwold/platform/json/record.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::net {
 
 // The result of `net status`; no relay session is opened.
 struct NetStatusView {
-  RelayReadiness state{};
+  commands::relay::RelayReadiness state{};
   std::string source{};   // the relay setting's source label
   std::string session{};  // "not_started" or "not_configured"
   std::uint64_t relay_count = 0;
   std::string publish_policy{};  // "any"
   std::string signer_mode{};     // "local" or "sirl"
-  AccountResolutionView account_resolution{};
+  commands::account::AccountResolutionView account_resolution{};
   std::optional<std::string> reason{};  // only without relays
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::net
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<domain::NetStatusView> {
-  using View = domain::NetStatusView;
+struct RecordSchema<commands::net::NetStatusView> {
+  using View = commands::net::NetStatusView;
   static constexpr std::string_view name = "NetStatusView";
   static constexpr FieldList fields{
       field("state", &View::state),

@@ -3,10 +3,10 @@
 
 // The `net` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::net {
 
-using namespace builders;
+using namespace cli::builders;
 
-CommandDef net_tree() { return status_group("net", "Show network posture", {"status"}); }
+cli::CommandDef net_tree() { return status_group("net", "Show network posture", {"status"}); }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::net

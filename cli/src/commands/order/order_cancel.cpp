@@ -6,20 +6,20 @@
 #include "commands/order/order_draft.hpp"
 #include "commands/order/order_view.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 
-domain::OrderCancelView cancel(const RuntimeConfig& config, const std::string& key) {
-  domain::OrderCancelView view{.source = std::string(job_lifecycle_source), .lookup = key};
+OrderCancelView cancel(const fenwold::config::RuntimeConfig& config, const std::string& key) {
+  OrderCancelView view{.source = std::string(job_lifecycle_source), .lookup = key};
   const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, key);
   if (!draft_exists(path)) {
-    view.state = domain::OrderCancelState::missing;
+    view.state = OrderCancelState::missing;
     view.reason = fmt::format("order draft `{}` was not found", key);
     view.actions = {"fenwold order ls"};
     return view;
   }
   auto loaded = load_draft(path);
   if (!loaded) {
-    view.state = domain::OrderCancelState::error;
+    view.state = OrderCancelState::error;
     view.reason = std::move(loaded).error();
     return view;
   }
@@ -27,12 +27,12 @@ domain::OrderCancelView cancel(const RuntimeConfig& config, const std::string& k
   view.order_id = document.order.order_id;
   view.job = submission_job_view(config, document, false);
   if (!view.job) {
-    view.state = domain::OrderCancelState::not_submitted;
+    view.state = OrderCancelState::not_submitted;
     view.reason = "order draft has not been submitted yet";
     view.actions = {fmt::format("fenwold order submit {}", document.order.order_id)};
     return view;
   }
-  view.state = domain::OrderCancelState::unconfigured;
+  view.state = OrderCancelState::unconfigured;
   view.reason =
       "durable order cancel needs trade-chain root and previous event refs that the current "
       "local order read plane does not persist yet";
@@ -41,4 +41,4 @@ domain::OrderCancelView cancel(const RuntimeConfig& config, const std::string& k
   return view;
 }
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

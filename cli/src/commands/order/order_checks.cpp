@@ -7,7 +7,7 @@
 #include "fenwold_events_codec/d_tag.hpp"
 #include "services/daemon/client.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 namespace {
 
 namespace text = platform::text;
@@ -19,7 +19,7 @@ bool is_order_id(std::string_view order_id) {
          fenwold_events_codec::d_tag::is_d_tag_base64url(order_id.substr(4));
 }
 
-void check_listing(const OrderDraft& order, std::vector<domain::OrderIssueView>& issues) {
+void check_listing(const OrderDraft& order, std::vector<OrderIssueView>& issues) {
   const std::string_view address = text::trim_white_space(order.listing_addr);
   if (address.empty()) {
     issues.push_back(issue("order.listing_addr", "listing_addr is required before order submit"));
@@ -41,7 +41,7 @@ void check_listing(const OrderDraft& order, std::vector<domain::OrderIssueView>&
   }
 }
 
-void check_items(const OrderDraft& order, std::vector<domain::OrderIssueView>& issues) {
+void check_items(const OrderDraft& order, std::vector<OrderIssueView>& issues) {
   if (order.items.empty()) {
     issues.push_back(
         issue("order.items", "at least one order item is required before order submit"));
@@ -60,7 +60,7 @@ void check_items(const OrderDraft& order, std::vector<domain::OrderIssueView>& i
   }
 }
 
-domain::OrderJobView recorded_job_view(std::string job_id, const OrderDraftSubmission& record) {
+OrderJobView recorded_job_view(std::string job_id, const OrderDraftSubmission& record) {
   return {.job_id = std::move(job_id),
           .state = record.state.value_or("recorded"),
           .command = record.command,
@@ -70,22 +70,23 @@ domain::OrderJobView recorded_job_view(std::string job_id, const OrderDraftSubmi
           .event_addr = record.event_addr};
 }
 
-domain::OrderJobView live_job_view(const RuntimeConfig& config, std::string job_id,
-                                   const OrderDraftSubmission& record) {
-  auto found = daemon::bridge_job(config, job_id);
+OrderJobView live_job_view(const fenwold::config::RuntimeConfig& config, std::string job_id,
+                           const OrderDraftSubmission& record) {
+  auto found = services::daemon::bridge_job(config, job_id);
   if (!found) {
-    const job::DaemonFailure failure = job::classify_daemon_failure(found.error().kind());
+    const commands::job::DaemonFailure failure =
+        commands::job::classify_daemon_failure(found.error().kind());
     return {.job_id = std::move(job_id),
-            .state = std::string(job::word_of(failure.state)),
+            .state = std::string(commands::job::word_of(failure.state)),
             .reason = found.error().message()};
   }
   if (!*found) {
-    domain::OrderJobView view = recorded_job_view(std::move(job_id), record);
+    OrderJobView view = recorded_job_view(std::move(job_id), record);
     view.state = "missing";
     view.reason = "recorded job id was not found in fenwoldd";
     return view;
   }
-  const domain::JobDetailView& daemon_job = **found;
+  const services::daemon::JobDetailView& daemon_job = **found;
   return {.job_id = std::move(job_id),
           .state = daemon_job.state,
           .command = daemon_job.command,
@@ -97,12 +98,12 @@ domain::OrderJobView live_job_view(const RuntimeConfig& config, std::string job_
 
 }  // namespace
 
-domain::OrderIssueView issue(std::string field, std::string message) {
+OrderIssueView issue(std::string field, std::string message) {
   return {.field = std::move(field), .message = std::move(message)};
 }
 
-std::vector<domain::OrderIssueView> collect_issues(const OrderDraftDocument& document) {
-  std::vector<domain::OrderIssueView> issues;
+std::vector<OrderIssueView> collect_issues(const OrderDraftDocument& document) {
+  std::vector<OrderIssueView> issues;
   if (document.version != draft_version) {
     issues.push_back(issue("version", "version must be 1"));
   }
@@ -123,9 +124,9 @@ std::vector<domain::OrderIssueView> collect_issues(const OrderDraftDocument& doc
   return issues;
 }
 
-std::optional<domain::OrderJobView> submission_job_view(const RuntimeConfig& config,
-                                                        const OrderDraftDocument& document,
-                                                        bool live_lookup) {
+std::optional<OrderJobView> submission_job_view(const fenwold::config::RuntimeConfig& config,
+                                                const OrderDraftDocument& document,
+                                                bool live_lookup) {
   if (!document.submission) {
     return std::nullopt;
   }
@@ -139,7 +140,7 @@ std::optional<domain::OrderJobView> submission_job_view(const RuntimeConfig& con
   return recorded_job_view(std::move(job_id), *document.submission);
 }
 
-OrderDraftInspection inspect_document(const RuntimeConfig& config,
+OrderDraftInspection inspect_document(const fenwold::config::RuntimeConfig& config,
                                       const OrderDraftDocument& document, bool live_lookup) {
   OrderDraftInspection inspection;
   inspection.listing_addr = non_empty_string(document.order.listing_addr);
@@ -156,12 +157,12 @@ OrderDraftInspection inspect_document(const RuntimeConfig& config,
   inspection.issues = collect_issues(document);
   inspection.job = submission_job_view(config, document, live_lookup);
   if (inspection.job) {
-    inspection.state = domain::OrderDraftState::submitted;
+    inspection.state = OrderDraftState::submitted;
   } else if (inspection.issues.empty()) {
-    inspection.state = domain::OrderDraftState::ready;
+    inspection.state = OrderDraftState::ready;
     inspection.ready_for_submit = true;
   } else {
-    inspection.state = domain::OrderDraftState::draft;
+    inspection.state = OrderDraftState::draft;
   }
   return inspection;
 }
@@ -181,4 +182,4 @@ std::expected<FenwoldTradeListingAddress, std::string> parse_listing_addr(std::s
   return std::move(*parsed);
 }
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -9,7 +9,7 @@
 #include "cli/shared_args.hpp"
 
 // The `order` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::order {
 
 struct OrderNewArgs {
   std::optional<std::string> listing{};
@@ -35,11 +35,15 @@ struct OrderWatchArgs {
 // word; an alias selects the same alternative.
 struct OrderCommand {
   struct Create { OrderNewArgs args; };
-  struct View { RecordKeyArgs args; };
+  struct View {
+    cli::RecordKeyArgs args;
+  };
   struct List {};
   struct Submit { OrderSubmitArgs args; };
   struct Watch { OrderWatchArgs args; };
-  struct Cancel { RecordKeyArgs args; };
+  struct Cancel {
+    cli::RecordKeyArgs args;
+  };
   struct History {};
   std::variant<Create, View, List, Submit, Watch, Cancel, History> value{};
 };
@@ -47,4 +51,4 @@ struct OrderCommand {
 // The group record: the chosen subcommand.
 struct OrderArgs { OrderCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::order

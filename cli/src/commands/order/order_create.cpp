@@ -10,27 +10,28 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "commands/account/accounts.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 namespace text = platform::text;
 
 constexpr mode_t directory_mode = 0777;  // less the umask
 
 // The one item of the options, or none; refusals come before anything is
 // read or written.
-std::expected<std::optional<OrderDraftItem>, RuntimeError> item_of(const cli::OrderNewArgs& args) {
+std::expected<std::optional<OrderDraftItem>, output::RuntimeError> item_of(
+    const OrderNewArgs& args) {
   const bool has_bin = args.bin_id && !text::is_blank(*args.bin_id);
   if (!has_bin) {
     if (args.bin_count) {
-      return std::unexpected(RuntimeError::message(
-          "`--qty` requires `--bin` when creating an order draft"));
+      return std::unexpected(
+          output::RuntimeError::message("`--qty` requires `--bin` when creating an order draft"));
     }
     return std::nullopt;
   }
   if (args.bin_count == std::uint32_t{0}) {
-    return std::unexpected(RuntimeError::message("`--qty` must be greater than zero"));
+    return std::unexpected(output::RuntimeError::message("`--qty` must be greater than zero"));
   }
   return OrderDraftItem{.bin_id = std::string(text::trim_white_space(*args.bin_id)),
                         .bin_count = args.bin_count.value_or(1)};
@@ -38,8 +39,8 @@ std::expected<std::optional<OrderDraftItem>, RuntimeError> item_of(const cli::Or
 
 }  // namespace
 
-domain::OrderNewView new_view_from(domain::OrderGetView view) {
-  return {.state = domain::OrderNewState::draft_created,
+OrderNewView new_view_from(OrderGetView view) {
+  return {.state = OrderNewState::draft_created,
           .source = std::move(view.source),
           .order_id = std::move(view.order_id).value_or(""),
           .file = std::move(view.file).value_or(""),
@@ -54,12 +55,12 @@ domain::OrderNewView new_view_from(domain::OrderGetView view) {
           .actions = std::move(view.actions)};
 }
 
-std::expected<domain::OrderNewView, RuntimeError> scaffold(const RuntimeConfig& config,
-                                                           const Environment& environment,
-                                                           const cli::OrderNewArgs& args) {
+std::expected<OrderNewView, output::RuntimeError> scaffold(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const OrderNewArgs& args) {
   auto item = item_of(args);
   FENWOLD_TRY(item);
-  auto resolution = accounts::resolve_account_resolution(config, environment);
+  auto resolution = commands::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
   OrderDraftDocument document;
   if (const auto& account = resolution->resolved_account) {
@@ -82,17 +83,18 @@ std::expected<domain::OrderNewView, RuntimeError> scaffold(const RuntimeConfig& 
 
   const std::filesystem::path folder = drafts_directory(config.paths.app_data_root);
   if (auto created = platform::fs::create_directories(folder, directory_mode); !created) {
-    return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::Io, created.error().message()));
+    return std::unexpected(
+        output::RuntimeError::wrap(output::RuntimeError::Kind::Io, created.error().message()));
   }
   const std::filesystem::path path = folder / (document.order.order_id + ".toml");
   FENWOLD_TRY(save_draft(path, document));
   const std::uint64_t now = platform::clock::unix_seconds(environment.clock().now());
-  domain::OrderNewView view = new_view_from(view_from_loaded(
-      config, LoadedOrderDraft{.document = std::move(document), .path = path,
-                               .updated_at_unix = now},
+  OrderNewView view = new_view_from(view_from_loaded(
+      config,
+      LoadedOrderDraft{.document = std::move(document), .path = path, .updated_at_unix = now},
       false));
   view.actions.insert(view.actions.begin(), fmt::format("fenwold order get {}", view.order_id));
   return view;
 }
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

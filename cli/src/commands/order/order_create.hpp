@@ -6,17 +6,17 @@
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 
 // `order create`: writes a new draft named by a new order id in the drafts
 // folder, with the acting account as buyer, and returns its view. What is
 // missing shows as issues; only bad options, the account resolution and
 // writing the file fail.
-std::expected<domain::OrderNewView, domain::RuntimeError> scaffold(const RuntimeConfig& config,
-                                                                   const Environment& environment,
-                                                                   const cli::OrderNewArgs& args);
+std::expected<OrderNewView, output::RuntimeError> scaffold(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const OrderNewArgs& args);
 
 // The create view of a draft's order view.
-domain::OrderNewView new_view_from(domain::OrderGetView view);
+OrderNewView new_view_from(OrderGetView view);
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -9,15 +9,15 @@
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
 constexpr mode_t directory_mode = 0777;  // less the umask
 
-RuntimeError io_error(const platform::fs::FsError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::Io, error.message());
+output::RuntimeError io_error(const platform::fs::FsError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, error.message());
 }
 
 }  // namespace
@@ -63,17 +63,17 @@ std::expected<LoadedOrderDraft, std::string> load_draft(const std::filesystem::p
                           .updated_at_unix = modified_unix(path).value_or(0)};
 }
 
-std::expected<std::string, RuntimeError> render_draft(const OrderDraftDocument& document) {
+std::expected<std::string, output::RuntimeError> render_draft(const OrderDraftDocument& document) {
   auto toml = platform::toml::to_toml(document);
   if (!toml) {
-    return std::unexpected(
-        RuntimeError::message(fmt::format("render order draft: {}", toml.error().message())));
+    return std::unexpected(output::RuntimeError::message(
+        fmt::format("render order draft: {}", toml.error().message())));
   }
   return std::string(draft_header) + *toml;
 }
 
-std::expected<void, RuntimeError> save_draft(const std::filesystem::path& path,
-                                             const OrderDraftDocument& document) {
+std::expected<void, output::RuntimeError> save_draft(const std::filesystem::path& path,
+                                                     const OrderDraftDocument& document) {
   if (path.has_parent_path()) {
     if (auto created = platform::fs::create_directories(path.parent_path(), directory_mode);
         !created) {
@@ -99,4 +99,4 @@ std::optional<std::uint64_t> modified_unix(const std::filesystem::path& path) {
   return static_cast<std::uint64_t>(status.st_mtim.tv_sec);
 }
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -15,7 +15,7 @@
 // The buyer's order draft: a TOML file that the buyer edits by hand, that
 // every order command reads afresh and that `order submit` rewrites whole
 // with the submission record.
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 
 inline constexpr std::uint32_t draft_version = 1;
 inline constexpr std::string_view draft_kind = "order_draft_v1";
@@ -86,27 +86,26 @@ std::expected<LoadedOrderDraft, std::string> load_draft(const std::filesystem::p
 
 // The file text: the two header lines, an empty line, then the TOML, or
 // the writer's refusal as "render order draft: {cause}".
-std::expected<std::string, domain::RuntimeError> render_draft(
-    const OrderDraftDocument& document);
+std::expected<std::string, output::RuntimeError> render_draft(const OrderDraftDocument& document);
 
 // Creates the parent folders and replaces the file whole through a
 // temporary sibling, so a failed write leaves the previous draft as it
 // was; a replaced draft keeps its mode. Failures are RuntimeError's I/O
 // kind, or the render refusal.
-std::expected<void, domain::RuntimeError> save_draft(const std::filesystem::path& path,
+std::expected<void, output::RuntimeError> save_draft(const std::filesystem::path& path,
                                                      const OrderDraftDocument& document);
 
 // The file's modification time in whole seconds since the epoch; none when
 // it cannot be read or falls before the epoch.
 std::optional<std::uint64_t> modified_unix(const std::filesystem::path& path);
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<runtime::order::OrderDraftItem> {
-  using Record = runtime::order::OrderDraftItem;
+struct RecordSchema<commands::order::OrderDraftItem> {
+  using Record = commands::order::OrderDraftItem;
   static constexpr std::string_view name = "OrderDraftItem";
   static constexpr bool closed = true;
   static constexpr bool toml_ignores_extra_values = true;
@@ -117,8 +116,8 @@ struct RecordSchema<runtime::order::OrderDraftItem> {
 };
 
 template <>
-struct RecordSchema<runtime::order::OrderDraft> {
-  using Record = runtime::order::OrderDraft;
+struct RecordSchema<commands::order::OrderDraft> {
+  using Record = commands::order::OrderDraft;
   static constexpr std::string_view name = "OrderDraft";
   static constexpr bool closed = true;
   static constexpr bool toml_ignores_extra_values = true;
@@ -133,8 +132,8 @@ struct RecordSchema<runtime::order::OrderDraft> {
 
 // Trailing optional fields may be left off the array form.
 template <>
-struct RecordSchema<runtime::order::OrderDraftSubmission> {
-  using Record = runtime::order::OrderDraftSubmission;
+struct RecordSchema<commands::order::OrderDraftSubmission> {
+  using Record = commands::order::OrderDraftSubmission;
   static constexpr std::string_view name = "OrderDraftSubmission";
   static constexpr bool closed = true;
   static constexpr bool toml_ignores_extra_values = true;
@@ -151,8 +150,8 @@ struct RecordSchema<runtime::order::OrderDraftSubmission> {
 };
 
 template <>
-struct RecordSchema<runtime::order::OrderDraftDocument> {
-  using Record = runtime::order::OrderDraftDocument;
+struct RecordSchema<commands::order::OrderDraftDocument> {
+  using Record = commands::order::OrderDraftDocument;
   static constexpr std::string_view name = "OrderDraftDocument";
   static constexpr bool closed = true;
   static constexpr FieldList fields{

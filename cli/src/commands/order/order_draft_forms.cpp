@@ -8,65 +8,67 @@
 
 // The draft views: create, view, list, history and cancel, with the
 // blocks they share.
-namespace fenwold::render {
+namespace fenwold::commands::order {
 namespace {
 
 std::string yes_no(bool value) { return value ? "yes" : "no"; }
 
-void push_present(std::vector<OwnedPairRow>& rows, std::string_view label,
+void push_present(std::vector<output::OwnedPairRow>& rows, std::string_view label,
                   const std::optional<std::string>& value) {
   if (value) {
     rows.push_back({label, *value});
   }
 }
 
-Rendered render_order_items(OutputBuffer& buffer,
-                            const std::vector<domain::OrderDraftItemView>& items) {
+output::Rendered render_order_items(output::OutputBuffer& buffer,
+                                    const std::vector<OrderDraftItemView>& items) {
   if (items.empty()) {
     return buffer.append("items: no line items yet\n\n");
   }
-  Table table{.headers = {"bin", "qty"}};
-  for (const domain::OrderDraftItemView& item : items) {
+  output::Table table{.headers = {"bin", "qty"}};
+  for (const OrderDraftItemView& item : items) {
     table.rows.push_back({item.bin_id, std::to_string(item.bin_count)});
   }
-  Rendered step = render_table(buffer, table);
+  output::Rendered step = output::render_table(buffer, table);
   if (step) step = buffer.append("\n");
   return step;
 }
 
-Rendered render_order_issues(OutputBuffer& buffer,
-                             const std::vector<domain::OrderIssueView>& issues) {
+output::Rendered render_order_issues(output::OutputBuffer& buffer,
+                                     const std::vector<OrderIssueView>& issues) {
   if (issues.empty()) {
     return {};
   }
-  Rendered step = buffer.append("issues\n");
-  for (const domain::OrderIssueView& issue : issues) {
+  output::Rendered step = buffer.append("issues\n");
+  for (const OrderIssueView& issue : issues) {
     if (step) step = buffer.append(fmt::format("  {}  {}\n", issue.field, issue.message));
   }
   if (step) step = buffer.append("\n");
   return step;
 }
 
-Rendered render_order_job(OutputBuffer& buffer, const domain::OrderJobView& job) {
-  std::vector<OwnedPairRow> rows{{"job id", job.job_id}, {"state", job.state}};
+output::Rendered render_order_job(output::OutputBuffer& buffer, const OrderJobView& job) {
+  std::vector<output::OwnedPairRow> rows{{"job id", job.job_id}, {"state", job.state}};
   push_present(rows, "command", job.command);
   push_present(rows, "signer mode", job.signer_mode);
   push_present(rows, "signer session", job.signer_session_id);
   push_present(rows, "requested signer session", job.requested_signer_session_id);
   push_present(rows, "event id", job.event_id);
   push_present(rows, "event addr", job.event_addr);
-  Rendered step = render_owned_pairs(buffer, "job", rows);
+  output::Rendered step = output::render_owned_pairs(buffer, "job", rows);
   if (step && job.reason) step = buffer.append(fmt::format("job reason: {}\n", *job.reason));
   return step;
 }
 
-Rendered render_order_workflow(OutputBuffer& buffer, const domain::OrderWorkflowView& workflow) {
-  std::vector<OwnedPairRow> rows{{"state", workflow.state}, {"order id", workflow.order_id}};
+output::Rendered render_order_workflow(output::OutputBuffer& buffer,
+                                       const OrderWorkflowView& workflow) {
+  std::vector<output::OwnedPairRow> rows{{"state", workflow.state},
+                                         {"order id", workflow.order_id}};
   push_present(rows, "listing addr", workflow.listing_addr);
   push_present(rows, "validated listing event", workflow.validated_listing_event_id);
   push_present(rows, "root event id", workflow.root_event_id);
   push_present(rows, "last event id", workflow.last_event_id);
-  Rendered step = render_owned_pairs(buffer, "workflow", rows);
+  output::Rendered step = output::render_owned_pairs(buffer, "workflow", rows);
   if (step && workflow.reason) {
     step = buffer.append(fmt::format("workflow reason: {}\n", *workflow.reason));
   }
@@ -76,7 +78,7 @@ Rendered render_order_workflow(OutputBuffer& buffer, const domain::OrderWorkflow
 
 // The draft's optional rows, shared by the create and view blocks.
 template <class View>
-void push_draft_rows(std::vector<OwnedPairRow>& rows, const View& view) {
+void push_draft_rows(std::vector<output::OwnedPairRow>& rows, const View& view) {
   push_present(rows, "listing", view.listing_lookup);
   push_present(rows, "listing addr", view.listing_addr);
   push_present(rows, "buyer account", view.buyer_account_id);
@@ -84,10 +86,10 @@ void push_draft_rows(std::vector<OwnedPairRow>& rows, const View& view) {
   push_present(rows, "seller pubkey", view.seller_pubkey);
 }
 
-Rendered render_source_actions(OutputBuffer& buffer, std::string_view source,
-                               const std::vector<std::string>& actions) {
-  Rendered step = buffer.append(fmt::format("source: {}\n", source));
-  if (step) step = render_actions(buffer, actions);
+output::Rendered render_source_actions(output::OutputBuffer& buffer, std::string_view source,
+                                       const std::vector<std::string>& actions) {
+  output::Rendered step = buffer.append(fmt::format("source: {}\n", source));
+  if (step) step = output::render_actions(buffer, actions);
   return step;
 }
 
@@ -96,27 +98,27 @@ std::string listing_cell(const std::optional<std::string>& lookup,
   return lookup.value_or(address.value_or(""));
 }
 
-std::string list_title(const domain::OrderListView& view) {
+std::string list_title(const OrderListView& view) {
   switch (view.state) {
-    case domain::OrderListState::degraded:
+    case OrderListState::degraded:
       return fmt::format("orders · {} local drafts with issues", view.count);
-    case domain::OrderListState::empty:
+    case OrderListState::empty:
       return "orders · no local drafts";
-    case domain::OrderListState::ready:
+    case OrderListState::ready:
       return fmt::format("orders · {} local draft{}", view.count, view.count == 1 ? "" : "s");
   }
   std::unreachable();
 }
 
-std::string cancel_title(const domain::OrderCancelView& view) {
+std::string cancel_title(const OrderCancelView& view) {
   switch (view.state) {
-    case domain::OrderCancelState::error:
+    case OrderCancelState::error:
       return fmt::format("order · {} cancel error", view.lookup);
-    case domain::OrderCancelState::missing:
+    case OrderCancelState::missing:
       return fmt::format("order · {} missing", view.lookup);
-    case domain::OrderCancelState::unconfigured:
+    case OrderCancelState::unconfigured:
       return fmt::format("order · {} cancel unavailable", view.lookup);
-    case domain::OrderCancelState::not_submitted:
+    case OrderCancelState::not_submitted:
       return fmt::format("order · {} not submitted", view.lookup);
   }
   std::unreachable();
@@ -124,89 +126,94 @@ std::string cancel_title(const domain::OrderCancelView& view) {
 
 }  // namespace
 
-Rendered AlternativeForm<domain::OrderCreate>::render(OutputBuffer& buffer,
-                                                     const domain::OrderNewView& view) {
-  std::vector<OwnedPairRow> rows{{"order id", view.order_id},
-                                 {"file", view.file},
-                                 {"ready for submit", yes_no(view.ready_for_submit)}};
-  push_draft_rows(rows, view);
+}  // namespace fenwold::commands::order
+
+namespace fenwold::output {
+
+Rendered AlternativeForm<commands::order::OrderCreate>::render(
+    OutputBuffer& buffer, const commands::order::OrderNewView& view) {
+  std::vector<OwnedPairRow> rows{
+      {"order id", view.order_id},
+      {"file", view.file},
+      {"ready for submit", commands::order::yes_no(view.ready_for_submit)}};
+  commands::order::push_draft_rows(rows, view);
   Rendered step = buffer.append("order · draft created\n\n");
   if (step) step = render_owned_pairs(buffer, "draft", rows);
-  if (step) step = render_order_items(buffer, view.items);
-  if (step) step = render_order_issues(buffer, view.issues);
-  if (step) step = render_source_actions(buffer, view.source, view.actions);
+  if (step) step = commands::order::render_order_items(buffer, view.items);
+  if (step) step = commands::order::render_order_issues(buffer, view.issues);
+  if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::OrderView>::render(OutputBuffer& buffer,
-                                                   const domain::OrderGetView& view) {
+Rendered AlternativeForm<commands::order::OrderView>::render(
+    OutputBuffer& buffer, const commands::order::OrderGetView& view) {
   // The draft's own state is in the title; the worker's order status is
   // shown with the workflow.
   Rendered step = buffer.append(
       view.state.own
           ? fmt::format("order · {} {}\n\n", view.lookup, platform::json::word_of(*view.state.own))
           : fmt::format("order · {}\n\n", view.lookup));
-  if (view.state.own == domain::OrderDraftState::error ||
-      view.state.own == domain::OrderDraftState::missing) {
+  if (view.state.own == commands::order::OrderDraftState::error ||
+      view.state.own == commands::order::OrderDraftState::missing) {
     if (step && view.reason) step = buffer.append(fmt::format("{}\n\n", *view.reason));
     if (step && view.file) step = buffer.append(fmt::format("file: {}\n", *view.file));
-    if (step) step = render_source_actions(buffer, view.source, view.actions);
+    if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
     return step;
   }
   std::vector<OwnedPairRow> rows;
-  push_present(rows, "order id", view.order_id);
-  push_present(rows, "file", view.file);
-  rows.push_back({"ready for submit", yes_no(view.ready_for_submit)});
-  push_draft_rows(rows, view);
+  commands::order::push_present(rows, "order id", view.order_id);
+  commands::order::push_present(rows, "file", view.file);
+  rows.push_back({"ready for submit", commands::order::yes_no(view.ready_for_submit)});
+  commands::order::push_draft_rows(rows, view);
   if (step) step = render_owned_pairs(buffer, "order", rows);
   if (step && view.updated_at_unix) {
     step = buffer.append(fmt::format("updated: {}\n", format_timestamp(*view.updated_at_unix)));
   }
-  if (step) step = render_order_items(buffer, view.items);
-  if (step && view.job) step = render_order_job(buffer, *view.job);
-  if (step && view.workflow) step = render_order_workflow(buffer, *view.workflow);
-  if (step) step = render_order_issues(buffer, view.issues);
+  if (step) step = commands::order::render_order_items(buffer, view.items);
+  if (step && view.job) step = commands::order::render_order_job(buffer, *view.job);
+  if (step && view.workflow) step = commands::order::render_order_workflow(buffer, *view.workflow);
+  if (step) step = commands::order::render_order_issues(buffer, view.issues);
   if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
-  if (step) step = render_source_actions(buffer, view.source, view.actions);
+  if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::OrderList>::render(OutputBuffer& buffer,
-                                                   const domain::OrderListView& view) {
-  Rendered step = buffer.append(list_title(view) + "\n\n");
+Rendered AlternativeForm<commands::order::OrderList>::render(
+    OutputBuffer& buffer, const commands::order::OrderListView& view) {
+  Rendered step = buffer.append(commands::order::list_title(view) + "\n\n");
   if (view.orders.empty()) {
     if (step) step = buffer.append("no order drafts found\n\n");
   } else {
     Table table{.headers = {"order", "listing", "state", "ready", "job", "updated"}};
-    for (const domain::OrderSummaryView& row : view.orders) {
-      table.rows.push_back({row.id, listing_cell(row.listing_lookup, row.listing_addr),
+    for (const commands::order::OrderSummaryView& row : view.orders) {
+      table.rows.push_back({row.id,
+                            commands::order::listing_cell(row.listing_lookup, row.listing_addr),
                             std::string(platform::json::word_of(row.state)),
-                            yes_no(row.ready_for_submit), row.job ? row.job->state : "",
-                            format_timestamp(row.updated_at_unix)});
+                            commands::order::yes_no(row.ready_for_submit),
+                            row.job ? row.job->state : "", format_timestamp(row.updated_at_unix)});
     }
     if (step) step = render_table(buffer, table);
     if (step) step = buffer.append("\n");
   }
-  if (step) step = render_source_actions(buffer, view.source, view.actions);
+  if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::OrderHistory>::render(OutputBuffer& buffer,
-                                                      const domain::OrderHistoryView& view) {
-  const std::string title =
-      view.state == domain::OrderListState::empty
-          ? std::string("order history · no submitted orders")
-          : fmt::format("order history · {} submitted order{}", view.count,
-                        view.count == 1 ? "" : "s");
+Rendered AlternativeForm<commands::order::OrderHistory>::render(
+    OutputBuffer& buffer, const commands::order::OrderHistoryView& view) {
+  const std::string title = view.state == commands::order::OrderListState::empty
+                                ? std::string("order history · no submitted orders")
+                                : fmt::format("order history · {} submitted order{}", view.count,
+                                              view.count == 1 ? "" : "s");
   Rendered step = buffer.append(title + "\n\n");
   if (view.orders.empty()) {
     if (step && view.reason) step = buffer.append(fmt::format("{}\n\n", *view.reason));
   } else {
     Table table{.headers = {"order", "listing", "state", "job", "submitted", "updated"}};
-    for (const domain::OrderHistoryEntryView& entry : view.orders) {
+    for (const commands::order::OrderHistoryEntryView& entry : view.orders) {
       table.rows.push_back(
-          {entry.id, listing_cell(entry.listing_lookup, entry.listing_addr), entry.state,
-           entry.job ? entry.job->job_id : "",
+          {entry.id, commands::order::listing_cell(entry.listing_lookup, entry.listing_addr),
+           entry.state, entry.job ? entry.job->job_id : "",
            entry.submitted_at_unix ? format_timestamp(*entry.submitted_at_unix) : "",
            format_timestamp(entry.updated_at_unix)});
     }
@@ -214,20 +221,20 @@ Rendered AlternativeForm<domain::OrderHistory>::render(OutputBuffer& buffer,
     if (step) step = buffer.append("\n");
     if (step && view.reason) step = buffer.append(fmt::format("note: {}\n", *view.reason));
   }
-  if (step) step = render_source_actions(buffer, view.source, view.actions);
+  if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::OrderCancel>::render(OutputBuffer& buffer,
-                                                     const domain::OrderCancelView& view) {
+Rendered AlternativeForm<commands::order::OrderCancel>::render(
+    OutputBuffer& buffer, const commands::order::OrderCancelView& view) {
   std::vector<OwnedPairRow> rows{{"lookup", view.lookup}};
-  push_present(rows, "order id", view.order_id);
-  Rendered step = buffer.append(cancel_title(view) + "\n\n");
+  commands::order::push_present(rows, "order id", view.order_id);
+  Rendered step = buffer.append(commands::order::cancel_title(view) + "\n\n");
   if (step) step = render_owned_pairs(buffer, "order", rows);
-  if (step && view.job) step = render_order_job(buffer, *view.job);
+  if (step && view.job) step = commands::order::render_order_job(buffer, *view.job);
   if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
-  if (step) step = render_source_actions(buffer, view.source, view.actions);
+  if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

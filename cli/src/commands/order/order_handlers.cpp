@@ -16,13 +16,13 @@
 namespace fenwold::commands::order {
 namespace {
 
-using domain::CommandOutcome;
+using output::CommandOutcome;
 
 constexpr std::string_view get_prefix = "fenwold order get ";
 
 // The shared result, with the suggested commands under their current names.
 template <class Alternative, class View>
-DispatchResult order_output(std::expected<View, domain::RuntimeError> view) {
+output::DispatchResult order_output(std::expected<View, output::RuntimeError> view) {
   if (view) {
     rewrite_order_actions(view->actions);
   }
@@ -30,20 +30,20 @@ DispatchResult order_output(std::expected<View, domain::RuntimeError> view) {
 }
 
 // The submitted order is watched at the endpoint that took it.
-runtime::RuntimeConfig watch_config(const runtime::RuntimeConfig& config) {
-  runtime::RuntimeConfig copy = config;
+fenwold::config::RuntimeConfig watch_config(const fenwold::config::RuntimeConfig& config) {
+  fenwold::config::RuntimeConfig copy = config;
   const auto binding = std::ranges::find(copy.capability_bindings, "write_plane.trade_jsonrpc",
-                                         &runtime::CapabilityBindingConfig::capability_id);
+                                         &fenwold::config::CapabilityBindingConfig::capability_id);
   if (binding != copy.capability_bindings.end() &&
-      binding->target_kind == runtime::CapabilityTargetKind::ExplicitEndpoint) {
+      binding->target_kind == fenwold::config::CapabilityTargetKind::ExplicitEndpoint) {
     copy.rpc.url = binding->target;
   }
   return copy;
 }
 
 // Whether the daemon holds a job for the order after the submit.
-bool left_a_job(const domain::OrderSubmitStatus& state) {
-  using State = domain::OrderSubmitState;
+bool left_a_job(const OrderSubmitStatus& state) {
+  using State = OrderSubmitState;
   if (!state.own) return true;
   switch (*state.own) {
     case State::deduplicated:
@@ -59,8 +59,8 @@ bool left_a_job(const domain::OrderSubmitStatus& state) {
   std::unreachable();
 }
 
-bool should_watch(const runtime::RuntimeConfig& config, const cli::OrderSubmitArgs& args,
-                  const domain::OrderSubmitView& view) {
+bool should_watch(const fenwold::config::RuntimeConfig& config, const OrderSubmitArgs& args,
+                  const OrderSubmitView& view) {
   return args.watch && config.output.format == cli::OutputFormat::Human &&
          left_a_job(view.state) && view.job && view.job->job_id != "not_submitted";
 }
@@ -79,81 +79,85 @@ void rewrite_order_actions(std::vector<std::string>& actions) {
   }
 }
 
-DispatchResult create(const runtime::RuntimeConfig& config,
-                      const fenwold::runtime::Environment& environment,
-                      const cli::OrderNewArgs& args) {
-  return order_output<domain::OrderCreate>(runtime::order::scaffold(config, environment, args));
+output::DispatchResult create(const fenwold::config::RuntimeConfig& config,
+                              const fenwold::config::Environment& environment,
+                              const OrderNewArgs& args) {
+  return order_output<OrderCreate>(scaffold(config, environment, args));
 }
 
-DispatchResult get(const runtime::RuntimeConfig& config, const std::string& key) {
-  return order_output<domain::OrderView>(
-      std::expected<domain::OrderGetView, domain::RuntimeError>(runtime::order::get(config, key)));
+output::DispatchResult run_get(const fenwold::config::RuntimeConfig& config,
+                               const std::string& key) {
+  return order_output<OrderView>(
+      std::expected<OrderGetView, output::RuntimeError>(get(config, key)));
 }
 
-DispatchResult list(const runtime::RuntimeConfig& config) {
-  return order_output<domain::OrderList>(runtime::order::list(config));
+output::DispatchResult run_list(const fenwold::config::RuntimeConfig& config) {
+  return order_output<OrderList>(list(config));
 }
 
-DispatchResult history(const runtime::RuntimeConfig& config) {
-  return order_output<domain::OrderHistory>(runtime::order::history(config));
+output::DispatchResult run_history(const fenwold::config::RuntimeConfig& config) {
+  return order_output<OrderHistory>(history(config));
 }
 
-DispatchResult cancel(const runtime::RuntimeConfig& config, const std::string& key) {
-  return order_output<domain::OrderCancel>(
-      std::expected<domain::OrderCancelView, domain::RuntimeError>(
-          runtime::order::cancel(config, key)));
+output::DispatchResult run_cancel(const fenwold::config::RuntimeConfig& config,
+                                  const std::string& key) {
+  return order_output<OrderCancel>(
+      std::expected<OrderCancelView, output::RuntimeError>(cancel(config, key)));
 }
 
-DispatchResult watch(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock,
-                     const cli::OrderWatchArgs& args) {
-  return order_output<domain::OrderWatch>(runtime::order::watch(config, clock, args));
+output::DispatchResult run_watch(const fenwold::config::RuntimeConfig& config,
+                                 const platform::clock::Clock& clock, const OrderWatchArgs& args) {
+  return order_output<OrderWatch>(watch(config, clock, args));
 }
 
-DispatchResult submit(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock,
-                      const cli::OrderSubmitArgs& args) {
-  auto submitted = runtime::order::submit(config, clock, args);
+output::DispatchResult run_submit(const fenwold::config::RuntimeConfig& config,
+                                  const platform::clock::Clock& clock,
+                                  const OrderSubmitArgs& args) {
+  auto submitted = submit(config, clock, args);
   FENWOLD_TRY(submitted);
   rewrite_order_actions(submitted->actions);
   if (!should_watch(config, args, *submitted)) {
-    return output_of<domain::OrderSubmit>(std::move(*submitted));
+    return output_of<OrderSubmit>(std::move(*submitted));
   }
-  auto watched = runtime::order::watch(
+  auto watched = watch(
       watch_config(config), clock,
-      cli::OrderWatchArgs{.key = submitted->order_id, .frames = std::nullopt, .interval_ms = 1000});
+      OrderWatchArgs{.key = submitted->order_id, .frames = std::nullopt, .interval_ms = 1000});
   FENWOLD_TRY(watched);
   rewrite_order_actions(watched->actions);
-  CommandOutcome outcome = domain::outcome_of(submitted->state);
-  if (outcome == CommandOutcome::Success) {
-    outcome = domain::outcome_of(watched->state);
+  output::CommandOutcome outcome = outcome_of(submitted->state);
+  if (outcome == output::CommandOutcome::Success) {
+    outcome = outcome_of(watched->state);
   }
-  return domain::CommandOutput{
-      domain::OrderSubmitWatch{domain::OrderSubmitWatchView{
-          .submit = std::move(*submitted), .watch = std::move(*watched)}},
-      outcome};
+  return output::CommandOutput{OrderSubmitWatch{OrderSubmitWatchView{
+                                   .submit = std::move(*submitted), .watch = std::move(*watched)}},
+                               outcome};
 }
 
-DispatchResult dispatch_order(const cli::OrderArgs& args, const runtime::RuntimeConfig& config,
-                              const fenwold::runtime::Environment& environment) {
+output::DispatchResult dispatch_order(const OrderArgs& args,
+                                      const fenwold::config::RuntimeConfig& config,
+                                      const fenwold::config::Environment& environment) {
   struct Subcommand {
-    const runtime::RuntimeConfig& config;
-    const runtime::Environment& environment;
-    DispatchResult operator()(const cli::OrderCommand::Create& command) const {
+    const fenwold::config::RuntimeConfig& config;
+    const fenwold::config::Environment& environment;
+    output::DispatchResult operator()(const OrderCommand::Create& command) const {
       return create(config, environment, command.args);
     }
-    DispatchResult operator()(const cli::OrderCommand::View& command) const {
-      return get(config, command.args.key);
+    output::DispatchResult operator()(const OrderCommand::View& command) const {
+      return run_get(config, command.args.key);
     }
-    DispatchResult operator()(const cli::OrderCommand::List&) const { return list(config); }
-    DispatchResult operator()(const cli::OrderCommand::Submit& command) const {
-      return submit(config, environment.clock(), command.args);
+    output::DispatchResult operator()(const OrderCommand::List&) const { return run_list(config); }
+    output::DispatchResult operator()(const OrderCommand::Submit& command) const {
+      return run_submit(config, environment.clock(), command.args);
     }
-    DispatchResult operator()(const cli::OrderCommand::Watch& command) const {
-      return watch(config, environment.clock(), command.args);
+    output::DispatchResult operator()(const OrderCommand::Watch& command) const {
+      return run_watch(config, environment.clock(), command.args);
     }
-    DispatchResult operator()(const cli::OrderCommand::Cancel& command) const {
-      return cancel(config, command.args.key);
+    output::DispatchResult operator()(const OrderCommand::Cancel& command) const {
+      return run_cancel(config, command.args.key);
     }
-    DispatchResult operator()(const cli::OrderCommand::History&) const { return history(config); }
+    output::DispatchResult operator()(const OrderCommand::History&) const {
+      return run_history(config);
+    }
   };
   return std::visit(Subcommand{config, environment}, args.command.value);
 }

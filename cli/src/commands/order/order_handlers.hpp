@@ -17,23 +17,25 @@ namespace fenwold::commands::order {
 // {x}"; every other entry stays, and the order is kept.
 void rewrite_order_actions(std::vector<std::string>& actions);
 
-DispatchResult create(const fenwold::runtime::RuntimeConfig& config,
-                      const fenwold::runtime::Environment& environment,
-                      const cli::OrderNewArgs& args);
-DispatchResult get(const fenwold::runtime::RuntimeConfig& config, const std::string& key);
-DispatchResult list(const fenwold::runtime::RuntimeConfig& config);
-DispatchResult history(const fenwold::runtime::RuntimeConfig& config);
-DispatchResult cancel(const fenwold::runtime::RuntimeConfig& config, const std::string& key);
-DispatchResult watch(const fenwold::runtime::RuntimeConfig& config,
-                     const cli::OrderWatchArgs& args);
+output::DispatchResult create(const fenwold::config::RuntimeConfig& config,
+                              const fenwold::config::Environment& environment,
+                              const OrderNewArgs& args);
+output::DispatchResult run_get(const fenwold::config::RuntimeConfig& config,
+                               const std::string& key);
+output::DispatchResult run_list(const fenwold::config::RuntimeConfig& config);
+output::DispatchResult run_history(const fenwold::config::RuntimeConfig& config);
+output::DispatchResult run_cancel(const fenwold::config::RuntimeConfig& config,
+                                  const std::string& key);
+output::DispatchResult run_watch(const fenwold::config::RuntimeConfig& config,
+                                 const OrderWatchArgs& args);
 // With `--watch` and human output an accepted, deduplicated or already
 // submitted order is followed until its job ends, polling the endpoint
 // that took the order.
-DispatchResult submit(const fenwold::runtime::RuntimeConfig& config,
-                      const cli::OrderSubmitArgs& args);
+output::DispatchResult run_submit(const fenwold::config::RuntimeConfig& config,
+                                  const OrderSubmitArgs& args);
 
-DispatchResult dispatch_order(const cli::OrderArgs& args,
-                              const fenwold::runtime::RuntimeConfig& config,
-                              const fenwold::runtime::Environment& environment);
+output::DispatchResult dispatch_order(const OrderArgs& args,
+                                      const fenwold::config::RuntimeConfig& config,
+                                      const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::order

@@ -6,7 +6,7 @@
 
 #include "fenwold/platform/clock/clock.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 
 // Mixed into every new order id, so two ids made within one nanosecond
 // of each other in this process still differ.
@@ -20,4 +20,4 @@ std::string new_order_id(platform::clock::TimePoint now);
 // The id from a given nanosecond count and counter value.
 std::string order_id_from(unsigned __int128 nanoseconds, std::uint64_t counter);
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -13,15 +13,15 @@
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
 // The ".toml" entries of the drafts folder, in the folder's order; none
 // when the folder is not there.
-std::expected<std::optional<std::vector<std::filesystem::path>>, RuntimeError> draft_files(
-    const RuntimeConfig& config) {
+std::expected<std::optional<std::vector<std::filesystem::path>>, output::RuntimeError> draft_files(
+    const fenwold::config::RuntimeConfig& config) {
   const std::filesystem::path folder = drafts_directory(config.paths.app_data_root);
   if (!draft_exists(folder)) {
     return std::nullopt;
@@ -37,7 +37,8 @@ std::expected<std::optional<std::vector<std::filesystem::path>>, RuntimeError> d
     }
   }
   if (error) {
-    return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::Io, error.message()));
+    return std::unexpected(
+        output::RuntimeError::wrap(output::RuntimeError::Kind::Io, error.message()));
   }
   return files;
 }
@@ -47,12 +48,12 @@ std::string stem_or_unknown(const std::filesystem::path& path) {
   return platform::text::validate_utf8(stem) ? stem : "unknown";
 }
 
-domain::OrderSummaryView summary_row(const RuntimeConfig& config,
-                                     const std::filesystem::path& path) {
+OrderSummaryView summary_row(const fenwold::config::RuntimeConfig& config,
+                             const std::filesystem::path& path) {
   auto loaded = load_draft(path);
   if (!loaded) {
     return {.id = stem_or_unknown(path),
-            .state = domain::OrderDraftState::error,
+            .state = OrderDraftState::error,
             .file = shown_path(path),
             .updated_at_unix = modified_unix(path).value_or(0),
             .issues = {issue("draft", std::move(loaded).error())}};
@@ -72,10 +73,11 @@ domain::OrderSummaryView summary_row(const RuntimeConfig& config,
           .issues = std::move(inspection.issues)};
 }
 
-domain::OrderHistoryEntryView history_entry(const RuntimeConfig& config, LoadedOrderDraft draft) {
+OrderHistoryEntryView history_entry(const fenwold::config::RuntimeConfig& config,
+                                    LoadedOrderDraft draft) {
   OrderDraftDocument& document = draft.document;
-  std::optional<domain::OrderJobView> job = submission_job_view(config, document, true);
-  std::optional<domain::OrderWorkflowView> workflow;
+  std::optional<OrderJobView> job = submission_job_view(config, document, true);
+  std::optional<OrderWorkflowView> workflow;
   if (auto snapshot = resolve_order_workflow_snapshot(config, document.order.order_id)) {
     workflow = std::move(*snapshot);
   }
@@ -93,8 +95,9 @@ domain::OrderHistoryEntryView history_entry(const RuntimeConfig& config, LoadedO
 
 }  // namespace
 
-std::expected<domain::OrderListView, RuntimeError> list(const RuntimeConfig& config) {
-  domain::OrderListView view{.source = std::string(local_first_source)};
+std::expected<OrderListView, output::RuntimeError> list(
+    const fenwold::config::RuntimeConfig& config) {
+  OrderListView view{.source = std::string(local_first_source)};
   auto files = draft_files(config);
   FENWOLD_TRY(files);
   for (const std::filesystem::path& path : files->value_or(std::vector<std::filesystem::path>{})) {
@@ -108,24 +111,24 @@ std::expected<domain::OrderListView, RuntimeError> list(const RuntimeConfig& con
   });
   view.count = view.orders.size();
   if (view.orders.empty()) {
-    view.state = domain::OrderListState::empty;
+    view.state = OrderListState::empty;
     view.actions = {"fenwold order new"};
   } else {
-    const bool degraded =
-        std::ranges::any_of(view.orders, [](const domain::OrderSummaryView& row) {
-          return row.state == domain::OrderDraftState::error;
-        });
-    view.state = degraded ? domain::OrderListState::degraded : domain::OrderListState::ready;
+    const bool degraded = std::ranges::any_of(view.orders, [](const OrderSummaryView& row) {
+      return row.state == OrderDraftState::error;
+    });
+    view.state = degraded ? OrderListState::degraded : OrderListState::ready;
   }
   return view;
 }
 
-std::expected<domain::OrderHistoryView, RuntimeError> history(const RuntimeConfig& config) {
-  domain::OrderHistoryView view{.source = std::string(job_lifecycle_source)};
+std::expected<OrderHistoryView, output::RuntimeError> history(
+    const fenwold::config::RuntimeConfig& config) {
+  OrderHistoryView view{.source = std::string(job_lifecycle_source)};
   auto files = draft_files(config);
   FENWOLD_TRY(files);
   if (!*files) {
-    view.state = domain::OrderListState::empty;
+    view.state = OrderListState::empty;
     view.reason = "no submitted order drafts recorded yet";
     view.actions = {"fenwold order ls"};
     return view;
@@ -152,17 +155,17 @@ std::expected<domain::OrderHistoryView, RuntimeError> history(const RuntimeConfi
     return entry.state == "unavailable" || entry.state == "error";
   });
   if (view.orders.empty()) {
-    view.state = domain::OrderListState::empty;
+    view.state = OrderListState::empty;
     view.reason = "no submitted order drafts recorded yet";
     view.actions = {"fenwold order new"};
   } else if (invalid > 0) {
-    view.state = domain::OrderListState::degraded;
+    view.state = OrderListState::degraded;
     view.reason = fmt::format("{} invalid order draft file{} skipped while building history",
                               invalid, invalid == 1 ? "" : "s");
   } else {
-    view.state = failing ? domain::OrderListState::degraded : domain::OrderListState::ready;
+    view.state = failing ? OrderListState::degraded : OrderListState::ready;
   }
   return view;
 }
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -3,18 +3,19 @@
 #include "output/alternative.hpp"
 #include "commands/order/order_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::order {
 
-using OrderCancel = Alternative<struct OrderCancelTag, OrderCancelView>;
-using OrderView = Alternative<struct OrderViewTag, OrderGetView>;
-using OrderHistory = Alternative<struct OrderHistoryTag, OrderHistoryView>;
-using OrderList = Alternative<struct OrderListTag, OrderListView>;
-using OrderCreate = Alternative<struct OrderCreateTag, OrderNewView>;
-using OrderSubmit = Alternative<struct OrderSubmitTag, OrderSubmitView>;
-using OrderSubmitWatch = Alternative<struct OrderSubmitWatchTag, OrderSubmitWatchView>;
-using OrderWatch = Alternative<struct OrderWatchTag, OrderWatchView>;
+using OrderCancel = output::Alternative<struct OrderCancelTag, OrderCancelView>;
+using OrderView = output::Alternative<struct OrderViewTag, OrderGetView>;
+using OrderHistory = output::Alternative<struct OrderHistoryTag, OrderHistoryView>;
+using OrderList = output::Alternative<struct OrderListTag, OrderListView>;
+using OrderCreate = output::Alternative<struct OrderCreateTag, OrderNewView>;
+using OrderSubmit = output::Alternative<struct OrderSubmitTag, OrderSubmitView>;
+using OrderSubmitWatch = output::Alternative<struct OrderSubmitWatchTag, OrderSubmitWatchView>;
+using OrderWatch = output::Alternative<struct OrderWatchTag, OrderWatchView>;
 
-using OrderResults = AlternativeList<OrderCancel, OrderView, OrderHistory, OrderList, OrderCreate,
-                                     OrderSubmit, OrderSubmitWatch, OrderWatch>;
+using OrderResults =
+    output::AlternativeList<OrderCancel, OrderView, OrderHistory, OrderList, OrderCreate,
+                            OrderSubmit, OrderSubmitWatch, OrderWatch>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::order

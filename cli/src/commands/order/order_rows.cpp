@@ -4,14 +4,14 @@
 
 // The `order` family's part of the parser: the readers of its records and
 // its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::order {
 namespace {
 
-using namespace records;
-using namespace table;
+using namespace cli::records;
+using namespace cli::table;
 
-Read<OrderNewArgs> read_order_new_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<OrderNewArgs> read_order_new_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(OrderNewArgs{
       .listing = field.optional_text("listing"),
       .listing_addr = field.optional_text("listing_addr"),
@@ -20,8 +20,8 @@ Read<OrderNewArgs> read_order_new_args(ArgMatches& matches) {
   });
 }
 
-Read<OrderSubmitArgs> read_order_submit_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<OrderSubmitArgs> read_order_submit_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(OrderSubmitArgs{
       .key = field.text("key"),
       .watch = field.flag("watch"),
@@ -30,8 +30,8 @@ Read<OrderSubmitArgs> read_order_submit_args(ArgMatches& matches) {
   });
 }
 
-Read<OrderWatchArgs> read_order_watch_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<OrderWatchArgs> read_order_watch_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(OrderWatchArgs{
       .key = field.text("key"),
       .frames = field.optional_size("frames"),
@@ -55,7 +55,7 @@ constexpr SubcommandRow<VariantOf<OrderCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<OrderArgs> order_rows =
+constinit const cli::table::FamilyRows<OrderArgs> order_rows =
     family_group<OrderArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::order

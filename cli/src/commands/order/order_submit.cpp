@@ -11,16 +11,14 @@
 #include "services/daemon/publish_bridge.hpp"
 #include "services/daemon/signer_session.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 namespace {
-
-using domain::OrderSubmitView;
 
 constexpr std::uint32_t order_request_kind = 3422;
 constexpr std::string_view submit_command = "order.submit";
 
-std::string signer_mode_text(SignerMode mode) {
-  return mode == SignerMode::Sirl ? "sirl" : "local";
+std::string signer_mode_text(fenwold::config::SignerMode mode) {
+  return mode == fenwold::config::SignerMode::Sirl ? "sirl" : "local";
 }
 
 std::string get_hint(const OrderDraftDocument& document) {
@@ -28,7 +26,7 @@ std::string get_hint(const OrderDraftDocument& document) {
 }
 
 // The view of a loaded draft before its outcome is known.
-OrderSubmitView draft_view(const LoadedOrderDraft& draft, const cli::OrderSubmitArgs& args,
+OrderSubmitView draft_view(const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
                            std::string_view source) {
   const OrderDraftDocument& document = draft.document;
   return {.source = std::string(source),
@@ -43,8 +41,7 @@ OrderSubmitView draft_view(const LoadedOrderDraft& draft, const cli::OrderSubmit
           .requested_signer_session_id = args.signer_session_id};
 }
 
-OrderSubmitView not_loaded_view(const std::filesystem::path& path,
-                                const cli::OrderSubmitArgs& args) {
+OrderSubmitView not_loaded_view(const std::filesystem::path& path, const OrderSubmitArgs& args) {
   return {.source = std::string(job_lifecycle_source),
           .order_id = args.key,
           .file = shown_path(path),
@@ -55,22 +52,21 @@ OrderSubmitView not_loaded_view(const std::filesystem::path& path,
 // The given key, else one of the order's own: a submit that is run again
 // after its write-back was lost is then the daemon's known request, not a
 // second order.
-std::string sent_idempotency_key(const cli::OrderSubmitArgs& args,
-                                 const OrderDraftDocument& document) {
+std::string sent_idempotency_key(const OrderSubmitArgs& args, const OrderDraftDocument& document) {
   return args.idempotency_key.value_or(fmt::format("order.submit:{}", document.order.order_id));
 }
 
 // A lost write-back leaves the draft unsubmitted although the daemon has
 // the order: the error says so, so that the buyer does not order twice.
-domain::RuntimeError unrecorded_error(const domain::RuntimeError& error,
+output::RuntimeError unrecorded_error(const output::RuntimeError& error,
                                       const OrderDraftDocument& document,
-                                      const daemon::BridgeOrderRequestResult& answer) {
+                                      const services::daemon::BridgeOrderRequestResult& answer) {
   return error.with_note(fmt::format("; order {} was sent as daemon job {}, but its draft does "
                                      "not record it",
                                      document.order.order_id, answer.job_id));
 }
 
-OrderDraftSubmission submission_of(const daemon::BridgeOrderRequestResult& answer,
+OrderDraftSubmission submission_of(const services::daemon::BridgeOrderRequestResult& answer,
                                    platform::clock::TimePoint now) {
   return {.job_id = answer.job_id,
           .state = answer.job_status,
@@ -82,32 +78,31 @@ OrderDraftSubmission submission_of(const daemon::BridgeOrderRequestResult& answe
           .submitted_at_unix = platform::clock::unix_seconds(now)};
 }
 
-OrderSubmitView accepted_view(const LoadedOrderDraft& draft, const cli::OrderSubmitArgs& args,
-                              const daemon::BridgeOrderRequestResult& answer) {
-  OrderSubmitView view = draft_view(draft, args, job::bridge_source);
+OrderSubmitView accepted_view(const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
+                              const services::daemon::BridgeOrderRequestResult& answer) {
+  OrderSubmitView view = draft_view(draft, args, commands::job::bridge_source);
   view.deduplicated = answer.deduplicated;
   view.idempotency_key = answer.idempotency_key;
   view.signer_mode = answer.signer_mode;
   view.signer_session_id = answer.signer_session_id;
-  view.job = domain::OrderJobView{.job_id = answer.job_id,
-                                  .state = answer.job_status,
-                                  .command = std::string(submit_command),
-                                  .signer_mode = answer.signer_mode,
-                                  .signer_session_id = answer.signer_session_id,
-                                  .requested_signer_session_id = args.signer_session_id,
-                                  .event_id = answer.event_id,
-                                  .event_addr = answer.event_addr};
+  view.job = OrderJobView{.job_id = answer.job_id,
+                          .state = answer.job_status,
+                          .command = std::string(submit_command),
+                          .signer_mode = answer.signer_mode,
+                          .signer_session_id = answer.signer_session_id,
+                          .requested_signer_session_id = args.signer_session_id,
+                          .event_id = answer.event_id,
+                          .event_addr = answer.event_addr};
   const std::string& order_id = draft.document.order.order_id;
   if (answer.job_status == "failed") {
-    view.state = domain::OrderSubmitState::unavailable;
+    view.state = OrderSubmitState::unavailable;
     view.reason = "daemon order request failed before relay delivery completed";
     view.actions = {fmt::format("fenwold job get {}", answer.job_id), "fenwold rpc status",
                     "fenwold order history"};
     return view;
   }
-  view.state = answer.deduplicated
-                   ? domain::OrderSubmitStatus(domain::OrderSubmitState::deduplicated)
-                   : domain::OrderSubmitStatus::of_word(answer.job_status);
+  view.state = answer.deduplicated ? OrderSubmitStatus(OrderSubmitState::deduplicated)
+                                   : OrderSubmitStatus::of_word(answer.job_status);
   view.actions = {fmt::format("fenwold order watch {}", order_id),
                   fmt::format("fenwold job get {}", answer.job_id), "fenwold order history"};
   return view;
@@ -129,43 +124,42 @@ fenwold_events::trade::FenwoldTradeOrder trade_order_from_document(
   return order;
 }
 
-OrderSubmitView order_submit_error_view(const LoadedOrderDraft& draft,
-                                        const cli::OrderSubmitArgs& args,
-                                        const daemon::DaemonRpcError& error) {
-  OrderSubmitView view = draft_view(draft, args, job::bridge_source);
-  job::DaemonFailure failure = job::classify_daemon_failure(error.kind());
-  view.state = job::as_view_state<domain::OrderSubmitState>(failure.state);
+OrderSubmitView order_submit_error_view(const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
+                                        const services::daemon::DaemonRpcError& error) {
+  OrderSubmitView view = draft_view(draft, args, commands::job::bridge_source);
+  commands::job::DaemonFailure failure = commands::job::classify_daemon_failure(error.kind());
+  view.state = commands::job::as_view_state<OrderSubmitState>(failure.state);
   view.reason = error.message();
   view.actions = std::move(failure.actions);
   view.actions.push_back(get_hint(draft.document));
   return view;
 }
 
-OrderSubmitView order_binding_error_view(SignerMode signer_mode, const LoadedOrderDraft& draft,
-                                         const cli::OrderSubmitArgs& args,
-                                         const signer::ActorWriteAuthorityError& error) {
-  OrderSubmitView view = draft_view(draft, args, job::bridge_source);
+OrderSubmitView order_binding_error_view(fenwold::config::SignerMode signer_mode,
+                                         const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
+                                         const commands::signer::ActorWriteAuthorityError& error) {
+  OrderSubmitView view = draft_view(draft, args, commands::job::bridge_source);
   view.signer_mode = signer_mode_text(signer_mode);
   view.reason = error.message();
-  if (error.kind() == signer::ActorWriteAuthorityError::Kind::Unavailable) {
-    view.state = domain::OrderSubmitState::unavailable;
+  if (error.kind() == commands::signer::ActorWriteAuthorityError::Kind::Unavailable) {
+    view.state = OrderSubmitState::unavailable;
     view.actions = {"fenwold sirl status",
                     "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"};
   } else {
-    view.state = domain::OrderSubmitState::unconfigured;
+    view.state = OrderSubmitState::unconfigured;
     view.actions = {"fenwold --signer sirl signer status", "fenwold rpc sessions"};
   }
   view.actions.push_back(get_hint(draft.document));
   return view;
 }
 
-std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig& config,
-                                                            const platform::clock::Clock& clock,
-                                                            const cli::OrderSubmitArgs& args) {
+std::expected<OrderSubmitView, output::RuntimeError> submit(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+    const OrderSubmitArgs& args) {
   const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, args.key);
   if (!draft_exists(path)) {
     OrderSubmitView view = not_loaded_view(path, args);
-    view.state = domain::OrderSubmitState::missing;
+    view.state = OrderSubmitState::missing;
     view.reason = fmt::format("order draft `{}` was not found", args.key);
     view.actions = {"fenwold order ls", "fenwold order new"};
     return view;
@@ -182,7 +176,7 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
   }
   if (!loaded) {
     OrderSubmitView view = not_loaded_view(path, args);
-    view.state = domain::OrderSubmitState::error;
+    view.state = OrderSubmitState::error;
     view.reason = std::move(loaded).error();
     return view;
   }
@@ -191,7 +185,7 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
 
   if (auto recorded = submission_job_view(config, document, true)) {
     OrderSubmitView view = draft_view(*loaded, args, job_lifecycle_source);
-    view.state = domain::OrderSubmitState::already_submitted;
+    view.state = OrderSubmitState::already_submitted;
     view.reason = "order draft already has a recorded submission job";
     view.signer_mode = recorded->signer_mode;
     view.signer_session_id = recorded->signer_session_id;
@@ -202,7 +196,7 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
   }
   if (auto issues = collect_issues(document); !issues.empty()) {
     OrderSubmitView view = draft_view(*loaded, args, job_lifecycle_source);
-    view.state = domain::OrderSubmitState::unconfigured;
+    view.state = OrderSubmitState::unconfigured;
     view.reason = "order draft is not ready for durable submit";
     view.actions = actions_for_document(*loaded, path, issues);
     view.actions.push_back(get_hint(document));
@@ -211,31 +205,31 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
   }
   if (config.output.dry_run) {
     OrderSubmitView view = draft_view(*loaded, args, job_lifecycle_source);
-    view.state = domain::OrderSubmitState::dry_run;
+    view.state = OrderSubmitState::dry_run;
     view.reason = "dry run requested; daemon order submission skipped";
     view.dry_run = true;
-    view.job = domain::OrderJobView{.job_id = "not_submitted",
-                                    .state = "not_submitted",
-                                    .command = std::string(submit_command),
-                                    .signer_mode = signer_mode_text(config.signer),
-                                    .requested_signer_session_id = args.signer_session_id};
+    view.job = OrderJobView{.job_id = "not_submitted",
+                            .state = "not_submitted",
+                            .command = std::string(submit_command),
+                            .signer_mode = signer_mode_text(config.signer),
+                            .requested_signer_session_id = args.signer_session_id};
     view.actions = {fmt::format("fenwold order submit {}", order_id)};
     return view;
   }
 
   const std::string& buyer = document.order.buyer_pubkey;
-  auto authority = signer::resolve_actor_write_authority(config, "buyer", buyer);
+  auto authority = commands::signer::resolve_actor_write_authority(config, "buyer", buyer);
   if (!authority) {
     return order_binding_error_view(config.signer, *loaded, args, authority.error());
   }
-  auto session = daemon::resolve_signer_session_id(config, "buyer", buyer, order_request_kind,
-                                                   args.signer_session_id, *authority);
+  auto session = services::daemon::resolve_signer_session_id(
+      config, "buyer", buyer, order_request_kind, args.signer_session_id, *authority);
   if (!session) {
     return order_submit_error_view(*loaded, args, session.error());
   }
-  auto answer = daemon::bridge_order_request(config, trade_order_from_document(document),
-                                             sent_idempotency_key(args, document), *session,
-                                             *authority);
+  auto answer = services::daemon::bridge_order_request(config, trade_order_from_document(document),
+                                                       sent_idempotency_key(args, document),
+                                                       *session, *authority);
   if (!answer) {
     return order_submit_error_view(*loaded, args, answer.error());
   }
@@ -248,4 +242,4 @@ std::expected<OrderSubmitView, domain::RuntimeError> submit(const RuntimeConfig&
   return accepted_view(*loaded, args, *answer);
 }
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -12,7 +12,7 @@
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 
 // `order submit`: sends a ready draft as an order request through the
 // daemon and writes the daemon's answer into the draft's [submission],
@@ -22,21 +22,19 @@ namespace fenwold::runtime::order {
 // the draft back fails, and then the previous draft stays whole (a failed
 // write-back names the order and the daemon job it became). The submission
 // is dated by the clock.
-std::expected<domain::OrderSubmitView, domain::RuntimeError> submit(
-    const RuntimeConfig& config, const platform::clock::Clock& clock,
-    const cli::OrderSubmitArgs& args);
+std::expected<OrderSubmitView, output::RuntimeError> submit(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+    const OrderSubmitArgs& args);
 
 // The order request of the draft's [order], field for field, untrimmed.
 fenwold_events::trade::FenwoldTradeOrder trade_order_from_document(
     const OrderDraftDocument& document);
 
-domain::OrderSubmitView order_submit_error_view(const LoadedOrderDraft& draft,
-                                                const cli::OrderSubmitArgs& args,
-                                                const daemon::DaemonRpcError& error);
+OrderSubmitView order_submit_error_view(const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
+                                        const services::daemon::DaemonRpcError& error);
 
-domain::OrderSubmitView order_binding_error_view(SignerMode signer_mode,
-                                                 const LoadedOrderDraft& draft,
-                                                 const cli::OrderSubmitArgs& args,
-                                                 const signer::ActorWriteAuthorityError& error);
+OrderSubmitView order_binding_error_view(fenwold::config::SignerMode signer_mode,
+                                         const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
+                                         const commands::signer::ActorWriteAuthorityError& error);
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -12,7 +12,7 @@
 #include "output/value_texts.hpp"
 
 // The views that talk to the daemon: submit, watch, and submit --watch.
-namespace fenwold::render {
+namespace fenwold::commands::order {
 namespace {
 
 namespace text = platform::text;
@@ -28,14 +28,14 @@ std::optional<std::string> first_filled(const std::optional<std::string>& first,
   return std::nullopt;
 }
 
-void push_listing_buyer(std::vector<FieldRow>& rows, const domain::OrderSubmitView& view) {
-  push_row(rows, "Listing", first_filled(view.listing_lookup, view.listing_addr));
-  push_row(rows, "Buyer", first_filled(view.buyer_account_id, view.buyer_pubkey));
+void push_listing_buyer(std::vector<output::FieldRow>& rows, const OrderSubmitView& view) {
+  output::push_row(rows, "Listing", first_filled(view.listing_lookup, view.listing_addr));
+  output::push_row(rows, "Buyer", first_filled(view.buyer_account_id, view.buyer_pubkey));
 }
 
 // Whether the Order block shows the state; the title says it for the rest.
-bool shows_state_row(const domain::OrderSubmitStatus& state) {
-  using State = domain::OrderSubmitState;
+bool shows_state_row(const OrderSubmitStatus& state) {
+  using State = OrderSubmitState;
   if (!state.own) return true;
   switch (*state.own) {
     case State::unconfigured:
@@ -51,52 +51,56 @@ bool shows_state_row(const domain::OrderSubmitStatus& state) {
   std::unreachable();
 }
 
-Rendered render_order_submit_section(OutputBuffer& buffer, const domain::OrderSubmitView& view) {
-  std::vector<FieldRow> rows{{"ID", view.order_id}};
+output::Rendered render_order_submit_section(output::OutputBuffer& buffer,
+                                             const OrderSubmitView& view) {
+  std::vector<output::FieldRow> rows{{"ID", view.order_id}};
   push_listing_buyer(rows, view);
   if (shows_state_row(view.state)) {
-    rows.push_back({"State", humanize_machine_label(domain::word_of(view.state))});
+    rows.push_back({"State", output::humanize_machine_label(output::word_of(view.state))});
   }
-  Rendered step = buffer.append("Order\n");
-  if (step) step = render_field_rows(buffer, rows);
+  output::Rendered step = buffer.append("Order\n");
+  if (step) step = output::render_field_rows(buffer, rows);
   return step;
 }
 
-Rendered render_submit_job(OutputBuffer& buffer, const domain::OrderJobView& job) {
-  std::vector<FieldRow> rows{{"Job", job.job_id}, {"State", humanize_machine_label(job.state)}};
-  push_row(rows, "Event", job.event_id);
-  Rendered step = buffer.append("\nJob\n");
-  if (step) step = render_field_rows(buffer, rows);
+output::Rendered render_submit_job(output::OutputBuffer& buffer, const OrderJobView& job) {
+  std::vector<output::FieldRow> rows{{"Job", job.job_id},
+                                     {"State", output::humanize_machine_label(job.state)}};
+  output::push_row(rows, "Event", job.event_id);
+  output::Rendered step = buffer.append("\nJob\n");
+  if (step) step = output::render_field_rows(buffer, rows);
   return step;
 }
 
-Rendered render_watch_frames(OutputBuffer& buffer, const domain::OrderWatchView& view) {
-  Rendered step = buffer.append(fmt::format("Watching order {}\n", view.order_id));
-  for (const domain::OrderWatchFrameView& frame : view.frames) {
-    std::vector<FieldRow> rows{{"State", humanize_machine_label(frame.state)},
-                               {"Summary", frame.summary}};
+output::Rendered render_watch_frames(output::OutputBuffer& buffer, const OrderWatchView& view) {
+  output::Rendered step = buffer.append(fmt::format("Watching order {}\n", view.order_id));
+  for (const OrderWatchFrameView& frame : view.frames) {
+    std::vector<output::FieldRow> rows{{"State", output::humanize_machine_label(frame.state)},
+                                       {"Summary", frame.summary}};
     if (!text::is_blank(frame.signer_mode)) {
-      rows.push_back({"Signer", humanize_machine_label(frame.signer_mode)});
+      rows.push_back({"Signer", output::humanize_machine_label(frame.signer_mode)});
     }
-    push_row(rows, "Session", frame.signer_session_id);
+    output::push_row(rows, "Session", frame.signer_session_id);
     if (frame.terminal) rows.push_back({"Terminal", "yes"});
-    if (step) step = buffer.append(fmt::format("\n{}\n", format_clock(frame.observed_at_unix)));
-    if (step) step = render_field_rows(buffer, rows);
+    if (step)
+      step = buffer.append(fmt::format("\n{}\n", output::format_clock(frame.observed_at_unix)));
+    if (step) step = output::render_field_rows(buffer, rows);
   }
-  if (step && view.frames.empty() && view.reason) step = render_paragraph(buffer, *view.reason);
+  if (step && view.frames.empty() && view.reason)
+    step = commands::job::render_paragraph(buffer, *view.reason);
   return step;
 }
 
-std::vector<FieldRow> submit_details(const domain::OrderSubmitView& view, bool with_key) {
-  std::vector<FieldRow> rows{{"Source", view.source}};
-  push_row(rows, "Signer mode", view.signer_mode);
-  push_row(rows, "Requested session", view.requested_signer_session_id);
-  if (with_key) push_row(rows, "Idempotency key", view.idempotency_key);
+std::vector<output::FieldRow> submit_details(const OrderSubmitView& view, bool with_key) {
+  std::vector<output::FieldRow> rows{{"Source", view.source}};
+  output::push_row(rows, "Signer mode", view.signer_mode);
+  output::push_row(rows, "Requested session", view.requested_signer_session_id);
+  if (with_key) output::push_row(rows, "Idempotency key", view.idempotency_key);
   return rows;
 }
 
-std::string_view submit_watch_title(const domain::OrderSubmitStatus& state) {
-  using State = domain::OrderSubmitState;
+std::string_view submit_watch_title(const OrderSubmitStatus& state) {
+  using State = OrderSubmitState;
   if (!state.own) return "Order submitted";
   switch (*state.own) {
     case State::error:
@@ -118,8 +122,8 @@ std::string_view submit_watch_title(const domain::OrderSubmitStatus& state) {
 }
 
 // The one line of a submit that was refused, or none.
-std::optional<std::string_view> refusal_line(const domain::OrderSubmitStatus& state) {
-  using State = domain::OrderSubmitState;
+std::optional<std::string_view> refusal_line(const OrderSubmitStatus& state) {
+  using State = OrderSubmitState;
   if (!state.own) return std::nullopt;
   switch (*state.own) {
     case State::error:
@@ -138,9 +142,9 @@ std::optional<std::string_view> refusal_line(const domain::OrderSubmitStatus& st
 }
 
 // The one line of a watch that stopped before it watched, or none.
-std::optional<std::string_view> watch_stop_line(const domain::OrderWatchStatus& state) {
-  using State = domain::OrderWatchState;
-  using Failure = runtime::job::DaemonFailureState;
+std::optional<std::string_view> watch_stop_line(const OrderWatchStatus& state) {
+  using State = OrderWatchState;
+  using Failure = commands::job::DaemonFailureState;
   if (!state.own) return std::nullopt;
   switch (*state.own) {
     case State::missing:
@@ -148,11 +152,11 @@ std::optional<std::string_view> watch_stop_line(const domain::OrderWatchStatus& 
     case State::not_submitted:
       return "Not ready yet";
     case State::unconfigured:
-      return watch_failure_line(Failure::unconfigured);
+      return commands::job::watch_failure_line(Failure::unconfigured);
     case State::unavailable:
-      return watch_failure_line(Failure::unavailable);
+      return commands::job::watch_failure_line(Failure::unavailable);
     case State::error:
-      return watch_failure_line(Failure::error);
+      return commands::job::watch_failure_line(Failure::error);
     case State::watching:
       return std::nullopt;
   }
@@ -164,89 +168,98 @@ constexpr std::array<std::string_view, 2> taken_job_statuses{"accepted", "submit
 
 }  // namespace
 
-Rendered AlternativeForm<domain::OrderSubmit>::render(OutputBuffer& buffer,
-                                                     const domain::OrderSubmitView& view) {
-  if (std::optional<std::string_view> line = refusal_line(view.state)) {
+}  // namespace fenwold::commands::order
+
+namespace fenwold::output {
+
+namespace text = platform::text;
+
+Rendered AlternativeForm<commands::order::OrderSubmit>::render(
+    OutputBuffer& buffer, const commands::order::OrderSubmitView& view) {
+  if (std::optional<std::string_view> line = commands::order::refusal_line(view.state)) {
     Rendered step = buffer.append(fmt::format("{}\n", *line));
-    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
+    if (step && view.reason) step = commands::job::render_paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
-  if (view.state.own == domain::OrderSubmitState::dry_run) {
+  if (view.state.own == commands::order::OrderSubmitState::dry_run) {
     Rendered step = buffer.append("Dry run only\n\nOrder would be submitted.\n\n");
-    if (step) step = render_order_submit_section(buffer, view);
+    if (step) step = commands::order::render_order_submit_section(buffer, view);
     if (step) step = buffer.append("Nothing was written.\n");
     return step;
   }
-  if (view.state.own == domain::OrderSubmitState::unconfigured) {
+  if (view.state.own == commands::order::OrderSubmitState::unconfigured) {
     Rendered step = buffer.append("Not ready yet\n");
-    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
+    if (step && view.reason) step = commands::job::render_paragraph(buffer, *view.reason);
     if (step && !view.issues.empty()) {
       std::vector<FieldRow> rows;
-      for (const domain::OrderIssueView& issue : view.issues) {
+      for (const commands::order::OrderIssueView& issue : view.issues) {
         rows.push_back({issue.field, issue.message});
       }
       step = buffer.append("\nNeeds attention\n");
       if (step) step = render_field_rows(buffer, rows);
     }
-    if (step) step = render_next_lines(buffer, view.actions);
+    if (step) step = commands::job::render_next_lines(buffer, view.actions);
     return step;
   }
-  Rendered step = buffer.append(fmt::format("{}\n\n", submit_watch_title(view.state)));
-  if (step) step = render_order_submit_section(buffer, view);
-  if (step && view.job) step = render_submit_job(buffer, *view.job);
-  if (step) step = render_next_lines(buffer, view.actions);
+  Rendered step =
+      buffer.append(fmt::format("{}\n\n", commands::order::submit_watch_title(view.state)));
+  if (step) step = commands::order::render_order_submit_section(buffer, view);
+  if (step && view.job) step = commands::order::render_submit_job(buffer, *view.job);
+  if (step) step = commands::job::render_next_lines(buffer, view.actions);
   return step;
 }
 
-std::vector<FieldRow> AlternativeForm<domain::OrderSubmit>::details(
-    const domain::OrderSubmitView& view) {
-  return submit_details(view, true);
+std::vector<FieldRow> AlternativeForm<commands::order::OrderSubmit>::details(
+    const commands::order::OrderSubmitView& view) {
+  return commands::order::submit_details(view, true);
 }
 
-std::optional<std::string> AlternativeForm<domain::OrderSubmit>::quiet_line(
-    const domain::OrderSubmitView& view) {
-  const bool taken = view.state.own
-                         ? *view.state.own == domain::OrderSubmitState::deduplicated ||
-                               *view.state.own == domain::OrderSubmitState::already_submitted
-                         : std::ranges::find(taken_job_statuses, view.state.reported_word) !=
-                               taken_job_statuses.end();
+std::optional<std::string> AlternativeForm<commands::order::OrderSubmit>::quiet_line(
+    const commands::order::OrderSubmitView& view) {
+  const bool taken =
+      view.state.own
+          ? *view.state.own == commands::order::OrderSubmitState::deduplicated ||
+                *view.state.own == commands::order::OrderSubmitState::already_submitted
+          : std::ranges::find(commands::order::taken_job_statuses, view.state.reported_word) !=
+                commands::order::taken_job_statuses.end();
   if (!taken) {
     return std::nullopt;
   }
   return fmt::format("Order submitted: {}", view.order_id);
 }
 
-Rendered AlternativeForm<domain::OrderSubmitWatch>::render(
-    OutputBuffer& buffer, const domain::OrderSubmitWatchView& view) {
-  const domain::OrderSubmitView& submit = view.submit;
+Rendered AlternativeForm<commands::order::OrderSubmitWatch>::render(
+    OutputBuffer& buffer, const commands::order::OrderSubmitWatchView& view) {
+  const commands::order::OrderSubmitView& submit = view.submit;
   std::vector<FieldRow> rows{{"ID", submit.order_id},
-                             {"State", humanize_machine_label(domain::word_of(submit.state))}};
-  push_listing_buyer(rows, submit);
-  Rendered step = buffer.append(fmt::format("{}\n\nOrder\n", submit_watch_title(submit.state)));
+                             {"State", humanize_machine_label(word_of(submit.state))}};
+  commands::order::push_listing_buyer(rows, submit);
+  Rendered step = buffer.append(
+      fmt::format("{}\n\nOrder\n", commands::order::submit_watch_title(submit.state)));
   if (step) step = render_field_rows(buffer, rows);
-  if (step && submit.job) step = render_submit_job(buffer, *submit.job);
-  if (step) step = render_watch_frames(buffer, view.watch);
-  if (step) step = render_next_lines(buffer, view.watch.actions);
+  if (step && submit.job) step = commands::order::render_submit_job(buffer, *submit.job);
+  if (step) step = commands::order::render_watch_frames(buffer, view.watch);
+  if (step) step = commands::job::render_next_lines(buffer, view.watch.actions);
   return step;
 }
 
-std::vector<FieldRow> AlternativeForm<domain::OrderSubmitWatch>::details(
-    const domain::OrderSubmitWatchView& view) {
-  return submit_details(view.submit, false);
+std::vector<FieldRow> AlternativeForm<commands::order::OrderSubmitWatch>::details(
+    const commands::order::OrderSubmitWatchView& view) {
+  return commands::order::submit_details(view.submit, false);
 }
 
-Rendered AlternativeForm<domain::OrderWatch>::render(OutputBuffer& buffer,
-                                                    const domain::OrderWatchView& view) {
-  if (std::optional<std::string_view> line = watch_stop_line(view.state)) {
+Rendered AlternativeForm<commands::order::OrderWatch>::render(
+    OutputBuffer& buffer, const commands::order::OrderWatchView& view) {
+  if (std::optional<std::string_view> line = commands::order::watch_stop_line(view.state)) {
     Rendered step = buffer.append(fmt::format("{}\n", *line));
-    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
+    if (step && view.reason) step = commands::job::render_paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
-  Rendered step = render_watch_frames(buffer, view);
-  if (step) step = render_next_lines(buffer, view.actions);
+  Rendered step = commands::order::render_watch_frames(buffer, view);
+  if (step) step = commands::job::render_next_lines(buffer, view.actions);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

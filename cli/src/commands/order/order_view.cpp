@@ -10,11 +10,11 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events/trade/order.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 namespace {
 
-std::vector<domain::OrderDraftItemView> item_views(const std::vector<OrderDraftItem>& items) {
-  std::vector<domain::OrderDraftItemView> views;
+std::vector<OrderDraftItemView> item_views(const std::vector<OrderDraftItem>& items) {
+  std::vector<OrderDraftItemView> views;
   views.reserve(items.size());
   for (const OrderDraftItem& item : items) {
     views.push_back({.bin_id = item.bin_id, .bin_count = item.bin_count});
@@ -29,8 +29,7 @@ bool draft_exists(const std::filesystem::path& path) {
   return !exists || *exists;
 }
 
-std::optional<std::string> workflow_order_status(
-    const std::optional<domain::OrderWorkflowView>& workflow) {
+std::optional<std::string> workflow_order_status(const std::optional<OrderWorkflowView>& workflow) {
   if (workflow && std::ranges::find(fenwold_events::trade::order_status_names, workflow->state) !=
                       fenwold_events::trade::order_status_names.end()) {
     return workflow->state;
@@ -39,33 +38,32 @@ std::optional<std::string> workflow_order_status(
 }
 
 std::string preferred_order_state(std::string state,
-                                  const std::optional<domain::OrderWorkflowView>& workflow) {
+                                  const std::optional<OrderWorkflowView>& workflow) {
   return workflow_order_status(workflow).value_or(std::move(state));
 }
 
 std::vector<std::string> actions_for_document(const LoadedOrderDraft& draft,
                                               const std::filesystem::path& path,
-                                              const std::vector<domain::OrderIssueView>& issues) {
+                                              const std::vector<OrderIssueView>& issues) {
   const OrderDraftDocument& document = draft.document;
   std::vector<std::string> actions{
       fmt::format("edit {} and fill the remaining draft fields", shown_path(path))};
   if (!document.buyer_account_id && platform::text::is_blank(document.order.buyer_pubkey)) {
     actions.emplace_back("fenwold account new");
   }
-  const bool item_issue = std::ranges::any_of(issues, [](const domain::OrderIssueView& issue) {
-    return issue.field.starts_with("order.items[");
-  });
+  const bool item_issue = std::ranges::any_of(
+      issues, [](const OrderIssueView& issue) { return issue.field.starts_with("order.items["); });
   if (document.order.items.empty() || item_issue) {
     actions.push_back(fmt::format("fenwold order get {}", document.order.order_id));
   }
   return actions;
 }
 
-domain::OrderGetView view_from_loaded(const RuntimeConfig& config, LoadedOrderDraft draft,
-                                      bool live_lookup) {
+OrderGetView view_from_loaded(const fenwold::config::RuntimeConfig& config, LoadedOrderDraft draft,
+                              bool live_lookup) {
   OrderDraftDocument& document = draft.document;
   OrderDraftInspection inspection = inspect_document(config, document, live_lookup);
-  std::optional<domain::OrderWorkflowView> workflow;
+  std::optional<OrderWorkflowView> workflow;
   if (auto snapshot = resolve_order_workflow_snapshot(config, document.order.order_id)) {
     workflow = std::move(*snapshot);
   }
@@ -75,8 +73,8 @@ domain::OrderGetView view_from_loaded(const RuntimeConfig& config, LoadedOrderDr
     actions.emplace_back("fenwold order history");
   }
   const std::optional<std::string> order_status = workflow_order_status(workflow);
-  return {.state = order_status ? domain::OrderGetStatus::of_word(*order_status)
-                                : domain::OrderGetStatus(inspection.state),
+  return {.state = order_status ? OrderGetStatus::of_word(*order_status)
+                                : OrderGetStatus(inspection.state),
           .source = std::string(local_first_source),
           .lookup = document.order.order_id,
           .order_id = document.order.order_id,
@@ -95,24 +93,23 @@ domain::OrderGetView view_from_loaded(const RuntimeConfig& config, LoadedOrderDr
           .actions = std::move(actions)};
 }
 
-domain::OrderGetView get(const RuntimeConfig& config, const std::string& key) {
+OrderGetView get(const fenwold::config::RuntimeConfig& config, const std::string& key) {
   const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, key);
-  domain::OrderGetView view{.source = std::string(local_first_source),
-                            .lookup = key,
-                            .file = shown_path(path)};
+  OrderGetView view{
+      .source = std::string(local_first_source), .lookup = key, .file = shown_path(path)};
   if (!draft_exists(path)) {
-    view.state = domain::OrderDraftState::missing;
+    view.state = OrderDraftState::missing;
     view.reason = fmt::format("order draft `{}` was not found", key);
     view.actions = {"fenwold order ls", "fenwold order new"};
     return view;
   }
   auto loaded = load_draft(path);
   if (!loaded) {
-    view.state = domain::OrderDraftState::error;
+    view.state = OrderDraftState::error;
     view.reason = std::move(loaded).error();
     return view;
   }
   return view_from_loaded(config, std::move(*loaded), true);
 }
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

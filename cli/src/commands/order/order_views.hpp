@@ -14,7 +14,7 @@
 #include "output/own_or_reported_state.hpp"
 
 // The view records of the order commands.
-namespace fenwold::domain {
+namespace fenwold::commands::order {
 
 struct OrderDraftItemView {
   std::string bin_id{};
@@ -57,10 +57,10 @@ inline constexpr platform::json::EnumWords<OrderNewState, 1> order_new_state_wor
     {OrderNewState::draft_created, "draft_created"},
 }};
 
-inline CommandOutcome outcome_of(OrderNewState state) {
+inline output::CommandOutcome outcome_of(OrderNewState state) {
   switch (state) {
     case OrderNewState::draft_created:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
   }
   std::unreachable();
 }
@@ -94,22 +94,22 @@ inline constexpr platform::json::EnumWords<OrderDraftState, 5> order_draft_state
 static_assert(platform::json::rows_are_distinct(order_draft_state_words));
 
 // Only a draft that cannot be read fails the commands that read drafts.
-inline CommandOutcome outcome_of(OrderDraftState state) {
+inline output::CommandOutcome outcome_of(OrderDraftState state) {
   switch (state) {
     case OrderDraftState::draft:
     case OrderDraftState::ready:
     case OrderDraftState::submitted:
     case OrderDraftState::missing:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case OrderDraftState::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
   }
   std::unreachable();
 }
 
 // The draft's own state, or the trade worker's order status when the worker
 // knows the order.
-using OrderGetStatus = OwnOrReportedState<OrderDraftState>;
+using OrderGetStatus = output::OwnOrReportedState<OrderDraftState>;
 
 struct OrderGetView {
   OrderGetStatus state{};
@@ -157,12 +157,12 @@ inline constexpr platform::json::EnumWords<OrderListState, 3> order_list_state_w
 static_assert(platform::json::rows_are_distinct(order_list_state_words));
 
 // Degraded: some drafts could not be read; the rest are still listed.
-inline CommandOutcome outcome_of(OrderListState state) {
+inline output::CommandOutcome outcome_of(OrderListState state) {
   switch (state) {
     case OrderListState::ready:
     case OrderListState::empty:
     case OrderListState::degraded:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
   }
   std::unreachable();
 }
@@ -207,15 +207,15 @@ inline constexpr platform::json::EnumWords<OrderCancelState, 4> order_cancel_sta
 }};
 static_assert(platform::json::rows_are_distinct(order_cancel_state_words));
 
-inline CommandOutcome outcome_of(OrderCancelState state) {
+inline output::CommandOutcome outcome_of(OrderCancelState state) {
   switch (state) {
     case OrderCancelState::missing:
     case OrderCancelState::not_submitted:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case OrderCancelState::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
     case OrderCancelState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -243,24 +243,24 @@ inline constexpr platform::json::EnumWords<OrderSubmitState, 7> order_submit_sta
 }};
 static_assert(platform::json::rows_are_distinct(order_submit_state_words));
 
-inline CommandOutcome outcome_of(OrderSubmitState state) {
+inline output::CommandOutcome outcome_of(OrderSubmitState state) {
   switch (state) {
     case OrderSubmitState::dry_run:
     case OrderSubmitState::missing:
     case OrderSubmitState::deduplicated:
     case OrderSubmitState::already_submitted:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case OrderSubmitState::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
     case OrderSubmitState::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case OrderSubmitState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
 
-using OrderSubmitStatus = OwnOrReportedState<OrderSubmitState>;
+using OrderSubmitStatus = output::OwnOrReportedState<OrderSubmitState>;
 
 struct OrderSubmitView {
   OrderSubmitStatus state{};
@@ -308,23 +308,23 @@ inline constexpr platform::json::EnumWords<OrderWatchState, 6> order_watch_state
 }};
 static_assert(platform::json::rows_are_distinct(order_watch_state_words));
 
-inline CommandOutcome outcome_of(OrderWatchState state) {
+inline output::CommandOutcome outcome_of(OrderWatchState state) {
   switch (state) {
     case OrderWatchState::watching:
     case OrderWatchState::missing:
     case OrderWatchState::not_submitted:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case OrderWatchState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case OrderWatchState::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case OrderWatchState::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
   }
   std::unreachable();
 }
 
-using OrderWatchStatus = OwnOrReportedState<OrderWatchState>;
+using OrderWatchStatus = output::OwnOrReportedState<OrderWatchState>;
 
 struct OrderWatchView {
   OrderWatchStatus state{};
@@ -343,32 +343,34 @@ struct OrderSubmitWatchView {
   OrderWatchView watch{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::order
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::OrderNewState>
-    : WordEnumCodec<domain::OrderNewState, domain::order_new_state_words> {};
+struct Codec<commands::order::OrderNewState>
+    : WordEnumCodec<commands::order::OrderNewState, commands::order::order_new_state_words> {};
 template <>
-struct Codec<domain::OrderDraftState>
-    : WordEnumCodec<domain::OrderDraftState, domain::order_draft_state_words> {};
+struct Codec<commands::order::OrderDraftState>
+    : WordEnumCodec<commands::order::OrderDraftState, commands::order::order_draft_state_words> {};
 template <>
-struct Codec<domain::OrderListState>
-    : WordEnumCodec<domain::OrderListState, domain::order_list_state_words> {};
+struct Codec<commands::order::OrderListState>
+    : WordEnumCodec<commands::order::OrderListState, commands::order::order_list_state_words> {};
 template <>
-struct Codec<domain::OrderCancelState>
-    : WordEnumCodec<domain::OrderCancelState, domain::order_cancel_state_words> {};
+struct Codec<commands::order::OrderCancelState>
+    : WordEnumCodec<commands::order::OrderCancelState, commands::order::order_cancel_state_words> {
+};
 template <>
-struct Codec<domain::OrderSubmitState>
-    : WordEnumCodec<domain::OrderSubmitState, domain::order_submit_state_words> {};
+struct Codec<commands::order::OrderSubmitState>
+    : WordEnumCodec<commands::order::OrderSubmitState, commands::order::order_submit_state_words> {
+};
 template <>
-struct Codec<domain::OrderWatchState>
-    : WordEnumCodec<domain::OrderWatchState, domain::order_watch_state_words> {};
+struct Codec<commands::order::OrderWatchState>
+    : WordEnumCodec<commands::order::OrderWatchState, commands::order::order_watch_state_words> {};
 
 template <>
-struct RecordSchema<domain::OrderDraftItemView> {
-  using View = domain::OrderDraftItemView;
+struct RecordSchema<commands::order::OrderDraftItemView> {
+  using View = commands::order::OrderDraftItemView;
   static constexpr std::string_view name = "OrderDraftItemView";
   static constexpr FieldList fields{
       field("bin_id", &View::bin_id),
@@ -377,8 +379,8 @@ struct RecordSchema<domain::OrderDraftItemView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderIssueView> {
-  using View = domain::OrderIssueView;
+struct RecordSchema<commands::order::OrderIssueView> {
+  using View = commands::order::OrderIssueView;
   static constexpr std::string_view name = "OrderIssueView";
   static constexpr FieldList fields{
       field("field", &View::field),
@@ -387,8 +389,8 @@ struct RecordSchema<domain::OrderIssueView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderJobView> {
-  using View = domain::OrderJobView;
+struct RecordSchema<commands::order::OrderJobView> {
+  using View = commands::order::OrderJobView;
   static constexpr std::string_view name = "OrderJobView";
   static constexpr FieldList fields{
       field("job_id", &View::job_id),
@@ -404,8 +406,8 @@ struct RecordSchema<domain::OrderJobView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderWorkflowView> {
-  using View = domain::OrderWorkflowView;
+struct RecordSchema<commands::order::OrderWorkflowView> {
+  using View = commands::order::OrderWorkflowView;
   static constexpr std::string_view name = "OrderWorkflowView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -420,8 +422,8 @@ struct RecordSchema<domain::OrderWorkflowView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderNewView> {
-  using View = domain::OrderNewView;
+struct RecordSchema<commands::order::OrderNewView> {
+  using View = commands::order::OrderNewView;
   static constexpr std::string_view name = "OrderNewView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -441,8 +443,8 @@ struct RecordSchema<domain::OrderNewView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderGetView> {
-  using View = domain::OrderGetView;
+struct RecordSchema<commands::order::OrderGetView> {
+  using View = commands::order::OrderGetView;
   static constexpr std::string_view name = "OrderGetView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -467,8 +469,8 @@ struct RecordSchema<domain::OrderGetView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderSummaryView> {
-  using View = domain::OrderSummaryView;
+struct RecordSchema<commands::order::OrderSummaryView> {
+  using View = commands::order::OrderSummaryView;
   static constexpr std::string_view name = "OrderSummaryView";
   static constexpr FieldList fields{
       field("id", &View::id),
@@ -486,8 +488,8 @@ struct RecordSchema<domain::OrderSummaryView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderListView> {
-  using View = domain::OrderListView;
+struct RecordSchema<commands::order::OrderListView> {
+  using View = commands::order::OrderListView;
   static constexpr std::string_view name = "OrderListView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -499,8 +501,8 @@ struct RecordSchema<domain::OrderListView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderHistoryEntryView> {
-  using View = domain::OrderHistoryEntryView;
+struct RecordSchema<commands::order::OrderHistoryEntryView> {
+  using View = commands::order::OrderHistoryEntryView;
   static constexpr std::string_view name = "OrderHistoryEntryView";
   static constexpr FieldList fields{
       field("id", &View::id),
@@ -517,8 +519,8 @@ struct RecordSchema<domain::OrderHistoryEntryView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderHistoryView> {
-  using View = domain::OrderHistoryView;
+struct RecordSchema<commands::order::OrderHistoryView> {
+  using View = commands::order::OrderHistoryView;
   static constexpr std::string_view name = "OrderHistoryView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -531,8 +533,8 @@ struct RecordSchema<domain::OrderHistoryView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderCancelView> {
-  using View = domain::OrderCancelView;
+struct RecordSchema<commands::order::OrderCancelView> {
+  using View = commands::order::OrderCancelView;
   static constexpr std::string_view name = "OrderCancelView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -546,8 +548,8 @@ struct RecordSchema<domain::OrderCancelView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderSubmitView> {
-  using View = domain::OrderSubmitView;
+struct RecordSchema<commands::order::OrderSubmitView> {
+  using View = commands::order::OrderSubmitView;
   static constexpr std::string_view name = "OrderSubmitView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -573,8 +575,8 @@ struct RecordSchema<domain::OrderSubmitView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderWatchFrameView> {
-  using View = domain::OrderWatchFrameView;
+struct RecordSchema<commands::order::OrderWatchFrameView> {
+  using View = commands::order::OrderWatchFrameView;
   static constexpr std::string_view name = "OrderWatchFrameView";
   static constexpr FieldList fields{
       field("sequence", &View::sequence),
@@ -588,8 +590,8 @@ struct RecordSchema<domain::OrderWatchFrameView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderWatchView> {
-  using View = domain::OrderWatchView;
+struct RecordSchema<commands::order::OrderWatchView> {
+  using View = commands::order::OrderWatchView;
   static constexpr std::string_view name = "OrderWatchView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -605,8 +607,8 @@ struct RecordSchema<domain::OrderWatchView> {
 };
 
 template <>
-struct RecordSchema<domain::OrderSubmitWatchView> {
-  using View = domain::OrderSubmitWatchView;
+struct RecordSchema<commands::order::OrderSubmitWatchView> {
+  using View = commands::order::OrderSubmitWatchView;
   static constexpr std::string_view name = "OrderSubmitWatchView";
   static constexpr FieldList fields{
       field("submit", &View::submit),

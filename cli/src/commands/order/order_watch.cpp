@@ -14,13 +14,13 @@
 #include "commands/order/order_workflow.hpp"
 #include "services/daemon/client.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 namespace {
 
 constexpr std::array<std::string_view, 5> unverifiable_states{"error", "failed", "missing",
                                                               "unavailable", "unconfigured"};
 
-domain::OrderWatchFrameView frame_of(const domain::JobDetailView& job, std::uint64_t sequence) {
+OrderWatchFrameView frame_of(const services::daemon::JobDetailView& job, std::uint64_t sequence) {
   return {.sequence = sequence,
           .observed_at_unix = job.completed_at_unix.value_or(job.requested_at_unix),
           .state = job.state,
@@ -30,24 +30,24 @@ domain::OrderWatchFrameView frame_of(const domain::JobDetailView& job, std::uint
           .summary = job.relay_outcome_summary};
 }
 
-domain::OrderWatchState watch_state_of(WorkflowResolutionError::Kind kind) {
+OrderWatchState watch_state_of(WorkflowResolutionError::Kind kind) {
   using Kind = WorkflowResolutionError::Kind;
   switch (kind) {
     case Kind::Unconfigured:
-      return domain::OrderWatchState::unconfigured;
+      return OrderWatchState::unconfigured;
     case Kind::Unavailable:
-      return domain::OrderWatchState::unavailable;
+      return OrderWatchState::unavailable;
     case Kind::Error:
-      return domain::OrderWatchState::error;
+      return OrderWatchState::error;
   }
   std::unreachable();
 }
 
 // The end of a watch whose job reached a terminal state.
-void settle(const RuntimeConfig& config, const platform::clock::Clock& clock,
-            const LoadedOrderDraft& draft, const domain::JobDetailView& job,
-            domain::OrderWatchView& view) {
-  view.state = domain::OrderWatchStatus::of_word(job.state);
+void settle(const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+            const LoadedOrderDraft& draft, const services::daemon::JobDetailView& job,
+            OrderWatchView& view) {
+  view.state = OrderWatchStatus::of_word(job.state);
   if (!job_state_allows_workflow_verification(job.state)) {
     return;
   }
@@ -59,7 +59,7 @@ void settle(const RuntimeConfig& config, const platform::clock::Clock& clock,
     view.workflow =
         workflow_error_view(draft, verdict.error().state_word(), verdict.error().message);
   } else if (*verdict) {
-    view.state = domain::OrderWatchStatus::of_word((*verdict)->state);
+    view.state = OrderWatchStatus::of_word((*verdict)->state);
     view.source = std::string(workflow_source);
     view.workflow = std::move(**verdict);
   }
@@ -71,8 +71,8 @@ bool job_state_allows_workflow_verification(std::string_view state) {
   return std::ranges::find(unverifiable_states, state) == unverifiable_states.end();
 }
 
-domain::OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft,
-                                              std::string_view state, std::string message) {
+OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft, std::string_view state,
+                                      std::string message) {
   return {.state = std::string(state),
           .source = std::string(workflow_source),
           .order_id = draft.document.order.order_id,
@@ -80,12 +80,11 @@ domain::OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft,
           .reason = std::move(message)};
 }
 
-domain::OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft,
-                                              std::uint64_t interval_ms, std::string job_id,
-                                              std::vector<domain::OrderWatchFrameView> frames,
-                                              const daemon::DaemonRpcError& error) {
-  job::DaemonFailure failure = job::classify_daemon_failure(error.kind());
-  return {.state = job::as_view_state<domain::OrderWatchState>(failure.state),
+OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft, std::uint64_t interval_ms,
+                                      std::string job_id, std::vector<OrderWatchFrameView> frames,
+                                      const services::daemon::DaemonRpcError& error) {
+  commands::job::DaemonFailure failure = commands::job::classify_daemon_failure(error.kind());
+  return {.state = commands::job::as_view_state<OrderWatchState>(failure.state),
           .source = std::string(job_lifecycle_source),
           .order_id = draft.document.order.order_id,
           .job_id = std::move(job_id),
@@ -95,33 +94,33 @@ domain::OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft,
           .actions = std::move(failure.actions)};
 }
 
-std::expected<domain::OrderWatchView, domain::RuntimeError> watch(
-    const RuntimeConfig& config, const platform::clock::Clock& clock,
-    const cli::OrderWatchArgs& args) {
+std::expected<OrderWatchView, output::RuntimeError> watch(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+    const OrderWatchArgs& args) {
   if (args.frames == std::size_t{0}) {
     return std::unexpected(
-        domain::RuntimeError::message("--frames must be greater than zero when provided"));
+        output::RuntimeError::message("--frames must be greater than zero when provided"));
   }
-  domain::OrderWatchView view{.source = std::string(job_lifecycle_source),
-                              .order_id = args.key,
-                              .interval_ms = args.interval_ms};
+  OrderWatchView view{.source = std::string(job_lifecycle_source),
+                      .order_id = args.key,
+                      .interval_ms = args.interval_ms};
   const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, args.key);
   if (!draft_exists(path)) {
-    view.state = domain::OrderWatchState::missing;
+    view.state = OrderWatchState::missing;
     view.reason = fmt::format("order draft `{}` was not found", args.key);
     view.actions = {"fenwold order ls"};
     return view;
   }
   auto loaded = load_draft(path);
   if (!loaded) {
-    view.state = domain::OrderWatchState::error;
+    view.state = OrderWatchState::error;
     view.reason = std::move(loaded).error();
     return view;
   }
   const OrderDraftDocument& document = loaded->document;
   view.order_id = document.order.order_id;
   if (!document.submission) {
-    view.state = domain::OrderWatchState::not_submitted;
+    view.state = OrderWatchState::not_submitted;
     view.reason = "order draft does not have a recorded submission job yet";
     view.actions = {fmt::format("fenwold order submit {}", document.order.order_id)};
     return view;
@@ -129,24 +128,24 @@ std::expected<domain::OrderWatchView, domain::RuntimeError> watch(
   const std::string& job_id = document.submission->job_id;
   view.job_id = job_id;
   while (true) {
-    auto polled = daemon::bridge_job(config, job_id);
+    auto polled = services::daemon::bridge_job(config, job_id);
     if (!polled) {
       return order_watch_error_view(*loaded, args.interval_ms, job_id, std::move(view.frames),
                                     polled.error());
     }
     if (!*polled) {
-      view.state = domain::OrderWatchState::missing;
+      view.state = OrderWatchState::missing;
       view.reason = "recorded job id was not found in fenwoldd";
       break;
     }
-    const domain::JobDetailView& job = **polled;
+    const services::daemon::JobDetailView& job = **polled;
     view.frames.push_back(frame_of(job, view.frames.size() + 1));
     if (job.terminal) {
       settle(config, clock, *loaded, job, view);
       break;
     }
     if (args.frames && view.frames.size() >= *args.frames) {
-      view.state = domain::OrderWatchState::watching;
+      view.state = OrderWatchState::watching;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(args.interval_ms));
@@ -155,4 +154,4 @@ std::expected<domain::OrderWatchView, domain::RuntimeError> watch(
   return view;
 }
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -12,26 +12,25 @@
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 
 // `order watch`: polls the draft's recorded bridge job until it is
 // terminal or `frames` polls were made, then, when the job's state allows
 // it, waits for the worker's verdict on the order. `--frames 0` is a usage
 // error; every other failure is a view. The worker's first look-back is
 // reckoned from the clock's time.
-std::expected<domain::OrderWatchView, domain::RuntimeError> watch(
-    const RuntimeConfig& config, const platform::clock::Clock& clock,
-    const cli::OrderWatchArgs& args);
+std::expected<OrderWatchView, output::RuntimeError> watch(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+    const OrderWatchArgs& args);
 
-domain::OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft,
-                                              std::uint64_t interval_ms, std::string job_id,
-                                              std::vector<domain::OrderWatchFrameView> frames,
-                                              const daemon::DaemonRpcError& error);
+OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft, std::uint64_t interval_ms,
+                                      std::string job_id, std::vector<OrderWatchFrameView> frames,
+                                      const services::daemon::DaemonRpcError& error);
 
-domain::OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft,
-                                              std::string_view state, std::string message);
+OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft, std::string_view state,
+                                      std::string message);
 
 // False for "error", "failed", "missing", "unavailable" and "unconfigured".
 bool job_state_allows_workflow_verification(std::string_view state);
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -20,7 +20,7 @@
 #include "ulvo/host.hpp"
 #include "ulvo/identity.hpp"
 
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 namespace {
 
 namespace json = platform::json;
@@ -67,19 +67,19 @@ std::optional<std::string> validated_event_id(const json::Value& state,
 // The verifier's wording for an empty canonical relay list, and its
 // scheme-strict match: the worker will connect to that very relay, so the
 // configured relays must name it, scheme included.
-constexpr workflow::CanonicalRelayRule relay_rule{
+constexpr services::workflow::CanonicalRelayRule relay_rule{
     .empty_list_message = "missing canonical localhost relay url",
-    .matches = &workflow::is_same_loopback_relay,
+    .matches = &services::workflow::is_same_loopback_relay,
 };
 
 // Only a relay that cannot be resolved is an error; every other failed
 // check is a setup that does not allow verification.
-Kind kind_of(workflow::WorkflowBindingCheck check) {
-  return check == workflow::WorkflowBindingCheck::canonical_relay ? Kind::Error
-                                                                  : Kind::Unconfigured;
+Kind kind_of(services::workflow::WorkflowBindingCheck check) {
+  return check == services::workflow::WorkflowBindingCheck::canonical_relay ? Kind::Error
+                                                                            : Kind::Unconfigured;
 }
 
-using Observation = std::expected<std::optional<domain::OrderWorkflowView>, std::string>;
+using Observation = std::expected<std::optional<OrderWorkflowView>, std::string>;
 
 // Stops the worker, waits for its task to end, and passes `result` on.
 boost::asio::awaitable<WorkflowResult> stop_with(ulvo::UlvoHandle handle, WorkflowResult result) {
@@ -112,7 +112,7 @@ boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
   if (!first) {
     co_return failure(Kind::Error, std::move(first).error());
   }
-  std::optional<domain::OrderWorkflowView> last = std::move(*first);
+  std::optional<OrderWorkflowView> last = std::move(*first);
   const auto deadline = std::chrono::steady_clock::now() + time_limit;
   boost::asio::steady_timer timer(executor);
   while (true) {
@@ -156,17 +156,17 @@ std::string_view WorkflowResolutionError::state_word() const {
 }
 
 std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_workflow_context(
-    const RuntimeConfig& config) {
+    const fenwold::config::RuntimeConfig& config) {
   const auto binding = std::ranges::find(config.capability_bindings, capability_id,
-                                         &CapabilityBindingConfig::capability_id);
+                                         &fenwold::config::CapabilityBindingConfig::capability_id);
   if (binding == config.capability_bindings.end()) {
     return std::nullopt;
   }
-  auto relay_url = workflow::check_workflow_binding(config, *binding, relay_rule);
+  auto relay_url = services::workflow::check_workflow_binding(config, *binding, relay_rule);
   if (!relay_url) {
     return failure(kind_of(relay_url.error().check), std::move(relay_url.error().message));
   }
-  auto paths = workflow::resolve_repo_local_worker_paths(*config.paths.repo_local_root);
+  auto paths = services::workflow::resolve_repo_local_worker_paths(*config.paths.repo_local_root);
   if (!paths) {
     return failure(Kind::Error, std::move(paths).error());
   }
@@ -175,7 +175,7 @@ std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_w
                          .state_path = std::move(paths->state_path)};
 }
 
-std::expected<std::optional<domain::OrderWorkflowView>, std::string> load_order_workflow_view(
+std::expected<std::optional<OrderWorkflowView>, std::string> load_order_workflow_view(
     const std::filesystem::path& state_path, std::string_view order_id) {
   std::error_code status_error;
   (void)std::filesystem::status(state_path, status_error);
@@ -216,16 +216,16 @@ std::expected<std::optional<domain::OrderWorkflowView>, std::string> load_order_
   }
   std::optional<std::string> listing_addr = string_member(*entry, "listing_addr");
   std::optional<std::string> validated = validated_event_id(*state, listing_addr);
-  return domain::OrderWorkflowView{.state = std::move(*status),
-                                   .source = std::string(workflow_source),
-                                   .order_id = std::string(order_id),
-                                   .listing_addr = std::move(listing_addr),
-                                   .validated_listing_event_id = std::move(validated),
-                                   .root_event_id = string_member(*entry, "root_event_id"),
-                                   .last_event_id = string_member(*entry, "last_event_id")};
+  return OrderWorkflowView{.state = std::move(*status),
+                           .source = std::string(workflow_source),
+                           .order_id = std::string(order_id),
+                           .listing_addr = std::move(listing_addr),
+                           .validated_listing_event_id = std::move(validated),
+                           .root_event_id = string_member(*entry, "root_event_id"),
+                           .last_event_id = string_member(*entry, "last_event_id")};
 }
 
-WorkflowResult resolve_order_workflow_snapshot(const RuntimeConfig& config,
+WorkflowResult resolve_order_workflow_snapshot(const fenwold::config::RuntimeConfig& config,
                                                std::string_view order_id) {
   auto context = resolve_workflow_context(config);
   FENWOLD_TRY(context);
@@ -252,7 +252,7 @@ std::uint64_t initial_lookback_secs(const OrderDraftDocument& document, std::uin
   return std::min(since, longest_lookback - recovery_lookback) + recovery_lookback;
 }
 
-WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
+WorkflowResult wait_for_order_workflow_truth(const fenwold::config::RuntimeConfig& config,
                                              const platform::clock::Clock& clock,
                                              const OrderDraftDocument& document) {
   auto context = resolve_workflow_context(config);
@@ -295,4 +295,4 @@ WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
   return std::move(*result);
 }
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

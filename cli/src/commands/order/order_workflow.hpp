@@ -16,7 +16,7 @@
 // worker in this process against the local relay until the order settles.
 // Both need the "workflow.trade" binding to the managed worker, the
 // repo_local path profile and the canonical local relay among the relays.
-namespace fenwold::runtime::order {
+namespace fenwold::commands::order {
 
 inline constexpr std::string_view workflow_source =
     "local order drafts · substrate-authoritative workflow state";
@@ -37,27 +37,26 @@ struct WorkflowResolutionError {
   std::string_view state_word() const;
 };
 
-using WorkflowResult = std::expected<std::optional<domain::OrderWorkflowView>,
-                                     WorkflowResolutionError>;
+using WorkflowResult = std::expected<std::optional<OrderWorkflowView>, WorkflowResolutionError>;
 
 // None without a "workflow.trade" binding; else the context, or the first
 // precondition that fails.
 std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_workflow_context(
-    const RuntimeConfig& config);
+    const fenwold::config::RuntimeConfig& config);
 
 // The order's entry in the worker's state file; none when the file or the
 // entry is not there.
-std::expected<std::optional<domain::OrderWorkflowView>, std::string> load_order_workflow_view(
+std::expected<std::optional<OrderWorkflowView>, std::string> load_order_workflow_view(
     const std::filesystem::path& state_path, std::string_view order_id);
 
 // One read of the state file; nothing runs and nothing is written.
-WorkflowResult resolve_order_workflow_snapshot(const RuntimeConfig& config,
+WorkflowResult resolve_order_workflow_snapshot(const fenwold::config::RuntimeConfig& config,
                                                std::string_view order_id);
 
 // Runs the worker against the local relay only and polls its state file
 // every 250 ms for at most 60 s until the order is "declined",
 // "cancelled" or "completed". A present view is always terminal.
-WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
+WorkflowResult wait_for_order_workflow_truth(const fenwold::config::RuntimeConfig& config,
                                              const platform::clock::Clock& clock,
                                              const OrderDraftDocument& document);
 
@@ -65,4 +64,4 @@ WorkflowResult wait_for_order_workflow_truth(const RuntimeConfig& config,
 // five minutes before the submission, at most a day.
 std::uint64_t initial_lookback_secs(const OrderDraftDocument& document, std::uint64_t now);
 
-}  // namespace fenwold::runtime::order
+}  // namespace fenwold::commands::order

@@ -4,18 +4,18 @@
 
 #include "commands/relay/relay_list_human.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 
-Rendered AlternativeForm<domain::RelayList>::render(OutputBuffer& buffer,
-                                                    const domain::RelayListView& view) {
-  return render_relay_list(buffer, view);
+Rendered AlternativeForm<commands::relay::RelayList>::render(
+    OutputBuffer& buffer, const commands::relay::RelayListView& view) {
+  return commands::relay::render_relay_list(buffer, view);
 }
 
-std::vector<FieldRow> AlternativeForm<domain::RelayList>::details(
-    const domain::RelayListView& view) {
+std::vector<FieldRow> AlternativeForm<commands::relay::RelayList>::details(
+    const commands::relay::RelayListView& view) {
   return {{"Source", view.source},
           {"Relay count", fmt::format("{}", view.count)},
           {"Publish policy", view.publish_policy}};
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

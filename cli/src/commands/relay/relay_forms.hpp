@@ -9,16 +9,18 @@
 #include "output/output_buffer.hpp"
 
 // How `relay list` is rendered.
-namespace fenwold::render {
+
+namespace fenwold::output {
 
 template <>
-struct AlternativeForm<domain::RelayList> {
+struct AlternativeForm<commands::relay::RelayList> {
   static constexpr std::string_view command_name = "relay ls";
-  static Rendered render(OutputBuffer& buffer, const domain::RelayListView& view);
-  static std::vector<FieldRow> details(const domain::RelayListView& view);
-  static const std::vector<domain::RelayEntryView>& items(const domain::RelayListView& view) {
+  static Rendered render(OutputBuffer& buffer, const commands::relay::RelayListView& view);
+  static std::vector<FieldRow> details(const commands::relay::RelayListView& view);
+  static const std::vector<commands::relay::RelayEntryView>& items(
+      const commands::relay::RelayListView& view) {
     return view.relays;
   }
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

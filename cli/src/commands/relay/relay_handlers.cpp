@@ -6,11 +6,11 @@
 
 namespace fenwold::commands::relay {
 
-DispatchResult dispatch_relay(const cli::RelayArgs& args,
-                              const fenwold::runtime::RuntimeConfig& config) {
+output::DispatchResult dispatch_relay(const RelayArgs& args,
+                                      const fenwold::config::RuntimeConfig& config) {
   struct Subcommand {
-    const fenwold::runtime::RuntimeConfig& config;
-    DispatchResult operator()(const cli::RelayCommand::List&) const { return list(config); }
+    const fenwold::config::RuntimeConfig& config;
+    output::DispatchResult operator()(const RelayCommand::List&) const { return list(config); }
   };
   return std::visit(Subcommand{config}, args.command.value);
 }

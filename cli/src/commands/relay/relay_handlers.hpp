@@ -7,7 +7,7 @@
 namespace fenwold::commands::relay {
 
 // The `relay` family's subcommands.
-DispatchResult dispatch_relay(const cli::RelayArgs& args,
-                              const fenwold::runtime::RuntimeConfig& config);
+output::DispatchResult dispatch_relay(const RelayArgs& args,
+                                      const fenwold::config::RuntimeConfig& config);
 
 }  // namespace fenwold::commands::relay

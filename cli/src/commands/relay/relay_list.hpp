@@ -8,6 +8,6 @@ namespace fenwold::commands::relay {
 // The relays this invocation would use, from the configuration alone: no
 // relay is contacted. Unconfigured (exit 3) without relays, success
 // otherwise; there is no failure.
-domain::CommandOutput list(const fenwold::runtime::RuntimeConfig& config);
+output::CommandOutput list(const fenwold::config::RuntimeConfig& config);
 
 }  // namespace fenwold::commands::relay

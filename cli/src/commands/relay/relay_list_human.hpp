@@ -3,11 +3,11 @@
 #include "commands/relay/relay_views.hpp"
 #include "output/output_buffer.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::relay {
 
 // Appends the human text of `relay list`: a "N relays" header and one
 // Read/Write block per relay, or the "Not ready yet" text without relays;
 // then the "Next" actions.
-Rendered render_relay_list(OutputBuffer& buffer, const domain::RelayListView& view);
+output::Rendered render_relay_list(output::OutputBuffer& buffer, const RelayListView& view);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::relay

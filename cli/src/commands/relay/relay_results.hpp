@@ -3,10 +3,10 @@
 #include "output/alternative.hpp"
 #include "commands/relay/relay_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::relay {
 
-using RelayList = Alternative<struct RelayListTag, RelayListView>;
+using RelayList = output::Alternative<struct RelayListTag, RelayListView>;
 
-using RelayResults = AlternativeList<RelayList>;
+using RelayResults = output::AlternativeList<RelayList>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::relay

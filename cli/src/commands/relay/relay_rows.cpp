@@ -2,10 +2,10 @@
 #include "cli/families.hpp"
 
 // The `relay` family's part of the parser: its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::relay {
 namespace {
 
-using namespace table;
+using namespace cli::table;
 
 constexpr SubcommandRow<VariantOf<RelayCommand>> subcommands[] = {
     leaf<RelayCommand, RelayCommand::List>("list", item_list("relay list")),
@@ -13,7 +13,7 @@ constexpr SubcommandRow<VariantOf<RelayCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<RelayArgs> relay_rows =
+constinit const cli::table::FamilyRows<RelayArgs> relay_rows =
     family_group<RelayArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::relay

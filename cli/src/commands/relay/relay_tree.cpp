@@ -3,13 +3,13 @@
 
 // The `relay` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::relay {
 
-using namespace builders;
+using namespace cli::builders;
 
-CommandDef relay_tree() {
+cli::CommandDef relay_tree() {
   return group("relay", "Show relay configuration",
                {aliased(command("list", "List configured relays"), "ls")});
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::relay

@@ -11,7 +11,7 @@
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::relay {
 
 // Whether any relay is configured; a command that needs relays is
 // unconfigured without them.
@@ -21,12 +21,12 @@ inline constexpr platform::json::EnumWords<RelayReadiness, 2> relay_readiness_wo
     {RelayReadiness::unconfigured, "unconfigured"},
 }};
 
-inline CommandOutcome outcome_of(RelayReadiness state) {
+inline output::CommandOutcome outcome_of(RelayReadiness state) {
   switch (state) {
     case RelayReadiness::configured:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case RelayReadiness::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -49,35 +49,35 @@ struct RelayListView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::relay
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::RelayReadiness>
-    : WordEnumCodec<domain::RelayReadiness, domain::relay_readiness_words> {};
+struct Codec<commands::relay::RelayReadiness>
+    : WordEnumCodec<commands::relay::RelayReadiness, commands::relay::relay_readiness_words> {};
 
 template <>
-struct RecordSchema<domain::RelayEntryView> {
+struct RecordSchema<commands::relay::RelayEntryView> {
   static constexpr std::string_view name = "RelayEntryView";
   static constexpr FieldList fields{
-      field("url", &domain::RelayEntryView::url),
-      field("read", &domain::RelayEntryView::read),
-      field("write", &domain::RelayEntryView::write),
+      field("url", &commands::relay::RelayEntryView::url),
+      field("read", &commands::relay::RelayEntryView::read),
+      field("write", &commands::relay::RelayEntryView::write),
   };
 };
 
 template <>
-struct RecordSchema<domain::RelayListView> {
+struct RecordSchema<commands::relay::RelayListView> {
   static constexpr std::string_view name = "RelayListView";
   static constexpr FieldList fields{
-      field("state", &domain::RelayListView::state),
-      field("source", &domain::RelayListView::source),
-      field("publish_policy", &domain::RelayListView::publish_policy),
-      field("count", &domain::RelayListView::count),
-      field("reason", &domain::RelayListView::reason).omit_if_absent(),
-      field("relays", &domain::RelayListView::relays),
-      field("actions", &domain::RelayListView::actions),
+      field("state", &commands::relay::RelayListView::state),
+      field("source", &commands::relay::RelayListView::source),
+      field("publish_policy", &commands::relay::RelayListView::publish_policy),
+      field("count", &commands::relay::RelayListView::count),
+      field("reason", &commands::relay::RelayListView::reason).omit_if_absent(),
+      field("relays", &commands::relay::RelayListView::relays),
+      field("actions", &commands::relay::RelayListView::actions),
   };
 };
 

@@ -12,9 +12,9 @@
 namespace fenwold::commands::rpc {
 namespace {
 
-using domain::CommandOutcome;
-using runtime::daemon::DaemonRpcError;
-using Kind = DaemonRpcError::Kind;
+using output::CommandOutcome;
+using services::daemon::DaemonRpcError;
+using Kind = services::daemon::DaemonRpcError::Kind;
 
 constexpr std::string_view rpc_source = "daemon rpc · durable write plane";
 constexpr std::string_view start_daemon = "start fenwoldd and verify the rpc url";
@@ -26,8 +26,8 @@ struct FailureRow {
   std::vector<std::string> actions;
 };
 
-FailureRow<domain::RpcStatusState> status_failure(Kind kind) {
-  using State = domain::RpcStatusState;
+FailureRow<RpcStatusState> status_failure(Kind kind) {
+  using State = RpcStatusState;
   switch (kind) {
     case Kind::Unconfigured:
     case Kind::Unauthorized:
@@ -46,8 +46,8 @@ FailureRow<domain::RpcStatusState> status_failure(Kind kind) {
 }
 
 // Unlike the status, a refused token is an error here: the list needs none.
-FailureRow<domain::RpcSessionsState> sessions_failure(Kind kind) {
-  using State = domain::RpcSessionsState;
+FailureRow<RpcSessionsState> sessions_failure(Kind kind) {
+  using State = RpcSessionsState;
   switch (kind) {
     case Kind::MethodNotFound:
       return {State::unconfigured, {"enable nip46.public_jsonrpc_enabled in fenwoldd"}};
@@ -63,9 +63,9 @@ FailureRow<domain::RpcSessionsState> sessions_failure(Kind kind) {
   return {State::error, {}};
 }
 
-domain::RpcStatusView status_view(const runtime::daemon::BridgeStatusRemote& remote) {
-  domain::RpcStatusView view{
-      .state = remote.ready ? domain::RpcStatusState::ready : domain::RpcStatusState::degraded,
+RpcStatusView status_view(const services::daemon::BridgeStatusRemote& remote) {
+  RpcStatusView view{
+      .state = remote.ready ? RpcStatusState::ready : RpcStatusState::degraded,
       .auth_mode = remote.auth_mode,
       .signer_mode = remote.signer_mode,
       .default_signer_mode = remote.default_signer_mode,
@@ -93,9 +93,9 @@ domain::RpcStatusView status_view(const runtime::daemon::BridgeStatusRemote& rem
 
 }  // namespace
 
-domain::CommandOutput status(const runtime::RuntimeConfig& config) {
-  auto remote = runtime::daemon::bridge_status(runtime::daemon::configured_target(config));
-  domain::RpcStatusView view;
+output::CommandOutput status(const fenwold::config::RuntimeConfig& config) {
+  auto remote = services::daemon::bridge_status(services::daemon::configured_target(config));
+  RpcStatusView view;
   if (remote) {
     view = status_view(*remote);
   } else {
@@ -106,30 +106,30 @@ domain::CommandOutput status(const runtime::RuntimeConfig& config) {
   }
   view.source = rpc_source;
   view.url = platform::http::display_url(config.rpc.url);
-  const CommandOutcome outcome = outcome_of(view.state);
-  return {domain::RpcStatus{std::move(view)}, outcome};
+  const output::CommandOutcome outcome = outcome_of(view.state);
+  return {RpcStatus{std::move(view)}, outcome};
 }
 
-domain::CommandOutput sessions(const runtime::RuntimeConfig& config) {
+output::CommandOutput sessions(const fenwold::config::RuntimeConfig& config) {
   auto listed =
-      runtime::daemon::nip46_sessions_with_target(runtime::daemon::configured_target(config));
-  domain::RpcSessionsView view{.source = std::string(rpc_source),
-                               .url = platform::http::display_url(config.rpc.url)};
+      services::daemon::nip46_sessions_with_target(services::daemon::configured_target(config));
+  RpcSessionsView view{.source = std::string(rpc_source),
+                       .url = platform::http::display_url(config.rpc.url)};
   if (!listed) {
     auto failure = sessions_failure(listed.error().kind());
     view.state = failure.state;
     view.reason = listed.error().message();
     view.actions = std::move(failure.actions);
-    const CommandOutcome outcome = outcome_of(view.state);
-    return {domain::RpcSessions{std::move(view)}, outcome};
+    const output::CommandOutcome outcome = outcome_of(view.state);
+    return {RpcSessions{std::move(view)}, outcome};
   }
-  for (const runtime::daemon::Nip46SessionRemote& session : *listed) {
-    view.sessions.push_back(runtime::daemon::map_session_view(session));
+  for (const services::daemon::Nip46SessionRemote& session : *listed) {
+    view.sessions.push_back(services::daemon::map_session_view(session));
   }
   view.count = view.sessions.size();
-  view.state = view.count > 0 ? domain::RpcSessionsState::ready : domain::RpcSessionsState::empty;
-  const CommandOutcome outcome = outcome_of(view.state);
-  return {domain::RpcSessions{std::move(view)}, outcome};
+  view.state = view.count > 0 ? RpcSessionsState::ready : RpcSessionsState::empty;
+  const output::CommandOutcome outcome = outcome_of(view.state);
+  return {RpcSessions{std::move(view)}, outcome};
 }
 
 }  // namespace fenwold::commands::rpc

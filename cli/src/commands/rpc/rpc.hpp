@@ -7,10 +7,10 @@ namespace fenwold::commands::rpc {
 
 // `rpc status`: the daemon's bridge status; a failed call is the view's
 // state, never an error of the command.
-domain::CommandOutput status(const fenwold::runtime::RuntimeConfig& config);
+output::CommandOutput status(const fenwold::config::RuntimeConfig& config);
 
 // `rpc sessions`: the daemon's NIP-46 signer sessions, asked without the
 // bearer token.
-domain::CommandOutput sessions(const fenwold::runtime::RuntimeConfig& config);
+output::CommandOutput sessions(const fenwold::config::RuntimeConfig& config);
 
 }  // namespace fenwold::commands::rpc

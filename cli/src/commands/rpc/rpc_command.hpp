@@ -3,7 +3,7 @@
 #include <variant>
 
 // The `rpc` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::rpc {
 
 // One alternative per subcommand in help order, named by its canonical
 // word; an alias selects the same alternative.
@@ -16,4 +16,4 @@ struct RpcCommand {
 // The group record: the chosen subcommand.
 struct RpcArgs { RpcCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::rpc

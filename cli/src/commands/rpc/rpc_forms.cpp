@@ -11,33 +11,33 @@
 #include "commands/account/account_human.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::rpc {
 namespace {
 
-void add_present(std::vector<PairRow>& rows, std::string_view label,
+void add_present(std::vector<output::PairRow>& rows, std::string_view label,
                  const std::optional<std::string>& value) {
   if (value) rows.push_back({label, *value});
 }
 
 template <class T, class Show>
-void add_present(std::vector<OwnedPairRow>& rows, std::string_view label,
+void add_present(std::vector<output::OwnedPairRow>& rows, std::string_view label,
                  const std::optional<T>& value, Show show) {
   if (value) rows.push_back({label, show(*value)});
 }
 
 std::string decimal(std::uint64_t value) { return std::to_string(value); }
 
-std::string sessions_title(const domain::RpcSessionsView& view) {
+std::string sessions_title(const RpcSessionsView& view) {
   switch (view.state) {
-    case domain::RpcSessionsState::ready:
+    case RpcSessionsState::ready:
       return fmt::format("rpc · {} session{}", view.count, view.count == 1 ? "" : "s");
-    case domain::RpcSessionsState::empty:
+    case RpcSessionsState::empty:
       return "rpc · no public sessions";
-    case domain::RpcSessionsState::unavailable:
+    case RpcSessionsState::unavailable:
       return "rpc · sessions unavailable";
-    case domain::RpcSessionsState::unconfigured:
+    case RpcSessionsState::unconfigured:
       return "rpc · sessions unconfigured";
-    case domain::RpcSessionsState::error:
+    case RpcSessionsState::error:
       return "rpc · sessions error";
   }
   std::unreachable();
@@ -45,22 +45,28 @@ std::string sessions_title(const domain::RpcSessionsView& view) {
 
 }  // namespace
 
-Rendered AlternativeForm<domain::RpcStatus>::render(OutputBuffer& buffer,
-                                                    const domain::RpcStatusView& view) {
+}  // namespace fenwold::commands::rpc
+
+namespace fenwold::output {
+
+Rendered AlternativeForm<commands::rpc::RpcStatus>::render(
+    OutputBuffer& buffer, const commands::rpc::RpcStatusView& view) {
   const std::string_view state = platform::json::word_of(view.state);
   Rendered step = buffer.append(fmt::format("rpc · {}\n\n", state));
   std::vector<PairRow> rpc_rows{{"url", view.url}, {"status", state}};
-  add_present(rpc_rows, "auth mode", view.auth_mode);
-  add_present(rpc_rows, "signer mode", view.signer_mode);
-  add_present(rpc_rows, "default signer", view.default_signer_mode);
+  commands::rpc::add_present(rpc_rows, "auth mode", view.auth_mode);
+  commands::rpc::add_present(rpc_rows, "signer mode", view.signer_mode);
+  commands::rpc::add_present(rpc_rows, "default signer", view.default_signer_mode);
   if (step) step = render_pairs(buffer, "rpc", rpc_rows);
 
   std::vector<OwnedPairRow> bridge_rows;
-  add_present(bridge_rows, "bridge enabled", view.bridge_enabled, yes_no);
-  add_present(bridge_rows, "bridge ready", view.bridge_ready, yes_no);
-  add_present(bridge_rows, "relay count", view.relay_count, decimal);
-  add_present(bridge_rows, "retained jobs", view.retained_jobs, decimal);
-  add_present(bridge_rows, "job retention", view.job_status_retention, decimal);
+  commands::rpc::add_present(bridge_rows, "bridge enabled", view.bridge_enabled, yes_no);
+  commands::rpc::add_present(bridge_rows, "bridge ready", view.bridge_ready, yes_no);
+  commands::rpc::add_present(bridge_rows, "relay count", view.relay_count, commands::rpc::decimal);
+  commands::rpc::add_present(bridge_rows, "retained jobs", view.retained_jobs,
+                             commands::rpc::decimal);
+  commands::rpc::add_present(bridge_rows, "job retention", view.job_status_retention,
+                             commands::rpc::decimal);
   if (step && !bridge_rows.empty()) step = render_owned_pairs(buffer, "bridge", bridge_rows);
 
   if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
@@ -69,14 +75,14 @@ Rendered AlternativeForm<domain::RpcStatus>::render(OutputBuffer& buffer,
   return step;
 }
 
-Rendered AlternativeForm<domain::RpcSessions>::render(OutputBuffer& buffer,
-                                                      const domain::RpcSessionsView& view) {
-  Rendered step = buffer.append(sessions_title(view) + "\n\n");
+Rendered AlternativeForm<commands::rpc::RpcSessions>::render(
+    OutputBuffer& buffer, const commands::rpc::RpcSessionsView& view) {
+  Rendered step = buffer.append(commands::rpc::sessions_title(view) + "\n\n");
   if (step && !view.sessions.empty()) {
     Table table{.headers = {"session", "role", "auth", "authorized", "relays", "expires"}};
-    for (const domain::RpcSessionView& session : view.sessions) {
+    for (const commands::rpc::RpcSessionView& session : view.sessions) {
       table.rows.push_back({session.session_id, session.role, yes_no(session.auth_required),
-                            yes_no(session.authorized), decimal(session.relay_count),
+                            yes_no(session.authorized), commands::rpc::decimal(session.relay_count),
                             session.expires_in_secs ? fmt::format("{}s", *session.expires_in_secs)
                                                     : std::string("n/a")});
     }
@@ -90,9 +96,9 @@ Rendered AlternativeForm<domain::RpcSessions>::render(OutputBuffer& buffer,
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output
 
-namespace fenwold::render {
+namespace fenwold::commands::rpc {
 namespace {
 
 bool counts_as_ready(std::string_view status) {
@@ -100,26 +106,31 @@ bool counts_as_ready(std::string_view status) {
 }
 
 // "Name: detail", or the name alone when the detail is blank.
-std::string doctor_item(const domain::DoctorCheckView& check) {
-  const std::string label = humanize_machine_label(check.name);
+std::string doctor_item(const commands::doctor::DoctorCheckView& check) {
+  const std::string label = output::humanize_machine_label(check.name);
   const std::string_view detail = platform::text::trim_white_space(check.detail);
   return detail.empty() ? label : fmt::format("{}: {}", label, detail);
 }
 
 }  // namespace
 
-Rendered AlternativeForm<domain::Doctor>::render(OutputBuffer& buffer,
-                                                 const domain::DoctorView& view) {
+}  // namespace fenwold::commands::rpc
+
+namespace fenwold::output {
+
+Rendered AlternativeForm<commands::doctor::Doctor>::render(
+    OutputBuffer& buffer, const commands::doctor::DoctorView& view) {
   std::vector<std::string> ready;
   std::vector<std::string> attention;
-  for (const domain::DoctorCheckView& check : view.checks) {
-    (counts_as_ready(check.status) ? ready : attention).push_back(doctor_item(check));
+  for (const commands::doctor::DoctorCheckView& check : view.checks) {
+    (commands::rpc::counts_as_ready(check.status) ? ready : attention)
+        .push_back(commands::rpc::doctor_item(check));
   }
   Rendered step =
       render_checklist_summary(buffer, "Readiness check", ready, attention, view.actions);
   if (step) step = buffer.append(fmt::format("\nsource: {}\n\n", view.source));
-  if (step) step = render_account_resolution(buffer, view.account_resolution);
+  if (step) step = commands::account::render_account_resolution(buffer, view.account_resolution);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

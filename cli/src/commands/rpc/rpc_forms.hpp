@@ -10,30 +10,32 @@
 #include "output/output_buffer.hpp"
 
 // How `rpc status`, `rpc sessions` and `doctor` are rendered.
-namespace fenwold::render {
+
+namespace fenwold::output {
 
 template <>
-struct AlternativeForm<domain::RpcStatus> {
+struct AlternativeForm<commands::rpc::RpcStatus> {
   static constexpr std::string_view command_name = "rpc status";
-  static Rendered render(OutputBuffer& buffer, const domain::RpcStatusView& view);
-  static std::vector<FieldRow> details(const domain::RpcStatusView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::rpc::RpcStatusView& view);
+  static std::vector<FieldRow> details(const commands::rpc::RpcStatusView&) { return {}; }
 };
 
 template <>
-struct AlternativeForm<domain::RpcSessions> {
+struct AlternativeForm<commands::rpc::RpcSessions> {
   static constexpr std::string_view command_name = "rpc sessions";
-  static Rendered render(OutputBuffer& buffer, const domain::RpcSessionsView& view);
-  static std::vector<FieldRow> details(const domain::RpcSessionsView&) { return {}; }
-  static const std::vector<domain::RpcSessionView>& items(const domain::RpcSessionsView& view) {
+  static Rendered render(OutputBuffer& buffer, const commands::rpc::RpcSessionsView& view);
+  static std::vector<FieldRow> details(const commands::rpc::RpcSessionsView&) { return {}; }
+  static const std::vector<commands::rpc::RpcSessionView>& items(
+      const commands::rpc::RpcSessionsView& view) {
     return view.sessions;
   }
 };
 
 template <>
-struct AlternativeForm<domain::Doctor> {
+struct AlternativeForm<commands::doctor::Doctor> {
   static constexpr std::string_view command_name = "doctor";
-  static Rendered render(OutputBuffer& buffer, const domain::DoctorView& view);
-  static std::vector<FieldRow> details(const domain::DoctorView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::doctor::DoctorView& view);
+  static std::vector<FieldRow> details(const commands::doctor::DoctorView&) { return {}; }
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -6,12 +6,14 @@
 
 namespace fenwold::commands::rpc {
 
-DispatchResult dispatch_rpc(const cli::RpcArgs& args,
-                            const fenwold::runtime::RuntimeConfig& config) {
+output::DispatchResult dispatch_rpc(const RpcArgs& args,
+                                    const fenwold::config::RuntimeConfig& config) {
   struct Subcommand {
-    const fenwold::runtime::RuntimeConfig& config;
-    DispatchResult operator()(const cli::RpcCommand::Status&) const { return status(config); }
-    DispatchResult operator()(const cli::RpcCommand::Sessions&) const { return sessions(config); }
+    const fenwold::config::RuntimeConfig& config;
+    output::DispatchResult operator()(const RpcCommand::Status&) const { return status(config); }
+    output::DispatchResult operator()(const RpcCommand::Sessions&) const {
+      return sessions(config);
+    }
   };
   return std::visit(Subcommand{config}, args.command.value);
 }

@@ -7,7 +7,7 @@
 namespace fenwold::commands::rpc {
 
 // The `rpc` family's subcommands.
-DispatchResult dispatch_rpc(const cli::RpcArgs& args,
-                            const fenwold::runtime::RuntimeConfig& config);
+output::DispatchResult dispatch_rpc(const RpcArgs& args,
+                                    const fenwold::config::RuntimeConfig& config);
 
 }  // namespace fenwold::commands::rpc

@@ -3,11 +3,11 @@
 #include "output/alternative.hpp"
 #include "commands/rpc/rpc_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::rpc {
 
-using RpcStatus = Alternative<struct RpcStatusTag, RpcStatusView>;
-using RpcSessions = Alternative<struct RpcSessionsTag, RpcSessionsView>;
+using RpcStatus = output::Alternative<struct RpcStatusTag, RpcStatusView>;
+using RpcSessions = output::Alternative<struct RpcSessionsTag, RpcSessionsView>;
 
-using RpcResults = AlternativeList<RpcStatus, RpcSessions>;
+using RpcResults = output::AlternativeList<RpcStatus, RpcSessions>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::rpc

@@ -2,10 +2,10 @@
 #include "cli/families.hpp"
 
 // The `rpc` family's part of the parser: its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::rpc {
 namespace {
 
-using namespace table;
+using namespace cli::table;
 
 constexpr SubcommandRow<VariantOf<RpcCommand>> subcommands[] = {
     leaf<RpcCommand, RpcCommand::Status>("status", named("rpc status")),
@@ -14,7 +14,6 @@ constexpr SubcommandRow<VariantOf<RpcCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<RpcArgs> rpc_rows =
-    family_group<RpcArgs, subcommands>();
+constinit const cli::table::FamilyRows<RpcArgs> rpc_rows = family_group<RpcArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::rpc

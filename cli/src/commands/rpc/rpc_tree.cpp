@@ -3,12 +3,12 @@
 
 // The `rpc` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::rpc {
 
-using namespace builders;
+using namespace cli::builders;
 
-CommandDef rpc_tree() {
+cli::CommandDef rpc_tree() {
   return status_group("rpc", "Show runtime bridge status", {"status", "sessions"});
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::rpc

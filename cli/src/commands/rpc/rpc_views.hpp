@@ -12,7 +12,7 @@
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::rpc {
 
 // Degraded: the bridge answered but is not ready for publish traffic.
 enum class RpcStatusState { ready, degraded, unconfigured, unavailable, error };
@@ -25,17 +25,17 @@ inline constexpr platform::json::EnumWords<RpcStatusState, 5> rpc_status_state_w
 }};
 
 // A degraded bridge is still an answer: the status command succeeded.
-inline CommandOutcome outcome_of(RpcStatusState state) {
+inline output::CommandOutcome outcome_of(RpcStatusState state) {
   switch (state) {
     case RpcStatusState::ready:
     case RpcStatusState::degraded:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case RpcStatusState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case RpcStatusState::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case RpcStatusState::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
   }
   std::unreachable();
 }
@@ -88,17 +88,17 @@ inline constexpr platform::json::EnumWords<RpcSessionsState, 5> rpc_sessions_sta
     {RpcSessionsState::error, "error"},
 }};
 
-inline CommandOutcome outcome_of(RpcSessionsState state) {
+inline output::CommandOutcome outcome_of(RpcSessionsState state) {
   switch (state) {
     case RpcSessionsState::ready:
     case RpcSessionsState::empty:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case RpcSessionsState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case RpcSessionsState::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case RpcSessionsState::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
   }
   std::unreachable();
 }
@@ -114,20 +114,20 @@ struct RpcSessionsView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::rpc
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::RpcStatusState>
-    : WordEnumCodec<domain::RpcStatusState, domain::rpc_status_state_words> {};
+struct Codec<commands::rpc::RpcStatusState>
+    : WordEnumCodec<commands::rpc::RpcStatusState, commands::rpc::rpc_status_state_words> {};
 template <>
-struct Codec<domain::RpcSessionsState>
-    : WordEnumCodec<domain::RpcSessionsState, domain::rpc_sessions_state_words> {};
+struct Codec<commands::rpc::RpcSessionsState>
+    : WordEnumCodec<commands::rpc::RpcSessionsState, commands::rpc::rpc_sessions_state_words> {};
 
 template <>
-struct RecordSchema<domain::RpcStatusView> {
-  using View = domain::RpcStatusView;
+struct RecordSchema<commands::rpc::RpcStatusView> {
+  using View = commands::rpc::RpcStatusView;
   static constexpr std::string_view name = "RpcStatusView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -156,8 +156,8 @@ struct RecordSchema<domain::RpcStatusView> {
 };
 
 template <>
-struct RecordSchema<domain::RpcSessionView> {
-  using View = domain::RpcSessionView;
+struct RecordSchema<commands::rpc::RpcSessionView> {
+  using View = commands::rpc::RpcSessionView;
   static constexpr std::string_view name = "RpcSessionView";
   static constexpr FieldList fields{
       field("session_id", &View::session_id),
@@ -174,8 +174,8 @@ struct RecordSchema<domain::RpcSessionView> {
 };
 
 template <>
-struct RecordSchema<domain::RpcSessionsView> {
-  using View = domain::RpcSessionsView;
+struct RecordSchema<commands::rpc::RpcSessionsView> {
+  using View = commands::rpc::RpcSessionsView;
   static constexpr std::string_view name = "RpcSessionsView";
   static constexpr FieldList fields{
       field("state", &View::state),

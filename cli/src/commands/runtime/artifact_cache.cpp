@@ -10,11 +10,11 @@
 
 #include "fenwold/platform/text/utf8.hpp"
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
 std::string format_of(std::string_view extension) {
   if (extension == ".tar.gz") {
@@ -24,9 +24,10 @@ std::string format_of(std::string_view extension) {
   return first == std::string_view::npos ? std::string() : std::string(extension.substr(first));
 }
 
-RuntimeError io_error(const std::filesystem::path& directory, const std::error_code& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::Io,
-                            fmt::format("{}: {}", directory.string(), error.message()));
+output::RuntimeError io_error(const std::filesystem::path& directory,
+                              const std::error_code& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io,
+                                    fmt::format("{}: {}", directory.string(), error.message()));
 }
 
 // A folder as the system knows it, whatever path leads there.
@@ -43,13 +44,10 @@ std::optional<FolderIdentity> identity_of(const std::filesystem::path& folder) {
 // `enclosing` holds the folders being searched above `directory`: a
 // symlink back to one of them is not followed again, so a link loop in the
 // cache neither repeats a match nor makes the search endless.
-std::expected<void, RuntimeError> collect_below(const std::filesystem::path& directory,
-                                                std::string_view runtime_name,
-                                                std::string_view extension,
-                                                const std::string& prefix,
-                                                const std::string& suffix,
-                                                std::vector<FolderIdentity>& enclosing,
-                                                std::vector<ResolvedManagedArtifact>& found) {
+std::expected<void, output::RuntimeError> collect_below(
+    const std::filesystem::path& directory, std::string_view runtime_name,
+    std::string_view extension, const std::string& prefix, const std::string& suffix,
+    std::vector<FolderIdentity>& enclosing, std::vector<ResolvedManagedArtifact>& found) {
   std::error_code failed;
   for (std::filesystem::directory_iterator entry(directory, failed), end;
        !failed && entry != end; entry.increment(failed)) {
@@ -75,8 +73,8 @@ std::expected<void, RuntimeError> collect_below(const std::filesystem::path& dir
       continue;
     }
     if (name.size() < prefix.size() + suffix.size()) {
-      return std::unexpected(RuntimeError::message(fmt::format(
-          "invalid cached artifact name `{}` under {}", name, directory.string())));
+      return std::unexpected(output::RuntimeError::message(
+          fmt::format("invalid cached artifact name `{}` under {}", name, directory.string())));
     }
     found.push_back({.archive_path = path,
                      .archive_format = format_of(extension),
@@ -92,7 +90,7 @@ std::expected<void, RuntimeError> collect_below(const std::filesystem::path& dir
 
 }  // namespace
 
-std::expected<void, RuntimeError> collect_cached_artifacts(
+std::expected<void, output::RuntimeError> collect_cached_artifacts(
     const std::filesystem::path& directory, std::string_view runtime_name,
     std::string_view target_id, std::string_view extension,
     std::vector<ResolvedManagedArtifact>& found) {
@@ -103,4 +101,4 @@ std::expected<void, RuntimeError> collect_cached_artifacts(
   return collect_below(directory, runtime_name, extension, prefix, suffix, enclosing, found);
 }
 
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

@@ -8,7 +8,7 @@
 
 #include "output/runtime_error.hpp"
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 
 // One runtime archive found in the local artifact cache.
 struct ResolvedManagedArtifact {
@@ -27,9 +27,9 @@ struct ResolvedManagedArtifact {
 // error of a folder that cannot be read; the message "invalid cached
 // artifact name `{name}` under {folder}" for a name whose prefix and suffix
 // overlap.
-std::expected<void, domain::RuntimeError> collect_cached_artifacts(
+std::expected<void, output::RuntimeError> collect_cached_artifacts(
     const std::filesystem::path& directory, std::string_view runtime_name,
     std::string_view target_id, std::string_view extension,
     std::vector<ResolvedManagedArtifact>& found);
 
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

@@ -16,14 +16,14 @@
 #include "fenwold_runtime_manager/registry.hpp"
 #include "commands/runtime/managed_install.hpp"
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 
 namespace {
 
-using domain::RuntimeError;
 using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
+using output::RuntimeError;
 namespace lifecycle = fenwold_runtime_manager::lifecycle;
 namespace managed = fenwold_runtime_manager::managed;
 using fenwold_runtime_manager::paths::lies_below;
@@ -33,8 +33,8 @@ constexpr std::string_view missing_paths =
     "active managed runtime is missing predicted instance paths";
 constexpr std::string_view identity_file_name = "identity.secret.json";
 
-RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::RuntimeManager, error.message());
+output::RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager, error.message());
 }
 
 std::string not_installed(const ManagedRuntimeTarget& target) {
@@ -53,9 +53,9 @@ ManagedRuntimeActionReport done(const ManagedRuntimeTarget& target, ManagedRunti
 
 // Writes "instance.toml" and puts the record into the registry under its
 // lock; the context sees the registry as saved.
-std::expected<void, RuntimeError> record_instance(ManagedRuntimeContext& context,
-                                                  const ManagedRuntimeTarget& target,
-                                                  const ManagedRuntimeInstanceRecord& record) {
+std::expected<void, output::RuntimeError> record_instance(
+    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target,
+    const ManagedRuntimeInstanceRecord& record) {
   if (auto written = lifecycle::write_instance_metadata(*target.instance_paths, record); !written) {
     return std::unexpected(manager_error(written.error()));
   }
@@ -75,8 +75,8 @@ std::expected<void, RuntimeError> record_instance(ManagedRuntimeContext& context
 
 // The record's binary may only be a regular file inside the install
 // folder: the registry is a plain file any local process can edit.
-std::expected<void, RuntimeError> check_installed_binary(const ManagedRuntimeInstanceRecord& record,
-                                                         const std::filesystem::path& install_dir) {
+std::expected<void, output::RuntimeError> check_installed_binary(
+    const ManagedRuntimeInstanceRecord& record, const std::filesystem::path& install_dir) {
   const std::filesystem::path binary = record.binary_path.lexically_normal();
   std::error_code status_failed;
   const bool regular = std::filesystem::symlink_status(binary, status_failed).type() ==
@@ -101,8 +101,8 @@ std::expected<void, RuntimeError> check_installed_binary(const ManagedRuntimeIns
 // The registry as it is once the instance's lock is held: a command that
 // held it before may have changed the instance's record since the context
 // was loaded.
-std::expected<void, RuntimeError> reread_record(ManagedRuntimeContext& context,
-                                                ManagedRuntimeTarget& target) {
+std::expected<void, output::RuntimeError> reread_record(ManagedRuntimeContext& context,
+                                                        ManagedRuntimeTarget& target) {
   auto registry =
       fenwold_runtime_manager::registry::load_registry(context.shared_paths.instance_registry_path);
   if (!registry) {
@@ -120,7 +120,7 @@ std::expected<void, RuntimeError> reread_record(ManagedRuntimeContext& context,
   return {};
 }
 
-std::expected<ManagedRuntimeActionReport, RuntimeError> uninstall(
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> uninstall(
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
     return runtime_action_unconfigured(target, ManagedRuntimeAction::Uninstall,
@@ -154,8 +154,8 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> uninstall(
                           target.instance_id, removed_root.string()));
 }
 
-std::expected<ManagedRuntimeActionReport, RuntimeError> restart(
-    const RuntimeConfig& config, const platform::clock::Clock& clock,
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> restart(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   auto stopped = stop_managed_fenwoldd(clock, context, target);
   if (!stopped || stopped->code != managed::ReportCode::reported) {
@@ -178,8 +178,8 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> restart(
   return report;
 }
 
-std::expected<ManagedRuntimeActionReport, RuntimeError> perform(
-    const RuntimeConfig& config, const platform::clock::Clock& clock,
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> perform(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target,
     ManagedRuntimeAction action) {
   switch (action) {
@@ -222,9 +222,10 @@ std::string rfc3339_utc(std::chrono::system_clock::time_point time) {
                      fraction);
 }
 
-std::expected<ManagedRuntimeActionReport, RuntimeError> inspect_action(
-    const RuntimeConfig& config, const platform::clock::Clock& clock, std::string_view runtime_id,
-    std::optional<std::string_view> instance_id, ManagedRuntimeAction action) {
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> inspect_action(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+    std::string_view runtime_id, std::optional<std::string_view> instance_id,
+    ManagedRuntimeAction action) {
   auto context = load_management_context(config);
   FENWOLD_TRY(context);
   auto target = managed::resolve_runtime_target(*context, runtime_id, instance_id);
@@ -237,8 +238,8 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> inspect_action(
   return execute_action(config, clock, *context, std::move(*target), action);
 }
 
-std::expected<ManagedRuntimeActionReport, RuntimeError> execute_action(
-    const RuntimeConfig& config, const platform::clock::Clock& clock,
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> execute_action(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, ManagedRuntimeTarget target, ManagedRuntimeAction action) {
   if (target.runtime_id != daemon_name) {
     return managed::inspect_runtime_action(
@@ -259,8 +260,8 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> execute_action(
   return perform(config, clock, context, target, action);
 }
 
-std::expected<ManagedRuntimeActionReport, RuntimeError> start_managed_fenwoldd(
-    const RuntimeConfig& config, const platform::clock::Clock& clock,
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> start_managed_fenwoldd(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
     return runtime_action_unconfigured(target, ManagedRuntimeAction::Start,
@@ -304,7 +305,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> start_managed_fenwoldd(
                           daemon_name, target.instance_id, *pid, record.config_path.string()));
 }
 
-std::expected<ManagedRuntimeActionReport, RuntimeError> stop_managed_fenwoldd(
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> stop_managed_fenwoldd(
     const platform::clock::Clock& clock, ManagedRuntimeContext& context,
     const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
@@ -328,4 +329,4 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> stop_managed_fenwoldd(
                                 target.instance_id));
 }
 
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

@@ -11,7 +11,7 @@
 #include "commands/runtime/management_context.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 
 // `time` in UTC as RFC 3339 text with the offset "+00:00" and as many
 // fraction digits (none, 3, 6 or 9) as it needs.
@@ -21,30 +21,31 @@ std::string rfc3339_utc(std::chrono::system_clock::time_point time);
 // and runs `action` on it when it is an active managed target; any other
 // target gets its refusal report and nothing is written. Start and stop
 // times are read from `clock`.
-std::expected<ManagedRuntimeActionReport, domain::RuntimeError> inspect_action(
-    const RuntimeConfig& config, const platform::clock::Clock& clock, std::string_view runtime_id,
-    std::optional<std::string_view> instance_id, ManagedRuntimeAction action);
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> inspect_action(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+    std::string_view runtime_id, std::optional<std::string_view> instance_id,
+    ManagedRuntimeAction action);
 
 // Runs `action` on an active target: only "fenwoldd" is admitted (others
 // get a "deferred" report); install, uninstall, start, stop or restart.
 // The action holds the instance's lock throughout and sees the instance's
 // record as the registry holds it once the lock is taken, so commands on
 // one instance run one after the other.
-std::expected<ManagedRuntimeActionReport, domain::RuntimeError> execute_action(
-    const RuntimeConfig& config, const platform::clock::Clock& clock,
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> execute_action(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, ManagedRuntimeTarget target, ManagedRuntimeAction action);
 
 // Starts the installed daemon unless it already runs, with its settings
 // file and identity path, and records the start time `clock` gives. The
 // binary named by the record must be a regular file inside the instance's
 // install folder.
-std::expected<ManagedRuntimeActionReport, domain::RuntimeError> start_managed_fenwoldd(
-    const RuntimeConfig& config, const platform::clock::Clock& clock,
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> start_managed_fenwoldd(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target);
 
 // Stops the daemon if it runs and records the stop time either way.
-std::expected<ManagedRuntimeActionReport, domain::RuntimeError> stop_managed_fenwoldd(
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> stop_managed_fenwoldd(
     const platform::clock::Clock& clock, ManagedRuntimeContext& context,
     const ManagedRuntimeTarget& target);
 
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

@@ -10,14 +10,14 @@
 #include "fenwold_runtime_manager/registry.hpp"
 #include "commands/runtime/managed_settings.hpp"
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 
 namespace {
 
-using domain::RuntimeError;
 using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
+using output::RuntimeError;
 namespace lifecycle = fenwold_runtime_manager::lifecycle;
 namespace managed = fenwold_runtime_manager::managed;
 
@@ -25,12 +25,12 @@ constexpr std::string_view daemon_name = "fenwoldd";
 constexpr std::string_view token_key = "config.bridge.bearer_token";
 constexpr std::string_view token_mask = "********";
 
-RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::RuntimeManager, error.message());
+output::RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager, error.message());
 }
 
-std::expected<void, RuntimeError> write_token(const std::filesystem::path& path,
-                                              const std::string& token) {
+std::expected<void, output::RuntimeError> write_token(const std::filesystem::path& path,
+                                                      const std::string& token) {
   if (auto written = lifecycle::write_secret_file(
           path, {reinterpret_cast<const std::uint8_t*>(token.data()), token.size()});
       !written) {
@@ -41,16 +41,16 @@ std::expected<void, RuntimeError> write_token(const std::filesystem::path& path,
 
 // Applies `key` to the settings and the record; the token file follows a
 // change of the bridge at once.
-std::expected<void, RuntimeError> apply_key(const RuntimeConfigMutationRequest& request,
-                                            ManagedFenwolddSettingsFile& settings,
-                                            ManagedRuntimeInstanceRecord& record,
-                                            const std::filesystem::path& token_path) {
+std::expected<void, output::RuntimeError> apply_key(const RuntimeConfigMutationRequest& request,
+                                                    ManagedFenwolddSettingsFile& settings,
+                                                    ManagedRuntimeInstanceRecord& record,
+                                                    const std::filesystem::path& token_path) {
   const std::string& key = request.key;
   auto& bridge = settings.config.bridge;
   if (key == "config.bridge.enabled") {
     const std::string_view flag = platform::text::trim_white_space(request.value);
     if (flag != "true" && flag != "false") {
-      return std::unexpected(RuntimeError::message(
+      return std::unexpected(output::RuntimeError::message(
           fmt::format("managed config key `{}` must be `true` or `false`, got `{}`", key, flag)));
     }
     bridge.enabled = flag == "true";
@@ -59,8 +59,8 @@ std::expected<void, RuntimeError> apply_key(const RuntimeConfigMutationRequest& 
       record.secret_material_ref.reset();
       if (auto removed = platform::fs::remove_file(token_path);
           !removed && !removed.error().is_not_found()) {
-        return std::unexpected(RuntimeError::wrap(
-            RuntimeError::Kind::Io,
+        return std::unexpected(output::RuntimeError::wrap(
+            output::RuntimeError::Kind::Io,
             fmt::format("{}: {}", token_path.string(), removed.error().message())));
       }
     }
@@ -70,7 +70,7 @@ std::expected<void, RuntimeError> apply_key(const RuntimeConfigMutationRequest& 
                      key == "config.rpc.addr" || key == token_key ||
                      key == "config.bridge.state_path";
   if (!known) {
-    return std::unexpected(RuntimeError::message(fmt::format(
+    return std::unexpected(output::RuntimeError::message(fmt::format(
         "unsupported managed {} config key `{}`; supported keys: metadata.name, "
         "config.logs_dir, config.rpc.addr, config.bridge.enabled, config.bridge.bearer_token, "
         "config.bridge.state_path",
@@ -100,8 +100,8 @@ std::expected<void, RuntimeError> apply_key(const RuntimeConfigMutationRequest& 
 
 }  // namespace
 
-std::expected<ManagedRuntimeActionReport, RuntimeError> apply_config_set(
-    const RuntimeConfig& config, const RuntimeConfigMutationRequest& request) {
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set(
+    const fenwold::config::RuntimeConfig& config, const RuntimeConfigMutationRequest& request) {
   auto context = load_management_context(config);
   FENWOLD_TRY(context);
   std::optional<std::string_view> instance;
@@ -143,15 +143,15 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> apply_config_set(
   ManagedRuntimeInstanceRecord record = *target->instance_record;
   auto text = platform::fs::read_file(record.config_path);
   if (!text) {
-    return std::unexpected(RuntimeError::wrap(
-        RuntimeError::Kind::Io,
+    return std::unexpected(output::RuntimeError::wrap(
+        output::RuntimeError::Kind::Io,
         fmt::format("{}: {}", record.config_path.string(), text.error().message())));
   }
   auto settings = parse_managed_settings(*text);
   if (!settings) {
     return std::unexpected(
-        RuntimeError::message(fmt::format("parse managed {} config {}: {}", daemon_name,
-                                          record.config_path.string(), settings.error())));
+        output::RuntimeError::message(fmt::format("parse managed {} config {}: {}", daemon_name,
+                                                  record.config_path.string(), settings.error())));
   }
   const std::filesystem::path token_path = paths.secrets_dir / "bridge-bearer-token.txt";
   const std::filesystem::path identity_path = paths.secrets_dir / "identity.secret.json";
@@ -165,7 +165,7 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> apply_config_set(
   }
   if (bridge.enabled) {
     if (!bridge.bearer_token) {
-      return std::unexpected(RuntimeError::message(
+      return std::unexpected(output::RuntimeError::message(
           fmt::format("managed {} bridge is enabled but bearer_token is missing", daemon_name)));
     }
     FENWOLD_TRY(write_token(token_path, *bridge.bearer_token));
@@ -198,4 +198,4 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> apply_config_set(
   return report;
 }
 
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

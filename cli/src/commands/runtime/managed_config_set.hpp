@@ -8,7 +8,7 @@
 #include "commands/runtime/management_context.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 
 // The arguments of `runtime config set`, exactly as typed.
 struct RuntimeConfigMutationRequest {
@@ -25,7 +25,7 @@ struct RuntimeConfigMutationRequest {
 // unparsable settings file and an enabled bridge without a token are
 // errors. A bearer token given as the value never appears in a report or
 // error.
-std::expected<ManagedRuntimeActionReport, domain::RuntimeError> apply_config_set(
-    const RuntimeConfig& config, const RuntimeConfigMutationRequest& request);
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set(
+    const fenwold::config::RuntimeConfig& config, const RuntimeConfigMutationRequest& request);
 
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

@@ -18,15 +18,15 @@
 #include "commands/runtime/artifact_cache.hpp"
 #include "commands/runtime/managed_settings.hpp"
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 
 namespace {
 
-using domain::RuntimeError;
 using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
 using fenwold_runtime_manager::paths::ManagedRuntimeInstancePaths;
+using output::RuntimeError;
 namespace resolve = fenwold_runtime_distribution::resolve;
 
 constexpr std::string_view daemon_name = "fenwoldd";
@@ -38,16 +38,17 @@ constexpr std::string_view bridge_state_file = "bridge/bridge-jobs.json";
 constexpr std::string_view fallback_mode = "interactive_user_managed";
 constexpr std::size_t token_bytes = 24;
 
-RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::RuntimeManager, error.message());
+output::RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager, error.message());
 }
 
-RuntimeError distribution_error(const resolve::FenwoldRuntimeDistributionError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::RuntimeDistribution, error.message());
+output::RuntimeError distribution_error(const resolve::FenwoldRuntimeDistributionError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeDistribution,
+                                    error.message());
 }
 
 // The one archive of the daemon for the resolved target in the cache.
-std::expected<ResolvedManagedArtifact, RuntimeError> cached_artifact(
+std::expected<ResolvedManagedArtifact, output::RuntimeError> cached_artifact(
     const std::filesystem::path& cache, const std::string& target, const std::string& extension) {
   std::vector<ResolvedManagedArtifact> found;
   std::error_code missing;
@@ -58,12 +59,12 @@ std::expected<ResolvedManagedArtifact, RuntimeError> cached_artifact(
     }
   }
   if (found.empty()) {
-    return std::unexpected(RuntimeError::message(fmt::format(
-        "no cached {} artifact found under {} for target {}{}", daemon_name, cache.string(),
-        target, extension)));
+    return std::unexpected(output::RuntimeError::message(
+        fmt::format("no cached {} artifact found under {} for target {}{}", daemon_name,
+                    cache.string(), target, extension)));
   }
   if (found.size() > 1) {
-    return std::unexpected(RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         fmt::format("multiple cached {} artifacts found under {}; keep exactly one matching "
                     "target {}{}",
                     daemon_name, cache.string(), target, extension)));
@@ -73,11 +74,11 @@ std::expected<ResolvedManagedArtifact, RuntimeError> cached_artifact(
 
 // The token's random bytes and its hex text stay in wiped memory until the
 // token file and the settings are written.
-std::expected<platform::secret::SecretString, RuntimeError> generate_bearer_token() {
+std::expected<platform::secret::SecretString, output::RuntimeError> generate_bearer_token() {
   platform::secret::SecretBytes bytes(token_bytes);
   if (auto filled = platform::secret::fill_secure_random(bytes.span()); !filled) {
-    return std::unexpected(
-        RuntimeError::message(fmt::format("generate bridge token: {}", filled.error().message())));
+    return std::unexpected(output::RuntimeError::message(
+        fmt::format("generate bridge token: {}", filled.error().message())));
   }
   platform::secret::SecretBytes text(2 * token_bytes);
   platform::secret::write_hex(bytes.span(), text.span());
@@ -100,7 +101,7 @@ ManagedFenwolddSettingsFile installed_settings(const ManagedRuntimeInstancePaths
 
 }  // namespace
 
-std::expected<ManagedRuntimeActionReport, RuntimeError> install_managed_daemon(
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_daemon(
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
     return runtime_action_unconfigured(
@@ -182,4 +183,4 @@ std::expected<ManagedRuntimeActionReport, RuntimeError> install_managed_daemon(
   return report;
 }
 
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

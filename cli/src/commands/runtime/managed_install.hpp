@@ -5,7 +5,7 @@
 #include "output/runtime_error.hpp"
 #include "commands/runtime/management_context.hpp"
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 
 // Installs the platform daemon on `target` from the single matching
 // archive of the artifact cache: unpacks it (the previous installation
@@ -16,7 +16,7 @@ namespace fenwold::runtime::management {
 // running daemon. A target without instance paths gets the "not installed"
 // report; the first failing step ends the action with its error, leaving
 // what earlier steps wrote.
-std::expected<ManagedRuntimeActionReport, domain::RuntimeError> install_managed_daemon(
+std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_daemon(
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target);
 
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

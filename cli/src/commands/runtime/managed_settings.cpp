@@ -13,7 +13,7 @@
 
 namespace fenwold::platform::json {
 
-using namespace fenwold::runtime::management;
+using namespace fenwold::commands::runtime;
 
 // The bearer token is text like any other, but a value of the wrong kind is
 // named by its kind alone: its content, a hand-written token, is the secret.
@@ -110,17 +110,17 @@ struct RecordSchema<ManagedFenwolddSettingsFile> {
 
 }  // namespace fenwold::platform::json
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 
 namespace {
 
-using domain::RuntimeError;
 using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
+using output::RuntimeError;
 
 constexpr std::string_view runtime_name = "fenwoldd";
 
-RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
-  return RuntimeError::wrap(RuntimeError::Kind::RuntimeManager, error.message());
+output::RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager, error.message());
 }
 
 }  // namespace
@@ -135,11 +135,11 @@ std::expected<std::string, std::string> managed_settings_text(
   return std::move(*text);
 }
 
-std::expected<void, RuntimeError> save_managed_fenwoldd_settings(
+std::expected<void, output::RuntimeError> save_managed_fenwoldd_settings(
     const std::filesystem::path& path, const ManagedFenwolddSettingsFile& settings) {
   auto text = managed_settings_text(settings);
   if (!text) {
-    return std::unexpected(RuntimeError::message(fmt::format(
+    return std::unexpected(output::RuntimeError::message(fmt::format(
         "serialize managed {} config {}: {}", runtime_name, path.string(), text.error())));
   }
   if (auto parent = fenwold_runtime_manager::lifecycle::ensure_parent_dir(path); !parent) {
@@ -168,10 +168,10 @@ std::expected<ManagedFenwolddSettingsFile, std::string> parse_managed_settings(
   return std::move(*settings);
 }
 
-std::expected<std::string, RuntimeError> rpc_addr_to_http_url(std::string_view addr) {
+std::expected<std::string, output::RuntimeError> rpc_addr_to_http_url(std::string_view addr) {
   const std::string_view trimmed = platform::text::trim_white_space(addr);
   if (trimmed.empty()) {
-    return std::unexpected(RuntimeError::message("managed rpc addr must not be empty"));
+    return std::unexpected(output::RuntimeError::message("managed rpc addr must not be empty"));
   }
   if (trimmed.find("://") != std::string_view::npos) {
     return std::string(trimmed);
@@ -179,14 +179,14 @@ std::expected<std::string, RuntimeError> rpc_addr_to_http_url(std::string_view a
   return "http://" + std::string(trimmed);
 }
 
-std::expected<std::string, RuntimeError> non_empty_value(std::string_view key,
-                                                         std::string_view value) {
+std::expected<std::string, output::RuntimeError> non_empty_value(std::string_view key,
+                                                                 std::string_view value) {
   const std::string_view trimmed = platform::text::trim_white_space(value);
   if (trimmed.empty()) {
-    return std::unexpected(
-        RuntimeError::message(fmt::format("managed config key `{}` must not be empty", key)));
+    return std::unexpected(output::RuntimeError::message(
+        fmt::format("managed config key `{}` must not be empty", key)));
   }
   return std::string(trimmed);
 }
 
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

@@ -3,28 +3,28 @@
 #include "fenwold_runtime_manager/contract_parser.hpp"
 #include "fenwold_runtime_paths/selection.hpp"
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
-std::expected<ManagedRuntimeContext, RuntimeError> load_management_context(
-    const RuntimeConfig& config) {
+std::expected<ManagedRuntimeContext, output::RuntimeError> load_management_context(
+    const fenwold::config::RuntimeConfig& config) {
   auto contract = fenwold_runtime_manager::parse_contract_str(
       fenwold_runtime_manager::MANAGEMENT_CONTRACT_TOML);
   if (!contract) {
-    return std::unexpected(
-        RuntimeError::wrap(RuntimeError::Kind::RuntimeManager, contract.error().message()));
+    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager,
+                                                      contract.error().message()));
   }
   auto selection = fenwold_runtime_paths::FenwoldRuntimePathSelection::from_profile_value(
       config.paths.profile, config.paths.repo_local_root);
   if (!selection) {
-    return std::unexpected(RuntimeError::message(selection.error().message()));
+    return std::unexpected(output::RuntimeError::message(selection.error().message()));
   }
   auto context = fenwold_runtime_manager::managed::load_management_context_with_selection(
       std::move(*contract), fenwold_runtime_paths::FenwoldPathResolver::current(), *selection);
   if (!context) {
-    return std::unexpected(
-        RuntimeError::wrap(RuntimeError::Kind::RuntimeManager, context.error().message()));
+    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager,
+                                                      context.error().message()));
   }
   return std::move(*context);
 }
@@ -45,4 +45,4 @@ ManagedRuntimeActionReport runtime_action_unconfigured(const ManagedRuntimeTarge
   return report;
 }
 
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

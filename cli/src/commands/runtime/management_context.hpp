@@ -8,7 +8,7 @@
 #include "fenwold_runtime_manager/managed_reports.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime::management {
+namespace fenwold::commands::runtime {
 
 using fenwold_runtime_manager::managed::ManagedRuntimeAction;
 using fenwold_runtime_manager::managed::ManagedRuntimeActionReport;
@@ -19,8 +19,8 @@ using fenwold_runtime_manager::managed::ManagedRuntimeTarget;
 // for the configured path profile, and the registry. Failures: the
 // runtime manager error (contract, mode, paths, registry), or the message
 // of a path profile that is no profile.
-std::expected<ManagedRuntimeContext, domain::RuntimeError> load_management_context(
-    const RuntimeConfig& config);
+std::expected<ManagedRuntimeContext, output::RuntimeError> load_management_context(
+    const fenwold::config::RuntimeConfig& config);
 
 // The "not installed" report of `action` for `target`: state
 // "not_installed", code 1, `detail` as given.
@@ -28,4 +28,4 @@ ManagedRuntimeActionReport runtime_action_unconfigured(const ManagedRuntimeTarge
                                                        ManagedRuntimeAction action,
                                                        std::string detail);
 
-}  // namespace fenwold::runtime::management
+}  // namespace fenwold::commands::runtime

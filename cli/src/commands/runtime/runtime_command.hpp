@@ -5,7 +5,7 @@
 #include <variant>
 
 // The `runtime` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::runtime {
 
 struct RuntimeTargetArgs {
   std::string runtime{};
@@ -43,4 +43,4 @@ struct RuntimeCommand {
 // The group record: the chosen subcommand.
 struct RuntimeArgs { RuntimeCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::runtime

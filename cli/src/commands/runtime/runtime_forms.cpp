@@ -9,18 +9,18 @@
 
 #include "output/value_texts.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::runtime {
 
 namespace {
 
-using Rows = std::vector<OwnedPairRow>;
+using Rows = std::vector<output::OwnedPairRow>;
 
 void add_present(Rows& rows, std::string_view label, const std::optional<std::string>& value) {
   if (value) rows.push_back({label, *value});
 }
 
 void add_present(Rows& rows, std::string_view label, const std::optional<bool>& value) {
-  if (value) rows.push_back({label, yes_no(*value)});
+  if (value) rows.push_back({label, output::yes_no(*value)});
 }
 
 // The four rows naming the target, first in every runtime block.
@@ -32,18 +32,19 @@ Rows target_rows(const View& view) {
           {"group", view.runtime_group}};
 }
 
-Rendered context_line(OutputBuffer& buffer, std::string_view runtime_id, std::string_view what) {
+output::Rendered context_line(output::OutputBuffer& buffer, std::string_view runtime_id,
+                              std::string_view what) {
   return buffer.append(fmt::format("runtime · {} · {}\n\n", runtime_id, what));
 }
 
-Rendered detail_and_source(OutputBuffer& buffer, std::string_view detail,
-                           std::string_view source) {
-  Rendered step = buffer.append(fmt::format("detail: {}\n", detail));
+output::Rendered detail_and_source(output::OutputBuffer& buffer, std::string_view detail,
+                                   std::string_view source) {
+  output::Rendered step = buffer.append(fmt::format("detail: {}\n", detail));
   if (step) step = buffer.append(fmt::format("source: {}\n", source));
   return step;
 }
 
-Rows instance_path_rows(const domain::RuntimeInstancePathsView& paths) {
+Rows instance_path_rows(const RuntimeInstancePathsView& paths) {
   return {{"install dir", paths.install_dir},     {"state dir", paths.state_dir},
           {"logs dir", paths.logs_dir},           {"run dir", paths.run_dir},
           {"secrets dir", paths.secrets_dir},     {"pid file", paths.pid_file_path},
@@ -51,7 +52,7 @@ Rows instance_path_rows(const domain::RuntimeInstancePathsView& paths) {
           {"metadata", paths.metadata_path}};
 }
 
-Rows instance_record_rows(const domain::RuntimeInstanceRecordView& record) {
+Rows instance_record_rows(const RuntimeInstanceRecordView& record) {
   Rows rows{{"management mode", record.management_mode},
             {"install state", record.install_state},
             {"binary path", record.binary_path},
@@ -69,8 +70,12 @@ Rows instance_record_rows(const domain::RuntimeInstanceRecordView& record) {
 
 }  // namespace
 
-std::string_view AlternativeForm<domain::RuntimeAction>::command_name_of(
-    const domain::RuntimeActionView& view) {
+}  // namespace fenwold::commands::runtime
+
+namespace fenwold::output {
+
+std::string_view AlternativeForm<commands::runtime::RuntimeAction>::command_name_of(
+    const commands::runtime::RuntimeActionView& view) {
   struct Name {
     std::string_view action;
     std::string_view command;
@@ -83,14 +88,14 @@ std::string_view AlternativeForm<domain::RuntimeAction>::command_name_of(
   return found != std::end(names) ? found->command : "runtime";
 }
 
-Rendered AlternativeForm<domain::RuntimeAction>::render(OutputBuffer& buffer,
-                                                       const domain::RuntimeActionView& view) {
+Rendered AlternativeForm<commands::runtime::RuntimeAction>::render(
+    OutputBuffer& buffer, const commands::runtime::RuntimeActionView& view) {
   std::string action = view.action;
   std::ranges::replace(action, '_', ' ');
-  Rows rows = target_rows(view);
+  commands::runtime::Rows rows = commands::runtime::target_rows(view);
   rows.push_back({"state", view.state});
   rows.push_back({"mutates bindings", yes_no(view.mutates_bindings)});
-  Rendered step = context_line(buffer, view.runtime_id, action);
+  Rendered step = commands::runtime::context_line(buffer, view.runtime_id, action);
   if (step) step = render_owned_pairs(buffer, "runtime", rows);
   if (step) step = buffer.append(fmt::format("detail: {}\n", view.detail));
   if (step && view.next_step) step = buffer.append(fmt::format("next step: {}\n", *view.next_step));
@@ -98,28 +103,31 @@ Rendered AlternativeForm<domain::RuntimeAction>::render(OutputBuffer& buffer,
   return step;
 }
 
-Rendered AlternativeForm<domain::RuntimeStatus>::render(OutputBuffer& buffer,
-                                                       const domain::RuntimeStatusView& view) {
-  Rows rows = target_rows(view);
+Rendered AlternativeForm<commands::runtime::RuntimeStatus>::render(
+    OutputBuffer& buffer, const commands::runtime::RuntimeStatusView& view) {
+  commands::runtime::Rows rows = commands::runtime::target_rows(view);
   rows.insert(rows.end(), {{"posture", view.management_posture},
                            {"state", view.state},
                            {"install state", view.install_state},
                            {"health state", view.health_state},
                            {"health source", view.health_source},
                            {"registry", view.registry_path}});
-  add_present(rows, "management mode", view.management_mode);
-  add_present(rows, "service manager integration", view.service_manager_integration);
-  add_present(rows, "uses absolute binary paths", view.uses_absolute_binary_paths);
-  add_present(rows, "preferred cli binding", view.preferred_cli_binding);
-  Rendered step = context_line(buffer, view.runtime_id, "status");
+  commands::runtime::add_present(rows, "management mode", view.management_mode);
+  commands::runtime::add_present(rows, "service manager integration",
+                                 view.service_manager_integration);
+  commands::runtime::add_present(rows, "uses absolute binary paths",
+                                 view.uses_absolute_binary_paths);
+  commands::runtime::add_present(rows, "preferred cli binding", view.preferred_cli_binding);
+  Rendered step = commands::runtime::context_line(buffer, view.runtime_id, "status");
   if (step) step = render_owned_pairs(buffer, "runtime status", rows);
   if (step) step = buffer.append(fmt::format("detail: {}\n", view.detail));
   if (step && view.instance_paths) {
-    step = render_owned_pairs(buffer, "instance paths", instance_path_rows(*view.instance_paths));
+    step = render_owned_pairs(buffer, "instance paths",
+                              commands::runtime::instance_path_rows(*view.instance_paths));
   }
   if (step && view.instance_record) {
-    step =
-        render_owned_pairs(buffer, "instance record", instance_record_rows(*view.instance_record));
+    step = render_owned_pairs(buffer, "instance record",
+                              commands::runtime::instance_record_rows(*view.instance_record));
   }
   if (step && !view.lifecycle_actions.empty()) {
     step = buffer.append(
@@ -129,34 +137,34 @@ Rendered AlternativeForm<domain::RuntimeStatus>::render(OutputBuffer& buffer,
   return step;
 }
 
-Rendered AlternativeForm<domain::RuntimeLogs>::render(OutputBuffer& buffer,
-                                                     const domain::RuntimeLogsView& view) {
-  Rows rows = target_rows(view);
+Rendered AlternativeForm<commands::runtime::RuntimeLogs>::render(
+    OutputBuffer& buffer, const commands::runtime::RuntimeLogsView& view) {
+  commands::runtime::Rows rows = commands::runtime::target_rows(view);
   rows.insert(rows.end(), {{"state", view.state},
                            {"stdout present", yes_no(view.stdout_log_present)},
                            {"stderr present", yes_no(view.stderr_log_present)}});
-  add_present(rows, "stdout log", view.stdout_log_path);
-  add_present(rows, "stderr log", view.stderr_log_path);
-  Rendered step = context_line(buffer, view.runtime_id, "logs");
+  commands::runtime::add_present(rows, "stdout log", view.stdout_log_path);
+  commands::runtime::add_present(rows, "stderr log", view.stderr_log_path);
+  Rendered step = commands::runtime::context_line(buffer, view.runtime_id, "logs");
   if (step) step = render_owned_pairs(buffer, "runtime logs", rows);
-  if (step) step = detail_and_source(buffer, view.detail, view.source);
+  if (step) step = commands::runtime::detail_and_source(buffer, view.detail, view.source);
   return step;
 }
 
-Rendered AlternativeForm<domain::RuntimeConfigShow>::render(
-    OutputBuffer& buffer, const domain::RuntimeManagedConfigView& view) {
-  Rows rows = target_rows(view);
+Rendered AlternativeForm<commands::runtime::RuntimeConfigShow>::render(
+    OutputBuffer& buffer, const commands::runtime::RuntimeManagedConfigView& view) {
+  commands::runtime::Rows rows = commands::runtime::target_rows(view);
   rows.insert(rows.end(),
               {{"state", view.state}, {"config present", yes_no(view.config_present)}});
-  add_present(rows, "config format", view.config_format);
-  add_present(rows, "config path", view.config_path);
-  add_present(rows, "requires bootstrap secret", view.requires_bootstrap_secret);
-  add_present(rows, "requires config bootstrap", view.requires_config_bootstrap);
-  add_present(rows, "requires signer provider", view.requires_signer_provider);
-  Rendered step = context_line(buffer, view.runtime_id, "config");
+  commands::runtime::add_present(rows, "config format", view.config_format);
+  commands::runtime::add_present(rows, "config path", view.config_path);
+  commands::runtime::add_present(rows, "requires bootstrap secret", view.requires_bootstrap_secret);
+  commands::runtime::add_present(rows, "requires config bootstrap", view.requires_config_bootstrap);
+  commands::runtime::add_present(rows, "requires signer provider", view.requires_signer_provider);
+  Rendered step = commands::runtime::context_line(buffer, view.runtime_id, "config");
   if (step) step = render_owned_pairs(buffer, "runtime config", rows);
-  if (step) step = detail_and_source(buffer, view.detail, view.source);
+  if (step) step = commands::runtime::detail_and_source(buffer, view.detail, view.source);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

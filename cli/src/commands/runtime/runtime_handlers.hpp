@@ -11,29 +11,39 @@
 // are errors.
 namespace fenwold::commands::runtime {
 
-using fenwold::runtime::Environment;
-using fenwold::runtime::RuntimeConfig;
+using fenwold::config::Environment;
+using fenwold::config::RuntimeConfig;
 
-DispatchResult install(const RuntimeConfig& config, const Environment& environment,
-                       const cli::RuntimeTargetArgs& args);
-DispatchResult uninstall(const RuntimeConfig& config, const Environment& environment,
-                         const cli::RuntimeTargetArgs& args);
-DispatchResult start(const RuntimeConfig& config, const Environment& environment,
-                     const cli::RuntimeTargetArgs& args);
-DispatchResult stop(const RuntimeConfig& config, const Environment& environment,
-                    const cli::RuntimeTargetArgs& args);
-DispatchResult restart(const RuntimeConfig& config, const Environment& environment,
-                       const cli::RuntimeTargetArgs& args);
+output::DispatchResult install(const fenwold::config::RuntimeConfig& config,
+                               const fenwold::config::Environment& environment,
+                               const RuntimeTargetArgs& args);
+output::DispatchResult uninstall(const fenwold::config::RuntimeConfig& config,
+                                 const fenwold::config::Environment& environment,
+                                 const RuntimeTargetArgs& args);
+output::DispatchResult start(const fenwold::config::RuntimeConfig& config,
+                             const fenwold::config::Environment& environment,
+                             const RuntimeTargetArgs& args);
+output::DispatchResult stop(const fenwold::config::RuntimeConfig& config,
+                            const fenwold::config::Environment& environment,
+                            const RuntimeTargetArgs& args);
+output::DispatchResult restart(const fenwold::config::RuntimeConfig& config,
+                               const fenwold::config::Environment& environment,
+                               const RuntimeTargetArgs& args);
 
 // Read-only inspections: nothing is started or written.
-DispatchResult status(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args);
-DispatchResult logs(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args);
-DispatchResult config_show(const RuntimeConfig& config, const cli::RuntimeTargetArgs& args);
+output::DispatchResult status(const fenwold::config::RuntimeConfig& config,
+                              const RuntimeTargetArgs& args);
+output::DispatchResult logs(const fenwold::config::RuntimeConfig& config,
+                            const RuntimeTargetArgs& args);
+output::DispatchResult config_show(const fenwold::config::RuntimeConfig& config,
+                                   const RuntimeTargetArgs& args);
 
 // Changes one key of the managed daemon's settings file.
-DispatchResult config_set(const RuntimeConfig& config, const cli::RuntimeConfigSetArgs& args);
+output::DispatchResult config_set(const fenwold::config::RuntimeConfig& config,
+                                  const RuntimeConfigSetArgs& args);
 
-DispatchResult dispatch_runtime(const cli::RuntimeArgs& args, const RuntimeConfig& config,
-                                const Environment& environment);
+output::DispatchResult dispatch_runtime(const RuntimeArgs& args,
+                                        const fenwold::config::RuntimeConfig& config,
+                                        const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::runtime

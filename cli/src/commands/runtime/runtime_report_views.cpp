@@ -20,7 +20,7 @@ std::optional<std::string> path_text(const std::optional<std::filesystem::path>&
   return path_text(*path);
 }
 
-domain::RuntimeInstancePathsView paths_view(const managed::ManagedRuntimeInstancePaths& paths) {
+RuntimeInstancePathsView paths_view(const managed::ManagedRuntimeInstancePaths& paths) {
   return {.install_dir = path_text(paths.install_dir),
           .state_dir = path_text(paths.state_dir),
           .logs_dir = path_text(paths.logs_dir),
@@ -32,7 +32,7 @@ domain::RuntimeInstancePathsView paths_view(const managed::ManagedRuntimeInstanc
           .metadata_path = path_text(paths.metadata_path)};
 }
 
-domain::RuntimeInstanceRecordView record_view(managed::ManagedRuntimeInstanceRecord record) {
+RuntimeInstanceRecordView record_view(managed::ManagedRuntimeInstanceRecord record) {
   return {.management_mode = std::move(record.management_mode),
           .install_state = std::string(
               fenwold_runtime_manager::model::install_state_word(record.install_state)),
@@ -50,7 +50,7 @@ domain::RuntimeInstanceRecordView record_view(managed::ManagedRuntimeInstanceRec
 
 }  // namespace
 
-domain::RuntimeActionView action_view(managed::ManagedRuntimeActionReport report) {
+RuntimeActionView action_view(managed::ManagedRuntimeActionReport report) {
   return {.action = std::move(report.action),
           .runtime_id = std::move(report.runtime_id),
           .instance_id = std::move(report.instance_id),
@@ -63,25 +63,24 @@ domain::RuntimeActionView action_view(managed::ManagedRuntimeActionReport report
           .next_step = std::move(report.next_step)};
 }
 
-domain::RuntimeStatusView status_view(managed::ManagedRuntimeStatusReport report) {
-  domain::RuntimeStatusView view{
-      .runtime_id = std::move(report.runtime_id),
-      .instance_id = std::move(report.instance_id),
-      .instance_source = std::move(report.instance_source),
-      .runtime_group = std::move(report.runtime_group),
-      .management_posture = std::move(report.management_posture),
-      .state = std::move(report.state),
-      .source = std::move(report.source),
-      .detail = std::move(report.detail),
-      .management_mode = std::move(report.management_mode),
-      .service_manager_integration = report.service_manager_integration,
-      .uses_absolute_binary_paths = report.uses_absolute_binary_paths,
-      .preferred_cli_binding = report.preferred_cli_binding,
-      .install_state = std::move(report.install_state),
-      .health_state = std::move(report.health_state),
-      .health_source = std::move(report.health_source),
-      .registry_path = path_text(report.registry_path),
-      .lifecycle_actions = std::move(report.lifecycle_actions)};
+RuntimeStatusView status_view(managed::ManagedRuntimeStatusReport report) {
+  RuntimeStatusView view{.runtime_id = std::move(report.runtime_id),
+                         .instance_id = std::move(report.instance_id),
+                         .instance_source = std::move(report.instance_source),
+                         .runtime_group = std::move(report.runtime_group),
+                         .management_posture = std::move(report.management_posture),
+                         .state = std::move(report.state),
+                         .source = std::move(report.source),
+                         .detail = std::move(report.detail),
+                         .management_mode = std::move(report.management_mode),
+                         .service_manager_integration = report.service_manager_integration,
+                         .uses_absolute_binary_paths = report.uses_absolute_binary_paths,
+                         .preferred_cli_binding = report.preferred_cli_binding,
+                         .install_state = std::move(report.install_state),
+                         .health_state = std::move(report.health_state),
+                         .health_source = std::move(report.health_source),
+                         .registry_path = path_text(report.registry_path),
+                         .lifecycle_actions = std::move(report.lifecycle_actions)};
   if (report.instance_paths) view.instance_paths = paths_view(*report.instance_paths);
   if (report.instance_record) {
     view.instance_record = record_view(std::move(*report.instance_record));
@@ -89,7 +88,7 @@ domain::RuntimeStatusView status_view(managed::ManagedRuntimeStatusReport report
   return view;
 }
 
-domain::RuntimeLogsView logs_view(managed::ManagedRuntimeLogsReport report) {
+RuntimeLogsView logs_view(managed::ManagedRuntimeLogsReport report) {
   return {.runtime_id = std::move(report.runtime_id),
           .instance_id = std::move(report.instance_id),
           .instance_source = std::move(report.instance_source),
@@ -103,7 +102,7 @@ domain::RuntimeLogsView logs_view(managed::ManagedRuntimeLogsReport report) {
           .stderr_log_present = report.stderr_log_present};
 }
 
-domain::RuntimeManagedConfigView config_view(managed::ManagedRuntimeConfigReport report) {
+RuntimeManagedConfigView config_view(managed::ManagedRuntimeConfigReport report) {
   return {.runtime_id = std::move(report.runtime_id),
           .instance_id = std::move(report.instance_id),
           .instance_source = std::move(report.instance_source),
@@ -119,14 +118,14 @@ domain::RuntimeManagedConfigView config_view(managed::ManagedRuntimeConfigReport
           .requires_signer_provider = report.requires_signer_provider};
 }
 
-domain::CommandOutcome report_outcome(managed::ReportCode code) {
+output::CommandOutcome report_outcome(managed::ReportCode code) {
   switch (code) {
     case managed::ReportCode::reported:
-      return domain::CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case managed::ReportCode::absent:
-      return domain::CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case managed::ReportCode::unsupported:
-      return domain::CommandOutcome::Unsupported;
+      return output::CommandOutcome::Unsupported;
   }
   std::unreachable();
 }

@@ -10,12 +10,12 @@ namespace fenwold::commands::runtime {
 
 namespace managed = fenwold_runtime_manager::managed;
 
-domain::RuntimeActionView action_view(managed::ManagedRuntimeActionReport report);
-domain::RuntimeStatusView status_view(managed::ManagedRuntimeStatusReport report);
-domain::RuntimeLogsView logs_view(managed::ManagedRuntimeLogsReport report);
-domain::RuntimeManagedConfigView config_view(managed::ManagedRuntimeConfigReport report);
+RuntimeActionView action_view(managed::ManagedRuntimeActionReport report);
+RuntimeStatusView status_view(managed::ManagedRuntimeStatusReport report);
+RuntimeLogsView logs_view(managed::ManagedRuntimeLogsReport report);
+RuntimeManagedConfigView config_view(managed::ManagedRuntimeConfigReport report);
 
 // 0 success, 1 unconfigured, 2 unsupported.
-domain::CommandOutcome report_outcome(managed::ReportCode code);
+output::CommandOutcome report_outcome(managed::ReportCode code);
 
 }  // namespace fenwold::commands::runtime

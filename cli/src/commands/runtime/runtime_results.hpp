@@ -3,14 +3,15 @@
 #include "output/alternative.hpp"
 #include "commands/runtime/runtime_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::runtime {
 
-using RuntimeAction = Alternative<struct RuntimeActionTag, RuntimeActionView>;
-using RuntimeStatus = Alternative<struct RuntimeStatusTag, RuntimeStatusView>;
-using RuntimeLogs = Alternative<struct RuntimeLogsTag, RuntimeLogsView>;
-using RuntimeConfigShow = Alternative<struct RuntimeConfigShowTag, RuntimeManagedConfigView>;
+using RuntimeAction = output::Alternative<struct RuntimeActionTag, RuntimeActionView>;
+using RuntimeStatus = output::Alternative<struct RuntimeStatusTag, RuntimeStatusView>;
+using RuntimeLogs = output::Alternative<struct RuntimeLogsTag, RuntimeLogsView>;
+using RuntimeConfigShow =
+    output::Alternative<struct RuntimeConfigShowTag, RuntimeManagedConfigView>;
 
 using RuntimeResults =
-    AlternativeList<RuntimeAction, RuntimeStatus, RuntimeLogs, RuntimeConfigShow>;
+    output::AlternativeList<RuntimeAction, RuntimeStatus, RuntimeLogs, RuntimeConfigShow>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::runtime

@@ -4,21 +4,21 @@
 
 // The `runtime` family's part of the parser: the readers of its records and
 // its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::runtime {
 namespace {
 
-using namespace table;
+using namespace cli::table;
 
-Read<RuntimeTargetArgs> read_runtime_target_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<RuntimeTargetArgs> read_runtime_target_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(RuntimeTargetArgs{
       .runtime = field.text("runtime"),
       .instance = field.optional_text("instance"),
   });
 }
 
-Read<RuntimeConfigSetArgs> read_runtime_config_set_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<RuntimeConfigSetArgs> read_runtime_config_set_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(RuntimeConfigSetArgs{
       .runtime = field.text("runtime"),
       .instance = field.optional_text("instance"),
@@ -55,7 +55,7 @@ constexpr SubcommandRow<VariantOf<RuntimeCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<RuntimeArgs> runtime_rows =
+constinit const cli::table::FamilyRows<RuntimeArgs> runtime_rows =
     family_group<RuntimeArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::runtime

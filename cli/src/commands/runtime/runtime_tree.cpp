@@ -3,23 +3,23 @@
 
 // The `runtime` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::runtime {
 namespace {
 
-using namespace builders;
+using namespace cli::builders;
 
-void attach_runtime_target_args(CommandDef& command) {
+void attach_runtime_target_args(cli::CommandDef& command) {
   command.arguments.push_back(required(positional("runtime", "RUNTIME")));
   command.arguments.push_back(option("instance", "instance", "INSTANCE"));
 }
 
 }  // namespace
 
-CommandDef runtime_tree() {
-  CommandDef config_set = with(command("set"), attach_runtime_target_args);
+cli::CommandDef runtime_tree() {
+  cli::CommandDef config_set = with(command("set"), attach_runtime_target_args);
   config_set.arguments.push_back(required(positional("key", "KEY")));
   config_set.arguments.push_back(required(positional("value", "VALUE")));
-  std::vector<CommandDef> actions;
+  std::vector<cli::CommandDef> actions;
   for (std::string_view action :
        {"install", "uninstall", "status", "start", "stop", "restart", "logs"}) {
     actions.push_back(with(command(action), attach_runtime_target_args));
@@ -30,4 +30,4 @@ CommandDef runtime_tree() {
   return group("runtime", {}, std::move(actions));
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::runtime

@@ -7,7 +7,7 @@
 
 #include "fenwold/platform/json/record.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::runtime {
 
 // Every runtime view names its target first: the runtime as the contract
 // names it, the instance, where the instance id came from
@@ -114,13 +114,13 @@ struct RuntimeManagedConfigView {
   std::optional<bool> requires_signer_provider{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::runtime
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<domain::RuntimeActionView> {
-  using View = domain::RuntimeActionView;
+struct RecordSchema<commands::runtime::RuntimeActionView> {
+  using View = commands::runtime::RuntimeActionView;
   static constexpr std::string_view name = "RuntimeActionView";
   static constexpr FieldList fields{
       field("action", &View::action),
@@ -136,8 +136,8 @@ struct RecordSchema<domain::RuntimeActionView> {
 };
 
 template <>
-struct RecordSchema<domain::RuntimeInstancePathsView> {
-  using View = domain::RuntimeInstancePathsView;
+struct RecordSchema<commands::runtime::RuntimeInstancePathsView> {
+  using View = commands::runtime::RuntimeInstancePathsView;
   static constexpr std::string_view name = "RuntimeInstancePathsView";
   static constexpr FieldList fields{field("install_dir", &View::install_dir),
                                     field("state_dir", &View::state_dir),
@@ -151,8 +151,8 @@ struct RecordSchema<domain::RuntimeInstancePathsView> {
 };
 
 template <>
-struct RecordSchema<domain::RuntimeInstanceRecordView> {
-  using View = domain::RuntimeInstanceRecordView;
+struct RecordSchema<commands::runtime::RuntimeInstanceRecordView> {
+  using View = commands::runtime::RuntimeInstanceRecordView;
   static constexpr std::string_view name = "RuntimeInstanceRecordView";
   static constexpr FieldList fields{
       field("management_mode", &View::management_mode),
@@ -170,8 +170,8 @@ struct RecordSchema<domain::RuntimeInstanceRecordView> {
 };
 
 template <>
-struct RecordSchema<domain::RuntimeStatusView> {
-  using View = domain::RuntimeStatusView;
+struct RecordSchema<commands::runtime::RuntimeStatusView> {
+  using View = commands::runtime::RuntimeStatusView;
   static constexpr std::string_view name = "RuntimeStatusView";
   static constexpr FieldList fields{
       field("runtime_id", &View::runtime_id),
@@ -196,8 +196,8 @@ struct RecordSchema<domain::RuntimeStatusView> {
 };
 
 template <>
-struct RecordSchema<domain::RuntimeLogsView> {
-  using View = domain::RuntimeLogsView;
+struct RecordSchema<commands::runtime::RuntimeLogsView> {
+  using View = commands::runtime::RuntimeLogsView;
   static constexpr std::string_view name = "RuntimeLogsView";
   static constexpr FieldList fields{
       field("runtime_id", &View::runtime_id),
@@ -214,8 +214,8 @@ struct RecordSchema<domain::RuntimeLogsView> {
 };
 
 template <>
-struct RecordSchema<domain::RuntimeManagedConfigView> {
-  using View = domain::RuntimeManagedConfigView;
+struct RecordSchema<commands::runtime::RuntimeManagedConfigView> {
+  using View = commands::runtime::RuntimeManagedConfigView;
   static constexpr std::string_view name = "RuntimeManagedConfigView";
   static constexpr FieldList fields{
       field("runtime_id", &View::runtime_id),

@@ -6,14 +6,14 @@
 #include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
-namespace fenwold::runtime::sell {
+namespace fenwold::commands::sell {
 
 namespace {
 
+using commands::listing::trim_decimal_string;
 using platform::text::non_empty;
-using listing::trim_decimal_string;
 
-std::optional<std::string> offer_of(const listing::ListingDraftPrimaryBin& bin) {
+std::optional<std::string> offer_of(const commands::listing::ListingDraftPrimaryBin& bin) {
   if (auto label = non_empty(bin.label)) {
     return label;
   }
@@ -27,8 +27,8 @@ std::optional<std::string> offer_of(const listing::ListingDraftPrimaryBin& bin) 
 
 // The part after the slash: the label of a price per bin, the bare unit of
 // a price per one, else the per amount and unit.
-std::string per_text(const listing::ListingDraftPrimaryBin& bin, const std::string& per_amount,
-                     const std::string& per_unit) {
+std::string per_text(const commands::listing::ListingDraftPrimaryBin& bin,
+                     const std::string& per_amount, const std::string& per_unit) {
   const auto label = non_empty(bin.label);
   if (per_unit == "each" && label &&
       trim_decimal_string(per_amount) == trim_decimal_string(bin.quantity_amount)) {
@@ -40,7 +40,7 @@ std::string per_text(const listing::ListingDraftPrimaryBin& bin, const std::stri
   return fmt::format("{} {}", trim_decimal_string(per_amount), per_unit);
 }
 
-std::optional<std::string> price_of(const listing::ListingDraftPrimaryBin& bin) {
+std::optional<std::string> price_of(const commands::listing::ListingDraftPrimaryBin& bin) {
   const auto amount = non_empty(bin.price_amount);
   const auto currency = non_empty(bin.price_currency);
   const auto per_amount = non_empty(bin.price_per_amount);
@@ -52,7 +52,7 @@ std::optional<std::string> price_of(const listing::ListingDraftPrimaryBin& bin) 
                      platform::text::ascii_upper(*currency), per_text(bin, *per_amount, *per_unit));
 }
 
-std::optional<std::string> stock_of(const listing::ListingDraftInventory& inventory) {
+std::optional<std::string> stock_of(const commands::listing::ListingDraftInventory& inventory) {
   const auto available = non_empty(inventory.available);
   if (!available) {
     return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<std::string> stock_of(const listing::ListingDraftInventory& invent
 
 }  // namespace
 
-DraftSummary summarize_draft(const listing::ListingDraftDocument& draft) {
+DraftSummary summarize_draft(const commands::listing::ListingDraftDocument& draft) {
   return {.product_key = non_empty(draft.product.key),
           .title = non_empty(draft.product.title),
           .category = non_empty(draft.product.category),
@@ -73,4 +73,4 @@ DraftSummary summarize_draft(const listing::ListingDraftDocument& draft) {
           .location_primary = non_empty(draft.location.primary)};
 }
 
-}  // namespace fenwold::runtime::sell
+}  // namespace fenwold::commands::sell

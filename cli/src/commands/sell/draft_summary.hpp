@@ -6,7 +6,7 @@
 #include "commands/listing/draft_document.hpp"
 
 // A draft in the few words the sell views show.
-namespace fenwold::runtime::sell {
+namespace fenwold::commands::sell {
 
 // Each text is absent when the draft fields it needs are blank.
 struct DraftSummary {
@@ -21,6 +21,6 @@ struct DraftSummary {
   friend bool operator==(const DraftSummary&, const DraftSummary&) = default;
 };
 
-DraftSummary summarize_draft(const listing::ListingDraftDocument& draft);
+DraftSummary summarize_draft(const commands::listing::ListingDraftDocument& draft);
 
-}  // namespace fenwold::runtime::sell
+}  // namespace fenwold::commands::sell

@@ -7,11 +7,11 @@
 #include "cli/shared_args.hpp"
 
 // The `sell` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::sell {
 
 struct SellAddArgs {
   std::string product{};
-  std::optional<Path> file{};
+  std::optional<cli::Path> file{};
   std::optional<std::string> title{};
   std::optional<std::string> category{};
   std::optional<std::string> summary{};
@@ -21,16 +21,16 @@ struct SellAddArgs {
 };
 
 struct SellShowArgs {
-  Path file{};
+  cli::Path file{};
 };
 
 struct SellRepriceArgs {
-  Path file{};
+  cli::Path file{};
   std::string price_expr{};
 };
 
 struct SellRestockArgs {
-  Path file{};
+  cli::Path file{};
   std::string available{};
 };
 
@@ -39,10 +39,18 @@ struct SellRestockArgs {
 struct SellCommand {
   struct Add { SellAddArgs args; };
   struct Show { SellShowArgs args; };
-  struct Check { ListingFileArgs args; };
-  struct Publish { ListingMutationArgs args; };
-  struct Update { ListingMutationArgs args; };
-  struct Pause { ListingMutationArgs args; };
+  struct Check {
+    cli::ListingFileArgs args;
+  };
+  struct Publish {
+    cli::ListingMutationArgs args;
+  };
+  struct Update {
+    cli::ListingMutationArgs args;
+  };
+  struct Pause {
+    cli::ListingMutationArgs args;
+  };
   struct Reprice { SellRepriceArgs args; };
   struct Restock { SellRestockArgs args; };
   std::variant<Add, Show, Check, Publish, Update, Pause, Reprice, Restock> value{};
@@ -51,4 +59,4 @@ struct SellCommand {
 // The group record: the chosen subcommand.
 struct SellArgs { SellCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::sell

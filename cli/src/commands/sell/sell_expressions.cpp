@@ -12,17 +12,17 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_core/unit.hpp"
 
-namespace fenwold::runtime::sell {
+namespace fenwold::commands::sell {
 
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 using platform::text::ascii_lower;
 using platform::text::ascii_upper;
 using platform::text::trim_white_space;
 
-std::unexpected<RuntimeError> refused(std::string message) {
-  return std::unexpected(RuntimeError::message(std::move(message)));
+std::unexpected<output::RuntimeError> refused(std::string message) {
+  return std::unexpected(output::RuntimeError::message(std::move(message)));
 }
 
 // The length of the white space code point at the front of `text`, 0 when
@@ -52,7 +52,7 @@ std::vector<std::string_view> tokens_of(std::string_view text) {
 
 }  // namespace
 
-std::expected<ParsedQuantityExpr, RuntimeError> parse_quantity_expr(std::string_view text) {
+std::expected<ParsedQuantityExpr, output::RuntimeError> parse_quantity_expr(std::string_view text) {
   const std::string_view expression = trim_white_space(text);
   if (ascii_lower(expression) == "dozen") {
     return ParsedQuantityExpr{.amount = "12", .unit = "each", .label = "dozen"};
@@ -63,7 +63,7 @@ std::expected<ParsedQuantityExpr, RuntimeError> parse_quantity_expr(std::string_
   const std::vector<std::string_view> tokens = tokens_of(expression);
   ParsedQuantityExpr parsed{.amount = "1", .unit = ascii_lower(tokens.front()),
                             .label = std::string(expression)};
-  if (listing::parse_decimal_string(tokens.front(), "quantity amount")) {
+  if (commands::listing::parse_decimal_string(tokens.front(), "quantity amount")) {
     if (tokens.size() < 2) {
       return refused("quantity expression must include a unit, for example `1 kg`");
     }
@@ -76,7 +76,7 @@ std::expected<ParsedQuantityExpr, RuntimeError> parse_quantity_expr(std::string_
   return parsed;
 }
 
-std::expected<ParsedPriceExpr, RuntimeError> parse_price_expr(std::string_view text) {
+std::expected<ParsedPriceExpr, output::RuntimeError> parse_price_expr(std::string_view text) {
   const std::string_view expression = trim_white_space(text);
   if (expression.empty()) {
     return refused("price expression must not be empty");
@@ -85,7 +85,7 @@ std::expected<ParsedPriceExpr, RuntimeError> parse_price_expr(std::string_view t
   if (tokens.size() < 2) {
     return refused("price expression must look like `10 USD/kg`");
   }
-  FENWOLD_TRY(listing::parse_decimal_string(tokens.front(), "price amount"));
+  FENWOLD_TRY(commands::listing::parse_decimal_string(tokens.front(), "price amount"));
   const std::string rest = fmt::format(
       "{}", fmt::join(std::vector<std::string_view>(tokens.begin() + 1, tokens.end()), " "));
   const std::size_t slash = rest.find('/');
@@ -108,4 +108,4 @@ std::expected<ParsedPriceExpr, RuntimeError> parse_price_expr(std::string_view t
                          .per_unit = std::move(per->unit)};
 }
 
-}  // namespace fenwold::runtime::sell
+}  // namespace fenwold::commands::sell

@@ -7,7 +7,7 @@
 #include "output/runtime_error.hpp"
 
 // The seller's shorthand for an offer: "1 kg", "dozen", "10 USD/kg".
-namespace fenwold::runtime::sell {
+namespace fenwold::commands::sell {
 
 struct ParsedQuantityExpr {
   std::string amount{};  // as typed, "1" for a bare unit, "12" for dozen
@@ -26,10 +26,10 @@ struct ParsedPriceExpr {
 
 // "dozen" (any letter case), "{amount} {unit} ..." or "{unit} ..."; the
 // unit must be one the unit reader accepts. Failures are plain messages.
-std::expected<ParsedQuantityExpr, domain::RuntimeError> parse_quantity_expr(std::string_view text);
+std::expected<ParsedQuantityExpr, output::RuntimeError> parse_quantity_expr(std::string_view text);
 
 // "{amount} {currency}/{quantity expression}"; the part after the slash is
 // read first, so its error wins over the currency's.
-std::expected<ParsedPriceExpr, domain::RuntimeError> parse_price_expr(std::string_view text);
+std::expected<ParsedPriceExpr, output::RuntimeError> parse_price_expr(std::string_view text);
 
-}  // namespace fenwold::runtime::sell
+}  // namespace fenwold::commands::sell

@@ -7,12 +7,12 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::sell {
 
 namespace {
 
 // Adds the row when the value is present and not blank, value unchanged.
-void push_pair(std::vector<OwnedPairRow>& rows, std::string_view label,
+void push_pair(std::vector<output::OwnedPairRow>& rows, std::string_view label,
                const std::optional<std::string>& value) {
   if (value && !platform::text::trim_white_space(*value).empty()) {
     rows.push_back({label, *value});
@@ -21,29 +21,30 @@ void push_pair(std::vector<OwnedPairRow>& rows, std::string_view label,
 
 std::optional<std::string> humanized(const std::optional<std::string>& delivery_method) {
   if (!delivery_method) return std::nullopt;
-  return humanize_delivery_method(*delivery_method);
+  return output::humanize_delivery_method(*delivery_method);
 }
 
 // "Next" and the actions, each indented by two; nothing without actions.
-Rendered render_next_lines(OutputBuffer& buffer, const std::vector<std::string>& actions) {
+output::Rendered render_next_lines(output::OutputBuffer& buffer,
+                                   const std::vector<std::string>& actions) {
   if (actions.empty()) return {};
-  return render_item_section(buffer, "Next", actions);
+  return output::render_item_section(buffer, "Next", actions);
 }
 
 // The "Listing" block of a dry run and of a publication.
-Rendered render_listing_block(OutputBuffer& buffer, const domain::SellMutationView& view) {
-  std::vector<OwnedPairRow> rows{{"File", view.file}};
+output::Rendered render_listing_block(output::OutputBuffer& buffer, const SellMutationView& view) {
+  std::vector<output::OwnedPairRow> rows{{"File", view.file}};
   push_pair(rows, "Listing", view.product_key);
   rows.push_back({"Address", view.listing_addr});
   if (view.operation == "publish" && view.publish_mode) {
     push_pair(rows, "Publish mode", publish_mode_label(*view.publish_mode));
   }
-  return render_owned_pairs(buffer, "Listing", rows);
+  return output::render_owned_pairs(buffer, "Listing", rows);
 }
 
 // The headline of a mutation that did not reach the daemon, or none.
-std::string_view failure_headline(const domain::ListingMutationStatus& state) {
-  using State = domain::ListingMutationState;
+std::string_view failure_headline(const commands::listing::ListingMutationStatus& state) {
+  using State = commands::listing::ListingMutationState;
   if (!state.own) return {};
   switch (*state.own) {
     case State::error:
@@ -74,85 +75,91 @@ std::string publish_mode_label(std::string_view mode) {
   return mode == "runtime_bridge" ? "Runtime bridge" : std::string(mode);
 }
 
-Rendered AlternativeForm<domain::SellAdd>::render(OutputBuffer& buffer,
-                                                  const domain::SellAddView& view) {
+}  // namespace fenwold::commands::sell
+
+namespace fenwold::output {
+
+Rendered AlternativeForm<commands::sell::SellAdd>::render(OutputBuffer& buffer,
+                                                          const commands::sell::SellAddView& view) {
   std::vector<OwnedPairRow> draft{{"File", view.file}};
-  push_pair(draft, "Listing", view.product_key);
-  push_pair(draft, "Title", view.title);
-  push_pair(draft, "Offer", view.offer);
-  push_pair(draft, "Price", view.price);
-  push_pair(draft, "Stock", view.stock);
+  commands::sell::push_pair(draft, "Listing", view.product_key);
+  commands::sell::push_pair(draft, "Title", view.title);
+  commands::sell::push_pair(draft, "Offer", view.offer);
+  commands::sell::push_pair(draft, "Price", view.price);
+  commands::sell::push_pair(draft, "Stock", view.stock);
   std::vector<OwnedPairRow> defaults;
-  push_pair(defaults, "Farm", view.farm_name);
-  push_pair(defaults, "Delivery", humanized(view.delivery_method));
-  push_pair(defaults, "Place", view.location_primary);
+  commands::sell::push_pair(defaults, "Farm", view.farm_name);
+  commands::sell::push_pair(defaults, "Delivery", commands::sell::humanized(view.delivery_method));
+  commands::sell::push_pair(defaults, "Place", view.location_primary);
   Rendered step = buffer.append(
       "Listing draft saved\n\nThe draft is local until you publish it.\n\n");
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
   if (step && !defaults.empty()) step = render_owned_pairs(buffer, "Defaults", defaults);
   if (step && view.reason) step = buffer.append(*view.reason + "\n\n");
-  if (step) step = render_next_lines(buffer, view.actions);
+  if (step) step = commands::sell::render_next_lines(buffer, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::SellShow>::render(OutputBuffer& buffer,
-                                                   const domain::SellShowView& view) {
+Rendered AlternativeForm<commands::sell::SellShow>::render(
+    OutputBuffer& buffer, const commands::sell::SellShowView& view) {
   std::vector<OwnedPairRow> draft{{"File", view.file}};
-  push_pair(draft, "Listing", view.product_key);
-  push_pair(draft, "Title", view.title);
-  push_pair(draft, "Category", view.category);
-  push_pair(draft, "Offer", view.offer);
-  push_pair(draft, "Price", view.price);
-  push_pair(draft, "Stock", view.stock);
-  push_pair(draft, "Delivery", humanized(view.delivery_method));
-  push_pair(draft, "Place", view.location_primary);
+  commands::sell::push_pair(draft, "Listing", view.product_key);
+  commands::sell::push_pair(draft, "Title", view.title);
+  commands::sell::push_pair(draft, "Category", view.category);
+  commands::sell::push_pair(draft, "Offer", view.offer);
+  commands::sell::push_pair(draft, "Price", view.price);
+  commands::sell::push_pair(draft, "Stock", view.stock);
+  commands::sell::push_pair(draft, "Delivery", commands::sell::humanized(view.delivery_method));
+  commands::sell::push_pair(draft, "Place", view.location_primary);
   Rendered step = buffer.append("Listing draft\n\n");
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
   if (step && view.reason) step = buffer.append(*view.reason + "\n\n");
-  if (step) step = render_next_lines(buffer, view.actions);
+  if (step) step = commands::sell::render_next_lines(buffer, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::SellCheck>::render(OutputBuffer& buffer,
-                                                    const domain::SellCheckView& view) {
+Rendered AlternativeForm<commands::sell::SellCheck>::render(
+    OutputBuffer& buffer, const commands::sell::SellCheckView& view) {
   Rendered step;
   if (view.valid) {
     std::vector<OwnedPairRow> draft{{"File", view.file}};
-    push_pair(draft, "Listing", view.product_key);
-    push_pair(draft, "Seller", view.seller_pubkey);
-    push_pair(draft, "Farm", view.farm_ref);
+    commands::sell::push_pair(draft, "Listing", view.product_key);
+    commands::sell::push_pair(draft, "Seller", view.seller_pubkey);
+    commands::sell::push_pair(draft, "Farm", view.farm_ref);
     step = buffer.append("Draft looks ready\n\n");
     if (step) step = render_owned_pairs(buffer, "Draft", draft);
   } else {
     std::vector<FieldRow> issues;
-    for (const domain::ListingValidationIssueView& issue : view.issues) {
+    for (const commands::listing::ListingValidationIssueView& issue : view.issues) {
       issues.push_back({issue.field, issue.message});
     }
     step = buffer.append("Draft needs changes\n\n");
     if (step) step = render_field_rows(buffer, issues);
   }
-  if (step) step = render_next_lines(buffer, view.actions);
+  if (step) step = commands::sell::render_next_lines(buffer, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::SellDraftMutation>::render(
-    OutputBuffer& buffer, const domain::SellDraftMutationView& view) {
+Rendered AlternativeForm<commands::sell::SellDraftMutation>::render(
+    OutputBuffer& buffer, const commands::sell::SellDraftMutationView& view) {
   const OwnedPairRow changed[] = {{view.changed_label, view.changed_value}};
   std::vector<OwnedPairRow> draft{{"File", view.file}};
-  push_pair(draft, "Listing", view.product_key);
-  const bool dry_run = view.state == domain::SellDraftMutationState::dry_run;
+  commands::sell::push_pair(draft, "Listing", view.product_key);
+  const bool dry_run = view.state == commands::sell::SellDraftMutationState::dry_run;
   Rendered step =
       buffer.append(dry_run ? "Dry run only\n\nDraft would be updated.\n\n" : "Draft updated\n\n");
   if (step) step = render_owned_pairs(buffer, "Changed", changed);
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
-  if (step) step = dry_run ? buffer.append("Nothing was written.\n")
-                           : render_next_lines(buffer, view.actions);
+  if (step)
+    step = dry_run ? buffer.append("Nothing was written.\n")
+                   : commands::sell::render_next_lines(buffer, view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::SellMutation>::render(OutputBuffer& buffer,
-                                                       const domain::SellMutationView& view) {
-  if (const std::string_view headline = failure_headline(view.state); !headline.empty()) {
+Rendered AlternativeForm<commands::sell::SellMutation>::render(
+    OutputBuffer& buffer, const commands::sell::SellMutationView& view) {
+  if (const std::string_view headline = commands::sell::failure_headline(view.state);
+      !headline.empty()) {
     Rendered step = buffer.append(fmt::format("{}\n", headline));
     if (step && view.reason) step = buffer.append("\n" + *view.reason + "\n");
     if (step && !view.actions.empty()) {
@@ -161,25 +168,27 @@ Rendered AlternativeForm<domain::SellMutation>::render(OutputBuffer& buffer,
     }
     return step;
   }
-  if (view.state.own == domain::ListingMutationState::dry_run) {
-    Rendered step = buffer.append(fmt::format(
-        "Dry run only\n\nListing would be {}.\n\n",
-        operation_word(view.operation, "paused", "published", "updated", "changed")));
-    if (step) step = render_listing_block(buffer, view);
+  if (view.state.own == commands::listing::ListingMutationState::dry_run) {
+    Rendered step = buffer.append(
+        fmt::format("Dry run only\n\nListing would be {}.\n\n",
+                    commands::sell::operation_word(view.operation, "paused", "published", "updated",
+                                                   "changed")));
+    if (step) step = commands::sell::render_listing_block(buffer, view);
     if (step) step = buffer.append("Nothing was written.\n");
     return step;
   }
   std::vector<OwnedPairRow> job;
-  push_pair(job, "State", view.job_status);
-  push_pair(job, "Job", view.job_id);
-  push_pair(job, "Event", view.event_id);
-  Rendered step = buffer.append(fmt::format(
-      "{}\n\n", operation_word(view.operation, "Listing paused", "Listing published",
-                               "Listing updated", "Listing updated")));
-  if (step) step = render_listing_block(buffer, view);
+  commands::sell::push_pair(job, "State", view.job_status);
+  commands::sell::push_pair(job, "Job", view.job_id);
+  commands::sell::push_pair(job, "Event", view.event_id);
+  Rendered step =
+      buffer.append(fmt::format("{}\n\n", commands::sell::operation_word(
+                                              view.operation, "Listing paused", "Listing published",
+                                              "Listing updated", "Listing updated")));
+  if (step) step = commands::sell::render_listing_block(buffer, view);
   if (step && !job.empty()) step = render_owned_pairs(buffer, "Job", job);
-  if (step) step = render_next_lines(buffer, view.actions);
+  if (step) step = commands::sell::render_next_lines(buffer, view.actions);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

@@ -9,8 +9,8 @@ namespace fenwold::commands::sell {
 
 // The `sell` family: `sell check` always succeeds, the publishing commands
 // take their outcome from the state, the others succeed unless they fail.
-DispatchResult dispatch_sell(const cli::SellArgs& args,
-                             const fenwold::runtime::RuntimeConfig& config,
-                             const fenwold::runtime::Environment& environment);
+output::DispatchResult dispatch_sell(const SellArgs& args,
+                                     const fenwold::config::RuntimeConfig& config,
+                                     const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::sell

@@ -3,15 +3,15 @@
 #include "output/alternative.hpp"
 #include "commands/sell/sell_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::sell {
 
-using SellAdd = Alternative<struct SellAddTag, SellAddView>;
-using SellShow = Alternative<struct SellShowTag, SellShowView>;
-using SellCheck = Alternative<struct SellCheckTag, SellCheckView>;
-using SellDraftMutation = Alternative<struct SellDraftMutationTag, SellDraftMutationView>;
-using SellMutation = Alternative<struct SellMutationTag, SellMutationView>;
+using SellAdd = output::Alternative<struct SellAddTag, SellAddView>;
+using SellShow = output::Alternative<struct SellShowTag, SellShowView>;
+using SellCheck = output::Alternative<struct SellCheckTag, SellCheckView>;
+using SellDraftMutation = output::Alternative<struct SellDraftMutationTag, SellDraftMutationView>;
+using SellMutation = output::Alternative<struct SellMutationTag, SellMutationView>;
 
 using SellResults =
-    AlternativeList<SellAdd, SellShow, SellCheck, SellDraftMutation, SellMutation>;
+    output::AlternativeList<SellAdd, SellShow, SellCheck, SellDraftMutation, SellMutation>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::sell

@@ -4,14 +4,14 @@
 
 // The `sell` family's part of the parser: the readers of its records and
 // its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::sell {
 namespace {
 
-using namespace records;
-using namespace table;
+using namespace cli::records;
+using namespace cli::table;
 
-Read<SellAddArgs> read_sell_add_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<SellAddArgs> read_sell_add_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(SellAddArgs{
       .product = field.text("product"),
       .file = field.optional_path("file"),
@@ -24,19 +24,19 @@ Read<SellAddArgs> read_sell_add_args(ArgMatches& matches) {
   });
 }
 
-Read<SellShowArgs> read_sell_show_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<SellShowArgs> read_sell_show_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(SellShowArgs{.file = field.path("file")});
 }
 
-Read<SellRepriceArgs> read_sell_reprice_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<SellRepriceArgs> read_sell_reprice_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(
       SellRepriceArgs{.file = field.path("file"), .price_expr = field.text("price_expr")});
 }
 
-Read<SellRestockArgs> read_sell_restock_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<SellRestockArgs> read_sell_restock_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(
       SellRestockArgs{.file = field.path("file"), .available = field.text("available")});
 }
@@ -59,7 +59,6 @@ constexpr SubcommandRow<VariantOf<SellCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<SellArgs> sell_rows =
-    family_group<SellArgs, subcommands>();
+constinit const cli::table::FamilyRows<SellArgs> sell_rows = family_group<SellArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::sell

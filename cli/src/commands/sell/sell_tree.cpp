@@ -3,10 +3,10 @@
 
 // The `sell` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::sell {
 namespace {
 
-using namespace builders;
+using namespace cli::builders;
 
 constexpr std::string_view examples =
     "Examples:\n"
@@ -20,39 +20,37 @@ constexpr std::string_view examples =
 
 }  // namespace
 
-CommandDef sell_tree() {
-  CommandDef sell = group(
-      "sell", "Create, check, and publish listings",
-      {
-          command("add", "Create a listing draft",
-                  {
-                      required(positional("product", "PRODUCT")),
-                      option("file", "file", "FILE", ValueKind::Path),
-                      option("title", "title", "TITLE"),
-                      option("category", "category", "CATEGORY"),
-                      option("summary", "summary", "SUMMARY"),
-                      option("pack", "pack", "PACK"),
-                      option("price_expr", "price", "PRICE_EXPR"),
-                      option("stock", "stock", "STOCK"),
-                  }),
-          command("show", "Show a local listing draft",
-                  {required(positional("file", "FILE", ValueKind::Path))}),
-          with(command("check", "Check a listing draft"), attach_listing_file_args),
-          with(command("publish", "Publish a listing draft"),
-               attach_listing_mutation_args),
-          with(command("update", "Update a published listing from a draft"),
-               attach_listing_mutation_args),
-          with(command("pause", "Pause a published listing"),
-               attach_listing_mutation_args),
-          command("reprice", "Change the price in a local listing draft",
-                  {required(positional("file", "FILE", ValueKind::Path)),
-                   required(positional("price_expr", "PRICE_EXPR"))}),
-          command("restock", "Change the available stock in a local listing draft",
-                  {required(positional("file", "FILE", ValueKind::Path)),
-                   required(positional("available", "AVAILABLE"))}),
-      });
+cli::CommandDef sell_tree() {
+  cli::CommandDef sell =
+      group("sell", "Create, check, and publish listings",
+            {
+                command("add", "Create a listing draft",
+                        {
+                            required(positional("product", "PRODUCT")),
+                            option("file", "file", "FILE", cli::ValueKind::Path),
+                            option("title", "title", "TITLE"),
+                            option("category", "category", "CATEGORY"),
+                            option("summary", "summary", "SUMMARY"),
+                            option("pack", "pack", "PACK"),
+                            option("price_expr", "price", "PRICE_EXPR"),
+                            option("stock", "stock", "STOCK"),
+                        }),
+                command("show", "Show a local listing draft",
+                        {required(positional("file", "FILE", cli::ValueKind::Path))}),
+                with(command("check", "Check a listing draft"), attach_listing_file_args),
+                with(command("publish", "Publish a listing draft"), attach_listing_mutation_args),
+                with(command("update", "Update a published listing from a draft"),
+                     attach_listing_mutation_args),
+                with(command("pause", "Pause a published listing"), attach_listing_mutation_args),
+                command("reprice", "Change the price in a local listing draft",
+                        {required(positional("file", "FILE", cli::ValueKind::Path)),
+                         required(positional("price_expr", "PRICE_EXPR"))}),
+                command("restock", "Change the available stock in a local listing draft",
+                        {required(positional("file", "FILE", cli::ValueKind::Path)),
+                         required(positional("available", "AVAILABLE"))}),
+            });
   sell.after_help = examples;
   return sell;
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::sell

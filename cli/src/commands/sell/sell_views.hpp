@@ -13,17 +13,17 @@
 
 // The results of the `sell` commands: the seller's short road over the
 // same listing drafts, with the offer, price and stock in words.
-namespace fenwold::domain {
+namespace fenwold::commands::sell {
 
 enum class SellAddState { draft_saved };
 inline constexpr platform::json::EnumWords<SellAddState, 1> sell_add_state_words{{
     {SellAddState::draft_saved, "draft_saved"},
 }};
 
-inline CommandOutcome outcome_of(SellAddState state) {
+inline output::CommandOutcome outcome_of(SellAddState state) {
   switch (state) {
     case SellAddState::draft_saved:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
   }
   std::unreachable();
 }
@@ -33,10 +33,10 @@ inline constexpr platform::json::EnumWords<SellShowState, 1> sell_show_state_wor
     {SellShowState::ready, "ready"},
 }};
 
-inline CommandOutcome outcome_of(SellShowState state) {
+inline output::CommandOutcome outcome_of(SellShowState state) {
   switch (state) {
     case SellShowState::ready:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
   }
   std::unreachable();
 }
@@ -49,11 +49,11 @@ inline constexpr platform::json::EnumWords<SellCheckState, 2> sell_check_state_w
 static_assert(platform::json::rows_are_distinct(sell_check_state_words));
 
 // An invalid draft is the check's answer, not its failure.
-inline CommandOutcome outcome_of(SellCheckState state) {
+inline output::CommandOutcome outcome_of(SellCheckState state) {
   switch (state) {
     case SellCheckState::ready:
     case SellCheckState::invalid:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
   }
   std::unreachable();
 }
@@ -67,11 +67,11 @@ inline constexpr platform::json::EnumWords<SellDraftMutationState, 2>
     }};
 static_assert(platform::json::rows_are_distinct(sell_draft_mutation_state_words));
 
-inline CommandOutcome outcome_of(SellDraftMutationState state) {
+inline output::CommandOutcome outcome_of(SellDraftMutationState state) {
   switch (state) {
     case SellDraftMutationState::updated:
     case SellDraftMutationState::dry_run:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
   }
   std::unreachable();
 }
@@ -116,7 +116,7 @@ struct SellCheckView {
   std::optional<std::string> product_key{};
   std::optional<std::string> seller_pubkey{};
   std::optional<std::string> farm_ref{};
-  std::vector<ListingValidationIssueView> issues{};
+  std::vector<commands::listing::ListingValidationIssueView> issues{};
   std::vector<std::string> actions{};
 };
 
@@ -134,7 +134,7 @@ struct SellDraftMutationView {
 
 // `sell publish`, `sell update` and `sell pause`.
 struct SellMutationView {
-  ListingMutationStatus state{};
+  commands::listing::ListingMutationStatus state{};
   std::string operation{};  // "publish", "update" or "pause"
   std::string source{};
   std::string file{};
@@ -150,26 +150,27 @@ struct SellMutationView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::sell
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::SellAddState>
-    : WordEnumCodec<domain::SellAddState, domain::sell_add_state_words> {};
+struct Codec<commands::sell::SellAddState>
+    : WordEnumCodec<commands::sell::SellAddState, commands::sell::sell_add_state_words> {};
 template <>
-struct Codec<domain::SellShowState>
-    : WordEnumCodec<domain::SellShowState, domain::sell_show_state_words> {};
+struct Codec<commands::sell::SellShowState>
+    : WordEnumCodec<commands::sell::SellShowState, commands::sell::sell_show_state_words> {};
 template <>
-struct Codec<domain::SellCheckState>
-    : WordEnumCodec<domain::SellCheckState, domain::sell_check_state_words> {};
+struct Codec<commands::sell::SellCheckState>
+    : WordEnumCodec<commands::sell::SellCheckState, commands::sell::sell_check_state_words> {};
 template <>
-struct Codec<domain::SellDraftMutationState>
-    : WordEnumCodec<domain::SellDraftMutationState, domain::sell_draft_mutation_state_words> {};
+struct Codec<commands::sell::SellDraftMutationState>
+    : WordEnumCodec<commands::sell::SellDraftMutationState,
+                    commands::sell::sell_draft_mutation_state_words> {};
 
 template <>
-struct RecordSchema<domain::SellAddView> {
-  using View = domain::SellAddView;
+struct RecordSchema<commands::sell::SellAddView> {
+  using View = commands::sell::SellAddView;
   static constexpr std::string_view name = "SellAddView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -188,8 +189,8 @@ struct RecordSchema<domain::SellAddView> {
 };
 
 template <>
-struct RecordSchema<domain::SellShowView> {
-  using View = domain::SellShowView;
+struct RecordSchema<commands::sell::SellShowView> {
+  using View = commands::sell::SellShowView;
   static constexpr std::string_view name = "SellShowView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -208,8 +209,8 @@ struct RecordSchema<domain::SellShowView> {
 };
 
 template <>
-struct RecordSchema<domain::SellCheckView> {
-  using View = domain::SellCheckView;
+struct RecordSchema<commands::sell::SellCheckView> {
+  using View = commands::sell::SellCheckView;
   static constexpr std::string_view name = "SellCheckView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -224,8 +225,8 @@ struct RecordSchema<domain::SellCheckView> {
 };
 
 template <>
-struct RecordSchema<domain::SellDraftMutationView> {
-  using View = domain::SellDraftMutationView;
+struct RecordSchema<commands::sell::SellDraftMutationView> {
+  using View = commands::sell::SellDraftMutationView;
   static constexpr std::string_view name = "SellDraftMutationView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -239,8 +240,8 @@ struct RecordSchema<domain::SellDraftMutationView> {
 };
 
 template <>
-struct RecordSchema<domain::SellMutationView> {
-  using View = domain::SellMutationView;
+struct RecordSchema<commands::sell::SellMutationView> {
+  using View = commands::sell::SellMutationView;
   static constexpr std::string_view name = "SellMutationView";
   static constexpr FieldList fields{
       field("state", &View::state),

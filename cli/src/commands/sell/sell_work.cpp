@@ -16,11 +16,11 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::runtime::sell {
+namespace fenwold::commands::sell {
 
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
 constexpr std::string_view draft_source = "local draft · local first";
 
@@ -34,21 +34,20 @@ std::string with_file(std::string_view pattern, const std::filesystem::path& fil
 }
 
 // A dry run shows the change it would write, with nothing to do next.
-domain::SellDraftMutationView draft_mutation_view(const RuntimeConfig& config,
-                                                  std::string_view operation,
-                                                  const std::filesystem::path& file,
-                                                  const DraftSummary& summary,
-                                                  std::string changed_label,
-                                                  std::string changed_value) {
-  domain::SellDraftMutationView view{.state = domain::SellDraftMutationState::updated,
-                                     .operation = std::string(operation),
-                                     .source = std::string(draft_source),
-                                     .file = file.string(),
-                                     .product_key = summary.product_key,
-                                     .changed_label = std::move(changed_label),
-                                     .changed_value = std::move(changed_value)};
+SellDraftMutationView draft_mutation_view(const fenwold::config::RuntimeConfig& config,
+                                          std::string_view operation,
+                                          const std::filesystem::path& file,
+                                          const DraftSummary& summary, std::string changed_label,
+                                          std::string changed_value) {
+  SellDraftMutationView view{.state = SellDraftMutationState::updated,
+                             .operation = std::string(operation),
+                             .source = std::string(draft_source),
+                             .file = file.string(),
+                             .product_key = summary.product_key,
+                             .changed_label = std::move(changed_label),
+                             .changed_value = std::move(changed_value)};
   if (config.output.dry_run) {
-    view.state = domain::SellDraftMutationState::dry_run;
+    view.state = SellDraftMutationState::dry_run;
   } else {
     view.actions = {with_file("fenwold sell check {}", file),
                     with_file("fenwold sell update {}", file)};
@@ -61,18 +60,18 @@ domain::SellDraftMutationView draft_mutation_view(const RuntimeConfig& config,
 // it is once the lock is held, so that a change another command made
 // meanwhile is kept; a dry run writes nothing and takes no lock.
 template <class Change>
-std::expected<listing::ListingDraftDocument, RuntimeError> rewrite_draft(
-    const RuntimeConfig& config, const std::filesystem::path& file,
-    listing::ListingDraftDocument read, const Change& change) {
+std::expected<commands::listing::ListingDraftDocument, output::RuntimeError> rewrite_draft(
+    const fenwold::config::RuntimeConfig& config, const std::filesystem::path& file,
+    commands::listing::ListingDraftDocument read, const Change& change) {
   if (config.output.dry_run) {
     change(read);
     return read;
   }
   FENWOLD_TRY_ASSIGN(auto lock, lock_for_change(file));
-  auto current = listing::read_listing_draft(file);
+  auto current = commands::listing::read_listing_draft(file);
   FENWOLD_TRY(current);
   change(*current);
-  FENWOLD_TRY(listing::write_listing_draft(file, *current, true));
+  FENWOLD_TRY(commands::listing::write_listing_draft(file, *current, true));
   return std::move(*current);
 }
 
@@ -115,7 +114,7 @@ std::string title_of(std::string_view product) {
   const auto flush = [&] {
     if (piece.empty()) return;
     if (!title.empty()) title.push_back(' ');
-    title += render::capitalize_ascii_word(piece);
+    title += output::capitalize_ascii_word(piece);
     piece.clear();
   };
   for (char character : product) {
@@ -129,12 +128,12 @@ std::string title_of(std::string_view product) {
   return title;
 }
 
-std::expected<domain::SellAddView, RuntimeError> sell_add(const RuntimeConfig& config,
-                                                          const Environment& environment,
-                                                          const cli::SellAddArgs& args) {
+std::expected<SellAddView, output::RuntimeError> sell_add(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const SellAddArgs& args) {
   const std::string key = product_key_of(args.product);
   if (key.empty()) {
-    return std::unexpected(RuntimeError::message(
+    return std::unexpected(output::RuntimeError::message(
         "`sell add <product>` requires at least one ASCII letter or digit"));
   }
   const std::string title = args.title.value_or(title_of(args.product));
@@ -152,7 +151,7 @@ std::expected<domain::SellAddView, RuntimeError> sell_add(const RuntimeConfig& c
   }
   const std::filesystem::path file =
       args.file.value_or(std::filesystem::path(fmt::format("listing-{}.toml", key)));
-  cli::ListingNewArgs request{
+  commands::listing::ListingNewArgs request{
       .output = file,
       .key = key,
       .title = title,
@@ -170,24 +169,24 @@ std::expected<domain::SellAddView, RuntimeError> sell_add(const RuntimeConfig& c
     request.price_per_amount = price->per_amount;
     request.price_per_unit = price->per_unit;
   }
-  auto built = listing::build_listing_draft(config, environment, request);
+  auto built = commands::listing::build_listing_draft(config, environment, request);
   FENWOLD_TRY(built);
   const auto& [draft, defaults] = *built;
-  FENWOLD_TRY(listing::write_listing_draft(file, draft, false));
+  FENWOLD_TRY(commands::listing::write_listing_draft(file, draft, false));
   DraftSummary summary = summarize_draft(draft);
-  domain::SellAddView view{.state = domain::SellAddState::draft_saved,
-                           .source = std::string(draft_source),
-                           .file = file.string(),
-                           .product_key = std::move(summary.product_key),
-                           .title = std::move(summary.title),
-                           .offer = std::move(summary.offer),
-                           .price = std::move(summary.price),
-                           .stock = std::move(summary.stock),
-                           .farm_name = defaults.farm_name,
-                           .delivery_method = std::move(summary.delivery_method),
-                           .location_primary = std::move(summary.location_primary),
-                           .reason = defaults.note,
-                           .actions = {with_file("fenwold sell check {}", file)}};
+  SellAddView view{.state = SellAddState::draft_saved,
+                   .source = std::string(draft_source),
+                   .file = file.string(),
+                   .product_key = std::move(summary.product_key),
+                   .title = std::move(summary.title),
+                   .offer = std::move(summary.offer),
+                   .price = std::move(summary.price),
+                   .stock = std::move(summary.stock),
+                   .farm_name = defaults.farm_name,
+                   .delivery_method = std::move(summary.delivery_method),
+                   .location_primary = std::move(summary.location_primary),
+                   .reason = defaults.note,
+                   .actions = {with_file("fenwold sell check {}", file)}};
   if (defaults.seller_pubkey && defaults.farm_d_tag) {
     view.actions.push_back(with_file("fenwold sell publish {}", file));
   }
@@ -196,43 +195,42 @@ std::expected<domain::SellAddView, RuntimeError> sell_add(const RuntimeConfig& c
   return view;
 }
 
-std::expected<domain::SellShowView, RuntimeError> sell_show(const std::filesystem::path& file) {
-  auto draft = listing::read_listing_draft(file);
+std::expected<SellShowView, output::RuntimeError> sell_show(const std::filesystem::path& file) {
+  auto draft = commands::listing::read_listing_draft(file);
   FENWOLD_TRY(draft);
   DraftSummary summary = summarize_draft(*draft);
-  return domain::SellShowView{.state = domain::SellShowState::ready,
-                              .source = std::string(draft_source),
-                              .file = file.string(),
-                              .product_key = std::move(summary.product_key),
-                              .title = std::move(summary.title),
-                              .category = std::move(summary.category),
-                              .offer = std::move(summary.offer),
-                              .price = std::move(summary.price),
-                              .stock = std::move(summary.stock),
-                              .delivery_method = std::move(summary.delivery_method),
-                              .location_primary = std::move(summary.location_primary),
-                              .actions = {with_file("fenwold sell check {}", file),
-                                          with_file("fenwold sell publish {}", file)}};
+  return SellShowView{.state = SellShowState::ready,
+                      .source = std::string(draft_source),
+                      .file = file.string(),
+                      .product_key = std::move(summary.product_key),
+                      .title = std::move(summary.title),
+                      .category = std::move(summary.category),
+                      .offer = std::move(summary.offer),
+                      .price = std::move(summary.price),
+                      .stock = std::move(summary.stock),
+                      .delivery_method = std::move(summary.delivery_method),
+                      .location_primary = std::move(summary.location_primary),
+                      .actions = {with_file("fenwold sell check {}", file),
+                                  with_file("fenwold sell publish {}", file)}};
 }
 
-std::expected<domain::SellCheckView, RuntimeError> sell_check(const RuntimeConfig& config,
-                                                              const Environment& environment,
-                                                              const std::filesystem::path& file) {
-  auto validation = listing::validate(config, environment, file);
+std::expected<SellCheckView, output::RuntimeError> sell_check(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const std::filesystem::path& file) {
+  auto validation = commands::listing::validate(config, environment, file);
   FENWOLD_TRY(validation);
   std::optional<std::string> product_key;
-  if (auto draft = listing::read_listing_draft(file)) {
+  if (auto draft = commands::listing::read_listing_draft(file)) {
     product_key = summarize_draft(*draft).product_key;
   }
-  domain::SellCheckView view{.state = validation->valid ? domain::SellCheckState::ready
-                                                   : domain::SellCheckState::invalid,
-                             .source = std::move(validation->source),
-                             .file = std::move(validation->file),
-                             .valid = validation->valid,
-                             .product_key = std::move(product_key),
-                             .seller_pubkey = std::move(validation->seller_pubkey),
-                             .farm_ref = std::move(validation->farm_d_tag),
-                             .issues = std::move(validation->issues)};
+  SellCheckView view{.state = validation->valid ? SellCheckState::ready : SellCheckState::invalid,
+                     .source = std::move(validation->source),
+                     .file = std::move(validation->file),
+                     .valid = validation->valid,
+                     .product_key = std::move(product_key),
+                     .seller_pubkey = std::move(validation->seller_pubkey),
+                     .farm_ref = std::move(validation->farm_d_tag),
+                     .issues = std::move(validation->issues)};
   if (view.valid) {
     view.actions = {with_file("fenwold sell publish {}", file)};
   } else {
@@ -242,14 +240,14 @@ std::expected<domain::SellCheckView, RuntimeError> sell_check(const RuntimeConfi
   return view;
 }
 
-std::expected<domain::SellDraftMutationView, RuntimeError> sell_reprice(
-    const RuntimeConfig& config, const cli::SellRepriceArgs& args) {
-  auto draft = listing::read_listing_draft(args.file);
+std::expected<SellDraftMutationView, output::RuntimeError> sell_reprice(
+    const fenwold::config::RuntimeConfig& config, const SellRepriceArgs& args) {
+  auto draft = commands::listing::read_listing_draft(args.file);
   FENWOLD_TRY(draft);
   auto price = parse_price_expr(args.price_expr);
   FENWOLD_TRY(price);
   auto changed = rewrite_draft(config, args.file, std::move(*draft),
-                               [&](listing::ListingDraftDocument& document) {
+                               [&](commands::listing::ListingDraftDocument& document) {
                                  auto& bin = document.primary_bin;
                                  bin.price_amount = price->amount;
                                  bin.price_currency = price->currency;
@@ -263,33 +261,35 @@ std::expected<domain::SellDraftMutationView, RuntimeError> sell_reprice(
       summary.price.value_or(std::string(platform::text::trim_white_space(args.price_expr))));
 }
 
-std::expected<domain::SellDraftMutationView, RuntimeError> sell_restock(
-    const RuntimeConfig& config, const cli::SellRestockArgs& args) {
-  auto draft = listing::read_listing_draft(args.file);
+std::expected<SellDraftMutationView, output::RuntimeError> sell_restock(
+    const fenwold::config::RuntimeConfig& config, const SellRestockArgs& args) {
+  auto draft = commands::listing::read_listing_draft(args.file);
   FENWOLD_TRY(draft);
-  if (auto checked = listing::parse_decimal_string(args.available, "`sell restock <available>`");
+  if (auto checked =
+          commands::listing::parse_decimal_string(args.available, "`sell restock <available>`");
       !checked) {
     return std::unexpected(std::move(checked).error());
   }
   const std::string available(platform::text::trim_white_space(args.available));
-  auto changed = rewrite_draft(
-      config, args.file, std::move(*draft),
-      [&](listing::ListingDraftDocument& document) { document.inventory.available = available; });
+  auto changed = rewrite_draft(config, args.file, std::move(*draft),
+                               [&](commands::listing::ListingDraftDocument& document) {
+                                 document.inventory.available = available;
+                               });
   FENWOLD_TRY(changed);
   const DraftSummary summary = summarize_draft(*changed);
   return draft_mutation_view(config, "restock", args.file, summary, "Stock",
                              summary.stock.value_or(available + " available"));
 }
 
-domain::SellMutationView sell_mutation_from_listing(domain::ListingMutationView view,
-                                                    const std::filesystem::path& file,
-                                                    std::string_view label) {
+SellMutationView sell_mutation_from_listing(commands::listing::ListingMutationView view,
+                                            const std::filesystem::path& file,
+                                            std::string_view label) {
   std::optional<std::string> product_key;
-  if (auto draft = listing::read_listing_draft(file)) {
+  if (auto draft = commands::listing::read_listing_draft(file)) {
     product_key = summarize_draft(*draft).product_key;
   }
   std::vector<std::string> actions;
-  if (domain::listing_was_taken(view.state)) {
+  if (commands::listing::listing_was_taken(view.state)) {
     if (product_key) {
       if (label == "publish" || label == "update") {
         actions.push_back(fmt::format("fenwold market view {}", *product_key));
@@ -317,4 +317,4 @@ domain::SellMutationView sell_mutation_from_listing(domain::ListingMutationView 
           .actions = std::move(actions)};
 }
 
-}  // namespace fenwold::runtime::sell
+}  // namespace fenwold::commands::sell

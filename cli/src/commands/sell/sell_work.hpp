@@ -12,7 +12,7 @@
 #include "output/runtime_error.hpp"
 
 // The sell commands that work on the local draft file only.
-namespace fenwold::runtime::sell {
+namespace fenwold::commands::sell {
 
 // The key of a product name: ASCII letters lower-cased and digits kept,
 // every run of anything else one "-", no "-" at either end. Empty when the
@@ -25,31 +25,31 @@ std::string title_of(std::string_view product);
 
 // `sell add`: a new draft from the product name and the expressions,
 // never over an existing file.
-std::expected<domain::SellAddView, domain::RuntimeError> sell_add(const RuntimeConfig& config,
-                                                                  const Environment& environment,
-                                                                  const cli::SellAddArgs& args);
+std::expected<SellAddView, output::RuntimeError> sell_add(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const SellAddArgs& args);
 
-std::expected<domain::SellShowView, domain::RuntimeError> sell_show(
-    const std::filesystem::path& file);
+std::expected<SellShowView, output::RuntimeError> sell_show(const std::filesystem::path& file);
 
 // `sell check`: `listing validate` in the seller's words.
-std::expected<domain::SellCheckView, domain::RuntimeError> sell_check(
-    const RuntimeConfig& config, const Environment& environment, const std::filesystem::path& file);
+std::expected<SellCheckView, output::RuntimeError> sell_check(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const std::filesystem::path& file);
 
 // `sell reprice` and `sell restock` change the draft only after it was read
 // and the new value accepted, and rewrite it whole under the draft's change
 // lock. A dry run answers "dry_run" with the change it would make and
 // leaves the draft as it is.
-std::expected<domain::SellDraftMutationView, domain::RuntimeError> sell_reprice(
-    const RuntimeConfig& config, const cli::SellRepriceArgs& args);
-std::expected<domain::SellDraftMutationView, domain::RuntimeError> sell_restock(
-    const RuntimeConfig& config, const cli::SellRestockArgs& args);
+std::expected<SellDraftMutationView, output::RuntimeError> sell_reprice(
+    const fenwold::config::RuntimeConfig& config, const SellRepriceArgs& args);
+std::expected<SellDraftMutationView, output::RuntimeError> sell_restock(
+    const fenwold::config::RuntimeConfig& config, const SellRestockArgs& args);
 
 // The sell form of a listing publish, update or archive, under the sell
 // label ("publish", "update", "pause"); the draft is read again for its
 // product key, and a draft that cannot be read only loses it.
-domain::SellMutationView sell_mutation_from_listing(domain::ListingMutationView view,
-                                                    const std::filesystem::path& file,
-                                                    std::string_view label);
+SellMutationView sell_mutation_from_listing(commands::listing::ListingMutationView view,
+                                            const std::filesystem::path& file,
+                                            std::string_view label);
 
-}  // namespace fenwold::runtime::sell
+}  // namespace fenwold::commands::sell

@@ -6,7 +6,7 @@
 #include "commands/sirl/sirl_status.hpp"
 #include "fenwold/platform/text/ascii_case.hpp"
 
-namespace fenwold::runtime::signer {
+namespace fenwold::commands::signer {
 namespace {
 
 using Kind = ActorWriteAuthorityError::Kind;
@@ -18,13 +18,13 @@ std::unexpected<ActorWriteAuthorityError> refuse(Kind kind, std::string message)
 std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError> authority_of(
     const SirlBindingResolution& binding, std::string_view actor,
     std::string_view actor_public_key) {
-  const domain::SignerBindingStatusView& view = binding.view;
-  if (view.state == domain::SignerBindingState::unavailable) {
+  const SignerBindingStatusView& view = binding.view;
+  if (view.state == SignerBindingState::unavailable) {
     return refuse(
         Kind::Unavailable,
         view.reason.value_or("sirl signer binding is unavailable for actor-authored writes"));
   }
-  if (view.state != domain::SignerBindingState::ready) {
+  if (view.state != SignerBindingState::ready) {
     return refuse(
         Kind::NotReady,
         view.reason.value_or("sirl signer binding is not ready for actor-authored writes"));
@@ -54,14 +54,15 @@ std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError
 }  // namespace
 
 std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError>
-resolve_actor_write_authority(const RuntimeConfig& config, std::string_view actor,
+resolve_actor_write_authority(const fenwold::config::RuntimeConfig& config, std::string_view actor,
                               std::string_view actor_public_key) {
-  if (config.signer == SignerMode::Local) {
+  if (config.signer == fenwold::config::SignerMode::Local) {
     return std::nullopt;
   }
-  const domain::SirlStatusView status = sirl::resolve_status(config.sirl_executable);
+  const commands::sirl::SirlStatusView status =
+      commands::sirl::resolve_status(config.sirl_executable);
   return authority_of(resolve_sirl_binding(config.capability_bindings, status), actor,
                       actor_public_key);
 }
 
-}  // namespace fenwold::runtime::signer
+}  // namespace fenwold::commands::signer

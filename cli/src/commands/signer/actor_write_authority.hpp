@@ -9,7 +9,7 @@
 #include "fenwold/platform/json/record.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime::signer {
+namespace fenwold::commands::signer {
 
 // The remote signer session under which the daemon must sign an
 // actor-authored write. Also read back from the daemon's session list.
@@ -48,17 +48,17 @@ class ActorWriteAuthorityError {
 // letter case aside). `actor` ("farm", "seller", "buyer") names the actor
 // in the messages.
 std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError>
-resolve_actor_write_authority(const RuntimeConfig& config, std::string_view actor,
+resolve_actor_write_authority(const fenwold::config::RuntimeConfig& config, std::string_view actor,
                               std::string_view actor_public_key);
 
-}  // namespace fenwold::runtime::signer
+}  // namespace fenwold::commands::signer
 
 namespace fenwold::platform::json {
 
 // "provider_signer_session_id" may be null or missing.
 template <>
-struct RecordSchema<runtime::signer::ActorWriteSignerAuthority> {
-  using Authority = runtime::signer::ActorWriteSignerAuthority;
+struct RecordSchema<commands::signer::ActorWriteSignerAuthority> {
+  using Authority = commands::signer::ActorWriteSignerAuthority;
   static constexpr std::string_view name = "ActorWriteSignerAuthority";
   static constexpr FieldList fields{
       field("provider_runtime_id", &Authority::provider_runtime_id),

@@ -4,23 +4,24 @@
 
 #include <algorithm>
 
-namespace fenwold::runtime::signer {
+namespace fenwold::commands::signer {
 namespace {
 
-using Binding = domain::SignerBindingState;
-using Session = domain::SirlRemoteSessionView;
+using Binding = SignerBindingState;
+using Session = commands::sirl::SirlRemoteSessionView;
 
 constexpr std::string_view remote_signer_capability = "signer.remote_nip46";
 constexpr std::string_view sirl_provider = "sirl";
 constexpr std::string_view remote_signer_model = "session_authorized_remote_signer";
 
-std::string_view source_text(CapabilityBindingSource source) {
-  return source == CapabilityBindingSource::UserConfig ? "user config [[capability_binding]]"
-                                                       : "workspace config [[capability_binding]]";
+std::string_view source_text(fenwold::config::CapabilityBindingSource source) {
+  return source == fenwold::config::CapabilityBindingSource::UserConfig
+             ? "user config [[capability_binding]]"
+             : "workspace config [[capability_binding]]";
 }
 
-domain::SignerBindingStatusView unbound_view(Binding state, std::string_view source,
-                                             std::string_view reason) {
+SignerBindingStatusView unbound_view(Binding state, std::string_view source,
+                                     std::string_view reason) {
   return {
       .capability_id = std::string(remote_signer_capability),
       .provider_runtime_id = std::string(sirl_provider),
@@ -31,19 +32,20 @@ domain::SignerBindingStatusView unbound_view(Binding state, std::string_view sou
   };
 }
 
-SirlBindingResolution unresolved(const CapabilityBindingConfig& binding, Binding state,
-                                 std::optional<std::uint64_t> matched_count,
+SirlBindingResolution unresolved(const fenwold::config::CapabilityBindingConfig& binding,
+                                 Binding state, std::optional<std::uint64_t> matched_count,
                                  std::string_view reason) {
   return binding_status(binding, state, std::nullopt, matched_count, nullptr, reason);
 }
 
-SirlBindingResolution resolved(const CapabilityBindingConfig& binding, const Session& session) {
+SirlBindingResolution resolved(const fenwold::config::CapabilityBindingConfig& binding,
+                               const Session& session) {
   return binding_status(binding, Binding::ready, session.connection_id, 1, &session, "");
 }
 
 // The remote signer is ready; the binding's references pick the session.
-SirlBindingResolution resolve_ready(const CapabilityBindingConfig& binding,
-                                    const domain::SirlStatusView& status) {
+SirlBindingResolution resolve_ready(const fenwold::config::CapabilityBindingConfig& binding,
+                                    const commands::sirl::SirlStatusView& status) {
   std::vector<const Session*> signing;
   for (const Session& session : status.remote_sessions) {
     if (session_supports_signing(session.permissions)) {
@@ -100,8 +102,9 @@ bool session_supports_signing(std::span<const std::string> permissions) {
   });
 }
 
-SirlBindingResolution resolve_sirl_binding(std::span<const CapabilityBindingConfig> bindings,
-                                           const domain::SirlStatusView& status) {
+SirlBindingResolution resolve_sirl_binding(
+    std::span<const fenwold::config::CapabilityBindingConfig> bindings,
+    const commands::sirl::SirlStatusView& status) {
   const auto binding = std::find_if(bindings.begin(), bindings.end(), [](const auto& candidate) {
     return candidate.capability_id == remote_signer_capability;
   });
@@ -110,11 +113,11 @@ SirlBindingResolution resolve_sirl_binding(std::span<const CapabilityBindingConf
                                  "configure [[capability_binding]] for `signer.remote_nip46` "
                                  "before using `--signer sirl`")};
   }
-  if (binding->target_kind == CapabilityTargetKind::ExplicitEndpoint) {
+  if (binding->target_kind == fenwold::config::CapabilityTargetKind::ExplicitEndpoint) {
     return unresolved(*binding, Binding::unsupported, std::nullopt,
                       fmt::format("signer.remote_nip46 only supports target_kind "
                                   "`managed_instance`; got `{}`",
-                                  to_text(binding->target_kind)));
+                                  fenwold::config::to_text(binding->target_kind)));
   }
   if (binding->target != "default") {
     return unresolved(
@@ -122,12 +125,12 @@ SirlBindingResolution resolve_sirl_binding(std::span<const CapabilityBindingConf
         fmt::format("managed sirl target `{}` is not supported yet; use target `default`",
                     binding->target));
   }
-  if (status.state == domain::SirlState::unconfigured) {
+  if (status.state == commands::sirl::SirlState::unconfigured) {
     return unresolved(
         *binding, Binding::unconfigured, std::nullopt,
         status.reason.value_or("sirl is not configured for composed signer bindings"));
   }
-  if (status.state != domain::SirlState::ready) {
+  if (status.state != commands::sirl::SirlState::ready) {
     return unresolved(*binding, Binding::unavailable, std::nullopt,
                       status.reason.value_or("sirl is not ready for remote signer bindings"));
   }
@@ -135,8 +138,8 @@ SirlBindingResolution resolve_sirl_binding(std::span<const CapabilityBindingConf
 }
 
 SirlBindingResolution resolve_matching_sessions(
-    const CapabilityBindingConfig& binding, std::string_view managed_account_ref,
-    const std::vector<const domain::SirlRemoteSessionView*>& matching) {
+    const fenwold::config::CapabilityBindingConfig& binding, std::string_view managed_account_ref,
+    const std::vector<const commands::sirl::SirlRemoteSessionView*>& matching) {
   if (matching.empty()) {
     return unresolved(binding, Binding::unavailable, 0,
                       fmt::format("no authorized remote signer session currently matches "
@@ -152,11 +155,11 @@ SirlBindingResolution resolve_matching_sessions(
                                 managed_account_ref));
 }
 
-SirlBindingResolution binding_status(const CapabilityBindingConfig& binding,
-                                     domain::SignerBindingState state,
+SirlBindingResolution binding_status(const fenwold::config::CapabilityBindingConfig& binding,
+                                     SignerBindingState state,
                                      std::optional<std::string> resolved_session_id,
                                      std::optional<std::uint64_t> matched_count,
-                                     const domain::SirlRemoteSessionView* resolved_session,
+                                     const commands::sirl::SirlRemoteSessionView* resolved_session,
                                      std::string_view reason) {
   SirlBindingResolution resolution{
       .view =
@@ -166,7 +169,7 @@ SirlBindingResolution binding_status(const CapabilityBindingConfig& binding,
               .binding_model = binding.binding_model,
               .state = state,
               .source = std::string(source_text(binding.source)),
-              .target_kind = to_text(binding.target_kind),
+              .target_kind = fenwold::config::to_text(binding.target_kind),
               .target = binding.target,
               .managed_account_ref = binding.managed_account_ref,
               .signer_session_ref = binding.signer_session_ref,
@@ -184,9 +187,9 @@ SirlBindingResolution binding_status(const CapabilityBindingConfig& binding,
   return resolution;
 }
 
-domain::SignerBindingStatusView disabled_binding_status() {
+SignerBindingStatusView disabled_binding_status() {
   return unbound_view(Binding::disabled, "independent local signer mode",
                       "remote sirl signer binding is disabled while cli signer mode is `local`");
 }
 
-}  // namespace fenwold::runtime::signer
+}  // namespace fenwold::commands::signer

@@ -3,7 +3,7 @@
 #include <variant>
 
 // The `signer` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::signer {
 
 // One alternative per subcommand in help order, named by its canonical
 // word; an alias selects the same alternative.
@@ -15,4 +15,4 @@ struct SignerCommand {
 // The group record: the chosen subcommand.
 struct SignerArgs { SignerCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::signer

@@ -3,25 +3,26 @@
 #include "commands/signer/signer_status_human.hpp"
 #include "commands/sirl/sirl_status_human.hpp"
 
-namespace fenwold::render {
+namespace fenwold::output {
 
-Rendered AlternativeForm<domain::SignerStatus>::render(OutputBuffer& buffer,
-                                                       const domain::SignerStatusView& view) {
-  return render_signer_status(buffer, view);
+Rendered AlternativeForm<commands::signer::SignerStatus>::render(
+    OutputBuffer& buffer, const commands::signer::SignerStatusView& view) {
+  return commands::signer::render_signer_status(buffer, view);
 }
 
-std::vector<FieldRow> AlternativeForm<domain::SignerStatus>::details(
-    const domain::SignerStatusView&) {
+std::vector<FieldRow> AlternativeForm<commands::signer::SignerStatus>::details(
+    const commands::signer::SignerStatusView&) {
   return {};
 }
 
-Rendered AlternativeForm<domain::SirlStatus>::render(OutputBuffer& buffer,
-                                                     const domain::SirlStatusView& view) {
-  return render_sirl_status(buffer, view, true);
+Rendered AlternativeForm<commands::sirl::SirlStatus>::render(
+    OutputBuffer& buffer, const commands::sirl::SirlStatusView& view) {
+  return commands::sirl::render_sirl_status(buffer, view, true);
 }
 
-std::vector<FieldRow> AlternativeForm<domain::SirlStatus>::details(const domain::SirlStatusView&) {
+std::vector<FieldRow> AlternativeForm<commands::sirl::SirlStatus>::details(
+    const commands::sirl::SirlStatusView&) {
   return {};
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

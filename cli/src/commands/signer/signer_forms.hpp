@@ -10,20 +10,21 @@
 #include "output/output_buffer.hpp"
 
 // How `signer status` and `sirl status` are rendered.
-namespace fenwold::render {
+
+namespace fenwold::output {
 
 template <>
-struct AlternativeForm<domain::SignerStatus> {
+struct AlternativeForm<commands::signer::SignerStatus> {
   static constexpr std::string_view command_name = "signer status";
-  static Rendered render(OutputBuffer& buffer, const domain::SignerStatusView& view);
-  static std::vector<FieldRow> details(const domain::SignerStatusView& view);
+  static Rendered render(OutputBuffer& buffer, const commands::signer::SignerStatusView& view);
+  static std::vector<FieldRow> details(const commands::signer::SignerStatusView& view);
 };
 
 template <>
-struct AlternativeForm<domain::SirlStatus> {
+struct AlternativeForm<commands::sirl::SirlStatus> {
   static constexpr std::string_view command_name = "sirl status";
-  static Rendered render(OutputBuffer& buffer, const domain::SirlStatusView& view);
-  static std::vector<FieldRow> details(const domain::SirlStatusView& view);
+  static Rendered render(OutputBuffer& buffer, const commands::sirl::SirlStatusView& view);
+  static std::vector<FieldRow> details(const commands::sirl::SirlStatusView& view);
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

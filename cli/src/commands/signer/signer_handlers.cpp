@@ -7,15 +7,14 @@
 
 namespace fenwold::commands::signer {
 
-DispatchResult dispatch_signer(const cli::SignerArgs& args,
-                               const fenwold::runtime::RuntimeConfig& config,
-                               const fenwold::runtime::Environment& environment) {
+output::DispatchResult dispatch_signer(const SignerArgs& args,
+                                       const fenwold::config::RuntimeConfig& config,
+                                       const fenwold::config::Environment& environment) {
   struct Subcommand {
-    const fenwold::runtime::RuntimeConfig& config;
-    const fenwold::runtime::Environment& environment;
-    DispatchResult operator()(const cli::SignerCommand::Status&) const {
-      return output_of<domain::SignerStatus>(
-          fenwold::runtime::signer::resolve_signer_status(config, environment));
+    const fenwold::config::RuntimeConfig& config;
+    const fenwold::config::Environment& environment;
+    output::DispatchResult operator()(const SignerCommand::Status&) const {
+      return output_of<SignerStatus>(resolve_signer_status(config, environment));
     }
   };
   return std::visit(Subcommand{config, environment}, args.command.value);

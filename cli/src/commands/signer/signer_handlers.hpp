@@ -8,8 +8,8 @@
 namespace fenwold::commands::signer {
 
 // The `signer` family's subcommands.
-DispatchResult dispatch_signer(const cli::SignerArgs& args,
-                               const fenwold::runtime::RuntimeConfig& config,
-                               const fenwold::runtime::Environment& environment);
+output::DispatchResult dispatch_signer(const SignerArgs& args,
+                                       const fenwold::config::RuntimeConfig& config,
+                                       const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::signer

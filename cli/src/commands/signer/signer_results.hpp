@@ -3,10 +3,10 @@
 #include "output/alternative.hpp"
 #include "commands/signer/signer_status_view.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::signer {
 
-using SignerStatus = Alternative<struct SignerStatusTag, SignerStatusView>;
+using SignerStatus = output::Alternative<struct SignerStatusTag, SignerStatusView>;
 
-using SignerResults = AlternativeList<SignerStatus>;
+using SignerResults = output::AlternativeList<SignerStatus>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::signer

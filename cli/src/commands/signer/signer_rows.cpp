@@ -2,10 +2,10 @@
 #include "cli/families.hpp"
 
 // The `signer` family's part of the parser: its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::signer {
 namespace {
 
-using namespace table;
+using namespace cli::table;
 
 constexpr SubcommandRow<VariantOf<SignerCommand>> subcommands[] = {
     leaf<SignerCommand, SignerCommand::Status>("status", named("signer status")),
@@ -13,7 +13,7 @@ constexpr SubcommandRow<VariantOf<SignerCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<SignerArgs> signer_rows =
+constinit const cli::table::FamilyRows<SignerArgs> signer_rows =
     family_group<SignerArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::signer

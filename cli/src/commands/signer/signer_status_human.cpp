@@ -12,22 +12,22 @@
 #include "output/layout.hpp"
 #include "commands/sirl/sirl_status_human.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::signer {
 namespace {
 
 using platform::json::word_of;
 
-std::string_view title_of(domain::SignerState state) {
+std::string_view title_of(SignerState state) {
   switch (state) {
-    case domain::SignerState::ready:
+    case SignerState::ready:
       return "signer · active";
-    case domain::SignerState::degraded:
+    case SignerState::degraded:
       return "signer · degraded";
-    case domain::SignerState::unavailable:
+    case SignerState::unavailable:
       return "signer · unavailable";
-    case domain::SignerState::unconfigured:
+    case SignerState::unconfigured:
       return "signer · unconfigured";
-    case domain::SignerState::error:
+    case SignerState::error:
       return "signer · error";
   }
   std::unreachable();
@@ -35,9 +35,9 @@ std::string_view title_of(domain::SignerState state) {
 
 }  // namespace
 
-Rendered render_signer_binding(OutputBuffer& buffer,
-                               const domain::SignerBindingStatusView& binding) {
-  Rendered step = buffer.append(fmt::format(
+output::Rendered render_signer_binding(output::OutputBuffer& buffer,
+                                       const SignerBindingStatusView& binding) {
+  output::Rendered step = buffer.append(fmt::format(
       "signer binding\n  capability: {}\n  provider: {}\n  model: {}\n  status: {}\n  source: {}\n",
       binding.capability_id, binding.provider_runtime_id, binding.binding_model,
       word_of(binding.state), binding.source));
@@ -62,27 +62,27 @@ Rendered render_signer_binding(OutputBuffer& buffer,
   return step;
 }
 
-Rendered render_signer_status(OutputBuffer& buffer, const domain::SignerStatusView& view) {
-  Rendered step = buffer.append(fmt::format("{}\n\n", title_of(view.state)));
-  std::vector<PairRow> rows{{"mode", view.mode}, {"status", word_of(view.state)}};
+output::Rendered render_signer_status(output::OutputBuffer& buffer, const SignerStatusView& view) {
+  output::Rendered step = buffer.append(fmt::format("{}\n\n", title_of(view.state)));
+  std::vector<output::PairRow> rows{{"mode", view.mode}, {"status", word_of(view.state)}};
   if (view.signer_account_id) {
     rows.push_back({"signer account id", *view.signer_account_id});
   }
-  if (step) step = render_pairs(buffer, "signer", rows);
+  if (step) step = output::render_pairs(buffer, "signer", rows);
   if (step) step = buffer.append("\n");
-  if (step) step = render_account_resolution(buffer, view.account_resolution);
+  if (step) step = commands::account::render_account_resolution(buffer, view.account_resolution);
   if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
   if (step) step = buffer.append(fmt::format("source: {}\n\n", view.source));
   if (step) step = render_signer_binding(buffer, view.binding);
   if (step && view.local) {
     step = buffer.append("\n");
-    if (step) step = render_local_signer(buffer, "local account", *view.local);
+    if (step) step = commands::sirl::render_local_signer(buffer, "local account", *view.local);
   }
   if (step && view.sirl) {
     step = buffer.append("\n");
-    if (step) step = render_sirl_status(buffer, *view.sirl, false);
+    if (step) step = commands::sirl::render_sirl_status(buffer, *view.sirl, false);
   }
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::signer

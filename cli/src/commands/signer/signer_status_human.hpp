@@ -3,15 +3,15 @@
 #include "commands/signer/signer_status_view.hpp"
 #include "output/output_buffer.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::signer {
 
 // "signer binding" and its indented lines, optional ones when present.
-Rendered render_signer_binding(OutputBuffer& buffer,
-                               const domain::SignerBindingStatusView& binding);
+output::Rendered render_signer_binding(output::OutputBuffer& buffer,
+                                       const SignerBindingStatusView& binding);
 
 // The human text of `signer status`: a title from the state, the signer
 // pairs, the account resolution, the binding, the local account and the
 // embedded remote signer status.
-Rendered render_signer_status(OutputBuffer& buffer, const domain::SignerStatusView& view);
+output::Rendered render_signer_status(output::OutputBuffer& buffer, const SignerStatusView& view);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::signer

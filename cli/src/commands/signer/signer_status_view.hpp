@@ -13,7 +13,7 @@
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::signer {
 
 enum class SignerState { ready, degraded, unconfigured, unavailable, error };
 inline constexpr platform::json::EnumWords<SignerState, 5> signer_state_words{{
@@ -24,17 +24,17 @@ inline constexpr platform::json::EnumWords<SignerState, 5> signer_state_words{{
     {SignerState::error, "error"},
 }};
 
-inline CommandOutcome outcome_of(SignerState state) {
+inline output::CommandOutcome outcome_of(SignerState state) {
   switch (state) {
     case SignerState::ready:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case SignerState::degraded:
     case SignerState::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case SignerState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case SignerState::error:
-      return CommandOutcome::Error;
+      return output::CommandOutcome::Error;
   }
   std::unreachable();
 }
@@ -45,24 +45,24 @@ struct SignerStatusView {
   SignerState state{};
   std::string source{};
   std::optional<std::string> signer_account_id{};
-  AccountResolutionView account_resolution{};
+  commands::account::AccountResolutionView account_resolution{};
   std::optional<std::string> reason{};
   SignerBindingStatusView binding{};
-  std::optional<LocalSignerStatusView> local{};  // local mode, with an account
-  std::optional<SirlStatusView> sirl{};          // sirl mode only
+  std::optional<commands::sirl::LocalSignerStatusView> local{};  // local mode, with an account
+  std::optional<commands::sirl::SirlStatusView> sirl{};          // sirl mode only
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::signer
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::SignerState> : WordEnumCodec<domain::SignerState, domain::signer_state_words> {
-};
+struct Codec<commands::signer::SignerState>
+    : WordEnumCodec<commands::signer::SignerState, commands::signer::signer_state_words> {};
 
 template <>
-struct RecordSchema<domain::SignerStatusView> {
-  using View = domain::SignerStatusView;
+struct RecordSchema<commands::signer::SignerStatusView> {
+  using View = commands::signer::SignerStatusView;
   static constexpr std::string_view name = "SignerStatusView";
   static constexpr FieldList fields{
       field("mode", &View::mode),

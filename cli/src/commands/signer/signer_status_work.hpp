@@ -4,13 +4,13 @@
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime::signer {
+namespace fenwold::commands::signer {
 
 // The signer status of the configured signer mode: in local mode from the
 // local account store and its secret backend, in sirl mode from one run of
 // the remote signer's status command and the "signer.remote_nip46"
 // binding. Never fails: every failure is a state with a reason.
-domain::SignerStatusView resolve_signer_status(const RuntimeConfig& config,
-                                               const Environment& environment);
+SignerStatusView resolve_signer_status(const fenwold::config::RuntimeConfig& config,
+                                       const fenwold::config::Environment& environment);
 
-}  // namespace fenwold::runtime::signer
+}  // namespace fenwold::commands::signer

@@ -3,12 +3,12 @@
 
 // The `signer` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::signer {
 
-using namespace builders;
+using namespace cli::builders;
 
-CommandDef signer_tree() {
+cli::CommandDef signer_tree() {
   return status_group("signer", "Show signer readiness", {"status"});
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::signer

@@ -9,7 +9,7 @@
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::signer {
 
 enum class SignerBindingState {
   ready,
@@ -49,17 +49,18 @@ struct SignerBindingStatusView {
                          const SignerBindingStatusView&) = default;
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::signer
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::SignerBindingState>
-    : WordEnumCodec<domain::SignerBindingState, domain::signer_binding_state_words> {};
+struct Codec<commands::signer::SignerBindingState>
+    : WordEnumCodec<commands::signer::SignerBindingState,
+                    commands::signer::signer_binding_state_words> {};
 
 template <>
-struct RecordSchema<domain::SignerBindingStatusView> {
-  using View = domain::SignerBindingStatusView;
+struct RecordSchema<commands::signer::SignerBindingStatusView> {
+  using View = commands::signer::SignerBindingStatusView;
   static constexpr std::string_view name = "SignerBindingStatusView";
   static constexpr FieldList fields{
       field("capability_id", &View::capability_id),

@@ -3,7 +3,7 @@
 #include <variant>
 
 // The `sirl` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::sirl {
 
 // One alternative per subcommand in help order, named by its canonical
 // word; an alias selects the same alternative.
@@ -15,4 +15,4 @@ struct SirlCommand {
 // The group record: the chosen subcommand.
 struct SirlArgs { SirlCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::sirl

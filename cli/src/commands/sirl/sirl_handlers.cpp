@@ -7,13 +7,12 @@
 
 namespace fenwold::commands::sirl {
 
-DispatchResult dispatch_sirl(const cli::SirlArgs& args,
-                             const fenwold::runtime::RuntimeConfig& config) {
+output::DispatchResult dispatch_sirl(const SirlArgs& args,
+                                     const fenwold::config::RuntimeConfig& config) {
   struct Subcommand {
-    const fenwold::runtime::RuntimeConfig& config;
-    DispatchResult operator()(const cli::SirlCommand::Status&) const {
-      return output_of<domain::SirlStatus>(
-          fenwold::runtime::sirl::resolve_status(config.sirl_executable));
+    const fenwold::config::RuntimeConfig& config;
+    output::DispatchResult operator()(const SirlCommand::Status&) const {
+      return output_of<SirlStatus>(resolve_status(config.sirl_executable));
     }
   };
   return std::visit(Subcommand{config}, args.command.value);

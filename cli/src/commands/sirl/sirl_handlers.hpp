@@ -7,7 +7,7 @@
 namespace fenwold::commands::sirl {
 
 // The `sirl` family's subcommands.
-DispatchResult dispatch_sirl(const cli::SirlArgs& args,
-                             const fenwold::runtime::RuntimeConfig& config);
+output::DispatchResult dispatch_sirl(const SirlArgs& args,
+                                     const fenwold::config::RuntimeConfig& config);
 
 }  // namespace fenwold::commands::sirl

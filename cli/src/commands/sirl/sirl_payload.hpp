@@ -10,7 +10,7 @@
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold_nostr_signer/json.hpp"
 
-namespace fenwold::runtime::sirl {
+namespace fenwold::commands::sirl {
 
 using fenwold_nostr_signer::capability::FenwoldNostrLocalSignerCapability;
 using fenwold_nostr_signer::capability::FenwoldNostrRemoteSessionSignerCapability;
@@ -50,13 +50,13 @@ struct SirlStatusPayload {
   SirlCustodyPayload custody{};
 };
 
-}  // namespace fenwold::runtime::sirl
+}  // namespace fenwold::commands::sirl
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<runtime::sirl::SirlCustodyIdentityPayload> {
-  using Payload = runtime::sirl::SirlCustodyIdentityPayload;
+struct RecordSchema<commands::sirl::SirlCustodyIdentityPayload> {
+  using Payload = commands::sirl::SirlCustodyIdentityPayload;
   static constexpr std::string_view name = "SirlCustodyIdentityPayload";
   static constexpr FieldList fields{
       field("resolved", &Payload::resolved).or_default(),
@@ -69,8 +69,8 @@ struct RecordSchema<runtime::sirl::SirlCustodyIdentityPayload> {
 };
 
 template <>
-struct RecordSchema<runtime::sirl::SirlCustodyPayload> {
-  using Payload = runtime::sirl::SirlCustodyPayload;
+struct RecordSchema<commands::sirl::SirlCustodyPayload> {
+  using Payload = commands::sirl::SirlCustodyPayload;
   static constexpr std::string_view name = "SirlCustodyPayload";
   static constexpr FieldList fields{
       field("signer", &Payload::signer).or_default(),
@@ -80,8 +80,8 @@ struct RecordSchema<runtime::sirl::SirlCustodyPayload> {
 };
 
 template <>
-struct RecordSchema<runtime::sirl::SirlSignerBackendPayload> {
-  using Payload = runtime::sirl::SirlSignerBackendPayload;
+struct RecordSchema<commands::sirl::SirlSignerBackendPayload> {
+  using Payload = commands::sirl::SirlSignerBackendPayload;
   static constexpr std::string_view name = "SirlSignerBackendPayload";
   static constexpr FieldList fields{
       field("local_signer", &Payload::local_signer),
@@ -91,8 +91,8 @@ struct RecordSchema<runtime::sirl::SirlSignerBackendPayload> {
 };
 
 template <>
-struct RecordSchema<runtime::sirl::SirlStatusPayload> {
-  using Payload = runtime::sirl::SirlStatusPayload;
+struct RecordSchema<commands::sirl::SirlStatusPayload> {
+  using Payload = commands::sirl::SirlStatusPayload;
   static constexpr std::string_view name = "SirlStatusPayload";
   static constexpr FieldList fields{
       field("status", &Payload::status),

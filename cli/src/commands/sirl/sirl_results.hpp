@@ -3,10 +3,10 @@
 #include "output/alternative.hpp"
 #include "commands/sirl/sirl_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::sirl {
 
-using SirlStatus = Alternative<struct SirlStatusTag, SirlStatusView>;
+using SirlStatus = output::Alternative<struct SirlStatusTag, SirlStatusView>;
 
-using SirlResults = AlternativeList<SirlStatus>;
+using SirlResults = output::AlternativeList<SirlStatus>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::sirl

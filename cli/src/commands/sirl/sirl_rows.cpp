@@ -2,10 +2,10 @@
 #include "cli/families.hpp"
 
 // The `sirl` family's part of the parser: its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::sirl {
 namespace {
 
-using namespace table;
+using namespace cli::table;
 
 constexpr SubcommandRow<VariantOf<SirlCommand>> subcommands[] = {
     leaf<SirlCommand, SirlCommand::Status>("status", named("sirl status")),
@@ -13,7 +13,6 @@ constexpr SubcommandRow<VariantOf<SirlCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<SirlArgs> sirl_rows =
-    family_group<SirlArgs, subcommands>();
+constinit const cli::table::FamilyRows<SirlArgs> sirl_rows = family_group<SirlArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::sirl

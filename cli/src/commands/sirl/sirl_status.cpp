@@ -14,7 +14,7 @@
 #include "fenwold_nostr_connect/permission.hpp"
 #include "commands/sirl/sirl_payload.hpp"
 
-namespace fenwold::runtime::sirl {
+namespace fenwold::commands::sirl {
 namespace {
 
 namespace process = fenwold::platform::process;
@@ -23,8 +23,8 @@ using fenwold_nostr_signer::capability::FenwoldNostrLocalSignerAvailability;
 
 constexpr std::string_view status_source = "sirl status command · local first";
 
-domain::SirlStatusView unavailable(std::string_view executable, std::string reason) {
-  return unavailable_status(executable, domain::SirlState::unavailable, reason);
+SirlStatusView unavailable(std::string_view executable, std::string reason) {
+  return unavailable_status(executable, SirlState::unavailable, reason);
 }
 
 // Why the child could not be started or followed.
@@ -68,7 +68,7 @@ std::optional<std::string> termination_reason(const process::ProcessResult& resu
   return fmt::format("sirl status command terminated by signal: {}", message);
 }
 
-domain::SirlCustodyIdentityView custody_identity_view(const SirlCustodyIdentityPayload& identity) {
+SirlCustodyIdentityView custody_identity_view(const SirlCustodyIdentityPayload& identity) {
   return {
       .resolved = identity.resolved,
       .selected_account_id = identity.selected_account_id,
@@ -80,12 +80,12 @@ domain::SirlCustodyIdentityView custody_identity_view(const SirlCustodyIdentityP
 }
 
 // None when no identity has any content.
-std::optional<domain::SirlCustodyView> custody_view(const SirlCustodyPayload& custody) {
+std::optional<SirlCustodyView> custody_view(const SirlCustodyPayload& custody) {
   const bool discovery_app_empty = !custody.discovery_app || custody.discovery_app->is_empty();
   if (custody.signer.is_empty() && custody.user.is_empty() && discovery_app_empty) {
     return std::nullopt;
   }
-  domain::SirlCustodyView view{
+  SirlCustodyView view{
       .signer = custody_identity_view(custody.signer),
       .user = custody_identity_view(custody.user),
   };
@@ -95,10 +95,9 @@ std::optional<domain::SirlCustodyView> custody_view(const SirlCustodyPayload& cu
   return view;
 }
 
-domain::SirlStatusView document_view(std::string_view executable,
-                                     const SirlStatusPayload& payload) {
+SirlStatusView document_view(std::string_view executable, const SirlStatusPayload& payload) {
   const SirlSignerBackendPayload& backend = payload.signer_backend;
-  domain::SirlStatusView view = unavailable_status(executable, domain::SirlState::ready, "");
+  SirlStatusView view = unavailable_status(executable, SirlState::ready, "");
   view.service_status = payload.status;
   view.ready = payload.ready;
   view.reasons = payload.reasons;
@@ -112,8 +111,7 @@ domain::SirlStatusView document_view(std::string_view executable,
   }
   view.custody = custody_view(payload.custody);
   if (!payload.ready) {
-    view.state = payload.status == "degraded" ? domain::SirlState::degraded
-                                               : domain::SirlState::unavailable;
+    view.state = payload.status == "degraded" ? SirlState::degraded : SirlState::unavailable;
     view.reason = payload.reasons.empty()
                       ? fmt::format("sirl reported service status `{}`", payload.status)
                       : payload.reasons.front();
@@ -121,7 +119,7 @@ domain::SirlStatusView document_view(std::string_view executable,
   return view;
 }
 
-domain::SirlStatusView output_view(std::string_view executable, const std::string& output) {
+SirlStatusView output_view(std::string_view executable, const std::string& output) {
   if (auto valid = text::validate_utf8(output); !valid) {
     return unavailable(executable,
                        fmt::format("sirl status output was not valid UTF-8: {}",
@@ -142,9 +140,9 @@ bool SirlCustodyIdentityPayload::is_empty() const {
          !public_key_hex && !error;
 }
 
-domain::SirlStatusView unavailable_status(std::string_view executable, domain::SirlState state,
-                                          std::string_view reason) {
-  domain::SirlStatusView view{
+SirlStatusView unavailable_status(std::string_view executable, SirlState state,
+                                  std::string_view reason) {
+  SirlStatusView view{
       .executable = std::string(executable),
       .state = state,
       .source = std::string(status_source),
@@ -155,14 +153,14 @@ domain::SirlStatusView unavailable_status(std::string_view executable, domain::S
   return view;
 }
 
-domain::LocalSignerStatusView local_signer_status_view(
+LocalSignerStatusView local_signer_status_view(
     const fenwold_nostr_signer::capability::FenwoldNostrLocalSignerCapability& capability) {
   const bool secret_backed =
       capability.availability == FenwoldNostrLocalSignerAvailability::SecretBacked;
   return {
       .account_id = capability.account_id.as_str(),
       .public_identity =
-          domain::IdentityPublicView::from_public_identity(capability.public_identity),
+          commands::account::IdentityPublicView::from_public_identity(capability.public_identity),
       .availability = secret_backed ? "secret_backed" : "public_only",
       .secret_backed = secret_backed,
       .backend = "sirl",
@@ -170,12 +168,14 @@ domain::LocalSignerStatusView local_signer_status_view(
   };
 }
 
-domain::SirlRemoteSessionView remote_session_status_view(
+SirlRemoteSessionView remote_session_status_view(
     const fenwold_nostr_signer::capability::FenwoldNostrRemoteSessionSignerCapability& session) {
-  domain::SirlRemoteSessionView view{
+  SirlRemoteSessionView view{
       .connection_id = session.connection_id.as_str(),
-      .signer_identity = domain::IdentityPublicView::from_public_identity(session.signer_identity),
-      .user_identity = domain::IdentityPublicView::from_public_identity(session.user_identity),
+      .signer_identity =
+          commands::account::IdentityPublicView::from_public_identity(session.signer_identity),
+      .user_identity =
+          commands::account::IdentityPublicView::from_public_identity(session.user_identity),
       .relay_count = session.relays.size(),
   };
   for (const auto& permission : session.permissions) {
@@ -184,10 +184,10 @@ domain::SirlRemoteSessionView remote_session_status_view(
   return view;
 }
 
-domain::SirlStatusView resolve_status(const std::filesystem::path& executable) {
+SirlStatusView resolve_status(const std::filesystem::path& executable) {
   const std::string display = text::to_lossy_utf8(executable.native());
   if (executable.empty()) {
-    return unavailable_status(display, domain::SirlState::unconfigured,
+    return unavailable_status(display, SirlState::unconfigured,
                               "sirl executable path is not configured");
   }
   const auto result = process::run_process(process::ProcessRequest{
@@ -206,4 +206,4 @@ domain::SirlStatusView resolve_status(const std::filesystem::path& executable) {
   return output_view(display, result->standard_output);
 }
 
-}  // namespace fenwold::runtime::sirl
+}  // namespace fenwold::commands::sirl

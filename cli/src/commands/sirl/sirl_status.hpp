@@ -8,7 +8,7 @@
 #include "commands/sirl/sirl_views.hpp"
 #include "fenwold_nostr_signer/capability.hpp"
 
-namespace fenwold::runtime::sirl {
+namespace fenwold::commands::sirl {
 
 // How long the remote signer's status command may run.
 inline constexpr std::chrono::milliseconds status_timeout{1000};
@@ -19,16 +19,16 @@ inline constexpr std::chrono::milliseconds status_timeout{1000};
 // started, fails, runs past `status_timeout` or prints an unusable document
 // gives a view in state "unconfigured" or "unavailable" whose reason says
 // so. The child is gone, killed if need be, before this returns.
-domain::SirlStatusView resolve_status(const std::filesystem::path& executable);
+SirlStatusView resolve_status(const std::filesystem::path& executable);
 
 // A view without a document: `executable`, `state` and `reason` as given.
-domain::SirlStatusView unavailable_status(std::string_view executable, domain::SirlState state,
-                                          std::string_view reason);
+SirlStatusView unavailable_status(std::string_view executable, SirlState state,
+                                  std::string_view reason);
 
-domain::LocalSignerStatusView local_signer_status_view(
+LocalSignerStatusView local_signer_status_view(
     const fenwold_nostr_signer::capability::FenwoldNostrLocalSignerCapability& capability);
 
-domain::SirlRemoteSessionView remote_session_status_view(
+SirlRemoteSessionView remote_session_status_view(
     const fenwold_nostr_signer::capability::FenwoldNostrRemoteSessionSignerCapability& session);
 
-}  // namespace fenwold::runtime::sirl
+}  // namespace fenwold::commands::sirl

@@ -10,11 +10,12 @@
 #include "output/layout.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::sirl {
 namespace {
 
-Rendered render_remote_session(OutputBuffer& buffer, const domain::SirlRemoteSessionView& session) {
-  Rendered step = buffer.append(fmt::format(
+output::Rendered render_remote_session(output::OutputBuffer& buffer,
+                                       const SirlRemoteSessionView& session) {
+  output::Rendered step = buffer.append(fmt::format(
       "\nsirl remote session {}\n  signer id: {}\n  signer npub: {}\n  user id: {}\n"
       "  user npub: {}\n  relay count: {}\n",
       session.connection_id, session.signer_identity.id, session.signer_identity.public_key_npub,
@@ -27,10 +28,10 @@ Rendered render_remote_session(OutputBuffer& buffer, const domain::SirlRemoteSes
 
 }  // namespace
 
-Rendered render_sirl_custody_identity(OutputBuffer& buffer, std::string_view title,
-                                      const domain::SirlCustodyIdentityView& identity) {
-  Rendered step =
-      buffer.append(fmt::format("{}\n  resolved: {}\n", title, yes_no(identity.resolved)));
+output::Rendered render_sirl_custody_identity(output::OutputBuffer& buffer, std::string_view title,
+                                              const SirlCustodyIdentityView& identity) {
+  output::Rendered step =
+      buffer.append(fmt::format("{}\n  resolved: {}\n", title, output::yes_no(identity.resolved)));
   const std::pair<std::string_view, const std::optional<std::string>*> lines[] = {
       {"selected account id", &identity.selected_account_id},
       {"selected account state", &identity.selected_account_state},
@@ -46,31 +47,31 @@ Rendered render_sirl_custody_identity(OutputBuffer& buffer, std::string_view tit
   return step;
 }
 
-Rendered render_local_signer(OutputBuffer& buffer, std::string_view title,
-                             const domain::LocalSignerStatusView& local) {
+output::Rendered render_local_signer(output::OutputBuffer& buffer, std::string_view title,
+                                     const LocalSignerStatusView& local) {
   return buffer.append(fmt::format(
       "{}\n  account id: {}\n  public key hex: {}\n  public key npub: {}\n  availability: {}\n"
       "  secret backed: {}\n  backend: {}\n  used fallback: {}\n",
       title, local.account_id, local.public_identity.public_key_hex,
-      local.public_identity.public_key_npub, local.availability, yes_no(local.secret_backed),
-      local.backend, yes_no(local.used_fallback)));
+      local.public_identity.public_key_npub, local.availability,
+      output::yes_no(local.secret_backed), local.backend, output::yes_no(local.used_fallback)));
 }
 
-Rendered render_sirl_status(OutputBuffer& buffer, const domain::SirlStatusView& view,
-                            bool stand_alone) {
-  Rendered step;
+output::Rendered render_sirl_status(output::OutputBuffer& buffer, const SirlStatusView& view,
+                                    bool stand_alone) {
+  output::Rendered step;
   if (stand_alone) {
     step = buffer.append(fmt::format("sirl · {}\n\n", platform::json::word_of(view.state)));
   }
   const std::string session_count = std::to_string(view.remote_session_count);
-  std::vector<PairRow> rows{{"executable", view.executable},
-                            {"status", platform::json::word_of(view.state)},
-                            {"ready", yes_no(view.ready)}};
+  std::vector<output::PairRow> rows{{"executable", view.executable},
+                                    {"status", platform::json::word_of(view.state)},
+                                    {"ready", output::yes_no(view.ready)}};
   if (view.service_status) {
     rows.push_back({"service status", *view.service_status});
   }
   rows.push_back({"remote session count", session_count});
-  if (step) step = render_pairs(buffer, "sirl", rows);
+  if (step) step = output::render_pairs(buffer, "sirl", rows);
   if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
   if (step && !view.reasons.empty()) {
     step = buffer.append(fmt::format("reasons: {}\n", fmt::join(view.reasons, " | ")));
@@ -80,7 +81,7 @@ Rendered render_sirl_status(OutputBuffer& buffer, const domain::SirlStatusView& 
     step = buffer.append("\n");
     if (step) step = render_local_signer(buffer, "sirl local signer", *view.local_signer);
   }
-  for (const domain::SirlRemoteSessionView& session : view.remote_sessions) {
+  for (const SirlRemoteSessionView& session : view.remote_sessions) {
     if (step) step = render_remote_session(buffer, session);
   }
   if (step && view.custody) {
@@ -97,4 +98,4 @@ Rendered render_sirl_status(OutputBuffer& buffer, const domain::SirlStatusView& 
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::sirl

@@ -5,20 +5,20 @@
 #include "commands/sirl/sirl_views.hpp"
 #include "output/output_buffer.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::sirl {
 
 // The remote signer's status: with `stand_alone` (the `sirl status`
 // command) under a "sirl · {state}" title, else (inside `signer status`)
 // without one.
-Rendered render_sirl_status(OutputBuffer& buffer, const domain::SirlStatusView& view,
-                            bool stand_alone);
+output::Rendered render_sirl_status(output::OutputBuffer& buffer, const SirlStatusView& view,
+                                    bool stand_alone);
 
 // "{title}", "  resolved: yes|no" and each text the identity has.
-Rendered render_sirl_custody_identity(OutputBuffer& buffer, std::string_view title,
-                                      const domain::SirlCustodyIdentityView& identity);
+output::Rendered render_sirl_custody_identity(output::OutputBuffer& buffer, std::string_view title,
+                                              const SirlCustodyIdentityView& identity);
 
 // "{title}" and the indented lines of a local signing account.
-Rendered render_local_signer(OutputBuffer& buffer, std::string_view title,
-                             const domain::LocalSignerStatusView& local);
+output::Rendered render_local_signer(output::OutputBuffer& buffer, std::string_view title,
+                                     const LocalSignerStatusView& local);
 
-}  // namespace fenwold::render
+}  // namespace fenwold::commands::sirl

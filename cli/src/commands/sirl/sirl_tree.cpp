@@ -3,10 +3,10 @@
 
 // The `sirl` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::sirl {
 
-using namespace builders;
+using namespace cli::builders;
 
-CommandDef sirl_tree() { return status_group("sirl", "Show sirl status", {"status"}); }
+cli::CommandDef sirl_tree() { return status_group("sirl", "Show sirl status", {"status"}); }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::sirl

@@ -13,13 +13,13 @@
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::sirl {
 
 // A signing account held locally: by the local account store, or by the
 // remote signer for itself.
 struct LocalSignerStatusView {
   std::string account_id{};
-  IdentityPublicView public_identity{};
+  commands::account::IdentityPublicView public_identity{};
   std::string availability{};  // "secret_backed" or "public_only"
   bool secret_backed = false;
   std::string backend{};  // the secret store in use; "sirl" for the remote signer's
@@ -29,8 +29,8 @@ struct LocalSignerStatusView {
 // One NIP-46 session the remote signer holds.
 struct SirlRemoteSessionView {
   std::string connection_id{};
-  IdentityPublicView signer_identity{};
-  IdentityPublicView user_identity{};
+  commands::account::IdentityPublicView signer_identity{};
+  commands::account::IdentityPublicView user_identity{};
   std::uint64_t relay_count = 0;
   std::vector<std::string> permissions{};  // e.g. "sign_event:30402"
 };
@@ -60,15 +60,15 @@ inline constexpr platform::json::EnumWords<SirlState, 4> sirl_state_words{{
     {SirlState::unconfigured, "unconfigured"},
 }};
 
-inline CommandOutcome outcome_of(SirlState state) {
+inline output::CommandOutcome outcome_of(SirlState state) {
   switch (state) {
     case SirlState::ready:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case SirlState::degraded:
     case SirlState::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
     case SirlState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -88,16 +88,17 @@ struct SirlStatusView {
   std::optional<SirlCustodyView> custody{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::sirl
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::SirlState> : WordEnumCodec<domain::SirlState, domain::sirl_state_words> {};
+struct Codec<commands::sirl::SirlState>
+    : WordEnumCodec<commands::sirl::SirlState, commands::sirl::sirl_state_words> {};
 
 template <>
-struct RecordSchema<domain::LocalSignerStatusView> {
-  using View = domain::LocalSignerStatusView;
+struct RecordSchema<commands::sirl::LocalSignerStatusView> {
+  using View = commands::sirl::LocalSignerStatusView;
   static constexpr std::string_view name = "LocalSignerStatusView";
   static constexpr FieldList fields{
       field("account_id", &View::account_id),
@@ -110,8 +111,8 @@ struct RecordSchema<domain::LocalSignerStatusView> {
 };
 
 template <>
-struct RecordSchema<domain::SirlRemoteSessionView> {
-  using View = domain::SirlRemoteSessionView;
+struct RecordSchema<commands::sirl::SirlRemoteSessionView> {
+  using View = commands::sirl::SirlRemoteSessionView;
   static constexpr std::string_view name = "SirlRemoteSessionView";
   static constexpr FieldList fields{
       field("connection_id", &View::connection_id),
@@ -123,8 +124,8 @@ struct RecordSchema<domain::SirlRemoteSessionView> {
 };
 
 template <>
-struct RecordSchema<domain::SirlCustodyIdentityView> {
-  using View = domain::SirlCustodyIdentityView;
+struct RecordSchema<commands::sirl::SirlCustodyIdentityView> {
+  using View = commands::sirl::SirlCustodyIdentityView;
   static constexpr std::string_view name = "SirlCustodyIdentityView";
   static constexpr FieldList fields{
       field("resolved", &View::resolved),
@@ -137,8 +138,8 @@ struct RecordSchema<domain::SirlCustodyIdentityView> {
 };
 
 template <>
-struct RecordSchema<domain::SirlCustodyView> {
-  using View = domain::SirlCustodyView;
+struct RecordSchema<commands::sirl::SirlCustodyView> {
+  using View = commands::sirl::SirlCustodyView;
   static constexpr std::string_view name = "SirlCustodyView";
   static constexpr FieldList fields{
       field("signer", &View::signer),
@@ -148,8 +149,8 @@ struct RecordSchema<domain::SirlCustodyView> {
 };
 
 template <>
-struct RecordSchema<domain::SirlStatusView> {
-  using View = domain::SirlStatusView;
+struct RecordSchema<commands::sirl::SirlStatusView> {
+  using View = commands::sirl::SirlStatusView;
   static constexpr std::string_view name = "SirlStatusView";
   static constexpr FieldList fields{
       field("executable", &View::executable),

@@ -6,7 +6,7 @@
 #include "fenwold/platform/clock/clock.hpp"
 #include "fenwold_replica_db/query.hpp"
 
-namespace fenwold::runtime::sync {
+namespace fenwold::commands::sync {
 
 namespace {
 
@@ -32,25 +32,24 @@ std::string age_text(std::uint64_t age_seconds) {
   return fmt::format("{}d ago", age_seconds / 86400);
 }
 
-domain::SyncFreshnessView never_synced() { return {domain::FreshnessState::never, "never synced", {}, {}}; }
+SyncFreshnessView never_synced() { return {FreshnessState::never, "never synced", {}, {}}; }
 
-domain::SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_at,
-                                       std::uint64_t now) {
+SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_at, std::uint64_t now) {
   if (!last_event_at) {
     return never_synced();
   }
   const std::uint64_t age = now > *last_event_at ? now - *last_event_at : 0;
-  return {domain::FreshnessState::synced, "synced " + age_text(age), age, *last_event_at};
+  return {FreshnessState::synced, "synced " + age_text(age), age, *last_event_at};
 }
 
-std::expected<domain::SyncFreshnessView, domain::RuntimeError> freshness_from_executor(
+std::expected<SyncFreshnessView, output::RuntimeError> freshness_from_executor(
     fenwold_sql_core::SqlExecutor& executor, const platform::clock::Clock& clock) {
   auto last = fenwold_replica_db::query::ReplicaSql(executor).nostr_event_last_created_at();
   if (!last) {
     return std::unexpected(
-        domain::RuntimeError::wrap(domain::RuntimeError::Kind::ReplicaSql, last.error().message()));
+        output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql, last.error().message()));
   }
   return freshness_at(*last, platform::clock::unix_seconds(clock.now()));
 }
 
-}  // namespace fenwold::runtime::sync
+}  // namespace fenwold::commands::sync

@@ -10,7 +10,7 @@
 #include "fenwold/platform/clock/clock.hpp"
 #include "fenwold_sql_core/sql_executor.hpp"
 
-namespace fenwold::runtime::sync {
+namespace fenwold::commands::sync {
 
 // "now", "{n}s ago", "{n}m ago", "{n}h ago" or "{n}d ago", whole units.
 std::string age_text(std::uint64_t age_seconds);
@@ -18,14 +18,13 @@ std::string age_text(std::uint64_t age_seconds);
 // The freshness of a replica whose newest event is `last_event_at` (none:
 // never synced), seen at `now` (Unix seconds); a clock behind the event
 // gives age 0.
-domain::SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_at,
-                                       std::uint64_t now);
+SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_at, std::uint64_t now);
 
 // never / "never synced": a replica without events, or none at all.
-domain::SyncFreshnessView never_synced();
+SyncFreshnessView never_synced();
 
 // The freshness of the open replica at the clock's time.
-std::expected<domain::SyncFreshnessView, domain::RuntimeError> freshness_from_executor(
+std::expected<SyncFreshnessView, output::RuntimeError> freshness_from_executor(
     fenwold_sql_core::SqlExecutor& executor, const platform::clock::Clock& clock);
 
-}  // namespace fenwold::runtime::sync
+}  // namespace fenwold::commands::sync

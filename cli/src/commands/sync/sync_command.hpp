@@ -5,7 +5,7 @@
 #include <variant>
 
 // The `sync` family's argument records, as the parser hands them over.
-namespace fenwold::cli {
+namespace fenwold::commands::sync {
 
 struct SyncWatchArgs {
   std::size_t frames = 0;
@@ -25,4 +25,4 @@ struct SyncCommand {
 // The group record: the chosen subcommand.
 struct SyncArgs { SyncCommand command; };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::sync

@@ -6,14 +6,14 @@
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::render {
+namespace fenwold::commands::sync {
 
 namespace {
 
 using platform::json::word_of;
 
 template <class View>
-std::vector<OwnedPairRow> status_rows(const View& view) {
+std::vector<output::OwnedPairRow> status_rows(const View& view) {
   return {{"status", std::string(word_of(view.state))},
           {"freshness", view.freshness.display},
           {"pending", std::to_string(view.queue.pending_count)},
@@ -25,47 +25,57 @@ std::vector<OwnedPairRow> status_rows(const View& view) {
 }
 
 // A line of its own after an empty line.
-Rendered paragraph(OutputBuffer& buffer, std::string_view text) {
+output::Rendered paragraph(output::OutputBuffer& buffer, std::string_view text) {
   return buffer.append(fmt::format("\n{}\n", text));
 }
 
-Rendered next_lines(OutputBuffer& buffer, std::span<const std::string> actions) {
+output::Rendered next_lines(output::OutputBuffer& buffer, std::span<const std::string> actions) {
   if (actions.empty()) {
     return {};
   }
-  return render_item_section(buffer, "Next", actions);
+  return output::render_item_section(buffer, "Next", actions);
 }
 
 }  // namespace
 
-Rendered AlternativeForm<domain::SyncStatus>::render(OutputBuffer& buffer,
-                                                    const domain::SyncStatusView& view) {
-  Rendered step = buffer.append(view.state == domain::SyncState::ready
+}  // namespace fenwold::commands::sync
+
+namespace fenwold::output {
+
+using platform::json::word_of;
+
+Rendered AlternativeForm<commands::sync::SyncStatus>::render(
+    OutputBuffer& buffer, const commands::sync::SyncStatusView& view) {
+  Rendered step = buffer.append(view.state == commands::sync::SyncState::ready
                                     ? "activity · sync status\n\n"
                                     : "activity · sync unconfigured\n\n");
-  if (step) step = render_owned_pairs(buffer, "sync", status_rows(view));
-  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
+  if (step) step = render_owned_pairs(buffer, "sync", commands::sync::status_rows(view));
+  if (step)
+    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
+                                                         view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::SyncPull>::render(OutputBuffer& buffer,
-                                                  const domain::SyncActionView& view) {
+Rendered AlternativeForm<commands::sync::SyncPull>::render(
+    OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
   std::vector<OwnedPairRow> rows{{"direction", view.direction}};
-  for (OwnedPairRow& row : status_rows(view)) {
+  for (OwnedPairRow& row : commands::sync::status_rows(view)) {
     rows.push_back(std::move(row));
   }
   Rendered step =
       buffer.append(fmt::format("activity · sync {} {}\n\n", view.direction, word_of(view.state)));
   if (step) step = render_owned_pairs(buffer, "sync", rows);
-  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
+  if (step)
+    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
+                                                         view.actions);
   return step;
 }
 
-Rendered AlternativeForm<domain::MarketUpdate>::render(OutputBuffer& buffer,
-                                                      const domain::SyncActionView& view) {
-  if (view.state == domain::SyncActionState::unavailable) {
+Rendered AlternativeForm<commands::market::MarketUpdate>::render(
+    OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
+  if (view.state == commands::sync::SyncActionState::unavailable) {
     Rendered step = buffer.append("Unavailable right now\n");
-    if (step && view.reason) step = paragraph(buffer, *view.reason);
+    if (step && view.reason) step = commands::sync::paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
@@ -81,16 +91,16 @@ Rendered AlternativeForm<domain::MarketUpdate>::render(OutputBuffer& buffer,
   return step;
 }
 
-Rendered AlternativeForm<domain::SyncWatch>::render(OutputBuffer& buffer,
-                                                   const domain::SyncWatchView& view) {
-  if (view.state == domain::SyncState::unconfigured) {
+Rendered AlternativeForm<commands::sync::SyncWatch>::render(
+    OutputBuffer& buffer, const commands::sync::SyncWatchView& view) {
+  if (view.state == commands::sync::SyncState::unconfigured) {
     Rendered step = buffer.append("Not ready yet\n");
-    if (step && view.reason) step = paragraph(buffer, *view.reason);
+    if (step && view.reason) step = commands::sync::paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
   Rendered step = buffer.append("Watching market sync\n");
-  for (const domain::SyncWatchFrameView& frame : view.frames) {
+  for (const commands::sync::SyncWatchFrameView& frame : view.frames) {
     const FieldRow rows[] = {{"State", humanize_machine_label(word_of(frame.state))},
                              {"Relays", std::to_string(frame.relay_count)},
                              {"Updated", frame.freshness.display},
@@ -98,9 +108,10 @@ Rendered AlternativeForm<domain::SyncWatch>::render(OutputBuffer& buffer,
     if (step) step = buffer.append(fmt::format("\n{}\n", format_clock(frame.observed_at)));
     if (step) step = render_field_rows(buffer, rows);
   }
-  if (step && view.frames.empty() && view.reason) step = paragraph(buffer, *view.reason);
-  if (step) step = next_lines(buffer, view.actions);
+  if (step && view.frames.empty() && view.reason)
+    step = commands::sync::paragraph(buffer, *view.reason);
+  if (step) step = commands::sync::next_lines(buffer, view.actions);
   return step;
 }
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

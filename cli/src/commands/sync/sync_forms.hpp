@@ -12,46 +12,48 @@
 
 // How `sync status`, `sync pull`, `sync push`, `sync watch` and `market
 // update` are rendered.
-namespace fenwold::render {
+
+namespace fenwold::output {
 
 template <>
-struct AlternativeForm<domain::SyncStatus> {
+struct AlternativeForm<commands::sync::SyncStatus> {
   static constexpr std::string_view command_name = "sync status";
-  static Rendered render(OutputBuffer& buffer, const domain::SyncStatusView& view);
-  static std::vector<FieldRow> details(const domain::SyncStatusView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncStatusView& view);
+  static std::vector<FieldRow> details(const commands::sync::SyncStatusView&) { return {}; }
 };
 
 template <>
-struct AlternativeForm<domain::SyncPull> {
+struct AlternativeForm<commands::sync::SyncPull> {
   static constexpr std::string_view command_name = "sync pull";
-  static Rendered render(OutputBuffer& buffer, const domain::SyncActionView& view);
-  static std::vector<FieldRow> details(const domain::SyncActionView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncActionView& view);
+  static std::vector<FieldRow> details(const commands::sync::SyncActionView&) { return {}; }
 };
 
 template <>
-struct AlternativeForm<domain::SyncPush> {
+struct AlternativeForm<commands::sync::SyncPush> {
   static constexpr std::string_view command_name = "sync push";
-  static Rendered render(OutputBuffer& buffer, const domain::SyncActionView& view) {
-    return AlternativeForm<domain::SyncPull>::render(buffer, view);
+  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
+    return AlternativeForm<commands::sync::SyncPull>::render(buffer, view);
   }
-  static std::vector<FieldRow> details(const domain::SyncActionView&) { return {}; }
+  static std::vector<FieldRow> details(const commands::sync::SyncActionView&) { return {}; }
 };
 
 template <>
-struct AlternativeForm<domain::MarketUpdate> {
+struct AlternativeForm<commands::market::MarketUpdate> {
   static constexpr std::string_view command_name = "market update";
-  static Rendered render(OutputBuffer& buffer, const domain::SyncActionView& view);
-  static std::vector<FieldRow> details(const domain::SyncActionView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncActionView& view);
+  static std::vector<FieldRow> details(const commands::sync::SyncActionView&) { return {}; }
 };
 
 template <>
-struct AlternativeForm<domain::SyncWatch> {
+struct AlternativeForm<commands::sync::SyncWatch> {
   static constexpr std::string_view command_name = "sync watch";
-  static Rendered render(OutputBuffer& buffer, const domain::SyncWatchView& view);
-  static std::vector<FieldRow> details(const domain::SyncWatchView&) { return {}; }
-  static const std::vector<domain::SyncWatchFrameView>& items(const domain::SyncWatchView& view) {
+  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncWatchView& view);
+  static std::vector<FieldRow> details(const commands::sync::SyncWatchView&) { return {}; }
+  static const std::vector<commands::sync::SyncWatchFrameView>& items(
+      const commands::sync::SyncWatchView& view) {
     return view.frames;
   }
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

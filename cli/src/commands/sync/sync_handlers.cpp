@@ -11,31 +11,32 @@
 
 namespace fenwold::commands::sync {
 
-DispatchResult status(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock) {
-  return output_of<domain::SyncStatus>(runtime::sync::inspect_sync(config, clock));
+output::DispatchResult status(const fenwold::config::RuntimeConfig& config,
+                              const platform::clock::Clock& clock) {
+  return output_of<SyncStatus>(inspect_sync(config, clock));
 }
 
-DispatchResult pull(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock) {
-  return output_of<domain::SyncPull>(runtime::sync::narrowed_action(
-                                         config, clock, "pull",
-                                         "relay ingest is not wired into `fenwold sync pull` yet"));
+output::DispatchResult pull(const fenwold::config::RuntimeConfig& config,
+                            const platform::clock::Clock& clock) {
+  return output_of<SyncPull>(narrowed_action(
+      config, clock, "pull", "relay ingest is not wired into `fenwold sync pull` yet"));
 }
 
-DispatchResult push(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock) {
-  return output_of<domain::SyncPush>(runtime::sync::narrowed_action(
-                                         config, clock, "push",
-                                         "relay publish is not wired into `fenwold sync push` yet"));
+output::DispatchResult push(const fenwold::config::RuntimeConfig& config,
+                            const platform::clock::Clock& clock) {
+  return output_of<SyncPush>(narrowed_action(
+      config, clock, "push", "relay publish is not wired into `fenwold sync push` yet"));
 }
 
-DispatchResult watch(const runtime::RuntimeConfig& config, const platform::clock::Clock& clock,
-                     const cli::SyncWatchArgs& args) {
+output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
+                             const platform::clock::Clock& clock, const SyncWatchArgs& args) {
   if (args.frames == 0) {
     return std::unexpected(
-        domain::RuntimeError::message("`sync watch --frames` must be greater than 0"));
+        output::RuntimeError::message("`sync watch --frames` must be greater than 0"));
   }
-  domain::SyncWatchView view{.interval_ms = args.interval_ms};
+  SyncWatchView view{.interval_ms = args.interval_ms};
   for (std::size_t sequence = 1; sequence <= args.frames; ++sequence) {
-    auto snapshot = runtime::sync::inspect_sync(config, clock);
+    auto snapshot = inspect_sync(config, clock);
     FENWOLD_TRY(snapshot);
     view.frames.push_back({sequence, platform::clock::unix_seconds(clock.now()), snapshot->state,
                            snapshot->relay_count, snapshot->freshness, snapshot->queue});
@@ -47,20 +48,25 @@ DispatchResult watch(const runtime::RuntimeConfig& config, const platform::clock
       std::this_thread::sleep_for(std::chrono::milliseconds(args.interval_ms));
     }
   }
-  return output_of<domain::SyncWatch>(std::move(view));
+  return output_of<SyncWatch>(std::move(view));
 }
 
-DispatchResult dispatch_sync(const cli::SyncArgs& args, const runtime::RuntimeConfig& config,
-                             const fenwold::runtime::Environment& environment) {
+output::DispatchResult dispatch_sync(const SyncArgs& args,
+                                     const fenwold::config::RuntimeConfig& config,
+                                     const fenwold::config::Environment& environment) {
   struct Subcommand {
-    const runtime::RuntimeConfig& config;
+    const fenwold::config::RuntimeConfig& config;
     const platform::clock::Clock& clock;
-    DispatchResult operator()(const cli::SyncCommand::Status&) const {
+    output::DispatchResult operator()(const SyncCommand::Status&) const {
       return status(config, clock);
     }
-    DispatchResult operator()(const cli::SyncCommand::Pull&) const { return pull(config, clock); }
-    DispatchResult operator()(const cli::SyncCommand::Push&) const { return push(config, clock); }
-    DispatchResult operator()(const cli::SyncCommand::Watch& command) const {
+    output::DispatchResult operator()(const SyncCommand::Pull&) const {
+      return pull(config, clock);
+    }
+    output::DispatchResult operator()(const SyncCommand::Push&) const {
+      return push(config, clock);
+    }
+    output::DispatchResult operator()(const SyncCommand::Watch& command) const {
       return watch(config, clock, command.args);
     }
   };

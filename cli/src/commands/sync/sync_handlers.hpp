@@ -10,20 +10,20 @@ namespace fenwold::commands::sync {
 
 // Each view's outcome follows its state: unconfigured (exit 3),
 // unavailable (exit 4), else success. Freshness is seen at the clock's time.
-DispatchResult status(const fenwold::runtime::RuntimeConfig& config,
-                      const platform::clock::Clock& clock);
-DispatchResult pull(const fenwold::runtime::RuntimeConfig& config,
-                    const platform::clock::Clock& clock);
-DispatchResult push(const fenwold::runtime::RuntimeConfig& config,
-                    const platform::clock::Clock& clock);
+output::DispatchResult status(const fenwold::config::RuntimeConfig& config,
+                              const platform::clock::Clock& clock);
+output::DispatchResult pull(const fenwold::config::RuntimeConfig& config,
+                            const platform::clock::Clock& clock);
+output::DispatchResult push(const fenwold::config::RuntimeConfig& config,
+                            const platform::clock::Clock& clock);
 // `frames` snapshots `interval_ms` apart (no pause after the last), each
 // stamped with the clock's time; a failing snapshot fails the whole watch.
 // `--frames 0` is a usage error.
-DispatchResult watch(const fenwold::runtime::RuntimeConfig& config,
-                     const platform::clock::Clock& clock, const cli::SyncWatchArgs& args);
+output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
+                             const platform::clock::Clock& clock, const SyncWatchArgs& args);
 
-DispatchResult dispatch_sync(const cli::SyncArgs& args,
-                             const fenwold::runtime::RuntimeConfig& config,
-                             const fenwold::runtime::Environment& environment);
+output::DispatchResult dispatch_sync(const SyncArgs& args,
+                                     const fenwold::config::RuntimeConfig& config,
+                                     const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::sync

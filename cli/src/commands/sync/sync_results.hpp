@@ -3,13 +3,13 @@
 #include "output/alternative.hpp"
 #include "commands/sync/sync_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::sync {
 
-using SyncPull = Alternative<struct SyncPullTag, SyncActionView>;
-using SyncPush = Alternative<struct SyncPushTag, SyncActionView>;
-using SyncStatus = Alternative<struct SyncStatusTag, SyncStatusView>;
-using SyncWatch = Alternative<struct SyncWatchTag, SyncWatchView>;
+using SyncPull = output::Alternative<struct SyncPullTag, SyncActionView>;
+using SyncPush = output::Alternative<struct SyncPushTag, SyncActionView>;
+using SyncStatus = output::Alternative<struct SyncStatusTag, SyncStatusView>;
+using SyncWatch = output::Alternative<struct SyncWatchTag, SyncWatchView>;
 
-using SyncResults = AlternativeList<SyncPull, SyncPush, SyncStatus, SyncWatch>;
+using SyncResults = output::AlternativeList<SyncPull, SyncPush, SyncStatus, SyncWatch>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::sync

@@ -4,13 +4,13 @@
 
 // The `sync` family's part of the parser: the readers of its records and
 // its rows of the command table.
-namespace fenwold::cli {
+namespace fenwold::commands::sync {
 namespace {
 
-using namespace table;
+using namespace cli::table;
 
-Read<SyncWatchArgs> read_sync_watch_args(ArgMatches& matches) {
-  FieldReader field(matches);
+Read<SyncWatchArgs> read_sync_watch_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
   return field.finish(SyncWatchArgs{
       .frames = field.size("frames"),
       .interval_ms = field.u64("interval_ms"),
@@ -27,7 +27,6 @@ constexpr SubcommandRow<VariantOf<SyncCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const table::FamilyRows<SyncArgs> sync_rows =
-    family_group<SyncArgs, subcommands>();
+constinit const cli::table::FamilyRows<SyncArgs> sync_rows = family_group<SyncArgs, subcommands>();
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::sync

@@ -3,23 +3,23 @@
 
 // The `sync` family's subtree of the command tree: its words, arguments
 // and help.
-namespace fenwold::cli {
+namespace fenwold::commands::sync {
 
-using namespace builders;
+using namespace cli::builders;
 
-CommandDef sync_tree() {
+cli::CommandDef sync_tree() {
   return group(
       "sync", "Inspect sync status and watch updates",
       {
           command("status"),
           command("pull"),
           command("push"),
-          command("watch", {},
-                  {required(option("frames", "frames", "FRAMES", ValueKind::Size)),
-                   defaulted(option("interval_ms", "interval-ms", "INTERVAL_MS",
-                                    ValueKind::U64),
-                             "1000")}),
+          command(
+              "watch", {},
+              {required(option("frames", "frames", "FRAMES", cli::ValueKind::Size)),
+               defaulted(option("interval_ms", "interval-ms", "INTERVAL_MS", cli::ValueKind::U64),
+                         "1000")}),
       });
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::sync

@@ -11,7 +11,7 @@
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::sync {
 
 // Whether the replica holds any event.
 enum class FreshnessState { synced, never };
@@ -35,26 +35,25 @@ inline constexpr platform::json::EnumWords<SyncActionState, 2> sync_action_state
     {SyncActionState::unavailable, "unavailable"},
 }};
 
-inline CommandOutcome outcome_of(SyncState state) {
+inline output::CommandOutcome outcome_of(SyncState state) {
   switch (state) {
     case SyncState::ready:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case SyncState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
 
-inline CommandOutcome outcome_of(SyncActionState state) {
+inline output::CommandOutcome outcome_of(SyncActionState state) {
   switch (state) {
     case SyncActionState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
     case SyncActionState::unavailable:
-      return CommandOutcome::Unavailable;
+      return output::CommandOutcome::Unavailable;
   }
   std::unreachable();
 }
-
 
 // How old the replica's newest recorded event is.
 struct SyncFreshnessView {
@@ -118,22 +117,23 @@ struct SyncWatchView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::sync
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::FreshnessState>
-    : WordEnumCodec<domain::FreshnessState, domain::freshness_state_words> {};
+struct Codec<commands::sync::FreshnessState>
+    : WordEnumCodec<commands::sync::FreshnessState, commands::sync::freshness_state_words> {};
 template <>
-struct Codec<domain::SyncState> : WordEnumCodec<domain::SyncState, domain::sync_state_words> {};
+struct Codec<commands::sync::SyncState>
+    : WordEnumCodec<commands::sync::SyncState, commands::sync::sync_state_words> {};
 template <>
-struct Codec<domain::SyncActionState>
-    : WordEnumCodec<domain::SyncActionState, domain::sync_action_state_words> {};
+struct Codec<commands::sync::SyncActionState>
+    : WordEnumCodec<commands::sync::SyncActionState, commands::sync::sync_action_state_words> {};
 
 template <>
-struct RecordSchema<domain::SyncFreshnessView> {
-  using View = domain::SyncFreshnessView;
+struct RecordSchema<commands::sync::SyncFreshnessView> {
+  using View = commands::sync::SyncFreshnessView;
   static constexpr std::string_view name = "SyncFreshnessView";
   static constexpr FieldList fields{
       field("state", &View::state), field("display", &View::display),
@@ -142,16 +142,16 @@ struct RecordSchema<domain::SyncFreshnessView> {
 };
 
 template <>
-struct RecordSchema<domain::SyncQueueView> {
-  using View = domain::SyncQueueView;
+struct RecordSchema<commands::sync::SyncQueueView> {
+  using View = commands::sync::SyncQueueView;
   static constexpr std::string_view name = "SyncQueueView";
   static constexpr FieldList fields{field("expected_count", &View::expected_count),
                                     field("pending_count", &View::pending_count)};
 };
 
 template <>
-struct RecordSchema<domain::SyncStatusView> {
-  using View = domain::SyncStatusView;
+struct RecordSchema<commands::sync::SyncStatusView> {
+  using View = commands::sync::SyncStatusView;
   static constexpr std::string_view name = "SyncStatusView";
   static constexpr FieldList fields{
       field("state", &View::state),           field("source", &View::source),
@@ -162,8 +162,8 @@ struct RecordSchema<domain::SyncStatusView> {
 };
 
 template <>
-struct RecordSchema<domain::SyncActionView> {
-  using View = domain::SyncActionView;
+struct RecordSchema<commands::sync::SyncActionView> {
+  using View = commands::sync::SyncActionView;
   static constexpr std::string_view name = "SyncActionView";
   static constexpr FieldList fields{
       field("direction", &View::direction),   field("state", &View::state),
@@ -175,8 +175,8 @@ struct RecordSchema<domain::SyncActionView> {
 };
 
 template <>
-struct RecordSchema<domain::SyncWatchFrameView> {
-  using View = domain::SyncWatchFrameView;
+struct RecordSchema<commands::sync::SyncWatchFrameView> {
+  using View = commands::sync::SyncWatchFrameView;
   static constexpr std::string_view name = "SyncWatchFrameView";
   static constexpr FieldList fields{
       field("sequence", &View::sequence), field("observed_at", &View::observed_at),
@@ -185,8 +185,8 @@ struct RecordSchema<domain::SyncWatchFrameView> {
 };
 
 template <>
-struct RecordSchema<domain::SyncWatchView> {
-  using View = domain::SyncWatchView;
+struct RecordSchema<commands::sync::SyncWatchView> {
+  using View = commands::sync::SyncWatchView;
   static constexpr std::string_view name = "SyncWatchView";
   static constexpr FieldList fields{
       field("state", &View::state),   field("source", &View::source),

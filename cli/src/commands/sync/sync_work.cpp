@@ -7,33 +7,33 @@
 #include "fenwold_replica_sync/sync_state.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 
-namespace fenwold::runtime::sync {
-using domain::RuntimeError;
+namespace fenwold::commands::sync {
+using output::RuntimeError;
 
-std::expected<SyncSnapshot, RuntimeError> inspect_sync(const RuntimeConfig& config,
-                                                      const platform::clock::Clock& clock) {
-  SyncSnapshot snapshot{.state = domain::SyncState::unconfigured,
-                        .source = std::string(local::source_label),
+std::expected<SyncSnapshot, output::RuntimeError> inspect_sync(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock) {
+  SyncSnapshot snapshot{.state = SyncState::unconfigured,
+                        .source = std::string(commands::local::source_label),
                         .local_root = config.local.root.string(),
                         .replica_db = "missing",
                         .relay_count = config.relay.urls.size(),
                         .publish_policy = "any",
                         .freshness = never_synced(),
                         .queue = {},
-                        .reason = std::string(local::not_initialized_reason),
-                        .actions = {std::string(local::init_action)}};
-  if (!local::replica_present(config.local)) {
+                        .reason = std::string(commands::local::not_initialized_reason),
+                        .actions = {std::string(commands::local::init_action)}};
+  if (!commands::local::replica_present(config.local)) {
     return snapshot;
   }
   auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
   if (!executor) {
-    return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::ReplicaSql,
-                                              executor.error().message()));
+    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql,
+                                                      executor.error().message()));
   }
   auto queue = fenwold_replica_sync::sync_state::fenwold_replica_sync_status(*executor);
   if (!queue) {
-    return std::unexpected(
-        RuntimeError::wrap(RuntimeError::Kind::ReplicaSync, queue.error().message()));
+    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSync,
+                                                      queue.error().message()));
   }
   auto freshness = freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
@@ -42,10 +42,10 @@ std::expected<SyncSnapshot, RuntimeError> inspect_sync(const RuntimeConfig& conf
   snapshot.queue = {queue->expected_count, queue->pending_count};
   if (config.relay.urls.empty()) {
     snapshot.reason = "no relays are configured for this operator session";
-    snapshot.actions = commands::network::relay_actions(0);
+    snapshot.actions = commands::relay::relay_actions(0);
     return snapshot;
   }
-  snapshot.state = domain::SyncState::ready;
+  snapshot.state = SyncState::ready;
   snapshot.reason.reset();
   snapshot.actions = {"fenwold sync pull"};
   if (snapshot.queue.pending_count > 0) {
@@ -54,23 +54,23 @@ std::expected<SyncSnapshot, RuntimeError> inspect_sync(const RuntimeConfig& conf
   return snapshot;
 }
 
-std::expected<domain::SyncActionView, RuntimeError> narrowed_action(
-    const RuntimeConfig& config, const platform::clock::Clock& clock, std::string_view direction,
-    std::string_view reason) {
+std::expected<SyncActionView, output::RuntimeError> narrowed_action(
+    const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
+    std::string_view direction, std::string_view reason) {
   auto snapshot = inspect_sync(config, clock);
   FENWOLD_TRY(snapshot);
-  domain::SyncActionView view{std::string(direction), domain::SyncActionState::unconfigured,
-                              snapshot->source,       snapshot->local_root,
-                              snapshot->replica_db,   snapshot->relay_count,
-                              snapshot->publish_policy, snapshot->freshness,
-                              snapshot->queue,        snapshot->reason,
-                              snapshot->actions};
-  if (snapshot->state == domain::SyncState::ready) {
-    view.state = domain::SyncActionState::unavailable;
+  SyncActionView view{std::string(direction),   SyncActionState::unconfigured,
+                      snapshot->source,         snapshot->local_root,
+                      snapshot->replica_db,     snapshot->relay_count,
+                      snapshot->publish_policy, snapshot->freshness,
+                      snapshot->queue,          snapshot->reason,
+                      snapshot->actions};
+  if (snapshot->state == SyncState::ready) {
+    view.state = SyncActionState::unavailable;
     view.reason = std::string(reason);
     view.actions.insert(view.actions.begin(), "fenwold sync status");
   }
   return view;
 }
 
-}  // namespace fenwold::runtime::sync
+}  // namespace fenwold::commands::sync

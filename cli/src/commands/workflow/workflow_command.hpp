@@ -3,10 +3,10 @@
 #include "cli/value_sets.hpp"
 
 // `setup`'s argument record, as the parser hands it over.
-namespace fenwold::cli {
+namespace fenwold::commands::workflow {
 
 struct SetupArgs {
-  SetupRole role = SetupRole::Both;
+  cli::SetupRole role = cli::SetupRole::Both;
 };
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::workflow

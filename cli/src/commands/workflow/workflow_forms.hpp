@@ -10,20 +10,21 @@
 
 // How `setup` and `status` are rendered: a checklist and the account
 // resolution. Neither has Details rows of its own.
-namespace fenwold::render {
+
+namespace fenwold::output {
 
 template <>
-struct AlternativeForm<domain::Setup> {
+struct AlternativeForm<commands::workflow::Setup> {
   static constexpr std::string_view command_name = "setup";
-  static Rendered render(OutputBuffer& buffer, const domain::SetupView& view);
-  static std::vector<FieldRow> details(const domain::SetupView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::workflow::SetupView& view);
+  static std::vector<FieldRow> details(const commands::workflow::SetupView&) { return {}; }
 };
 
 template <>
-struct AlternativeForm<domain::Status> {
+struct AlternativeForm<commands::workflow::Status> {
   static constexpr std::string_view command_name = "status";
-  static Rendered render(OutputBuffer& buffer, const domain::StatusView& view);
-  static std::vector<FieldRow> details(const domain::StatusView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const commands::workflow::StatusView& view);
+  static std::vector<FieldRow> details(const commands::workflow::StatusView&) { return {}; }
 };
 
-}  // namespace fenwold::render
+}  // namespace fenwold::output

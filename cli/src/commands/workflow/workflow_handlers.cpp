@@ -6,14 +6,15 @@
 
 namespace fenwold::commands::workflow {
 
-DispatchResult setup(const runtime::RuntimeConfig& config, const runtime::Environment& environment,
-                     const cli::SetupArgs& args) {
-  return output_of<domain::Setup>(runtime::workflow::setup(config, environment, args.role));
+output::DispatchResult run_setup(const fenwold::config::RuntimeConfig& config,
+                                 const fenwold::config::Environment& environment,
+                                 const SetupArgs& args) {
+  return output_of<Setup>(setup(config, environment, args.role));
 }
 
-DispatchResult status(const runtime::RuntimeConfig& config,
-                      const runtime::Environment& environment) {
-  return output_of<domain::Status>(runtime::workflow::status(config, environment));
+output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config,
+                                  const fenwold::config::Environment& environment) {
+  return output_of<Status>(status(config, environment));
 }
 
 }  // namespace fenwold::commands::workflow

@@ -9,9 +9,10 @@
 // so, success otherwise.
 namespace fenwold::commands::workflow {
 
-DispatchResult setup(const fenwold::runtime::RuntimeConfig& config,
-                     const fenwold::runtime::Environment& environment, const cli::SetupArgs& args);
-DispatchResult status(const fenwold::runtime::RuntimeConfig& config,
-                      const fenwold::runtime::Environment& environment);
+output::DispatchResult run_setup(const fenwold::config::RuntimeConfig& config,
+                                 const fenwold::config::Environment& environment,
+                                 const SetupArgs& args);
+output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config,
+                                  const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::workflow

@@ -3,11 +3,11 @@
 #include "output/alternative.hpp"
 #include "commands/workflow/workflow_views.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::commands::workflow {
 
-using Setup = Alternative<struct SetupTag, SetupView>;
-using Status = Alternative<struct StatusTag, StatusView>;
+using Setup = output::Alternative<struct SetupTag, SetupView>;
+using Status = output::Alternative<struct StatusTag, StatusView>;
 
-using WorkflowResults = AlternativeList<Setup, Status>;
+using WorkflowResults = output::AlternativeList<Setup, Status>;
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::workflow

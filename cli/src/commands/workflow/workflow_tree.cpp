@@ -2,10 +2,10 @@
 #include "cli/families.hpp"
 
 // `setup`'s node of the command tree: its words, arguments and help.
-namespace fenwold::cli {
+namespace fenwold::commands::workflow {
 namespace {
 
-using namespace builders;
+using namespace cli::builders;
 
 constexpr std::string_view examples =
     "Examples:\n"
@@ -20,12 +20,12 @@ constexpr std::string_view examples =
 
 }  // namespace
 
-CommandDef setup_tree() {
-  CommandDef setup = command(
-      "setup", "Guided first-time setup for sellers and buyers",
-      {defaulted(one_of(positional("role", "ROLE"), setup_role_values), "both")});
+cli::CommandDef setup_tree() {
+  cli::CommandDef setup =
+      command("setup", "Guided first-time setup for sellers and buyers",
+              {defaulted(one_of(positional("role", "ROLE"), cli::setup_role_values), "both")});
   setup.after_help = examples;
   return setup;
 }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands::workflow

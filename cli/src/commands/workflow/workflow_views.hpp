@@ -15,7 +15,7 @@
 
 // The readiness summaries of `setup <ROLE>` and `status`. Every key is
 // always written, lists also when empty.
-namespace fenwold::domain {
+namespace fenwold::commands::workflow {
 
 enum class StatusState { ready, unconfigured };
 inline constexpr platform::json::EnumWords<StatusState, 2> status_state_words{{
@@ -38,22 +38,22 @@ inline constexpr platform::json::EnumWords<FarmReadinessState, 4> farm_readiness
     {FarmReadinessState::published, "published"},
 }};
 
-inline CommandOutcome outcome_of(SetupState state) {
+inline output::CommandOutcome outcome_of(SetupState state) {
   switch (state) {
     case SetupState::saved:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case SetupState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
 
-inline CommandOutcome outcome_of(StatusState state) {
+inline output::CommandOutcome outcome_of(StatusState state) {
   switch (state) {
     case StatusState::ready:
-      return CommandOutcome::Success;
+      return output::CommandOutcome::Success;
     case StatusState::unconfigured:
-      return CommandOutcome::Unconfigured;
+      return output::CommandOutcome::Unconfigured;
   }
   std::unreachable();
 }
@@ -61,10 +61,10 @@ inline CommandOutcome outcome_of(StatusState state) {
 struct StatusView {
   StatusState state{};
   std::string source{};
-  AccountResolutionView account_resolution{};
-  LocalStatusState local_state{};
+  commands::account::AccountResolutionView account_resolution{};
+  commands::local::LocalStatusState local_state{};
   std::string local_root{};
-  RelayReadiness relay_state{};
+  commands::relay::RelayReadiness relay_state{};
   std::uint64_t relay_count = 0;
   FarmReadinessState farm_state{};
   std::vector<std::string> ready{};
@@ -76,10 +76,10 @@ struct SetupView {
   SetupState state{};
   std::string source{};
   std::string role{};  // "seller", "buyer" or "both"
-  AccountResolutionView account_resolution{};
-  LocalStatusState local_state{};
+  commands::account::AccountResolutionView account_resolution{};
+  commands::local::LocalStatusState local_state{};
   std::string local_root{};
-  RelayReadiness relay_state{};
+  commands::relay::RelayReadiness relay_state{};
   std::uint64_t relay_count = 0;
   FarmReadinessState farm_state{};
   std::vector<std::string> ready{};
@@ -87,22 +87,24 @@ struct SetupView {
   std::vector<std::string> next{};
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::commands::workflow
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<domain::StatusState> : WordEnumCodec<domain::StatusState, domain::status_state_words> {
-};
+struct Codec<commands::workflow::StatusState>
+    : WordEnumCodec<commands::workflow::StatusState, commands::workflow::status_state_words> {};
 template <>
-struct Codec<domain::SetupState> : WordEnumCodec<domain::SetupState, domain::setup_state_words> {};
+struct Codec<commands::workflow::SetupState>
+    : WordEnumCodec<commands::workflow::SetupState, commands::workflow::setup_state_words> {};
 template <>
-struct Codec<domain::FarmReadinessState>
-    : WordEnumCodec<domain::FarmReadinessState, domain::farm_readiness_state_words> {};
+struct Codec<commands::workflow::FarmReadinessState>
+    : WordEnumCodec<commands::workflow::FarmReadinessState,
+                    commands::workflow::farm_readiness_state_words> {};
 
 template <>
-struct RecordSchema<domain::StatusView> {
-  using View = domain::StatusView;
+struct RecordSchema<commands::workflow::StatusView> {
+  using View = commands::workflow::StatusView;
   static constexpr std::string_view name = "StatusView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -119,8 +121,8 @@ struct RecordSchema<domain::StatusView> {
 };
 
 template <>
-struct RecordSchema<domain::SetupView> {
-  using View = domain::SetupView;
+struct RecordSchema<commands::workflow::SetupView> {
+  using View = commands::workflow::SetupView;
   static constexpr std::string_view name = "SetupView";
   static constexpr FieldList fields{
       field("state", &View::state),

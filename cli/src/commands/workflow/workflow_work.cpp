@@ -7,13 +7,13 @@
 #include "commands/account/accounts.hpp"
 #include "fenwold/platform/result/try.hpp"
 
-namespace fenwold::runtime::workflow {
+namespace fenwold::commands::workflow {
 
-using Farm = domain::FarmReadinessState;
+using Farm = FarmReadinessState;
 
 namespace {
 
-using domain::RuntimeError;
+using output::RuntimeError;
 
 constexpr std::string_view role_names[] = {"seller", "buyer", "both"};
 
@@ -27,15 +27,15 @@ std::optional<std::string> first_action(const std::vector<std::string>& actions)
 
 // What both summaries are built from.
 struct Inputs {
-  accounts::AccountResolution resolution;
-  domain::LocalStatusView local;
+  commands::account::AccountResolution resolution;
+  commands::local::LocalStatusView local;
   FarmReadiness farm;
 };
 
-std::expected<Inputs, RuntimeError> gather(const RuntimeConfig& config,
-                                           const Environment& environment,
-                                           accounts::AccountResolution resolution) {
-  auto local = local::status(config);
+std::expected<Inputs, output::RuntimeError> gather(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    commands::account::AccountResolution resolution) {
+  auto local = commands::local::status(config);
   FENWOLD_TRY(local);
   auto farm = inspect_farm(config, environment);
   FENWOLD_TRY(farm);
@@ -43,14 +43,14 @@ std::expected<Inputs, RuntimeError> gather(const RuntimeConfig& config,
 }
 
 // The fields both views share, in a StatusView.
-domain::StatusView summary_frame(const RuntimeConfig& config, const Inputs& inputs) {
+StatusView summary_frame(const fenwold::config::RuntimeConfig& config, const Inputs& inputs) {
   return {
       .source = std::string(workflow_source),
-      .account_resolution = accounts::account_resolution_view(inputs.resolution),
+      .account_resolution = commands::account::account_resolution_view(inputs.resolution),
       .local_state = inputs.local.state,
       .local_root = inputs.local.local_root,
-      .relay_state = config.relay.urls.empty() ? domain::RelayReadiness::unconfigured
-                                               : domain::RelayReadiness::configured,
+      .relay_state = config.relay.urls.empty() ? commands::relay::RelayReadiness::unconfigured
+                                               : commands::relay::RelayReadiness::configured,
       .relay_count = config.relay.urls.size(),
       .farm_state = inputs.farm.state,
   };
@@ -58,22 +58,22 @@ domain::StatusView summary_frame(const RuntimeConfig& config, const Inputs& inpu
 
 }  // namespace
 
-std::expected<FarmReadiness, RuntimeError> inspect_farm(const RuntimeConfig& config,
-                                                       const Environment& environment) {
-  auto check = farm::status(config, environment, std::nullopt);
+std::expected<FarmReadiness, output::RuntimeError> inspect_farm(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
+  auto check = commands::farm::status(config, environment, std::nullopt);
   FENWOLD_TRY(check);
   if (!check->config_present) {
     return FarmReadiness{Farm::missing, first_action(check->actions)};
   }
-  if (check->account_state != domain::FarmAccountState::ready) {
+  if (check->account_state != commands::farm::FarmAccountState::ready) {
     return FarmReadiness{Farm::account_missing, first_action(check->actions)};
   }
   if (!check->config) {
     return FarmReadiness{Farm::missing, first_action(check->actions)};
   }
   const auto& publication = check->config->publication;
-  if (publication.profile_state == domain::FarmPublicationState::published &&
-      publication.farm_state == domain::FarmPublicationState::published) {
+  if (publication.profile_state == commands::farm::FarmPublicationState::published &&
+      publication.farm_state == commands::farm::FarmPublicationState::published) {
     return FarmReadiness{Farm::published, std::nullopt};
   }
   return FarmReadiness{Farm::draft, "fenwold farm publish"};
@@ -105,12 +105,12 @@ void apply_farm_attention(std::vector<std::string>& ready,
   }
 }
 
-std::expected<void, RuntimeError> push_unresolved_account_actions(
-    const RuntimeConfig& config, const Environment& environment, std::vector<std::string>& next,
-    std::optional<cli::SetupRole> role) {
-  auto manager = accounts::account_manager(config, environment);
+std::expected<void, output::RuntimeError> push_unresolved_account_actions(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    std::vector<std::string>& next, std::optional<cli::SetupRole> role) {
+  auto manager = commands::account::account_manager(config, environment);
   FENWOLD_TRY(manager);
-  auto snapshot = accounts::snapshot_from_manager(*manager);
+  auto snapshot = commands::account::snapshot_from_manager(*manager);
   FENWOLD_TRY(snapshot);
   if (snapshot->accounts.empty()) {
     push_next(next, "fenwold account create");
@@ -124,15 +124,15 @@ std::expected<void, RuntimeError> push_unresolved_account_actions(
   return {};
 }
 
-std::expected<domain::SetupView, RuntimeError> setup(const RuntimeConfig& config,
-                                                    const Environment& environment,
-                                                    cli::SetupRole role) {
-  auto resolution = accounts::resolve_account_resolution(config, environment);
+std::expected<SetupView, output::RuntimeError> setup(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    cli::SetupRole role) {
+  auto resolution = commands::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
-  FENWOLD_TRY(local::init(config));
+  FENWOLD_TRY(commands::local::init(config));
   auto inputs = gather(config, environment, std::move(*resolution));
   FENWOLD_TRY(inputs);
-  domain::StatusView summary = summary_frame(config, *inputs);
+  StatusView summary = summary_frame(config, *inputs);
   const bool resolved = inputs->resolution.resolved_account.has_value();
   bool saved = true;
   if (resolved) {
@@ -145,7 +145,7 @@ std::expected<domain::SetupView, RuntimeError> setup(const RuntimeConfig& config
     }
     saved = false;
   }
-  if (inputs->local.state == domain::LocalStatusState::ready) {
+  if (inputs->local.state == commands::local::LocalStatusState::ready) {
     summary.ready.emplace_back("Local market data");
   } else {
     summary.needs_attention.emplace_back("Local market data");
@@ -167,8 +167,8 @@ std::expected<domain::SetupView, RuntimeError> setup(const RuntimeConfig& config
     }
     push_next(summary.next, "fenwold status");
   }
-  return domain::SetupView{
-      .state = saved ? domain::SetupState::saved : domain::SetupState::unconfigured,
+  return SetupView{
+      .state = saved ? SetupState::saved : SetupState::unconfigured,
       .source = std::move(summary.source),
       .role = std::string(role_name(role)),
       .account_resolution = std::move(summary.account_resolution),
@@ -183,15 +183,15 @@ std::expected<domain::SetupView, RuntimeError> setup(const RuntimeConfig& config
   };
 }
 
-std::expected<domain::StatusView, RuntimeError> status(const RuntimeConfig& config,
-                                                      const Environment& environment) {
-  auto resolution = accounts::resolve_account_resolution(config, environment);
+std::expected<StatusView, output::RuntimeError> status(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
+  auto resolution = commands::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
   auto inputs = gather(config, environment, std::move(*resolution));
   FENWOLD_TRY(inputs);
-  domain::StatusView view = summary_frame(config, *inputs);
+  StatusView view = summary_frame(config, *inputs);
   const bool resolved = inputs->resolution.resolved_account.has_value();
-  view.state = domain::StatusState::ready;
+  view.state = StatusState::ready;
   if (resolved) {
     view.ready.emplace_back("Resolved account");
   } else {
@@ -200,23 +200,23 @@ std::expected<domain::StatusView, RuntimeError> status(const RuntimeConfig& conf
         !pushed) {
       return std::unexpected(std::move(pushed).error());
     }
-    view.state = domain::StatusState::unconfigured;
+    view.state = StatusState::unconfigured;
   }
-  const bool local_ready = inputs->local.state == domain::LocalStatusState::ready;
+  const bool local_ready = inputs->local.state == commands::local::LocalStatusState::ready;
   if (local_ready) {
     view.ready.emplace_back("Local market data");
   } else {
     view.needs_attention.emplace_back("Local market data");
-    view.state = domain::StatusState::unconfigured;
+    view.state = StatusState::unconfigured;
   }
   const bool relays = !config.relay.urls.empty();
   if (relays) {
     view.ready.emplace_back("Relay configuration");
   } else {
     view.needs_attention.emplace_back("Relay configuration");
-    view.state = domain::StatusState::unconfigured;
+    view.state = StatusState::unconfigured;
   }
-  if (view.state == domain::StatusState::ready) {
+  if (view.state == StatusState::ready) {
     const Farm farm_state = inputs->farm.state;
     apply_farm_attention(view.ready, view.needs_attention, view.next, farm_state);
     if (farm_state == Farm::published || farm_state == Farm::draft) {
@@ -236,4 +236,4 @@ std::expected<domain::StatusView, RuntimeError> status(const RuntimeConfig& conf
   return view;
 }
 
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::commands::workflow

@@ -14,7 +14,7 @@
 
 // The readiness summaries of `setup` and `status`, built from the account
 // resolution, the local replica, the relay list and the farm check.
-namespace fenwold::runtime::workflow {
+namespace fenwold::commands::workflow {
 
 inline constexpr std::string_view workflow_source = "workflow summary · local first";
 inline constexpr std::string_view relay_command =
@@ -22,13 +22,13 @@ inline constexpr std::string_view relay_command =
 
 // The seller's farm: its state and the command that moves it on, if any.
 struct FarmReadiness {
-  domain::FarmReadinessState state;
+  FarmReadinessState state;
   std::optional<std::string> next;
 };
 
 // The farm check without a scope, read as readiness.
-std::expected<FarmReadiness, domain::RuntimeError> inspect_farm(const RuntimeConfig& config,
-                                                               const Environment& environment);
+std::expected<FarmReadiness, output::RuntimeError> inspect_farm(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // Appends `command` unless it is absent or already listed.
 void push_next(std::vector<std::string>& next, const std::optional<std::string>& command);
@@ -36,22 +36,22 @@ void push_next(std::vector<std::string>& next, const std::optional<std::string>&
 // Files the farm's item under ready or needs attention; a draft also
 // suggests publishing it.
 void apply_farm_attention(std::vector<std::string>& ready,
-                          std::vector<std::string>& needs_attention,
-                          std::vector<std::string>& next, domain::FarmReadinessState farm_state);
+                          std::vector<std::string>& needs_attention, std::vector<std::string>& next,
+                          FarmReadinessState farm_state);
 
 // The account commands for an invocation without an account, then the
 // role's setup command when there is a role.
-std::expected<void, domain::RuntimeError> push_unresolved_account_actions(
-    const RuntimeConfig& config, const Environment& environment, std::vector<std::string>& next,
-    std::optional<cli::SetupRole> role);
+std::expected<void, output::RuntimeError> push_unresolved_account_actions(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    std::vector<std::string>& next, std::optional<cli::SetupRole> role);
 
 // `setup <ROLE>`: creates the local replica when missing, then the summary. Never creates accounts or farm drafts.
-std::expected<domain::SetupView, domain::RuntimeError> setup(const RuntimeConfig& config,
-                                                            const Environment& environment,
-                                                            cli::SetupRole role);
+std::expected<SetupView, output::RuntimeError> setup(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    cli::SetupRole role);
 
 // `status`: the summary; writes nothing.
-std::expected<domain::StatusView, domain::RuntimeError> status(const RuntimeConfig& config,
-                                                              const Environment& environment);
+std::expected<StatusView, output::RuntimeError> status(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::commands::workflow

@@ -10,9 +10,9 @@
 #include "fenwold/platform/json/record.hpp"
 #include "commands/signer/actor_write_authority.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 
-using signer::ActorWriteSignerAuthority;
+using commands::signer::ActorWriteSignerAuthority;
 
 // The result of "bridge.status".
 struct BridgeStatusRemote {
@@ -71,13 +71,13 @@ struct Nip46SessionRemote {
   std::optional<ActorWriteSignerAuthority> signer_authority{};
 };
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<runtime::daemon::BridgeStatusRemote> {
-  using Remote = runtime::daemon::BridgeStatusRemote;
+struct RecordSchema<services::daemon::BridgeStatusRemote> {
+  using Remote = services::daemon::BridgeStatusRemote;
   static constexpr std::string_view name = "BridgeStatusRemote";
   static constexpr FieldList fields{
       field("enabled", &Remote::enabled),
@@ -99,8 +99,8 @@ struct RecordSchema<runtime::daemon::BridgeStatusRemote> {
 };
 
 template <>
-struct RecordSchema<runtime::daemon::BridgeJobRemote> {
-  using Remote = runtime::daemon::BridgeJobRemote;
+struct RecordSchema<services::daemon::BridgeJobRemote> {
+  using Remote = services::daemon::BridgeJobRemote;
   static constexpr std::string_view name = "BridgeJobRemote";
   static constexpr FieldList fields{
       field("job_id", &Remote::job_id),
@@ -126,8 +126,8 @@ struct RecordSchema<runtime::daemon::BridgeJobRemote> {
 };
 
 template <>
-struct RecordSchema<runtime::daemon::Nip46SessionRemote> {
-  using Remote = runtime::daemon::Nip46SessionRemote;
+struct RecordSchema<services::daemon::Nip46SessionRemote> {
+  using Remote = services::daemon::Nip46SessionRemote;
   static constexpr std::string_view name = "Nip46SessionRemote";
   static constexpr FieldList fields{
       field("session_id", &Remote::session_id),

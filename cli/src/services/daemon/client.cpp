@@ -13,7 +13,7 @@
 #include "services/daemon/job_mapping.hpp"
 #include "services/daemon/json_rpc.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 namespace {
 
 namespace http = platform::http;
@@ -78,7 +78,7 @@ std::expected<Result, DaemonRpcError> call(const RpcTarget& target, std::string_
 template std::expected<BridgeStatusRemote, DaemonRpcError> call(
     const RpcTarget&, std::string_view, const std::optional<json::Value>&, Authorization);
 
-RpcTarget configured_target(const RuntimeConfig& config) {
+RpcTarget configured_target(const config::RuntimeConfig& config) {
   return RpcTarget{config.rpc.url, config.rpc.bearer_token};
 }
 
@@ -87,26 +87,26 @@ std::expected<BridgeStatusRemote, DaemonRpcError> bridge_status(const RpcTarget&
                                   Authorization::BearerRequired);
 }
 
-std::expected<std::optional<domain::JobDetailView>, DaemonRpcError> bridge_job(
-    const RuntimeConfig& config, std::string_view job_id) {
+std::expected<std::optional<JobDetailView>, DaemonRpcError> bridge_job(
+    const config::RuntimeConfig& config, std::string_view job_id) {
   const json::Value params(json::Object{{"job_id", json::Value(job_id)}});
   auto job = call<BridgeJobRemote>(configured_target(config), "bridge.job.status", params,
                                    Authorization::BearerRequired);
   if (!job) {
     if (job.error().kind() == Kind::JobNotFound) {
-      return std::optional<domain::JobDetailView>();
+      return std::optional<JobDetailView>();
     }
     return std::unexpected(std::move(job.error()));
   }
   return map_job_detail_view(*job);
 }
 
-std::expected<std::vector<domain::JobSummaryView>, DaemonRpcError> bridge_job_list(
-    const RuntimeConfig& config) {
+std::expected<std::vector<JobSummaryView>, DaemonRpcError> bridge_job_list(
+    const config::RuntimeConfig& config) {
   auto jobs = call<std::vector<BridgeJobRemote>>(configured_target(config), "bridge.job.list",
                                                  std::nullopt, Authorization::BearerRequired);
   FENWOLD_TRY(jobs);
-  std::vector<domain::JobSummaryView> views;
+  std::vector<JobSummaryView> views;
   views.reserve(jobs->size());
   for (const BridgeJobRemote& job : *jobs) {
     views.push_back(map_job_summary_view(job));
@@ -120,4 +120,4 @@ std::expected<std::vector<Nip46SessionRemote>, DaemonRpcError> nip46_sessions_wi
                                                Authorization::Never);
 }
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

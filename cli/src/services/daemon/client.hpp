@@ -12,7 +12,7 @@
 #include "services/daemon/rpc_target.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 
 // The blocking JSON-RPC client of the daemon. Each call is one POST with a
 // 2-second timeout, built, sent and dropped within the call; nothing is
@@ -31,21 +31,21 @@ std::expected<Result, DaemonRpcError> call(const RpcTarget& target, std::string_
                                            Authorization authorization);
 
 // The configured rpc url and bearer token.
-RpcTarget configured_target(const RuntimeConfig& config);
+RpcTarget configured_target(const config::RuntimeConfig& config);
 
 // "bridge.status".
 std::expected<BridgeStatusRemote, DaemonRpcError> bridge_status(const RpcTarget& target);
 
 // "bridge.job.status" for one job: none when the daemon does not know it.
-std::expected<std::optional<domain::JobDetailView>, DaemonRpcError> bridge_job(
-    const RuntimeConfig& config, std::string_view job_id);
+std::expected<std::optional<JobDetailView>, DaemonRpcError> bridge_job(
+    const config::RuntimeConfig& config, std::string_view job_id);
 
 // "bridge.job.list", in the daemon's order.
-std::expected<std::vector<domain::JobSummaryView>, DaemonRpcError> bridge_job_list(
-    const RuntimeConfig& config);
+std::expected<std::vector<JobSummaryView>, DaemonRpcError> bridge_job_list(
+    const config::RuntimeConfig& config);
 
 // "nip46.session.list", never with a bearer token.
 std::expected<std::vector<Nip46SessionRemote>, DaemonRpcError> nip46_sessions_with_target(
     const RpcTarget& target);
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

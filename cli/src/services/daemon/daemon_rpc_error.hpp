@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 
 // The failure of a daemon call. Callers turn Unconfigured, Unauthorized and
 // MethodNotFound into "unconfigured", Unavailable into "unavailable" and
@@ -31,4 +31,4 @@ class DaemonRpcError {
   std::string message_;
 };
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

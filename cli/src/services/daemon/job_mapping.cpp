@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> shown_commands{{
@@ -24,7 +24,7 @@ std::string map_job_command(std::string_view command) {
   return std::string(command);
 }
 
-domain::JobDetailView map_job_detail_view(const BridgeJobRemote& job) {
+JobDetailView map_job_detail_view(const BridgeJobRemote& job) {
   return {
       .id = job.job_id,
       .command = map_job_command(job.command),
@@ -48,7 +48,7 @@ domain::JobDetailView map_job_detail_view(const BridgeJobRemote& job) {
   };
 }
 
-domain::JobSummaryView map_job_summary_view(const BridgeJobRemote& job) {
+JobSummaryView map_job_summary_view(const BridgeJobRemote& job) {
   return {
       .id = job.job_id,
       .command = map_job_command(job.command),
@@ -62,7 +62,7 @@ domain::JobSummaryView map_job_summary_view(const BridgeJobRemote& job) {
   };
 }
 
-domain::RpcSessionView map_session_view(const Nip46SessionRemote& session) {
+commands::rpc::RpcSessionView map_session_view(const Nip46SessionRemote& session) {
   return {
       .session_id = session.session_id,
       .role = session.role,
@@ -77,4 +77,4 @@ domain::RpcSessionView map_session_view(const Nip46SessionRemote& session) {
   };
 }
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

@@ -7,14 +7,14 @@
 #include "commands/rpc/rpc_views.hpp"
 #include "services/daemon/bridge_records.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 
 // The command a job shows for the daemon method that created it; names
 // outside the four publish methods are shown unchanged.
 std::string map_job_command(std::string_view command);
 
-domain::JobDetailView map_job_detail_view(const BridgeJobRemote& job);
-domain::JobSummaryView map_job_summary_view(const BridgeJobRemote& job);
-domain::RpcSessionView map_session_view(const Nip46SessionRemote& session);
+JobDetailView map_job_detail_view(const BridgeJobRemote& job);
+JobSummaryView map_job_summary_view(const BridgeJobRemote& job);
+commands::rpc::RpcSessionView map_session_view(const Nip46SessionRemote& session);
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

@@ -9,7 +9,7 @@
 
 #include "fenwold/platform/json/record.hpp"
 
-namespace fenwold::domain {
+namespace fenwold::services::daemon {
 
 // One durable bridge job of the daemon, in full.
 struct JobDetailView {
@@ -47,13 +47,13 @@ struct JobSummaryView {
   bool recovered_after_restart = false;
 };
 
-}  // namespace fenwold::domain
+}  // namespace fenwold::services::daemon
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<domain::JobDetailView> {
-  using View = domain::JobDetailView;
+struct RecordSchema<services::daemon::JobDetailView> {
+  using View = services::daemon::JobDetailView;
   static constexpr std::string_view name = "JobDetailView";
   static constexpr FieldList fields{
       field("id", &View::id),
@@ -79,8 +79,8 @@ struct RecordSchema<domain::JobDetailView> {
 };
 
 template <>
-struct RecordSchema<domain::JobSummaryView> {
-  using View = domain::JobSummaryView;
+struct RecordSchema<services::daemon::JobSummaryView> {
+  using View = services::daemon::JobSummaryView;
   static constexpr std::string_view name = "JobSummaryView";
   static constexpr FieldList fields{
       field("id", &View::id),

@@ -4,7 +4,7 @@
 
 #include "fenwold/platform/json/writer.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 
 namespace json = platform::json;
 
@@ -39,4 +39,4 @@ DaemonRpcError map_rpc_error(std::string_view method, const JsonRpcResponseError
   }
 }
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

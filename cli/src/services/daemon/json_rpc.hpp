@@ -10,7 +10,7 @@
 #include "fenwold/platform/json/value.hpp"
 #include "services/daemon/daemon_rpc_error.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 
 // The error object of a reply.
 struct JsonRpcResponseError {
@@ -34,13 +34,13 @@ std::string json_rpc_request_body(std::string_view method,
 // The failure that a reply's error object stands for on `method`.
 DaemonRpcError map_rpc_error(std::string_view method, const JsonRpcResponseError& error);
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<runtime::daemon::JsonRpcResponseError> {
-  using Error = runtime::daemon::JsonRpcResponseError;
+struct RecordSchema<services::daemon::JsonRpcResponseError> {
+  using Error = services::daemon::JsonRpcResponseError;
   static constexpr std::string_view name = "JsonRpcResponseError";
   static constexpr FieldList fields{
       field("code", &Error::code),
@@ -49,8 +49,8 @@ struct RecordSchema<runtime::daemon::JsonRpcResponseError> {
 };
 
 template <class Result>
-struct RecordSchema<runtime::daemon::JsonRpcResponse<Result>> {
-  using Response = runtime::daemon::JsonRpcResponse<Result>;
+struct RecordSchema<services::daemon::JsonRpcResponse<Result>> {
+  using Response = services::daemon::JsonRpcResponse<Result>;
   static constexpr std::string_view name = "JsonRpcResponse";
   static constexpr FieldList fields{
       field("result", &Response::result),

@@ -5,7 +5,7 @@
 #include "fenwold/platform/result/try.hpp"
 #include "services/provider/write_plane.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 namespace {
 
 namespace sdk = fenwold_sdk::client;
@@ -18,7 +18,7 @@ struct PreparedPublish {
 };
 
 std::expected<PreparedPublish, DaemonRpcError> prepare(
-    const RuntimeConfig& config, std::string_view label,
+    const config::RuntimeConfig& config, std::string_view label,
     const std::optional<std::string>& idempotency_key,
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority) {
@@ -46,8 +46,8 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> event_result(
 }  // namespace
 
 std::expected<sdk::FenwoldSdkClient, DaemonRpcError> actor_write_sdk_client(
-    const RuntimeConfig& config) {
-  auto target = provider::resolve_actor_write_plane_target(config);
+    const config::RuntimeConfig& config) {
+  auto target = services::provider::resolve_actor_write_plane_target(config);
   if (!target) {
     return std::unexpected(DaemonRpcError(Kind::Unconfigured, std::move(target.error())));
   }
@@ -109,7 +109,7 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> map_event_publish_receip
 }
 
 std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_profile_publish(
-    const RuntimeConfig& config, const fenwold_events::profile::FenwoldProfile& profile,
+    const config::RuntimeConfig& config, const fenwold_events::profile::FenwoldProfile& profile,
     std::optional<fenwold_events::profile::FenwoldProfileType> profile_type,
     const std::optional<std::string>& idempotency_key,
     const std::optional<std::string>& signer_session_id,
@@ -123,7 +123,7 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_profile_publish(
 }
 
 std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_farm_publish(
-    const RuntimeConfig& config, const fenwold_events::farm::FenwoldFarm& farm,
+    const config::RuntimeConfig& config, const fenwold_events::farm::FenwoldFarm& farm,
     const std::optional<std::string>& idempotency_key,
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority) {
@@ -135,7 +135,7 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_farm_publish(
 }
 
 std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_listing_publish(
-    const RuntimeConfig& config, const fenwold_events::listing::FenwoldListing& listing,
+    const config::RuntimeConfig& config, const fenwold_events::listing::FenwoldListing& listing,
     std::uint32_t kind, const std::optional<std::string>& idempotency_key,
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority) {
@@ -152,7 +152,7 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_listing_publish(
 }
 
 std::expected<BridgeOrderRequestResult, DaemonRpcError> bridge_order_request(
-    const RuntimeConfig& config, const fenwold_events::trade::FenwoldTradeOrder& order,
+    const config::RuntimeConfig& config, const fenwold_events::trade::FenwoldTradeOrder& order,
     const std::optional<std::string>& idempotency_key,
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority) {
@@ -175,4 +175,4 @@ std::expected<BridgeOrderRequestResult, DaemonRpcError> bridge_order_request(
   };
 }
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

@@ -15,7 +15,7 @@
 #include "services/daemon/daemon_rpc_error.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 
 // What the daemon made of one profile, farm or listing publish.
 struct BridgeEventPublishResult {
@@ -47,27 +47,27 @@ struct BridgeOrderRequestResult {
 // or the 10-second limit. Failures are DaemonRpcError; an unreachable
 // daemon is Rejected here.
 std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_profile_publish(
-    const RuntimeConfig& config, const fenwold_events::profile::FenwoldProfile& profile,
+    const config::RuntimeConfig& config, const fenwold_events::profile::FenwoldProfile& profile,
     std::optional<fenwold_events::profile::FenwoldProfileType> profile_type,
     const std::optional<std::string>& idempotency_key,
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority);
 
 std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_farm_publish(
-    const RuntimeConfig& config, const fenwold_events::farm::FenwoldFarm& farm,
+    const config::RuntimeConfig& config, const fenwold_events::farm::FenwoldFarm& farm,
     const std::optional<std::string>& idempotency_key,
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority);
 
 // Only kind 30402 is published.
 std::expected<BridgeEventPublishResult, DaemonRpcError> bridge_listing_publish(
-    const RuntimeConfig& config, const fenwold_events::listing::FenwoldListing& listing,
+    const config::RuntimeConfig& config, const fenwold_events::listing::FenwoldListing& listing,
     std::uint32_t kind, const std::optional<std::string>& idempotency_key,
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority);
 
 std::expected<BridgeOrderRequestResult, DaemonRpcError> bridge_order_request(
-    const RuntimeConfig& config, const fenwold_events::trade::FenwoldTradeOrder& order,
+    const config::RuntimeConfig& config, const fenwold_events::trade::FenwoldTradeOrder& order,
     const std::optional<std::string>& idempotency_key,
     const std::optional<std::string>& signer_session_id,
     const std::optional<ActorWriteSignerAuthority>& signer_authority);
@@ -75,7 +75,7 @@ std::expected<BridgeOrderRequestResult, DaemonRpcError> bridge_order_request(
 // The SDK client for the resolved write plane: custom environment, daemon
 // transport, "nip46", 10 s, the target's url and token.
 std::expected<fenwold_sdk::client::FenwoldSdkClient, DaemonRpcError> actor_write_sdk_client(
-    const RuntimeConfig& config);
+    const config::RuntimeConfig& config);
 
 fenwold_sdk::client::SdkFenwolddSignerAuthority sdk_signer_authority(
     const ActorWriteSignerAuthority& authority);
@@ -87,4 +87,4 @@ std::expected<BridgeEventPublishResult, DaemonRpcError> map_event_publish_receip
     const fenwold_sdk::client::SdkPublishReceipt& receipt,
     const std::optional<std::string>& idempotency_key, std::string_view label);
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

@@ -9,7 +9,7 @@
 #include "services/daemon/client.hpp"
 #include "services/provider/write_plane.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 namespace {
 
 using Kind = DaemonRpcError::Kind;
@@ -119,10 +119,10 @@ std::expected<void, DaemonRpcError> validate_signer_authority(
 }
 
 std::expected<std::string, DaemonRpcError> resolve_signer_session_id(
-    const RuntimeConfig& config, std::string_view role, std::string_view actor_public_key,
+    const config::RuntimeConfig& config, std::string_view role, std::string_view actor_public_key,
     std::uint32_t kind, const std::optional<std::string>& requested_session_id,
     const std::optional<ActorWriteSignerAuthority>& required_authority) {
-  auto target = provider::resolve_actor_write_plane_target(config);
+  auto target = services::provider::resolve_actor_write_plane_target(config);
   if (!target) return std::unexpected(unconfigured(std::move(target.error())));
   auto sessions = nip46_sessions_with_target(*target);
   FENWOLD_TRY(sessions);
@@ -133,4 +133,4 @@ std::expected<std::string, DaemonRpcError> resolve_signer_session_id(
   return automatic_choice(*sessions, role, actor_public_key, kind, required_authority);
 }
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

@@ -11,7 +11,7 @@
 #include "services/daemon/daemon_rpc_error.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime::daemon {
+namespace fenwold::services::daemon {
 
 // The daemon session that is to sign an actor's event of `kind`: the one
 // requested, which must pass every test, or else the only session of the
@@ -19,7 +19,7 @@ namespace fenwold::runtime::daemon {
 // failed session list keeps its own kind. `role` names the actor in
 // messages ("farm profile", "seller", ...).
 std::expected<std::string, DaemonRpcError> resolve_signer_session_id(
-    const RuntimeConfig& config, std::string_view role, std::string_view actor_public_key,
+    const config::RuntimeConfig& config, std::string_view role, std::string_view actor_public_key,
     std::uint32_t kind, const std::optional<std::string>& requested_session_id,
     const std::optional<ActorWriteSignerAuthority>& required_authority);
 
@@ -31,4 +31,4 @@ bool sign_event_allowed(const std::vector<std::string>& permissions, std::uint32
 std::expected<void, DaemonRpcError> validate_signer_authority(
     const Nip46SessionRemote& session, const std::optional<ActorWriteSignerAuthority>& required);
 
-}  // namespace fenwold::runtime::daemon
+}  // namespace fenwold::services::daemon

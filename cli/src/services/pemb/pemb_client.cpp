@@ -6,7 +6,7 @@
 #include "fenwold/platform/process/process.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
-namespace fenwold::runtime::pemb {
+namespace fenwold::services::pemb {
 namespace {
 
 namespace process = platform::process;
@@ -63,4 +63,4 @@ std::expected<PembRun, PembClientError> PembClient::run_request(
   return PembRun{std::move(result->standard_output), std::move(result->standard_error)};
 }
 
-}  // namespace fenwold::runtime::pemb
+}  // namespace fenwold::services::pemb

@@ -13,7 +13,7 @@
 #include "fenwold/platform/text/utf8.hpp"
 #include "services/pemb/pemb_protocol.hpp"
 
-namespace fenwold::runtime::pemb {
+namespace fenwold::services::pemb {
 
 // Why one exchange with the search service failed; the caller words it.
 struct PembClientError {
@@ -100,4 +100,4 @@ std::expected<PembSuccess<Output>, PembClientError> interpret_reply(std::string_
                              std::move(reply->meta)};
 }
 
-}  // namespace fenwold::runtime::pemb
+}  // namespace fenwold::services::pemb

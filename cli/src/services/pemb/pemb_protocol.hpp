@@ -10,7 +10,7 @@
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/value.hpp"
 
-namespace fenwold::runtime::pemb {
+namespace fenwold::services::pemb {
 
 // The request envelope: one compact JSON line with the keys in this order;
 // "context" is left out when absent.
@@ -89,13 +89,13 @@ struct PembQueryRewriteOutput {
   PembExtractedFilters extracted_filters{};
 };
 
-}  // namespace fenwold::runtime::pemb
+}  // namespace fenwold::services::pemb
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<runtime::pemb::PembRequestScope> {
-  using R = runtime::pemb::PembRequestScope;
+struct RecordSchema<services::pemb::PembRequestScope> {
+  using R = services::pemb::PembRequestScope;
   static constexpr std::string_view name = "PembRequestScope";
   static constexpr FieldList fields{
       field("listing_ids", &R::listing_ids).or_default().omit_if_empty(),
@@ -103,8 +103,8 @@ struct RecordSchema<runtime::pemb::PembRequestScope> {
 };
 
 template <>
-struct RecordSchema<runtime::pemb::PembRequestContext> {
-  using R = runtime::pemb::PembRequestContext;
+struct RecordSchema<services::pemb::PembRequestContext> {
+  using R = services::pemb::PembRequestContext;
   static constexpr std::string_view name = "PembRequestContext";
   static constexpr FieldList fields{
       field("consumer", &R::consumer).omit_if_absent(),
@@ -115,15 +115,15 @@ struct RecordSchema<runtime::pemb::PembRequestContext> {
 };
 
 template <>
-struct RecordSchema<runtime::pemb::PembQueryRewriteRequest> {
-  using R = runtime::pemb::PembQueryRewriteRequest;
+struct RecordSchema<services::pemb::PembQueryRewriteRequest> {
+  using R = services::pemb::PembQueryRewriteRequest;
   static constexpr std::string_view name = "PembQueryRewriteRequest";
   static constexpr FieldList fields{field("query", &R::query)};
 };
 
 template <>
-struct RecordSchema<runtime::pemb::PembWireRequest> {
-  using R = runtime::pemb::PembWireRequest;
+struct RecordSchema<services::pemb::PembWireRequest> {
+  using R = services::pemb::PembWireRequest;
   static constexpr std::string_view name = "PembWireRequest";
   static constexpr FieldList fields{
       field("version", &R::version),
@@ -136,8 +136,8 @@ struct RecordSchema<runtime::pemb::PembWireRequest> {
 };
 
 template <>
-struct RecordSchema<runtime::pemb::PembWireError> {
-  using R = runtime::pemb::PembWireError;
+struct RecordSchema<services::pemb::PembWireError> {
+  using R = services::pemb::PembWireError;
   static constexpr std::string_view name = "PembWireError";
   static constexpr FieldList fields{
       field("code", &R::code),
@@ -146,8 +146,8 @@ struct RecordSchema<runtime::pemb::PembWireError> {
 };
 
 template <class Output>
-struct RecordSchema<runtime::pemb::PembWireResponse<Output>> {
-  using R = runtime::pemb::PembWireResponse<Output>;
+struct RecordSchema<services::pemb::PembWireResponse<Output>> {
+  using R = services::pemb::PembWireResponse<Output>;
   static constexpr std::string_view name = "PembWireResponse";
   static constexpr FieldList fields{
       field("version", &R::version),
@@ -161,15 +161,15 @@ struct RecordSchema<runtime::pemb::PembWireResponse<Output>> {
 };
 
 template <>
-struct RecordSchema<runtime::pemb::PembBuildIdentity> {
-  using R = runtime::pemb::PembBuildIdentity;
+struct RecordSchema<services::pemb::PembBuildIdentity> {
+  using R = services::pemb::PembBuildIdentity;
   static constexpr std::string_view name = "PembBuildIdentity";
   static constexpr FieldList fields{field("protocol_version", &R::protocol_version)};
 };
 
 template <>
-struct RecordSchema<runtime::pemb::PembExecutionModes> {
-  using R = runtime::pemb::PembExecutionModes;
+struct RecordSchema<services::pemb::PembExecutionModes> {
+  using R = services::pemb::PembExecutionModes;
   static constexpr std::string_view name = "PembExecutionModes";
   static constexpr FieldList fields{
       field("deterministic", &R::deterministic),
@@ -178,8 +178,8 @@ struct RecordSchema<runtime::pemb::PembExecutionModes> {
 };
 
 template <>
-struct RecordSchema<runtime::pemb::PembStatusOutput> {
-  using R = runtime::pemb::PembStatusOutput;
+struct RecordSchema<services::pemb::PembStatusOutput> {
+  using R = services::pemb::PembStatusOutput;
   static constexpr std::string_view name = "PembStatusOutput";
   static constexpr FieldList fields{
       field("build_identity", &R::build_identity),
@@ -188,8 +188,8 @@ struct RecordSchema<runtime::pemb::PembStatusOutput> {
 };
 
 template <>
-struct RecordSchema<runtime::pemb::PembExtractedFilters> {
-  using R = runtime::pemb::PembExtractedFilters;
+struct RecordSchema<services::pemb::PembExtractedFilters> {
+  using R = services::pemb::PembExtractedFilters;
   static constexpr std::string_view name = "PembExtractedFilters";
   static constexpr FieldList fields{
       field("local_intent", &R::local_intent),
@@ -199,8 +199,8 @@ struct RecordSchema<runtime::pemb::PembExtractedFilters> {
 };
 
 template <>
-struct RecordSchema<runtime::pemb::PembQueryRewriteOutput> {
-  using R = runtime::pemb::PembQueryRewriteOutput;
+struct RecordSchema<services::pemb::PembQueryRewriteOutput> {
+  using R = services::pemb::PembQueryRewriteOutput;
   static constexpr std::string_view name = "PembQueryRewriteOutput";
   static constexpr FieldList fields{
       field("original_text", &R::original_text),

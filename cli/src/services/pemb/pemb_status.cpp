@@ -5,7 +5,7 @@
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
-namespace fenwold::runtime::pemb {
+namespace fenwold::services::pemb {
 namespace {
 
 using Kind = PembClientError::Kind;
@@ -94,7 +94,7 @@ PembStatusView unavailable_status(std::string_view executable, std::string reaso
           std::move(reason),      protocol_version,           deterministic_available};
 }
 
-ClientOrStatus resolve_client(const PembConfig& settings) {
+ClientOrStatus resolve_client(const config::PembConfig& settings) {
   const std::string shown = display(settings.executable);
   if (!settings.enabled) return disabled_status(shown);
   if (settings.executable.empty()) {
@@ -103,11 +103,11 @@ ClientOrStatus resolve_client(const PembConfig& settings) {
   return PembClient(settings.executable);
 }
 
-ClientOrStatus resolve_runtime_client(const RuntimeConfig& config) {
+ClientOrStatus resolve_runtime_client(const config::RuntimeConfig& config) {
   if (!config.pemb.enabled) return disabled_status(display(config.pemb.executable));
-  for (const CapabilityBindingConfig& binding : config.capability_bindings) {
+  for (const config::CapabilityBindingConfig& binding : config.capability_bindings) {
     if (binding.capability_id != "inference.pemb_stdio") continue;
-    if (binding.target_kind == CapabilityTargetKind::ExplicitEndpoint) {
+    if (binding.target_kind == config::CapabilityTargetKind::ExplicitEndpoint) {
       return resolve_client({.enabled = true, .executable = binding.target});
     }
     return unavailable_status(
@@ -119,7 +119,7 @@ ClientOrStatus resolve_runtime_client(const RuntimeConfig& config) {
   return resolve_client(config.pemb);
 }
 
-PembStatusView resolve_runtime_status(const RuntimeConfig& config) {
+PembStatusView resolve_runtime_status(const config::RuntimeConfig& config) {
   ClientOrStatus resolved = resolve_runtime_client(config);
   if (auto* status = std::get_if<PembStatusView>(&resolved)) return std::move(*status);
   const PembClient& client = std::get<PembClient>(resolved);
@@ -145,7 +145,7 @@ PembStatusView resolve_runtime_status(const RuntimeConfig& config) {
           "healthy · protocol 1 · deterministic available", reported, deterministic};
 }
 
-std::optional<PembQueryRewriteOutput> rewrite_query(const RuntimeConfig& config,
+std::optional<PembQueryRewriteOutput> rewrite_query(const config::RuntimeConfig& config,
                                                     std::string_view query) {
   if (platform::text::is_blank(query)) return std::nullopt;
   ClientOrStatus resolved = resolve_runtime_client(config);
@@ -166,4 +166,4 @@ std::optional<PembQueryRewriteOutput> rewrite_query(const RuntimeConfig& config,
   return std::move(reply->output);
 }
 
-}  // namespace fenwold::runtime::pemb
+}  // namespace fenwold::services::pemb

@@ -11,7 +11,7 @@
 #include "fenwold/platform/json/word_enum.hpp"
 #include "services/pemb/pemb_client.hpp"
 
-namespace fenwold::runtime::pemb {
+namespace fenwold::services::pemb {
 
 enum class PembState { disabled, unavailable, ready };
 inline constexpr platform::json::EnumWords<PembState, 3> pemb_state_words{{
@@ -39,26 +39,26 @@ PembStatusView unavailable_status(std::string_view executable, std::string reaso
                                   std::optional<bool> deterministic_available = std::nullopt);
 
 // A client for an enabled service with a non-empty path, else its status.
-ClientOrStatus resolve_client(const PembConfig& settings);
+ClientOrStatus resolve_client(const config::PembConfig& settings);
 
 // As resolve_client, after the first "inference.pemb_stdio" binding: an
 // explicit endpoint is the executable, a managed instance is refused.
-ClientOrStatus resolve_runtime_client(const RuntimeConfig& config);
+ClientOrStatus resolve_runtime_client(const config::RuntimeConfig& config);
 
 // One "sys.status" exchange (2-second deadline) and its checks; never fails.
-PembStatusView resolve_runtime_status(const RuntimeConfig& config);
+PembStatusView resolve_runtime_status(const config::RuntimeConfig& config);
 
 // One "query_rewrite" exchange (4-second deadline) for `query`; none when
 // the query is blank, the service is off or anything fails.
-std::optional<PembQueryRewriteOutput> rewrite_query(const RuntimeConfig& config,
+std::optional<PembQueryRewriteOutput> rewrite_query(const config::RuntimeConfig& config,
                                                     std::string_view query);
 
-}  // namespace fenwold::runtime::pemb
+}  // namespace fenwold::services::pemb
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<runtime::pemb::PembState>
-    : WordEnumCodec<runtime::pemb::PembState, runtime::pemb::pemb_state_words> {};
+struct Codec<services::pemb::PembState>
+    : WordEnumCodec<services::pemb::PembState, services::pemb::pemb_state_words> {};
 
 }  // namespace fenwold::platform::json

@@ -14,7 +14,7 @@
 #include "services/workflow/repo_local_worker_paths.hpp"
 #include "services/workflow/workflow_binding_checks.hpp"
 
-namespace fenwold::runtime::provider {
+namespace fenwold::services::provider {
 namespace {
 
 struct CapabilityRow {
@@ -34,21 +34,23 @@ constexpr std::string_view helper_detail =
     "cli bindings do not imply an ulvo -> pemb helper path; any worker helper remains explicit "
     "and optional";
 
-std::string_view source_text(CapabilityBindingSource source) {
-  return source == CapabilityBindingSource::UserConfig ? "user config [[capability_binding]]"
-                                                       : "workspace config [[capability_binding]]";
+std::string_view source_text(config::CapabilityBindingSource source) {
+  return source == config::CapabilityBindingSource::UserConfig
+             ? "user config [[capability_binding]]"
+             : "workspace config [[capability_binding]]";
 }
 
-const CapabilityBindingConfig* binding_for(const RuntimeConfig& config,
-                                           std::string_view capability) {
-  for (const CapabilityBindingConfig& binding : config.capability_bindings) {
+const config::CapabilityBindingConfig* binding_for(const config::RuntimeConfig& config,
+                                                   std::string_view capability) {
+  for (const config::CapabilityBindingConfig& binding : config.capability_bindings) {
     if (binding.capability_id == capability) return &binding;
   }
   return nullptr;
 }
 
-CapabilityBindingInspection inspect_row(const RuntimeConfig& config, const CapabilityRow& row) {
-  if (const CapabilityBindingConfig* binding = binding_for(config, row.capability)) {
+CapabilityBindingInspection inspect_row(const config::RuntimeConfig& config,
+                                        const CapabilityRow& row) {
+  if (const config::CapabilityBindingConfig* binding = binding_for(config, row.capability)) {
     return {
         .capability_id = std::string(row.capability),
         .provider_runtime_id = binding->provider_runtime_id,
@@ -67,7 +69,7 @@ CapabilityBindingInspection inspect_row(const RuntimeConfig& config, const Capab
       .binding_model = std::string(row.binding_model),
       .source = "no explicit capability binding",
   };
-  if (row.capability == "signer.remote_nip46" && config.signer != SignerMode::Sirl) {
+  if (row.capability == "signer.remote_nip46" && config.signer != config::SignerMode::Sirl) {
     row_view.state = CapabilityBindingState::disabled;
     row_view.source = "independent local signer mode";
   } else if (row.capability == "inference.pemb_stdio" && !config.pemb.enabled) {
@@ -82,9 +84,9 @@ std::string provenance_of_binding(const CapabilityBindingInspection& row) {
 }
 
 // How the provider looks for the canonical relay: scheme-blind.
-constexpr workflow::CanonicalRelayRule workflow_relay_rule{
+constexpr services::workflow::CanonicalRelayRule workflow_relay_rule{
     .empty_list_message = "canonical localhost relay config did not define any relay urls",
-    .matches = &workflow::loopback_endpoint_matches,
+    .matches = &services::workflow::loopback_endpoint_matches,
 };
 
 struct WorkflowProviderFailure {
@@ -99,8 +101,8 @@ std::unexpected<WorkflowProviderFailure> unavailable(std::string reason) {
 
 // A binding that names the wrong worker or target is incompatible; a local
 // setup that cannot run it is unavailable.
-WorkflowProviderState provider_state_of(workflow::WorkflowBindingCheck check) {
-  using Check = workflow::WorkflowBindingCheck;
+WorkflowProviderState provider_state_of(services::workflow::WorkflowBindingCheck check) {
+  using Check = services::workflow::WorkflowBindingCheck;
   const bool binding_itself =
       check == Check::provider || check == Check::target_kind || check == Check::target;
   return binding_itself ? WorkflowProviderState::incompatible : WorkflowProviderState::unavailable;
@@ -110,19 +112,19 @@ WorkflowProviderState provider_state_of(workflow::WorkflowBindingCheck check) {
 // the first failing check: the shared ones, then the daemon and the
 // worker's identity file.
 std::expected<std::string, WorkflowProviderFailure> check_workflow_setup(
-    const RuntimeConfig& config, const CapabilityBindingConfig& binding) {
-  auto relay = workflow::check_workflow_binding(config, binding, workflow_relay_rule);
+    const config::RuntimeConfig& config, const config::CapabilityBindingConfig& binding) {
+  auto relay = services::workflow::check_workflow_binding(config, binding, workflow_relay_rule);
   if (!relay) {
     return std::unexpected(WorkflowProviderFailure{provider_state_of(relay.error().check),
                                                    std::move(relay.error().message)});
   }
-  auto daemon = workflow::canonical_local_fenwoldd_url();
+  auto daemon = services::workflow::canonical_local_fenwoldd_url();
   if (!daemon) return unavailable(daemon.error());
-  if (!workflow::loopback_endpoint_matches(config.rpc.url, *daemon)) {
+  if (!services::workflow::loopback_endpoint_matches(config.rpc.url, *daemon)) {
     return unavailable(fmt::format(
         "workflow.trade progression requires canonical localhost fenwoldd `{}`", *daemon));
   }
-  auto worker = workflow::resolve_repo_local_worker_paths(*config.paths.repo_local_root);
+  auto worker = services::workflow::resolve_repo_local_worker_paths(*config.paths.repo_local_root);
   if (!worker) return unavailable(worker.error());
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(worker->identity_path, ignored)) {
@@ -147,13 +149,14 @@ std::string_view to_text(CapabilityBindingState state) {
   return "disabled";
 }
 
-std::vector<CapabilityBindingInspection> inspect_capability_bindings(const RuntimeConfig& config) {
+std::vector<CapabilityBindingInspection> inspect_capability_bindings(
+    const config::RuntimeConfig& config) {
   std::vector<CapabilityBindingInspection> rows;
   for (const CapabilityRow& row : capability_table) rows.push_back(inspect_row(config, row));
   return rows;
 }
 
-CapabilityBindingInspection inspect_binding(const RuntimeConfig& config,
+CapabilityBindingInspection inspect_binding(const config::RuntimeConfig& config,
                                             std::string_view capability_id) {
   for (CapabilityBindingInspection& row : inspect_capability_bindings(config)) {
     if (row.capability_id == capability_id) return std::move(row);
@@ -162,17 +165,17 @@ CapabilityBindingInspection inspect_binding(const RuntimeConfig& config,
   return {};
 }
 
-PembProviderView resolve_pemb_provider(const RuntimeConfig& config) {
+PembProviderView resolve_pemb_provider(const config::RuntimeConfig& config) {
   const CapabilityBindingInspection row = inspect_binding(config, "inference.pemb_stdio");
-  pemb::PembStatusView status = pemb::resolve_runtime_status(config);
+  services::pemb::PembStatusView status = services::pemb::resolve_runtime_status(config);
   const bool configured = row.state == CapabilityBindingState::configured;
   PembProviderView view{
       .provider_runtime_id = row.provider_runtime_id,
       .binding_model = row.binding_model,
       .state = status.state,
-      .provenance = configured               ? provenance_of_binding(row)
-                    : status.state == pemb::PembState::disabled ? "disabled"
-                                                 : "direct_config",
+      .provenance = configured ? provenance_of_binding(row)
+                    : status.state == services::pemb::PembState::disabled ? "disabled"
+                                                                          : "direct_config",
       .source = configured ? row.source : status.source,
       .executable = status.executable,
       .reason = status.reason,
@@ -190,7 +193,7 @@ PembProviderView resolve_pemb_provider(const RuntimeConfig& config) {
   return view;
 }
 
-WorkflowProviderView resolve_workflow_provider(const RuntimeConfig& config) {
+WorkflowProviderView resolve_workflow_provider(const config::RuntimeConfig& config) {
   const CapabilityBindingInspection row = inspect_binding(config, "workflow.trade");
   WorkflowProviderView view{
       .provider_runtime_id = row.provider_runtime_id,
@@ -246,4 +249,4 @@ std::string WorkflowProviderView::detail() const {
   std::unreachable();
 }
 
-}  // namespace fenwold::runtime::provider
+}  // namespace fenwold::services::provider

@@ -10,7 +10,7 @@
 #include "fenwold/platform/json/word_enum.hpp"
 #include "services/pemb/pemb_status.hpp"
 
-namespace fenwold::runtime::provider {
+namespace fenwold::services::provider {
 
 enum class CapabilityBindingState { configured, not_configured, disabled };
 
@@ -32,16 +32,17 @@ struct CapabilityBindingInspection {
 
 // The four rows in table order: remote signer, write plane, workflow,
 // search service.
-std::vector<CapabilityBindingInspection> inspect_capability_bindings(const RuntimeConfig& config);
+std::vector<CapabilityBindingInspection> inspect_capability_bindings(
+    const config::RuntimeConfig& config);
 
 // The row of `capability_id`, which must be one of the table's.
-CapabilityBindingInspection inspect_binding(const RuntimeConfig& config,
+CapabilityBindingInspection inspect_binding(const config::RuntimeConfig& config,
                                             std::string_view capability_id);
 
 struct PembProviderView {
   std::string provider_runtime_id;
   std::string binding_model;
-  pemb::PembState state;
+  services::pemb::PembState state;
   std::string provenance;
   std::string source;
   std::optional<std::string> target_kind{};
@@ -53,7 +54,7 @@ struct PembProviderView {
 };
 
 // Runs the search service's status exchange.
-PembProviderView resolve_pemb_provider(const RuntimeConfig& config);
+PembProviderView resolve_pemb_provider(const config::RuntimeConfig& config);
 
 // Incompatible: the binding names another worker or target; unavailable:
 // the local setup cannot run it.
@@ -85,15 +86,15 @@ struct WorkflowProviderView {
 
 // Checks the binding, the paths, the canonical local relay and daemon and
 // the worker's identity file, in that order.
-WorkflowProviderView resolve_workflow_provider(const RuntimeConfig& config);
+WorkflowProviderView resolve_workflow_provider(const config::RuntimeConfig& config);
 
-}  // namespace fenwold::runtime::provider
+}  // namespace fenwold::services::provider
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<runtime::provider::WorkflowProviderState>
-    : WordEnumCodec<runtime::provider::WorkflowProviderState,
-                    runtime::provider::workflow_provider_state_words> {};
+struct Codec<services::provider::WorkflowProviderState>
+    : WordEnumCodec<services::provider::WorkflowProviderState,
+                    services::provider::workflow_provider_state_words> {};
 
 }  // namespace fenwold::platform::json

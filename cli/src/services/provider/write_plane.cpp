@@ -13,7 +13,7 @@
 #include "fenwold_runtime_manager/secret_file.hpp"
 #include "fenwold_runtime_paths/selection.hpp"
 
-namespace fenwold::runtime::provider {
+namespace fenwold::services::provider {
 namespace {
 
 namespace text = platform::text;
@@ -29,7 +29,7 @@ std::string trimmed(std::string_view value) { return std::string(text::trim_whit
 // path profile: the token file must lie inside it, since anyone who can
 // edit the registry could otherwise point the token read at any file.
 std::expected<std::filesystem::path, std::string> managed_secrets_root(
-    const RuntimeConfig& config, std::string_view management_mode) {
+    const config::RuntimeConfig& config, std::string_view management_mode) {
   auto contract = manager::parse_contract_str(manager::MANAGEMENT_CONTRACT_TOML);
   if (!contract) return std::unexpected(contract.error().message());
   auto selection =
@@ -52,8 +52,8 @@ WritePlaneResolution unresolved(std::string provenance, std::string source, std:
           .detail = std::move(detail)};
 }
 
-WritePlaneResolution resolved(daemon::RpcTarget target, std::string provenance, std::string source,
-                              std::string detail) {
+WritePlaneResolution resolved(services::daemon::RpcTarget target, std::string provenance,
+                              std::string source, std::string detail) {
   return {.target = std::move(target),
           .state = "configured",
           .provenance = std::move(provenance),
@@ -62,8 +62,9 @@ WritePlaneResolution resolved(daemon::RpcTarget target, std::string provenance, 
           .bridge_auth_configured = true};
 }
 
-WritePlaneResolution explicit_binding(const RuntimeConfig& config,
-                                      const CapabilityBindingConfig& binding, std::string source) {
+WritePlaneResolution explicit_binding(const config::RuntimeConfig& config,
+                                      const config::CapabilityBindingConfig& binding,
+                                      std::string source) {
   auto endpoint = validate_write_plane_url(binding.target);
   WritePlaneResolution resolution;
   if (!endpoint) {
@@ -75,7 +76,8 @@ WritePlaneResolution explicit_binding(const RuntimeConfig& config,
                             "FENWOLD_RPC_BEARER_TOKEN for actor-authored durable writes");
     resolution.target_text = platform::http::display_url(binding.target);
   } else {
-    daemon::RpcTarget target{*endpoint, BearerToken(trimmed(config.rpc.bearer_token->reveal()))};
+    services::daemon::RpcTarget target{
+        *endpoint, config::BearerToken(trimmed(config.rpc.bearer_token->reveal()))};
     resolution = resolved(std::move(target), "explicit_binding", std::move(source),
                           fmt::format("actor-authored durable writes resolve through explicit "
                                       "write-plane endpoint {}",
@@ -105,8 +107,8 @@ std::expected<std::string, std::string> validate_write_plane_url(std::string_vie
                   platform::http::display_url(endpoint)));
 }
 
-std::expected<daemon::RpcTarget, std::string> resolve_managed_write_plane_instance(
-    const RuntimeConfig& config, std::string_view instance_id) {
+std::expected<services::daemon::RpcTarget, std::string> resolve_managed_write_plane_instance(
+    const config::RuntimeConfig& config, std::string_view instance_id) {
   const std::filesystem::path& user_config = config.paths.app_config_path;
   const std::filesystem::path app_dir = user_config.parent_path();
   if (app_dir.empty()) {
@@ -177,16 +179,16 @@ std::expected<daemon::RpcTarget, std::string> resolve_managed_write_plane_instan
     return std::unexpected(fmt::format(
         "managed fenwoldd instance `{}` has empty secret material at {}", instance_id, reference));
   }
-  return daemon::RpcTarget{*endpoint, BearerToken(std::move(token))};
+  return services::daemon::RpcTarget{*endpoint, config::BearerToken(std::move(token))};
 }
 
-WritePlaneResolution resolve_write_plane_resolution(const RuntimeConfig& config) {
-  for (const CapabilityBindingConfig& binding : config.capability_bindings) {
+WritePlaneResolution resolve_write_plane_resolution(const config::RuntimeConfig& config) {
+  for (const config::CapabilityBindingConfig& binding : config.capability_bindings) {
     if (binding.capability_id != "write_plane.trade_jsonrpc") continue;
-    std::string source = binding.source == CapabilityBindingSource::UserConfig
+    std::string source = binding.source == config::CapabilityBindingSource::UserConfig
                              ? "user config [[capability_binding]]"
                              : "workspace config [[capability_binding]]";
-    if (binding.target_kind == CapabilityTargetKind::ExplicitEndpoint) {
+    if (binding.target_kind == config::CapabilityTargetKind::ExplicitEndpoint) {
       return explicit_binding(config, binding, std::move(source));
     }
     auto target = resolve_managed_write_plane_instance(config, binding.target);
@@ -215,11 +217,11 @@ WritePlaneResolution resolve_write_plane_resolution(const RuntimeConfig& config)
   return resolution;
 }
 
-std::expected<daemon::RpcTarget, std::string> resolve_actor_write_plane_target(
-    const RuntimeConfig& config) {
+std::expected<services::daemon::RpcTarget, std::string> resolve_actor_write_plane_target(
+    const config::RuntimeConfig& config) {
   WritePlaneResolution resolution = resolve_write_plane_resolution(config);
   if (resolution.target) return std::move(*resolution.target);
   return std::unexpected(std::move(resolution.detail));
 }
 
-}  // namespace fenwold::runtime::provider
+}  // namespace fenwold::services::provider

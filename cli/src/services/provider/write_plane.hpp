@@ -9,12 +9,12 @@
 #include "services/daemon/rpc_target.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::runtime::provider {
+namespace fenwold::services::provider {
 
 // Where actor-authored durable writes go, and how that was decided. The
 // bearer token lives only in the target.
 struct WritePlaneResolution {
-  std::optional<daemon::RpcTarget> target{};  // present exactly when resolved
+  std::optional<services::daemon::RpcTarget> target{};  // present exactly when resolved
   std::string provider_runtime_id = "fenwoldd";
   std::string binding_model = "daemon_backed_jsonrpc";
   std::string state;       // "configured" or "unconfigured"
@@ -29,18 +29,18 @@ struct WritePlaneResolution {
 // An explicit "write_plane.trade_jsonrpc" binding, else the managed
 // fenwoldd instance "local" of the registry, else unresolved. A binding
 // that fails never falls back to the registry.
-WritePlaneResolution resolve_write_plane_resolution(const RuntimeConfig& config);
+WritePlaneResolution resolve_write_plane_resolution(const config::RuntimeConfig& config);
 
 // The resolved target, or the unresolved detail.
-std::expected<daemon::RpcTarget, std::string> resolve_actor_write_plane_target(
-    const RuntimeConfig& config);
+std::expected<services::daemon::RpcTarget, std::string> resolve_actor_write_plane_target(
+    const config::RuntimeConfig& config);
 
 // The trimmed text when it parses as an http or https URL with a host.
 std::expected<std::string, std::string> validate_write_plane_url(std::string_view text);
 
 // The registry record of fenwoldd `instance_id` beside the user
 // configuration file, with its bearer token read from its secret file.
-std::expected<daemon::RpcTarget, std::string> resolve_managed_write_plane_instance(
-    const RuntimeConfig& config, std::string_view instance_id);
+std::expected<services::daemon::RpcTarget, std::string> resolve_managed_write_plane_instance(
+    const config::RuntimeConfig& config, std::string_view instance_id);
 
-}  // namespace fenwold::runtime::provider
+}  // namespace fenwold::services::provider

@@ -4,7 +4,7 @@
 
 #include "fenwold_sdk/config.hpp"
 
-namespace fenwold::runtime::workflow {
+namespace fenwold::services::workflow {
 namespace {
 
 // The local environment with no explicit relays and no explicit daemon.
@@ -36,4 +36,4 @@ std::expected<std::string, std::string> canonical_local_fenwoldd_url() {
   return std::move(*endpoint);
 }
 
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::services::workflow

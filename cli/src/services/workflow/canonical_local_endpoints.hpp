@@ -7,7 +7,7 @@
 // Where the SDK's local environment puts the relay and the daemon when
 // nothing names them explicitly: its defaults, or the environment's
 // overrides of them.
-namespace fenwold::runtime::workflow {
+namespace fenwold::services::workflow {
 
 // The first relay URL ("ws://127.0.0.1:8080" by default). An empty relay
 // list fails with `empty_list_message`, which each caller words itself; an
@@ -19,4 +19,4 @@ std::expected<std::string, std::string> canonical_local_relay_url(
 // fails with "resolve canonical localhost fenwoldd endpoint: {}".
 std::expected<std::string, std::string> canonical_local_fenwoldd_url();
 
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::services::workflow

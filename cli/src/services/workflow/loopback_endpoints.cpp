@@ -3,7 +3,7 @@
 #include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/url/url.hpp"
 
-namespace fenwold::runtime::workflow {
+namespace fenwold::services::workflow {
 
 std::string normalize_loopback_host(std::string_view host) {
   constexpr std::string_view localhost = "localhost";
@@ -35,4 +35,4 @@ bool is_same_loopback_relay(std::string_view configured, std::string_view canoni
          left->port_or_known_default() == right->port_or_known_default() && same_host;
 }
 
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::services::workflow

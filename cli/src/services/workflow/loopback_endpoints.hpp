@@ -11,7 +11,7 @@
 // - The order verifier runs only when the configured relays include the
 //   very relay the worker will use, and a wss:// relay on the same port is
 //   another endpoint: it compares the scheme too.
-namespace fenwold::runtime::workflow {
+namespace fenwold::services::workflow {
 
 // "localhost" in any ASCII case becomes "127.0.0.1"; every other host
 // (::1 included) is returned unchanged.
@@ -26,4 +26,4 @@ bool loopback_endpoint_matches(std::string_view a, std::string_view b);
 // "127.0.0.1" and "localhost" count as one.
 bool is_same_loopback_relay(std::string_view configured, std::string_view canonical);
 
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::services::workflow

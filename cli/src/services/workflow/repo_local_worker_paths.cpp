@@ -5,7 +5,7 @@
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold_runtime_paths/paths.hpp"
 
-namespace fenwold::runtime::workflow {
+namespace fenwold::services::workflow {
 
 namespace paths = fenwold_runtime_paths;
 
@@ -29,4 +29,4 @@ std::expected<ulvo::paths::UlvoRuntimePaths, std::string> resolve_repo_local_wor
   return ulvo::paths::runtime_paths_in(roots->namespaced(*space));
 }
 
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::services::workflow

@@ -6,7 +6,7 @@
 
 #include "ulvo/paths.hpp"
 
-namespace fenwold::runtime::workflow {
+namespace fenwold::services::workflow {
 
 // The files the trade workflow worker uses when it runs on its own under
 // the repo_local profile with the same root: its folders are
@@ -16,4 +16,4 @@ namespace fenwold::runtime::workflow {
 std::expected<ulvo::paths::UlvoRuntimePaths, std::string> resolve_repo_local_worker_paths(
     const std::filesystem::path& repo_local_root);
 
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::services::workflow

@@ -6,7 +6,7 @@
 
 #include "services/workflow/canonical_local_endpoints.hpp"
 
-namespace fenwold::runtime::workflow {
+namespace fenwold::services::workflow {
 namespace {
 
 using Check = WorkflowBindingCheck;
@@ -21,18 +21,18 @@ std::unexpected<WorkflowBindingFailure> failed(Check check, std::string message)
 }  // namespace
 
 std::expected<std::string, WorkflowBindingFailure> check_workflow_binding(
-    const RuntimeConfig& config, const CapabilityBindingConfig& binding,
+    const config::RuntimeConfig& config, const config::CapabilityBindingConfig& binding,
     const CanonicalRelayRule& relay_rule) {
   if (binding.provider_runtime_id != worker) {
     return failed(Check::provider,
                   fmt::format("workflow.trade binding must use provider `{}`, got `{}`", worker,
                               binding.provider_runtime_id));
   }
-  if (binding.target_kind != CapabilityTargetKind::ManagedInstance) {
+  if (binding.target_kind != config::CapabilityTargetKind::ManagedInstance) {
     return failed(Check::target_kind,
                   fmt::format("workflow.trade binding must use target_kind `managed_instance`, "
                               "got `{}`",
-                              to_text(binding.target_kind)));
+                              config::to_text(binding.target_kind)));
   }
   if (binding.target != required_target) {
     return failed(Check::target, fmt::format("workflow.trade binding must target `{}`, got `{}`",
@@ -61,4 +61,4 @@ std::expected<std::string, WorkflowBindingFailure> check_workflow_binding(
   return std::move(*canonical);
 }
 
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::services::workflow

@@ -10,7 +10,7 @@
 // the worker can follow orders on canonical localhost. The workflow
 // provider and the order verifier both make them, in this order; each maps
 // the failed check to its own state.
-namespace fenwold::runtime::workflow {
+namespace fenwold::services::workflow {
 
 enum class WorkflowBindingCheck {
   provider,         // the binding names the worker "ulvo"
@@ -36,7 +36,7 @@ struct CanonicalRelayRule {
 // The canonical relay URL when every check passes, else the first failure.
 // `binding` is the configuration's "workflow.trade" binding.
 std::expected<std::string, WorkflowBindingFailure> check_workflow_binding(
-    const RuntimeConfig& config, const CapabilityBindingConfig& binding,
+    const config::RuntimeConfig& config, const config::CapabilityBindingConfig& binding,
     const CanonicalRelayRule& relay_rule);
 
-}  // namespace fenwold::runtime::workflow
+}  // namespace fenwold::services::workflow
