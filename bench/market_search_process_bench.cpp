@@ -125,6 +125,7 @@ void run_process(benchmark::State& state, std::vector<std::string> words,
       state.SkipWithError("the program did not run as expected");
       return;
     }
+    state.SetIterationTime(use->seconds);
     faults += use->minor_faults;
     peak = std::max(peak, use->max_resident_kb);
   }
@@ -145,7 +146,7 @@ const int registered = [] {
                benchmark::RegisterBenchmark(("market_search/peer/" + suffix).c_str(),
                                             run_process, peer_words(form, home), home, checked),
            }) {
-        benchmark->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
+        benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
       }
     }
   }

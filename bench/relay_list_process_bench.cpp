@@ -34,6 +34,7 @@ void run_process(benchmark::State& state, std::vector<std::string> words, int ex
       state.SkipWithError("the program did not run as expected");
       return;
     }
+    state.SetIterationTime(run->seconds);
     faults += run->minor_faults;
   }
   state.counters["page_faults"] =
@@ -71,14 +72,14 @@ void register_program(const std::string& program, const std::string& suffix) {
            benchmark::RegisterBenchmark((name + "_version" + suffix).c_str(), run_process,
                                         std::vector<std::string>{program, "--version"}, 0),
        }) {
-    benchmark->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
+    benchmark->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
   }
 }
 
 const int registered = [] {
   benchmark::RegisterBenchmark("process/bin_true", run_process,
                                std::vector<std::string>{"/bin/true"}, 0)
-      ->UseRealTime()
+      ->UseManualTime()
       ->Unit(benchmark::kMicrosecond)
       ->Repetitions(9);
   const std::vector<std::string> programs = programs_to_measure();

@@ -35,9 +35,12 @@ endif()
 set(FENWOLD_SANITIZER_LINK_OPTIONS ${FENWOLD_SANITIZERS} -no-pie)
 
 # An optimised program packs its relative relocations (DT_RELR), so that
-# the loader reads and writes fewer pages at every start, and the linker
-# drops the sections nothing reaches.
+# the loader reads and writes fewer pages at every start, and every function
+# and datum has a section of its own, so that the linker drops those nothing
+# reaches.
 if(NOT FENWOLD_SANITIZE)
+  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-ffunction-sections>
+    $<$<NOT:$<CONFIG:Debug>>:-fdata-sections>)
   add_link_options($<$<NOT:$<CONFIG:Debug>>:-Wl,--gc-sections>
     $<$<NOT:$<CONFIG:Debug>>:-Wl,-z,pack-relative-relocs>)
 endif()
