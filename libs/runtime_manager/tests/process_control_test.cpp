@@ -240,9 +240,14 @@ TEST_F(ProcessControl, APidFileNamingAnotherProcessIsStale) {
   std::filesystem::copy_file("/bin/sleep", other.install_dir / "sleep");
   const auto others = start_process(other.install_dir / "sleep", {"30"}, {}, other);
   ASSERT_TRUE(others.has_value()) << others.error().message();
+  // Start times count clock ticks: two processes started within one tick
+  // share theirs, and the other's pid beside this one's start time would
+  // name the other process truly.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const auto own = start_process(installed("/bin/sleep"), {"30"}, {}, paths_);
   ASSERT_TRUE(own.has_value()) << own.error().message();
   const std::uint64_t own_start = process_start_time(*own).value();
+  ASSERT_NE(process_start_time(*others).value(), own_start);
 
   const struct {
     const char* name;
