@@ -334,9 +334,9 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   ASSERT_NE(line_break, std::string::npos);
   const std::string first_line = listed.standard_output.substr(0, line_break);
   const std::string second_line = listed.standard_output.substr(line_break + 1);
-  // Both drafts may share a second; the tie goes to the smaller id.
+  // The newer draft comes first; when both share a second, the smaller id.
   const bool newest_first = first_line.find(second) != std::string::npos;
-  EXPECT_TRUE(newest_first || second < order_id) << listed.standard_output;
+  EXPECT_TRUE(newest_first || order_id < second) << listed.standard_output;
   contains(listed.standard_output, "\"id\":\"" + order_id + "\",\"state\":\"submitted\"");
   contains(listed.standard_output,
            "\"job\":{\"job_id\":\"" + job_id + "\",\"state\":\"published\"");
