@@ -81,8 +81,6 @@ output::Rendered render_farm_publish_component(output::OutputBuffer& buffer, std
 
 namespace fenwold::output {
 
-using platform::text::trim_white_space;
-
 Rendered AlternativeForm<commands::farm::FarmShow>::render(
     OutputBuffer& buffer, const commands::farm::FarmGetView& view) {
   if (!view.document) {

@@ -172,8 +172,6 @@ constexpr std::array<std::string_view, 2> taken_job_statuses{"accepted", "submit
 
 namespace fenwold::output {
 
-namespace text = platform::text;
-
 Rendered AlternativeForm<commands::order::OrderSubmit>::render(
     OutputBuffer& buffer, const commands::order::OrderSubmitView& view) {
   if (std::optional<std::string_view> line = commands::order::refusal_line(view.state)) {
