@@ -192,6 +192,17 @@ constexpr FamilyRows<Group> family_group() {
           .find_leaf = &leaf_named<rows>};
 }
 
+template <class Record, const CommandTraits& traits>
+const CommandTraits& fixed_traits(const Record&) {
+  return traits;
+}
+
+// A top-level leaf: `read` fills its record and `traits` say what it is.
+template <class Record, Reader<Record> read, const CommandTraits& traits>
+constexpr FamilyRows<Record> family_leaf() {
+  return {.read = read, .traits = &fixed_traits<Record, traits>};
+}
+
 constexpr CommandTraits named(std::string_view name) { return {.display_name = name}; }
 constexpr CommandTraits item_list(std::string_view name) {
   return {.display_name = name, .ndjson = true};

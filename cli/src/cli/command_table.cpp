@@ -4,13 +4,12 @@
 
 #include "cli/command_reader.hpp"
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
 #include "fenwold/platform/result/try.hpp"
 
-// The top of the command table: a row per top-level word, in the order of
-// `Command`'s alternatives. A family's row reads and names through the
-// rows its folder gives; display names, the output gates and the
-// pre-parse of `--output` all read these rows.
+// The top of the command table: a row per entry of the family list, in its
+// order, which is `Command`'s. An entry's row reads and names through the
+// rows its folder gives; display names, the output gates and the pre-parse
+// of `--output` all read these rows.
 namespace fenwold::cli {
 namespace {
 
@@ -19,60 +18,41 @@ using namespace table;
 
 using TopVariant = VariantOf<Command>;
 
-template <class Record, const FamilyRows<Record>& family>
-Read<TopVariant> read_family(ArgMatches& matches) {
-  auto record = family.read(matches);
+template <class Entry>
+Read<TopVariant> read_entry(ArgMatches& matches) {
+  auto record = Entry::rows.read(matches);
   FENWOLD_TRY(record);
   return TopVariant{std::move(*record)};
 }
 
-template <class Record, const FamilyRows<Record>& family>
-const CommandTraits& chosen_in_family(const TopVariant& chosen) {
-  return family.traits(std::get<Record>(chosen));
+template <class Entry>
+const CommandTraits& chosen_in_entry(const TopVariant& chosen) {
+  return Entry::rows.traits(std::get<typename Entry::Args>(chosen));
 }
 
-template <class Record, const FamilyRows<Record>& family>
-const CommandTraits* leaf_in_family(std::string_view word) {
-  return family.find_leaf != nullptr ? family.find_leaf(word) : nullptr;
+template <class Entry>
+const CommandTraits* leaf_in_entry(std::string_view word) {
+  return Entry::rows.find_leaf != nullptr ? Entry::rows.find_leaf(word) : nullptr;
 }
 
-template <class Record, const FamilyRows<Record>& family>
-constexpr SubcommandRow<TopVariant> family_row(std::string_view word) {
-  return {.word = word,
-          .read = &read_family<Record, family>,
-          .alternative = index_in<TopVariant, Record>(),
-          .chosen = &chosen_in_family<Record, family>,
-          .find_leaf = &leaf_in_family<Record, family>};
+template <class Entry>
+constexpr SubcommandRow<TopVariant> entry_row() {
+  return {.word = Entry::word,
+          .read = &read_entry<Entry>,
+          .alternative = index_in<TopVariant, typename Entry::Args>(),
+          .chosen = &chosen_in_entry<Entry>,
+          .find_leaf = &leaf_in_entry<Entry>};
 }
 
-// A top-level leaf that is its own argument record.
-template <class Record, auto read_record>
-constexpr SubcommandRow<TopVariant> record_leaf(std::string_view word, CommandTraits traits) {
-  return {word, &as_record<TopVariant, read_record>, index_in<TopVariant, Record>(), traits};
-}
+template <class List>
+struct TopRows;
 
-constexpr SubcommandRow<TopVariant> command_rows[] = {
-    family_row<commands::account::AccountArgs, commands::account::account_rows>("account"),
-    family_row<commands::config::ConfigArgs, commands::config::config_rows>("config"),
-    leaf<Command, Command::Doctor>("doctor", named("doctor")),
-    family_row<commands::farm::FarmArgs, commands::farm::farm_rows>("farm"),
-    record_leaf<FindArgs, read_find_args>("find", item_list("find")),
-    family_row<commands::job::JobArgs, commands::job::job_rows>("job"),
-    family_row<commands::listing::ListingArgs, commands::listing::listing_rows>("listing"),
-    family_row<commands::local::LocalArgs, commands::local::local_rows>("local"),
-    family_row<commands::market::MarketArgs, commands::market::market_rows>("market"),
-    family_row<commands::sirl::SirlArgs, commands::sirl::sirl_rows>("sirl"),
-    family_row<commands::net::NetArgs, commands::net::net_rows>("net"),
-    family_row<commands::order::OrderArgs, commands::order::order_rows>("order"),
-    family_row<commands::relay::RelayArgs, commands::relay::relay_rows>("relay"),
-    family_row<commands::rpc::RpcArgs, commands::rpc::rpc_rows>("rpc"),
-    family_row<commands::sell::SellArgs, commands::sell::sell_rows>("sell"),
-    family_row<commands::workflow::SetupArgs, commands::workflow::setup_rows>("setup"),
-    family_row<commands::runtime::RuntimeArgs, commands::runtime::runtime_rows>("runtime"),
-    family_row<commands::signer::SignerArgs, commands::signer::signer_rows>("signer"),
-    leaf<Command, Command::Status>("status", named("status")),
-    family_row<commands::sync::SyncArgs, commands::sync::sync_rows>("sync"),
+template <class... Entries>
+struct TopRows<commands::FamilyList<Entries...>> {
+  static constexpr SubcommandRow<TopVariant> rows[] = {entry_row<Entries>()...};
 };
+
+constexpr const auto& command_rows = TopRows<commands::Families>::rows;
 static_assert(in_enumeration_order(command_rows));
 
 }  // namespace

@@ -56,15 +56,4 @@ const std::string_view top_level_help =
     "  fenwold sell add tomatoes\n"
     "  fenwold order create --listing sf-tomatoes --bin bin-1 --qty 2\n";
 
-const std::string_view status_after_help =
-    "Examples:\n"
-    "  fenwold status\n"
-    "  fenwold doctor\n"
-    "  fenwold config show\n"
-    "\n"
-    "This workflow summary reflects the current readiness and configuration "
-    "surfaces.\n"
-    "When no actor is resolved, it points to explicit account commands "
-    "instead of mutating account state.\n";
-
 }  // namespace fenwold::cli

@@ -4,30 +4,32 @@
 
 #include <variant>
 
+#include "fenwold/platform/result/try.hpp"
+
 namespace fenwold::commands {
 namespace {
 
-using output::RuntimeError;
-
-bool is_order_submit_watch(const cli::Command& command) {
-  const auto* order = std::get_if<order::OrderArgs>(&command.value);
-  if (order == nullptr) {
-    return false;
-  }
-  const auto* submit = std::get_if<order::OrderCommand::Submit>(&order->command.value);
-  return submit != nullptr && submit->args.watch;
+// The chosen entry's own refusal, for the entries that have one.
+std::expected<void, output::RuntimeError> check_entry(const cli::Command& command,
+                                                      const fenwold::config::OutputConfig& output) {
+  return std::visit(
+      [&output]<class Args>(const Args& args) -> std::expected<void, output::RuntimeError> {
+        if constexpr (requires { EntryOf<Args>::check_output(args, output); }) {
+          return EntryOf<Args>::check_output(args, output);
+        } else {
+          return {};
+        }
+      },
+      command.value);
 }
 
 }  // namespace
 
 std::expected<void, output::RuntimeError> check_gates(const cli::Command& command,
                                                       const fenwold::config::OutputConfig& output) {
+  auto entry = check_entry(command, output);
+  FENWOLD_TRY(entry);
   const cli::CommandTraits& traits = command.traits();
-  if (is_order_submit_watch(command) && output.format != cli::OutputFormat::Human) {
-    return std::unexpected(output::RuntimeError::message(
-        "`order submit --watch` only supports human output; use `order submit` and "
-        "`order watch` for machine output"));
-  }
   if (output.format == cli::OutputFormat::Ndjson && !traits.ndjson) {
     return std::unexpected(output::RuntimeError::message(
         fmt::format("`{}` does not support --{}", traits.display_name, "ndjson")));

@@ -9,9 +9,10 @@
 namespace fenwold::commands {
 
 // Refuses output and dry-run combinations the command does not support,
-// in this order: `order submit --watch` with machine output, NDJSON for a
-// command without an item list, and `--dry-run` for a command that cannot
-// honour it yet. Every refusal is a `RuntimeError::Message`.
+// in this order: the chosen entry's own refusal (`order submit --watch`
+// with machine output), NDJSON for a command without an item list, and
+// `--dry-run` for a command that cannot honour it yet. Every refusal is a
+// `RuntimeError::Message`.
 std::expected<void, output::RuntimeError> check_gates(const cli::Command& command,
                                                       const fenwold::config::OutputConfig& output);
 

@@ -3,22 +3,7 @@
 #include <concepts>
 #include <string_view>
 
-#include "commands/account/account_forms.hpp"
-#include "commands/config/config_forms.hpp"
-#include "commands/farm/farm_forms.hpp"
-#include "commands/job/job_forms.hpp"
-#include "commands/listing/listing_forms.hpp"
-#include "commands/listing/listing_get_forms.hpp"
-#include "commands/local/local_forms.hpp"
-#include "commands/market/find_forms.hpp"
-#include "commands/order/order_forms.hpp"
-#include "commands/relay/relay_forms.hpp"
-#include "commands/rpc/rpc_forms.hpp"
-#include "commands/runtime/runtime_forms.hpp"
-#include "commands/sell/sell_forms.hpp"
-#include "commands/signer/signer_forms.hpp"
-#include "commands/sync/sync_forms.hpp"
-#include "commands/workflow/workflow_forms.hpp"
+#include "commands/families.hpp"
 #include "output/alternative_form.hpp"
 #include "output/command_output.hpp"
 

@@ -1,10 +1,12 @@
-#include "commands/account/account_handlers.hpp"
+#include "commands/account/account_family.hpp"
 
 #include <utility>
 #include <variant>
 
 #include "commands/account/identity.hpp"
 #include "commands/output_of.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::account {
 namespace {
@@ -43,8 +45,9 @@ struct AccountDispatch {
 
 }  // namespace
 
-Result dispatch_account(const AccountArgs& args, const fenwold::config::RuntimeConfig& config,
-                        const fenwold::config::Environment& environment) {
+output::DispatchResult AccountFamily::run(const AccountArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
+  const fenwold::config::Environment& environment = context.environment;
   return std::visit(AccountDispatch{config, environment}, args.command.value);
 }
 

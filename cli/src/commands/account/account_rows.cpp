@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/account/account_family.hpp"
 #include "cli/field_reader.hpp"
 
 // The `account` family's part of the parser: the readers of its records and
@@ -41,7 +41,7 @@ constexpr SubcommandRow<VariantOf<AccountCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<AccountArgs> account_rows =
+constinit const cli::table::FamilyRows<AccountArgs> AccountFamily::rows =
     family_group<AccountArgs, subcommands>();
 
 }  // namespace fenwold::commands::account

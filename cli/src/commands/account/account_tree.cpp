@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/account/account_family.hpp"
 
 // The `account` family's subtree of the command tree: its words, arguments
 // and help.
@@ -25,9 +25,9 @@ constexpr std::string_view examples =
 
 }  // namespace
 
-cli::CommandDef account_tree() {
+cli::CommandDef AccountFamily::tree() {
   cli::CommandDef account =
-      group("account", "Create, import, and manage local accounts",
+      group(word, "Create, import, and manage local accounts",
             {
                 aliased(command("create", "Create a local account"), "new"),
                 command("import", "Import a watch-only local account",

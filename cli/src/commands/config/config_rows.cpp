@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/config/config_family.hpp"
 
 // The `config` family's part of the parser: its rows of the command table.
 namespace fenwold::commands::config {
@@ -13,7 +13,7 @@ constexpr SubcommandRow<VariantOf<ConfigCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<ConfigArgs> config_rows =
+constinit const cli::table::FamilyRows<ConfigArgs> ConfigFamily::rows =
     family_group<ConfigArgs, subcommands>();
 
 }  // namespace fenwold::commands::config

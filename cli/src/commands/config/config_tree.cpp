@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/config/config_family.hpp"
 
 // The `config` family's subtree of the command tree: its words, arguments
 // and help.
@@ -7,8 +7,8 @@ namespace fenwold::commands::config {
 
 using namespace cli::builders;
 
-cli::CommandDef config_tree() {
-  return status_group("config", "Show effective configuration", {"show"});
+cli::CommandDef ConfigFamily::tree() {
+  return status_group(word, "Show effective configuration", {"show"});
 }
 
 }  // namespace fenwold::commands::config

@@ -1,4 +1,4 @@
-#include "commands/doctor/doctor.hpp"
+#include "commands/doctor/doctor_family.hpp"
 
 #include <algorithm>
 #include <string>
@@ -9,6 +9,9 @@
 
 #include "commands/account/accounts.hpp"
 #include "commands/signer/signer_status_work.hpp"
+#include "config/environment.hpp"
+#include "config/logging_state.hpp"
+#include "config/runtime_config.hpp"
 #include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "output/command_output.hpp"
@@ -226,9 +229,10 @@ std::string report_source(const fenwold::config::RuntimeConfig& config) {
 
 }  // namespace
 
-output::DispatchResult report(const fenwold::config::RuntimeConfig& config,
-                              const std::optional<std::filesystem::path>& log_file,
-                              const fenwold::config::Environment& environment) {
+output::DispatchResult DoctorFamily::run(const DoctorArgs&, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
+  const std::optional<std::filesystem::path>& log_file = context.logging.current_log_file;
+  const fenwold::config::Environment& environment = context.environment;
   std::vector<EvaluatedCheck> checks{config_check(config)};
 
   auto resolution = commands::account::resolve_account_resolution(config, environment);

@@ -1,5 +1,6 @@
 #include "commands/farm/farm_handlers.hpp"
 
+#include "commands/farm/farm_family.hpp"
 #include "commands/farm/farm_work.hpp"
 #include "commands/output_of.hpp"
 
@@ -40,9 +41,9 @@ output::DispatchResult run_publish(const fenwold::config::RuntimeConfig& config,
   return output_of<FarmPublish>(publish(config, environment, args));
 }
 
-output::DispatchResult dispatch_farm(const FarmArgs& args,
-                                     const fenwold::config::RuntimeConfig& config,
-                                     const fenwold::config::Environment& environment) {
+output::DispatchResult FarmFamily::run(const FarmArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
+  const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::Environment& environment;

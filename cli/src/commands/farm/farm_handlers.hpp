@@ -31,9 +31,4 @@ output::DispatchResult run_publish(const fenwold::config::RuntimeConfig& config,
                                    const fenwold::config::Environment& environment,
                                    const FarmPublishArgs& args);
 
-// The `farm` family's subcommands.
-output::DispatchResult dispatch_farm(const FarmArgs& args,
-                                     const fenwold::config::RuntimeConfig& config,
-                                     const fenwold::config::Environment& environment);
-
 }  // namespace fenwold::commands::farm

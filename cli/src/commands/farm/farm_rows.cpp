@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/farm/farm_family.hpp"
 #include "cli/field_reader.hpp"
 
 // The `farm` family's part of the parser: the readers of its records and
@@ -87,6 +87,6 @@ constexpr SubcommandRow<VariantOf<FarmCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<FarmArgs> farm_rows = family_group<FarmArgs, subcommands>();
+constinit const cli::table::FamilyRows<FarmArgs> FarmFamily::rows = family_group<FarmArgs, subcommands>();
 
 }  // namespace fenwold::commands::farm

@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/farm/farm_family.hpp"
 
 // The `farm` family's subtree of the command tree: its words, arguments
 // and help.
@@ -56,9 +56,9 @@ constexpr std::string_view examples =
 
 }  // namespace
 
-cli::CommandDef farm_tree() {
+cli::CommandDef FarmFamily::tree() {
   cli::CommandDef farm = group(
-      "farm", "Set up and publish your farm",
+      word, "Set up and publish your farm",
       {
           command("init", "Create or refresh a farm draft progressively",
                   farm_document_options(false)),

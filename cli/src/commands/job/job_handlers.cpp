@@ -1,12 +1,13 @@
-#include "commands/job/job_handlers.hpp"
+#include "commands/job/job_family.hpp"
 
 #include "commands/job/job_work.hpp"
+#include "config/runtime_config.hpp"
 #include "output/command_output.hpp"
 
 namespace fenwold::commands::job {
 
-output::DispatchResult dispatch_job(const JobArgs& args,
-                                    const fenwold::config::RuntimeConfig& config) {
+output::DispatchResult JobFamily::run(const JobArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     output::DispatchResult operator()(const JobCommand::List&) const { return list(config); }

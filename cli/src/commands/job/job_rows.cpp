@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/job/job_family.hpp"
 #include "cli/field_reader.hpp"
 
 // The `job` family's part of the parser: the readers of its records and
@@ -27,6 +27,6 @@ constexpr SubcommandRow<VariantOf<JobCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<JobArgs> job_rows = family_group<JobArgs, subcommands>();
+constinit const cli::table::FamilyRows<JobArgs> JobFamily::rows = family_group<JobArgs, subcommands>();
 
 }  // namespace fenwold::commands::job

@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/job/job_family.hpp"
 
 // The `job` family's subtree of the command tree: its words, arguments
 // and help.
@@ -7,8 +7,8 @@ namespace fenwold::commands::job {
 
 using namespace cli::builders;
 
-cli::CommandDef job_tree() {
-  return group("job", "Inspect background jobs",
+cli::CommandDef JobFamily::tree() {
+  return group(word, "Inspect background jobs",
                {
                    aliased(command("list", "List background jobs"), "ls"),
                    with(command("get", "Show one background job"), attach_record_key_args),

@@ -1,5 +1,6 @@
 #include "commands/listing/listing_handlers.hpp"
 
+#include "commands/listing/listing_family.hpp"
 #include "commands/listing/listing_get_work.hpp"
 #include "commands/listing/listing_new_work.hpp"
 #include "commands/listing/mutate_work.hpp"
@@ -54,9 +55,9 @@ output::DispatchResult archive(const fenwold::config::RuntimeConfig& config,
   return mutation(config, environment, args, ListingOperation::Archive);
 }
 
-output::DispatchResult dispatch_listing(const ListingArgs& args,
-                                        const fenwold::config::RuntimeConfig& config,
-                                        const fenwold::config::Environment& environment) {
+output::DispatchResult ListingFamily::run(const ListingArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
+  const fenwold::config::Environment& environment = context.environment;
   using Listing = ListingCommand;
   return std::visit(
       [&](const auto& chosen) -> output::DispatchResult {

@@ -32,9 +32,4 @@ output::DispatchResult archive(const fenwold::config::RuntimeConfig& config,
                                const fenwold::config::Environment& environment,
                                const cli::ListingMutationArgs& args);
 
-// The `listing` family.
-output::DispatchResult dispatch_listing(const ListingArgs& args,
-                                        const fenwold::config::RuntimeConfig& config,
-                                        const fenwold::config::Environment& environment);
-
 }  // namespace fenwold::commands::listing

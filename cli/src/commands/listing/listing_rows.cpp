@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/listing/listing_family.hpp"
 #include "cli/field_reader.hpp"
 
 // The `listing` family's part of the parser: the readers of its records and
@@ -47,7 +47,7 @@ constexpr SubcommandRow<VariantOf<ListingCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<ListingArgs> listing_rows =
+constinit const cli::table::FamilyRows<ListingArgs> ListingFamily::rows =
     family_group<ListingArgs, subcommands>();
 
 }  // namespace fenwold::commands::listing

@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/listing/listing_family.hpp"
 
 // The `listing` family's subtree of the command tree: its words, arguments
 // and help.
@@ -7,8 +7,8 @@ namespace fenwold::commands::listing {
 
 using namespace cli::builders;
 
-cli::CommandDef listing_tree() {
-  return group("listing", "Advanced listing commands",
+cli::CommandDef ListingFamily::tree() {
+  return group(word, "Advanced listing commands",
                {
                    command("new", {},
                            {

@@ -1,5 +1,6 @@
 #include "commands/local/local_handlers.hpp"
 
+#include "commands/local/local_family.hpp"
 #include "commands/local/local_work.hpp"
 #include "commands/output_of.hpp"
 
@@ -23,8 +24,8 @@ output::DispatchResult run_export_manifest(const fenwold::config::RuntimeConfig&
   return output_of<LocalExport>(export_manifest(config, args.format, args.output));
 }
 
-output::DispatchResult dispatch_local(const LocalArgs& args,
-                                      const fenwold::config::RuntimeConfig& config) {
+output::DispatchResult LocalFamily::run(const LocalArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     output::DispatchResult operator()(const LocalCommand::Init&) const { return run_init(config); }

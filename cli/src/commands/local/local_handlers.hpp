@@ -16,8 +16,4 @@ output::DispatchResult run_backup(const fenwold::config::RuntimeConfig& config,
 output::DispatchResult run_export_manifest(const fenwold::config::RuntimeConfig& config,
                                            const LocalExportArgs& args);
 
-// The `local` family's subcommands.
-output::DispatchResult dispatch_local(const LocalArgs& args,
-                                      const fenwold::config::RuntimeConfig& config);
-
 }  // namespace fenwold::commands::local

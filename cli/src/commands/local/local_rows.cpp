@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/local/local_family.hpp"
 #include "cli/field_reader.hpp"
 
 // The `local` family's part of the parser: the readers of its records and
@@ -33,7 +33,7 @@ constexpr SubcommandRow<VariantOf<LocalCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<LocalArgs> local_rows =
+constinit const cli::table::FamilyRows<LocalArgs> LocalFamily::rows =
     family_group<LocalArgs, subcommands>();
 
 }  // namespace fenwold::commands::local

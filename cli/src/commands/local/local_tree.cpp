@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/local/local_family.hpp"
 
 // The `local` family's subtree of the command tree: its words, arguments
 // and help.
@@ -7,8 +7,8 @@ namespace fenwold::commands::local {
 
 using namespace cli::builders;
 
-cli::CommandDef local_tree() {
-  return group("local", "Manage local market data storage",
+cli::CommandDef LocalFamily::tree() {
+  return group(word, "Manage local market data storage",
                {
                    command("init"),
                    command("status"),

@@ -4,6 +4,7 @@
 
 #include "commands/listing/listing_get_work.hpp"
 #include "commands/market/find_work.hpp"
+#include "commands/market/market_family.hpp"
 #include "commands/output_of.hpp"
 #include "commands/sync/sync_work.hpp"
 
@@ -80,6 +81,10 @@ output::DispatchResult find(const fenwold::config::RuntimeConfig& config,
   return output_of<Find>(search(config, environment.clock(), args));
 }
 
+output::DispatchResult FindFamily::run(const cli::FindArgs& args, const RunContext& context) {
+  return find(context.config, context.environment, args);
+}
+
 output::DispatchResult run_search(const fenwold::config::RuntimeConfig& config,
                                   const fenwold::config::Environment& environment,
                                   const cli::FindArgs& args) {
@@ -99,16 +104,24 @@ output::DispatchResult view(const fenwold::config::RuntimeConfig& config,
   return market_output<MarketView>(commands::listing::get(config, environment.clock(), args.key));
 }
 
-output::DispatchResult dispatch_market(const MarketArgs& args,
-                                       const fenwold::config::RuntimeConfig& config,
-                                       const fenwold::config::Environment& environment) {
-  if (const auto* chosen = std::get_if<MarketCommand::Search>(&args.command.value)) {
-    return run_search(config, environment, chosen->args);
-  }
-  if (const auto* chosen = std::get_if<MarketCommand::View>(&args.command.value)) {
-    return view(config, environment, chosen->args);
-  }
-  return update(config, environment);
+output::DispatchResult MarketFamily::run(const MarketArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
+  const fenwold::config::Environment& environment = context.environment;
+  struct Subcommand {
+    const fenwold::config::RuntimeConfig& config;
+    const fenwold::config::Environment& environment;
+
+    output::DispatchResult operator()(const MarketCommand::Update&) const {
+      return update(config, environment);
+    }
+    output::DispatchResult operator()(const MarketCommand::Search& search) const {
+      return run_search(config, environment, search.args);
+    }
+    output::DispatchResult operator()(const MarketCommand::View& chosen) const {
+      return view(config, environment, chosen.args);
+    }
+  };
+  return std::visit(Subcommand{config, environment}, args.command.value);
 }
 
 }  // namespace fenwold::commands::market

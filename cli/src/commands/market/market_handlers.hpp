@@ -25,9 +25,4 @@ output::DispatchResult view(const fenwold::config::RuntimeConfig& config,
                             const fenwold::config::Environment& environment,
                             const cli::RecordKeyArgs& args);
 
-// The `market` family.
-output::DispatchResult dispatch_market(const MarketArgs& args,
-                                       const fenwold::config::RuntimeConfig& config,
-                                       const fenwold::config::Environment& environment);
-
 }  // namespace fenwold::commands::market

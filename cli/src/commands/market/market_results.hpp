@@ -14,6 +14,7 @@ using MarketSearch = output::Alternative<struct MarketSearchTag, FindView>;
 using MarketUpdate = output::Alternative<struct MarketUpdateTag, commands::sync::SyncActionView>;
 using MarketView = output::Alternative<struct MarketViewTag, commands::listing::ListingGetView>;
 
-using MarketResults = output::AlternativeList<Find, MarketSearch, MarketUpdate, MarketView>;
+using FindCommandResults = output::AlternativeList<Find>;
+using MarketResults = output::AlternativeList<MarketSearch, MarketUpdate, MarketView>;
 
 }  // namespace fenwold::commands::market

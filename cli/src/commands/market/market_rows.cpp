@@ -1,7 +1,8 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/market/market_family.hpp"
 
-// The `market` family's part of the parser: its rows of the command table.
+// The market's part of the parser: `find`'s row and the `market` family's
+// rows of the command table.
 namespace fenwold::commands::market {
 namespace {
 
@@ -16,9 +17,14 @@ constexpr SubcommandRow<VariantOf<MarketCommand>> subcommands[] = {
                                                                    named("market view")),
 };
 
+constexpr cli::CommandTraits find_traits = item_list("find");
+
 }  // namespace
 
-constinit const cli::table::FamilyRows<MarketArgs> market_rows =
+constinit const cli::table::FamilyRows<cli::FindArgs> FindFamily::rows =
+    family_leaf<cli::FindArgs, &read_find_args, find_traits>();
+
+constinit const cli::table::FamilyRows<MarketArgs> MarketFamily::rows =
     family_group<MarketArgs, subcommands>();
 
 }  // namespace fenwold::commands::market

@@ -1,8 +1,8 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/market/market_family.hpp"
 
-// The `market` family's subtree of the command tree: its words, arguments
-// and help.
+// `find`'s leaf and the `market` family's subtree of the command tree:
+// their words, arguments and help.
 namespace fenwold::commands::market {
 namespace {
 
@@ -19,9 +19,13 @@ constexpr std::string_view examples =
 
 }  // namespace
 
-cli::CommandDef market_tree() {
+cli::CommandDef FindFamily::tree() {
+  return with(command(word, "Advanced search command"), attach_find_args);
+}
+
+cli::CommandDef MarketFamily::tree() {
   cli::CommandDef market =
-      group("market", "Update local market data and search listings",
+      group(word, "Update local market data and search listings",
             {
                 command("update", "Update local market data"),
                 with(command("search", "Search listings in local market data"), attach_find_args),

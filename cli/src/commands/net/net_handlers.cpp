@@ -1,14 +1,16 @@
-#include "commands/net/net_handlers.hpp"
+#include "commands/net/net_family.hpp"
 
 #include <variant>
 
 #include "commands/net/net_status.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::net {
 
-output::DispatchResult dispatch_net(const NetArgs& args,
-                                    const fenwold::config::RuntimeConfig& config,
-                                    const fenwold::config::Environment& environment) {
+output::DispatchResult NetFamily::run(const NetArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
+  const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::Environment& environment;

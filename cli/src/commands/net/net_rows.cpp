@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/net/net_family.hpp"
 
 // The `net` family's part of the parser: its rows of the command table.
 namespace fenwold::commands::net {
@@ -13,6 +13,6 @@ constexpr SubcommandRow<VariantOf<NetCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<NetArgs> net_rows = family_group<NetArgs, subcommands>();
+constinit const cli::table::FamilyRows<NetArgs> NetFamily::rows = family_group<NetArgs, subcommands>();
 
 }  // namespace fenwold::commands::net

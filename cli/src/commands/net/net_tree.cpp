@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/net/net_family.hpp"
 
 // The `net` family's subtree of the command tree: its words, arguments
 // and help.
@@ -7,6 +7,6 @@ namespace fenwold::commands::net {
 
 using namespace cli::builders;
 
-cli::CommandDef net_tree() { return status_group("net", "Show network posture", {"status"}); }
+cli::CommandDef NetFamily::tree() { return status_group(word, "Show network posture", {"status"}); }
 
 }  // namespace fenwold::commands::net

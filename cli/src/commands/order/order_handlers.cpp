@@ -5,6 +5,7 @@
 
 #include "commands/order/order_cancel.hpp"
 #include "commands/order/order_create.hpp"
+#include "commands/order/order_family.hpp"
 #include "commands/order/order_list.hpp"
 #include "commands/order/order_submit.hpp"
 #include "commands/order/order_view.hpp"
@@ -133,9 +134,9 @@ output::DispatchResult run_submit(const fenwold::config::RuntimeConfig& config,
                                outcome};
 }
 
-output::DispatchResult dispatch_order(const OrderArgs& args,
-                                      const fenwold::config::RuntimeConfig& config,
-                                      const fenwold::config::Environment& environment) {
+output::DispatchResult OrderFamily::run(const OrderArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
+  const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::Environment& environment;

@@ -34,8 +34,4 @@ output::DispatchResult run_watch(const fenwold::config::RuntimeConfig& config,
 output::DispatchResult run_submit(const fenwold::config::RuntimeConfig& config,
                                   const OrderSubmitArgs& args);
 
-output::DispatchResult dispatch_order(const OrderArgs& args,
-                                      const fenwold::config::RuntimeConfig& config,
-                                      const fenwold::config::Environment& environment);
-
 }  // namespace fenwold::commands::order

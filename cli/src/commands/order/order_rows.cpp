@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/order/order_family.hpp"
 #include "cli/field_reader.hpp"
 
 // The `order` family's part of the parser: the readers of its records and
@@ -55,7 +55,7 @@ constexpr SubcommandRow<VariantOf<OrderCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<OrderArgs> order_rows =
+constinit const cli::table::FamilyRows<OrderArgs> OrderFamily::rows =
     family_group<OrderArgs, subcommands>();
 
 }  // namespace fenwold::commands::order

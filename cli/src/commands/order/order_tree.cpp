@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/order/order_family.hpp"
 
 // The `order` family's subtree of the command tree: its words, arguments
 // and help.
@@ -19,9 +19,9 @@ constexpr std::string_view examples =
 
 }  // namespace
 
-cli::CommandDef order_tree() {
+cli::CommandDef OrderFamily::tree() {
   cli::CommandDef order =
-      group("order", "Create and manage order requests",
+      group(word, "Create and manage order requests",
             {
                 aliased(command("create", "Create a local order draft",
                                 {

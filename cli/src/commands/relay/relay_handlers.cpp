@@ -1,13 +1,14 @@
-#include "commands/relay/relay_handlers.hpp"
+#include "commands/relay/relay_family.hpp"
 
 #include <variant>
 
 #include "commands/relay/relay_list.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::relay {
 
-output::DispatchResult dispatch_relay(const RelayArgs& args,
-                                      const fenwold::config::RuntimeConfig& config) {
+output::DispatchResult RelayFamily::run(const RelayArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     output::DispatchResult operator()(const RelayCommand::List&) const { return list(config); }

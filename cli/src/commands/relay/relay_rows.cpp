@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/relay/relay_family.hpp"
 
 // The `relay` family's part of the parser: its rows of the command table.
 namespace fenwold::commands::relay {
@@ -13,7 +13,7 @@ constexpr SubcommandRow<VariantOf<RelayCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<RelayArgs> relay_rows =
+constinit const cli::table::FamilyRows<RelayArgs> RelayFamily::rows =
     family_group<RelayArgs, subcommands>();
 
 }  // namespace fenwold::commands::relay

@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/relay/relay_family.hpp"
 
 // The `relay` family's subtree of the command tree: its words, arguments
 // and help.
@@ -7,8 +7,8 @@ namespace fenwold::commands::relay {
 
 using namespace cli::builders;
 
-cli::CommandDef relay_tree() {
-  return group("relay", "Show relay configuration",
+cli::CommandDef RelayFamily::tree() {
+  return group(word, "Show relay configuration",
                {aliased(command("list", "List configured relays"), "ls")});
 }
 

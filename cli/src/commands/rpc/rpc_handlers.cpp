@@ -1,13 +1,14 @@
-#include "commands/rpc/rpc_handlers.hpp"
+#include "commands/rpc/rpc_family.hpp"
 
 #include <variant>
 
 #include "commands/rpc/rpc.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::rpc {
 
-output::DispatchResult dispatch_rpc(const RpcArgs& args,
-                                    const fenwold::config::RuntimeConfig& config) {
+output::DispatchResult RpcFamily::run(const RpcArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     output::DispatchResult operator()(const RpcCommand::Status&) const { return status(config); }

@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/rpc/rpc_family.hpp"
 
 // The `rpc` family's part of the parser: its rows of the command table.
 namespace fenwold::commands::rpc {
@@ -14,6 +14,6 @@ constexpr SubcommandRow<VariantOf<RpcCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<RpcArgs> rpc_rows = family_group<RpcArgs, subcommands>();
+constinit const cli::table::FamilyRows<RpcArgs> RpcFamily::rows = family_group<RpcArgs, subcommands>();
 
 }  // namespace fenwold::commands::rpc

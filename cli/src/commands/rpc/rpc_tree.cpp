@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/rpc/rpc_family.hpp"
 
 // The `rpc` family's subtree of the command tree: its words, arguments
 // and help.
@@ -7,8 +7,8 @@ namespace fenwold::commands::rpc {
 
 using namespace cli::builders;
 
-cli::CommandDef rpc_tree() {
-  return status_group("rpc", "Show runtime bridge status", {"status", "sessions"});
+cli::CommandDef RpcFamily::tree() {
+  return status_group(word, "Show runtime bridge status", {"status", "sessions"});
 }
 
 }  // namespace fenwold::commands::rpc

@@ -7,6 +7,7 @@
 #include "commands/runtime/managed_actions.hpp"
 #include "commands/runtime/managed_config_set.hpp"
 #include "commands/runtime/management_context.hpp"
+#include "commands/runtime/runtime_family.hpp"
 #include "commands/runtime/runtime_report_views.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "output/command_output.hpp"
@@ -120,9 +121,9 @@ output::DispatchResult config_set(const fenwold::config::RuntimeConfig& config,
   return output_of<RuntimeAction>(std::move(*report), action_view);
 }
 
-output::DispatchResult dispatch_runtime(const RuntimeArgs& args,
-                                        const fenwold::config::RuntimeConfig& config,
-                                        const fenwold::config::Environment& environment) {
+output::DispatchResult RuntimeFamily::run(const RuntimeArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
+  const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::Environment& environment;

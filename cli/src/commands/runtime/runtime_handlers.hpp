@@ -42,8 +42,4 @@ output::DispatchResult config_show(const fenwold::config::RuntimeConfig& config,
 output::DispatchResult config_set(const fenwold::config::RuntimeConfig& config,
                                   const RuntimeConfigSetArgs& args);
 
-output::DispatchResult dispatch_runtime(const RuntimeArgs& args,
-                                        const fenwold::config::RuntimeConfig& config,
-                                        const fenwold::config::Environment& environment);
-
 }  // namespace fenwold::commands::runtime

@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/runtime/runtime_family.hpp"
 #include "cli/field_reader.hpp"
 
 // The `runtime` family's part of the parser: the readers of its records and
@@ -55,7 +55,7 @@ constexpr SubcommandRow<VariantOf<RuntimeCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<RuntimeArgs> runtime_rows =
+constinit const cli::table::FamilyRows<RuntimeArgs> RuntimeFamily::rows =
     family_group<RuntimeArgs, subcommands>();
 
 }  // namespace fenwold::commands::runtime

@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/runtime/runtime_family.hpp"
 
 // The `runtime` family's subtree of the command tree: its words, arguments
 // and help.
@@ -15,7 +15,7 @@ void attach_runtime_target_args(cli::CommandDef& command) {
 
 }  // namespace
 
-cli::CommandDef runtime_tree() {
+cli::CommandDef RuntimeFamily::tree() {
   cli::CommandDef config_set = with(command("set"), attach_runtime_target_args);
   config_set.arguments.push_back(required(positional("key", "KEY")));
   config_set.arguments.push_back(required(positional("value", "VALUE")));
@@ -27,7 +27,7 @@ cli::CommandDef runtime_tree() {
   actions.push_back(group(
       "config", {},
       {with(command("show"), attach_runtime_target_args), std::move(config_set)}));
-  return group("runtime", {}, std::move(actions));
+  return group(word, {}, std::move(actions));
 }
 
 }  // namespace fenwold::commands::runtime

@@ -1,8 +1,10 @@
-#include "commands/sell/sell_handlers.hpp"
+#include "commands/sell/sell_family.hpp"
 
 #include "commands/listing/mutate_work.hpp"
 #include "commands/output_of.hpp"
 #include "commands/sell/sell_work.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
 #include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::sell {
@@ -57,9 +59,9 @@ struct SellDispatch {
 
 }  // namespace
 
-output::DispatchResult dispatch_sell(const SellArgs& args,
-                                     const fenwold::config::RuntimeConfig& config,
-                                     const fenwold::config::Environment& environment) {
+output::DispatchResult SellFamily::run(const SellArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
+  const fenwold::config::Environment& environment = context.environment;
   return std::visit(SellDispatch{config, environment}, args.command.value);
 }
 

@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/sell/sell_family.hpp"
 #include "cli/field_reader.hpp"
 
 // The `sell` family's part of the parser: the readers of its records and
@@ -59,6 +59,6 @@ constexpr SubcommandRow<VariantOf<SellCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<SellArgs> sell_rows = family_group<SellArgs, subcommands>();
+constinit const cli::table::FamilyRows<SellArgs> SellFamily::rows = family_group<SellArgs, subcommands>();
 
 }  // namespace fenwold::commands::sell

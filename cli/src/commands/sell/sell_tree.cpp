@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/sell/sell_family.hpp"
 
 // The `sell` family's subtree of the command tree: its words, arguments
 // and help.
@@ -20,9 +20,9 @@ constexpr std::string_view examples =
 
 }  // namespace
 
-cli::CommandDef sell_tree() {
+cli::CommandDef SellFamily::tree() {
   cli::CommandDef sell =
-      group("sell", "Create, check, and publish listings",
+      group(word, "Create, check, and publish listings",
             {
                 command("add", "Create a listing draft",
                         {

@@ -1,15 +1,17 @@
-#include "commands/signer/signer_handlers.hpp"
+#include "commands/signer/signer_family.hpp"
 
 #include <variant>
 
 #include "commands/output_of.hpp"
 #include "commands/signer/signer_status_work.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::signer {
 
-output::DispatchResult dispatch_signer(const SignerArgs& args,
-                                       const fenwold::config::RuntimeConfig& config,
-                                       const fenwold::config::Environment& environment) {
+output::DispatchResult SignerFamily::run(const SignerArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
+  const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::Environment& environment;

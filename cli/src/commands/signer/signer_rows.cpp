@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/signer/signer_family.hpp"
 
 // The `signer` family's part of the parser: its rows of the command table.
 namespace fenwold::commands::signer {
@@ -13,7 +13,7 @@ constexpr SubcommandRow<VariantOf<SignerCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<SignerArgs> signer_rows =
+constinit const cli::table::FamilyRows<SignerArgs> SignerFamily::rows =
     family_group<SignerArgs, subcommands>();
 
 }  // namespace fenwold::commands::signer

@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/signer/signer_family.hpp"
 
 // The `signer` family's subtree of the command tree: its words, arguments
 // and help.
@@ -7,8 +7,8 @@ namespace fenwold::commands::signer {
 
 using namespace cli::builders;
 
-cli::CommandDef signer_tree() {
-  return status_group("signer", "Show signer readiness", {"status"});
+cli::CommandDef SignerFamily::tree() {
+  return status_group(word, "Show signer readiness", {"status"});
 }
 
 }  // namespace fenwold::commands::signer

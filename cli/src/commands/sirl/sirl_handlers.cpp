@@ -1,14 +1,15 @@
-#include "commands/sirl/sirl_handlers.hpp"
+#include "commands/sirl/sirl_family.hpp"
 
 #include <variant>
 
 #include "commands/output_of.hpp"
 #include "commands/sirl/sirl_status.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::sirl {
 
-output::DispatchResult dispatch_sirl(const SirlArgs& args,
-                                     const fenwold::config::RuntimeConfig& config) {
+output::DispatchResult SirlFamily::run(const SirlArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     output::DispatchResult operator()(const SirlCommand::Status&) const {

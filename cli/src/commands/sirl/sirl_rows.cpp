@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/sirl/sirl_family.hpp"
 
 // The `sirl` family's part of the parser: its rows of the command table.
 namespace fenwold::commands::sirl {
@@ -13,6 +13,6 @@ constexpr SubcommandRow<VariantOf<SirlCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<SirlArgs> sirl_rows = family_group<SirlArgs, subcommands>();
+constinit const cli::table::FamilyRows<SirlArgs> SirlFamily::rows = family_group<SirlArgs, subcommands>();
 
 }  // namespace fenwold::commands::sirl

@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/sirl/sirl_family.hpp"
 
 // The `sirl` family's subtree of the command tree: its words, arguments
 // and help.
@@ -7,6 +7,6 @@ namespace fenwold::commands::sirl {
 
 using namespace cli::builders;
 
-cli::CommandDef sirl_tree() { return status_group("sirl", "Show sirl status", {"status"}); }
+cli::CommandDef SirlFamily::tree() { return status_group(word, "Show sirl status", {"status"}); }
 
 }  // namespace fenwold::commands::sirl

@@ -5,6 +5,7 @@
 
 #include "commands/output_of.hpp"
 #include "commands/sync/freshness.hpp"
+#include "commands/sync/sync_family.hpp"
 #include "commands/sync/sync_work.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -51,9 +52,9 @@ output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
   return output_of<SyncWatch>(std::move(view));
 }
 
-output::DispatchResult dispatch_sync(const SyncArgs& args,
-                                     const fenwold::config::RuntimeConfig& config,
-                                     const fenwold::config::Environment& environment) {
+output::DispatchResult SyncFamily::run(const SyncArgs& args, const RunContext& context) {
+  const fenwold::config::RuntimeConfig& config = context.config;
+  const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const platform::clock::Clock& clock;

@@ -22,8 +22,4 @@ output::DispatchResult push(const fenwold::config::RuntimeConfig& config,
 output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
                              const platform::clock::Clock& clock, const SyncWatchArgs& args);
 
-output::DispatchResult dispatch_sync(const SyncArgs& args,
-                                     const fenwold::config::RuntimeConfig& config,
-                                     const fenwold::config::Environment& environment);
-
 }  // namespace fenwold::commands::sync

@@ -1,5 +1,5 @@
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
+#include "commands/sync/sync_family.hpp"
 #include "cli/field_reader.hpp"
 
 // The `sync` family's part of the parser: the readers of its records and
@@ -27,6 +27,6 @@ constexpr SubcommandRow<VariantOf<SyncCommand>> subcommands[] = {
 
 }  // namespace
 
-constinit const cli::table::FamilyRows<SyncArgs> sync_rows = family_group<SyncArgs, subcommands>();
+constinit const cli::table::FamilyRows<SyncArgs> SyncFamily::rows = family_group<SyncArgs, subcommands>();
 
 }  // namespace fenwold::commands::sync

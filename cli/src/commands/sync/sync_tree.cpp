@@ -1,5 +1,5 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/sync/sync_family.hpp"
 
 // The `sync` family's subtree of the command tree: its words, arguments
 // and help.
@@ -7,9 +7,9 @@ namespace fenwold::commands::sync {
 
 using namespace cli::builders;
 
-cli::CommandDef sync_tree() {
+cli::CommandDef SyncFamily::tree() {
   return group(
-      "sync", "Inspect sync status and watch updates",
+      word, "Inspect sync status and watch updates",
       {
           command("status"),
           command("pull"),

@@ -1,20 +1,17 @@
-#include "commands/workflow/workflow_handlers.hpp"
-
-
 #include "commands/output_of.hpp"
+#include "commands/workflow/workflow_family.hpp"
 #include "commands/workflow/workflow_work.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::workflow {
 
-output::DispatchResult run_setup(const fenwold::config::RuntimeConfig& config,
-                                 const fenwold::config::Environment& environment,
-                                 const SetupArgs& args) {
-  return output_of<Setup>(setup(config, environment, args.role));
+output::DispatchResult SetupFamily::run(const SetupArgs& args, const RunContext& context) {
+  return output_of<Setup>(setup(context.config, context.environment, args.role));
 }
 
-output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config,
-                                  const fenwold::config::Environment& environment) {
-  return output_of<Status>(status(config, environment));
+output::DispatchResult StatusFamily::run(const StatusArgs&, const RunContext& context) {
+  return output_of<Status>(status(context.config, context.environment));
 }
 
 }  // namespace fenwold::commands::workflow

@@ -8,6 +8,7 @@ namespace fenwold::commands::workflow {
 using Setup = output::Alternative<struct SetupTag, SetupView>;
 using Status = output::Alternative<struct StatusTag, StatusView>;
 
-using WorkflowResults = output::AlternativeList<Setup, Status>;
+using SetupResults = output::AlternativeList<Setup>;
+using StatusResults = output::AlternativeList<Status>;
 
 }  // namespace fenwold::commands::workflow

@@ -2,10 +2,10 @@
 #include <variant>
 
 #include "cli/command_rows.hpp"
-#include "cli/families.hpp"
 #include "cli/field_reader.hpp"
+#include "commands/workflow/workflow_family.hpp"
 
-// `setup`'s part of the parser: the reader of its record and its traits.
+// `setup`'s and `status`'s part of the parser: their readers and traits.
 namespace fenwold::commands::workflow {
 namespace {
 
@@ -25,9 +25,14 @@ const cli::CommandTraits& chosen_setup(const SetupArgs& chosen) {
   return setup_traits[static_cast<std::size_t>(chosen.role)];
 }
 
+constexpr cli::CommandTraits status_traits = named("status");
+
 }  // namespace
 
-constinit const cli::table::FamilyRows<SetupArgs> setup_rows = {.read = &read_setup_args,
-                                                                .traits = &chosen_setup};
+constinit const cli::table::FamilyRows<SetupArgs> SetupFamily::rows = {.read = &read_setup_args,
+                                                                       .traits = &chosen_setup};
+
+constinit const cli::table::FamilyRows<StatusArgs> StatusFamily::rows =
+    family_leaf<StatusArgs, &without_record<StatusArgs, StatusArgs>, status_traits>();
 
 }  // namespace fenwold::commands::workflow

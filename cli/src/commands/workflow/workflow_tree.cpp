@@ -1,13 +1,14 @@
 #include "cli/argument_builders.hpp"
-#include "cli/families.hpp"
+#include "commands/workflow/workflow_family.hpp"
 
-// `setup`'s node of the command tree: its words, arguments and help.
+// `setup`'s and `status`'s nodes of the command tree: their words,
+// arguments and help.
 namespace fenwold::commands::workflow {
 namespace {
 
 using namespace cli::builders;
 
-constexpr std::string_view examples =
+constexpr std::string_view setup_examples =
     "Examples:\n"
     "  fenwold setup seller\n"
     "  fenwold setup buyer\n"
@@ -18,14 +19,31 @@ constexpr std::string_view examples =
     "Use `fenwold account create` or `fenwold account select` explicitly when "
     "no actor is resolved.\n";
 
+constexpr std::string_view status_examples =
+    "Examples:\n"
+    "  fenwold status\n"
+    "  fenwold doctor\n"
+    "  fenwold config show\n"
+    "\n"
+    "This workflow summary reflects the current readiness and configuration "
+    "surfaces.\n"
+    "When no actor is resolved, it points to explicit account commands "
+    "instead of mutating account state.\n";
+
 }  // namespace
 
-cli::CommandDef setup_tree() {
+cli::CommandDef SetupFamily::tree() {
   cli::CommandDef setup =
-      command("setup", "Guided first-time setup for sellers and buyers",
+      command(word, "Guided first-time setup for sellers and buyers",
               {defaulted(one_of(positional("role", "ROLE"), cli::setup_role_values), "both")});
-  setup.after_help = examples;
+  setup.after_help = setup_examples;
   return setup;
+}
+
+cli::CommandDef StatusFamily::tree() {
+  cli::CommandDef status = command(word, "Show what is ready and what needs attention");
+  status.after_help = status_examples;
+  return status;
 }
 
 }  // namespace fenwold::commands::workflow

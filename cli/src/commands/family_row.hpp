@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli/command_rows.hpp"
+#include "output/dispatch_result.hpp"
+
+// What a family's row is made of. Each family's folder declares its row in
+// `<family>_family.hpp`, a struct with:
+//   word     the top-level word, as the tree spells it;
+//   Args     its alternative of the parsed command;
+//   Results  its result alternatives (an output::AlternativeList);
+//   tree()   its subtree of the command tree;
+//   rows     its rows of the command table (cli::table::FamilyRows<Args>);
+//   run()    its handler;
+// and, only where the family refuses some output settings for some of its
+// commands, check_output(args, output), which the gates call first.
+namespace fenwold::cli {
+struct CommandDef;
+}  // namespace fenwold::cli
+
+namespace fenwold::config {
+struct LoggingState;
+struct RuntimeConfig;
+class Environment;
+}  // namespace fenwold::config
+
+namespace fenwold::commands {
+
+// What every handler runs with; the references outlive the call.
+struct RunContext {
+  const fenwold::config::RuntimeConfig& config;
+  const fenwold::config::LoggingState& logging;
+  const fenwold::config::Environment& environment;
+};
+
+}  // namespace fenwold::commands
