@@ -120,13 +120,6 @@ Read<Variant> with_record(ArgMatches& matches) {
   return Variant{Alternative{std::move(*record)}};
 }
 
-template <class Variant, auto read_record>
-Read<Variant> as_record(ArgMatches& matches) {
-  auto record = read_record(matches);
-  FENWOLD_TRY(record);
-  return Variant{std::move(*record)};
-}
-
 // A leaf without arguments.
 template <class Enumeration, class Alternative>
 constexpr SubcommandRow<VariantOf<Enumeration>> leaf(std::string_view word,
@@ -201,6 +194,12 @@ const CommandTraits& fixed_traits(const Record&) {
 template <class Record, Reader<Record> read, const CommandTraits& traits>
 constexpr FamilyRows<Record> family_leaf() {
   return {.read = read, .traits = &fixed_traits<Record, traits>};
+}
+
+// A top-level leaf without arguments.
+template <class Record, const CommandTraits& traits>
+constexpr FamilyRows<Record> family_leaf() {
+  return family_leaf<Record, &without_record<Record, Record>, traits>();
 }
 
 constexpr CommandTraits named(std::string_view name) { return {.display_name = name}; }

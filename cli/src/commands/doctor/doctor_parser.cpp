@@ -14,7 +14,6 @@ cli::CommandDef DoctorFamily::tree() {
 }
 
 constinit const cli::table::FamilyRows<DoctorArgs> DoctorFamily::rows =
-    cli::table::family_leaf<DoctorArgs, &cli::table::without_record<DoctorArgs, DoctorArgs>,
-                            doctor_traits>();
+    cli::table::family_leaf<DoctorArgs, doctor_traits>();
 
 }  // namespace fenwold::commands::doctor

@@ -33,6 +33,6 @@ constinit const cli::table::FamilyRows<SetupArgs> SetupFamily::rows = {.read = &
                                                                        .traits = &chosen_setup};
 
 constinit const cli::table::FamilyRows<StatusArgs> StatusFamily::rows =
-    family_leaf<StatusArgs, &without_record<StatusArgs, StatusArgs>, status_traits>();
+    family_leaf<StatusArgs, status_traits>();
 
 }  // namespace fenwold::commands::workflow
