@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "cli/cli_args.hpp"
 #include "config/words.hpp"
 
 namespace fenwold::config {

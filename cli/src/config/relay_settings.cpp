@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/cli_args.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold/platform/url/url.hpp"

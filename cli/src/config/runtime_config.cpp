@@ -1,5 +1,6 @@
 #include "config/runtime_config.hpp"
 
+#include "cli/cli_args.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "config/capability_bindings.hpp"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_args.hpp"
 #include "cli/output_format.hpp"
 #include "output/runtime_error.hpp"
 #include "fenwold_secret_vault/backend.hpp"
@@ -16,6 +15,10 @@
 #include "config/environment.hpp"
 #include "config/paths_config.hpp"
 #include "config/relay_config.hpp"
+
+namespace fenwold::cli {
+struct CliArgs;
+}  // namespace fenwold::cli
 
 namespace fenwold::config {
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "cli/cli_args.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold/platform/url/url.hpp"

@@ -8,6 +8,7 @@
 
 #include "fake_environment.hpp"
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
+#include "cli/cli_args.hpp"
 #include "config/runtime_config.hpp"
 
 namespace fenwold::config {

@@ -6,6 +6,7 @@
 
 #include "fake_environment.hpp"
 #include "config/output_settings.hpp"
+#include "cli/cli_args.hpp"
 #include "config/runtime_config.hpp"
 
 namespace fenwold::cli {
