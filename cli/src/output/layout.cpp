@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "output/terminal_text.hpp"
 
 namespace fenwold::output {
@@ -130,13 +132,24 @@ Rendered render_item_section(OutputBuffer& buffer, std::string_view title,
   return step;
 }
 
+Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> actions) {
+  if (actions.empty()) {
+    return {};
+  }
+  return render_item_section(buffer, "Next", actions);
+}
+
 Rendered render_actions(OutputBuffer& buffer, std::span<const std::string> actions) {
   if (actions.empty()) {
     return {};
   }
   Rendered step = buffer.append("\n");
-  if (step) step = render_item_section(buffer, "Next", actions);
+  if (step) step = render_next_lines(buffer, actions);
   return step;
+}
+
+Rendered render_paragraph(OutputBuffer& buffer, std::string_view text) {
+  return buffer.append(fmt::format("\n{}\n", text));
 }
 
 Rendered render_checklist_summary(OutputBuffer& buffer, std::string_view title,

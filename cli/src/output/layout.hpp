@@ -50,8 +50,15 @@ std::string render_field_rows_string(std::span<const FieldRow> rows);
 Rendered render_item_section(OutputBuffer& buffer, std::string_view title,
                              std::span<const std::string> items);
 
-// Nothing for no actions; else "\n", "Next\n" and "  {action}\n" each.
+// Nothing for no actions; else "Next\n" and "  {action}\n" each, with no
+// empty line before.
+Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> actions);
+
+// Nothing for no actions; else "\n" and the next lines.
 Rendered render_actions(OutputBuffer& buffer, std::span<const std::string> actions);
+
+// An empty line, then `text` on a line of its own.
+Rendered render_paragraph(OutputBuffer& buffer, std::string_view text);
 
 // "{title}\n"; when any list has items, an empty line and the sections
 // "Ready", "Needs attention" and "Next" of the lists that have items,

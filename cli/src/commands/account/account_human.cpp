@@ -29,9 +29,7 @@ output::Rendered render_new_account(output::OutputBuffer& buffer, std::string_vi
   output::Rendered step = buffer.append(fmt::format("{}\n\n", heading));
   if (step) step = render_account_section(buffer, view.account);
   if (step) step = render_npub(buffer, view.public_identity);
-  if (step && !view.actions.empty()) {
-    step = output::render_item_section(buffer, "Next", view.actions);
-  }
+  if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
 
@@ -153,7 +151,7 @@ output::Rendered render_account_whoami(output::OutputBuffer& buffer,
   }
   output::Rendered step = buffer.append("Not ready yet\n");
   if (step && view.reason) {
-    step = buffer.append(fmt::format("\n{}\n", *view.reason));
+    step = output::render_paragraph(buffer, *view.reason);
   }
   if (step) step = buffer.append("\n");
   if (step) step = render_account_resolution(buffer, view.account_resolution);

@@ -31,12 +31,6 @@ output::Rendered render_rows(output::OutputBuffer& buffer, std::string_view titl
   return output::render_pairs(buffer, title, pairs);
 }
 
-output::Rendered render_next_lines(output::OutputBuffer& buffer,
-                                   const std::vector<std::string>& actions) {
-  return actions.empty() ? output::Rendered{}
-                         : output::render_item_section(buffer, "Next", actions);
-}
-
 std::optional<std::string> farm_location_text(
     const fenwold_events::farm::FenwoldFarm& farm,
     std::optional<std::string> fenwold_events::farm::FenwoldFarmLocation::*field) {
@@ -131,7 +125,7 @@ Rendered AlternativeForm<commands::farm::FarmSet>::render(OutputBuffer& buffer,
   Rendered step = buffer.append("Farm updated\n\n");
   if (step) step = render_pairs(buffer, "Changed", changed);
   if (step && view.config) step = commands::farm::render_farm_summary(buffer, *view.config);
-  if (step) step = commands::farm::render_next_lines(buffer, view.actions);
+  if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
 
@@ -143,10 +137,10 @@ Rendered AlternativeForm<commands::farm::FarmSetup>::render(
     return step;
   }
   Rendered step = buffer.append("Farm draft saved\n");
-  if (step && view.reason) step = buffer.append(fmt::format("\n{}\n", *view.reason));
+  if (step && view.reason) step = render_paragraph(buffer, *view.reason);
   if (step && view.config) step = buffer.append("\n");
   if (step && view.config) step = commands::farm::render_farm_summary(buffer, *view.config);
-  if (step) step = commands::farm::render_next_lines(buffer, view.actions);
+  if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
 
@@ -156,7 +150,7 @@ Rendered AlternativeForm<commands::farm::FarmCheck>::render(
     Rendered step = buffer.append("Farm ready to publish\n");
     if (step && view.config) step = buffer.append("\n");
     if (step && view.config) step = commands::farm::render_farm_summary(buffer, *view.config);
-    if (step) step = commands::farm::render_next_lines(buffer, view.actions);
+    if (step) step = output::render_next_lines(buffer, view.actions);
     return step;
   }
   Rendered step = buffer.append("Farm not ready yet\n");
@@ -165,7 +159,7 @@ Rendered AlternativeForm<commands::farm::FarmCheck>::render(
   // With nothing missing, the reason is what an encoder refuses in the
   // draft: the one thing left to fix.
   if (step && view.missing.empty() && view.reason) {
-    step = buffer.append(fmt::format("\n{}\n", *view.reason));
+    step = render_paragraph(buffer, *view.reason);
   }
   if (step) step = render_actions(buffer, view.actions);
   return step;

@@ -11,7 +11,6 @@
 namespace fenwold::commands::job {
 namespace {
 
-std::string yes_no(bool value) { return value ? "yes" : "no"; }
 
 output::Rendered render_url_source_actions(output::OutputBuffer& buffer, std::string_view rpc_url,
                                            std::string_view source,
@@ -32,8 +31,8 @@ output::Rendered render_job_detail(output::OutputBuffer& buffer,
       {"requested", output::format_timestamp(job.requested_at_unix)},
       {"completed", job.completed_at_unix ? output::format_timestamp(*job.completed_at_unix)
                                           : std::string("pending")},
-      {"terminal", yes_no(job.terminal)},
-      {"recovered after restart", yes_no(job.recovered_after_restart)},
+      {"terminal", output::yes_no(job.terminal)},
+      {"recovered after restart", output::yes_no(job.recovered_after_restart)},
       {"delivery policy", job.delivery_policy},
       {"relay outcome", job.relay_outcome_summary},
   };
@@ -95,18 +94,6 @@ std::string_view watch_failure_line(DaemonFailureState state) {
   std::unreachable();
 }
 
-output::Rendered render_paragraph(output::OutputBuffer& buffer, std::string_view text) {
-  return buffer.append(fmt::format("\n{}\n", text));
-}
-
-output::Rendered render_next_lines(output::OutputBuffer& buffer,
-                                   std::span<const std::string> actions) {
-  if (actions.empty()) {
-    return {};
-  }
-  return output::render_item_section(buffer, "Next", actions);
-}
-
 }  // namespace fenwold::commands::job
 
 namespace fenwold::output {
@@ -151,7 +138,7 @@ Rendered AlternativeForm<commands::job::JobWatch>::render(OutputBuffer& buffer,
   if (std::optional<commands::job::DaemonFailureState> failure =
           commands::job::watch_failure(view.state)) {
     Rendered step = buffer.append(fmt::format("{}\n", commands::job::watch_failure_line(*failure)));
-    if (step && view.reason) step = commands::job::render_paragraph(buffer, *view.reason);
+    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
@@ -166,8 +153,8 @@ Rendered AlternativeForm<commands::job::JobWatch>::render(OutputBuffer& buffer,
     if (step) step = render_field_rows(buffer, rows);
   }
   if (step && view.frames.empty() && view.reason)
-    step = commands::job::render_paragraph(buffer, *view.reason);
-  if (step) step = commands::job::render_next_lines(buffer, view.actions);
+    step = render_paragraph(buffer, *view.reason);
+  if (step) step = render_next_lines(buffer, view.actions);
   return step;
 }
 

@@ -21,13 +21,7 @@ namespace fenwold::commands::job {
 // or "Not ready yet".
 std::string_view watch_failure_line(DaemonFailureState state);
 
-// "\n{text}\n": a paragraph after an empty line.
-output::Rendered render_paragraph(output::OutputBuffer& buffer, std::string_view text);
 
-// "Next" and the actions each indented by two spaces, without an empty
-// line before; nothing without actions.
-output::Rendered render_next_lines(output::OutputBuffer& buffer,
-                                   std::span<const std::string> actions);
 
 }  // namespace fenwold::commands::job
 

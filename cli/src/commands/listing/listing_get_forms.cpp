@@ -38,8 +38,7 @@ output::Rendered render_found(output::OutputBuffer& buffer, const ListingGetView
     step = buffer.append("About\n  " + *view.description + "\n");
     if (step && !view.actions.empty()) step = buffer.append("\n");
   }
-  if (step && !view.actions.empty())
-    step = output::render_item_section(buffer, "Next", view.actions);
+  if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
 
@@ -57,7 +56,7 @@ output::Rendered render_market_view(output::OutputBuffer& buffer, const ListingG
   }
   output::Rendered step =
       buffer.append(view.state == ListingGetState::missing ? "Not found\n" : "Not ready yet\n");
-  if (step && view.reason) step = buffer.append("\n" + *view.reason + "\n");
+  if (step && view.reason) step = output::render_paragraph(buffer, *view.reason);
   if (step) step = output::render_actions(buffer, view.actions);
   return step;
 }

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "output/clock_texts.hpp"
+#include "output/value_texts.hpp"
 
 // The draft views: create, view, list, history and cancel, with the
 // blocks they share.
 namespace fenwold::commands::order {
 namespace {
 
-std::string yes_no(bool value) { return value ? "yes" : "no"; }
 
 void push_present(std::vector<output::OwnedPairRow>& rows, std::string_view label,
                   const std::optional<std::string>& value) {
@@ -135,7 +135,7 @@ Rendered AlternativeForm<commands::order::OrderCreate>::render(
   std::vector<OwnedPairRow> rows{
       {"order id", view.order_id},
       {"file", view.file},
-      {"ready for submit", commands::order::yes_no(view.ready_for_submit)}};
+      {"ready for submit", output::yes_no(view.ready_for_submit)}};
   commands::order::push_draft_rows(rows, view);
   Rendered step = buffer.append("order · draft created\n\n");
   if (step) step = render_owned_pairs(buffer, "draft", rows);
@@ -163,7 +163,7 @@ Rendered AlternativeForm<commands::order::OrderView>::render(
   std::vector<OwnedPairRow> rows;
   commands::order::push_present(rows, "order id", view.order_id);
   commands::order::push_present(rows, "file", view.file);
-  rows.push_back({"ready for submit", commands::order::yes_no(view.ready_for_submit)});
+  rows.push_back({"ready for submit", output::yes_no(view.ready_for_submit)});
   commands::order::push_draft_rows(rows, view);
   if (step) step = render_owned_pairs(buffer, "order", rows);
   if (step && view.updated_at_unix) {
@@ -189,7 +189,7 @@ Rendered AlternativeForm<commands::order::OrderList>::render(
       table.rows.push_back({row.id,
                             commands::order::listing_cell(row.listing_lookup, row.listing_addr),
                             std::string(platform::json::word_of(row.state)),
-                            commands::order::yes_no(row.ready_for_submit),
+                            output::yes_no(row.ready_for_submit),
                             row.job ? row.job->state : "", format_timestamp(row.updated_at_unix)});
     }
     if (step) step = render_table(buffer, table);

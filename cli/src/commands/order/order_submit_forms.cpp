@@ -87,7 +87,7 @@ output::Rendered render_watch_frames(output::OutputBuffer& buffer, const OrderWa
     if (step) step = output::render_field_rows(buffer, rows);
   }
   if (step && view.frames.empty() && view.reason)
-    step = commands::job::render_paragraph(buffer, *view.reason);
+    step = output::render_paragraph(buffer, *view.reason);
   return step;
 }
 
@@ -176,7 +176,7 @@ Rendered AlternativeForm<commands::order::OrderSubmit>::render(
     OutputBuffer& buffer, const commands::order::OrderSubmitView& view) {
   if (std::optional<std::string_view> line = commands::order::refusal_line(view.state)) {
     Rendered step = buffer.append(fmt::format("{}\n", *line));
-    if (step && view.reason) step = commands::job::render_paragraph(buffer, *view.reason);
+    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
@@ -188,7 +188,7 @@ Rendered AlternativeForm<commands::order::OrderSubmit>::render(
   }
   if (view.state.own == commands::order::OrderSubmitState::unconfigured) {
     Rendered step = buffer.append("Not ready yet\n");
-    if (step && view.reason) step = commands::job::render_paragraph(buffer, *view.reason);
+    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
     if (step && !view.issues.empty()) {
       std::vector<FieldRow> rows;
       for (const commands::order::OrderIssueView& issue : view.issues) {
@@ -197,14 +197,14 @@ Rendered AlternativeForm<commands::order::OrderSubmit>::render(
       step = buffer.append("\nNeeds attention\n");
       if (step) step = render_field_rows(buffer, rows);
     }
-    if (step) step = commands::job::render_next_lines(buffer, view.actions);
+    if (step) step = render_next_lines(buffer, view.actions);
     return step;
   }
   Rendered step =
       buffer.append(fmt::format("{}\n\n", commands::order::submit_watch_title(view.state)));
   if (step) step = commands::order::render_order_submit_section(buffer, view);
   if (step && view.job) step = commands::order::render_submit_job(buffer, *view.job);
-  if (step) step = commands::job::render_next_lines(buffer, view.actions);
+  if (step) step = render_next_lines(buffer, view.actions);
   return step;
 }
 
@@ -238,7 +238,7 @@ Rendered AlternativeForm<commands::order::OrderSubmitWatch>::render(
   if (step) step = render_field_rows(buffer, rows);
   if (step && submit.job) step = commands::order::render_submit_job(buffer, *submit.job);
   if (step) step = commands::order::render_watch_frames(buffer, view.watch);
-  if (step) step = commands::job::render_next_lines(buffer, view.watch.actions);
+  if (step) step = render_next_lines(buffer, view.watch.actions);
   return step;
 }
 
@@ -251,12 +251,12 @@ Rendered AlternativeForm<commands::order::OrderWatch>::render(
     OutputBuffer& buffer, const commands::order::OrderWatchView& view) {
   if (std::optional<std::string_view> line = commands::order::watch_stop_line(view.state)) {
     Rendered step = buffer.append(fmt::format("{}\n", *line));
-    if (step && view.reason) step = commands::job::render_paragraph(buffer, *view.reason);
+    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
   Rendered step = commands::order::render_watch_frames(buffer, view);
-  if (step) step = commands::job::render_next_lines(buffer, view.actions);
+  if (step) step = render_next_lines(buffer, view.actions);
   return step;
 }
 

@@ -41,10 +41,7 @@ output::Rendered render_not_ready(output::OutputBuffer& buffer, const RelayListV
 output::Rendered render_relay_list(output::OutputBuffer& buffer, const RelayListView& view) {
   output::Rendered step =
       view.relays.empty() ? render_not_ready(buffer, view) : render_relays(buffer, view);
-  if (step && !view.actions.empty()) {
-    step = buffer.append("\n");
-    if (step) step = output::render_item_section(buffer, "Next", view.actions);
-  }
+  if (step) step = output::render_actions(buffer, view.actions);
   return step;
 }
 

@@ -24,13 +24,6 @@ std::optional<std::string> humanized(const std::optional<std::string>& delivery_
   return output::humanize_delivery_method(*delivery_method);
 }
 
-// "Next" and the actions, each indented by two; nothing without actions.
-output::Rendered render_next_lines(output::OutputBuffer& buffer,
-                                   const std::vector<std::string>& actions) {
-  if (actions.empty()) return {};
-  return output::render_item_section(buffer, "Next", actions);
-}
-
 // The "Listing" block of a dry run and of a publication.
 output::Rendered render_listing_block(output::OutputBuffer& buffer, const SellMutationView& view) {
   std::vector<output::OwnedPairRow> rows{{"File", view.file}};
@@ -96,7 +89,7 @@ Rendered AlternativeForm<commands::sell::SellAdd>::render(OutputBuffer& buffer,
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
   if (step && !defaults.empty()) step = render_owned_pairs(buffer, "Defaults", defaults);
   if (step && view.reason) step = buffer.append(*view.reason + "\n\n");
-  if (step) step = commands::sell::render_next_lines(buffer, view.actions);
+  if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
 
@@ -114,7 +107,7 @@ Rendered AlternativeForm<commands::sell::SellShow>::render(
   Rendered step = buffer.append("Listing draft\n\n");
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
   if (step && view.reason) step = buffer.append(*view.reason + "\n\n");
-  if (step) step = commands::sell::render_next_lines(buffer, view.actions);
+  if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
 
@@ -136,7 +129,7 @@ Rendered AlternativeForm<commands::sell::SellCheck>::render(
     step = buffer.append("Draft needs changes\n\n");
     if (step) step = render_field_rows(buffer, issues);
   }
-  if (step) step = commands::sell::render_next_lines(buffer, view.actions);
+  if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
 
@@ -152,7 +145,7 @@ Rendered AlternativeForm<commands::sell::SellDraftMutation>::render(
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
   if (step)
     step = dry_run ? buffer.append("Nothing was written.\n")
-                   : commands::sell::render_next_lines(buffer, view.actions);
+                   : output::render_next_lines(buffer, view.actions);
   return step;
 }
 
@@ -161,11 +154,8 @@ Rendered AlternativeForm<commands::sell::SellMutation>::render(
   if (const std::string_view headline = commands::sell::failure_headline(view.state);
       !headline.empty()) {
     Rendered step = buffer.append(fmt::format("{}\n", headline));
-    if (step && view.reason) step = buffer.append("\n" + *view.reason + "\n");
-    if (step && !view.actions.empty()) {
-      step = buffer.append("\n");
-      if (step) step = render_item_section(buffer, "Next", view.actions);
-    }
+    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
+    if (step) step = render_actions(buffer, view.actions);
     return step;
   }
   if (view.state.own == commands::listing::ListingMutationState::dry_run) {
@@ -187,7 +177,7 @@ Rendered AlternativeForm<commands::sell::SellMutation>::render(
                                               "Listing updated", "Listing updated")));
   if (step) step = commands::sell::render_listing_block(buffer, view);
   if (step && !job.empty()) step = render_owned_pairs(buffer, "Job", job);
-  if (step) step = commands::sell::render_next_lines(buffer, view.actions);
+  if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
 

@@ -25,17 +25,6 @@ std::vector<output::OwnedPairRow> status_rows(const View& view) {
 }
 
 // A line of its own after an empty line.
-output::Rendered paragraph(output::OutputBuffer& buffer, std::string_view text) {
-  return buffer.append(fmt::format("\n{}\n", text));
-}
-
-output::Rendered next_lines(output::OutputBuffer& buffer, std::span<const std::string> actions) {
-  if (actions.empty()) {
-    return {};
-  }
-  return output::render_item_section(buffer, "Next", actions);
-}
-
 }  // namespace
 
 }  // namespace fenwold::commands::sync
@@ -75,7 +64,7 @@ Rendered AlternativeForm<commands::market::MarketUpdate>::render(
     OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
   if (view.state == commands::sync::SyncActionState::unavailable) {
     Rendered step = buffer.append("Unavailable right now\n");
-    if (step && view.reason) step = commands::sync::paragraph(buffer, *view.reason);
+    if (step && view.reason) step = output::render_paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
@@ -95,7 +84,7 @@ Rendered AlternativeForm<commands::sync::SyncWatch>::render(
     OutputBuffer& buffer, const commands::sync::SyncWatchView& view) {
   if (view.state == commands::sync::SyncState::unconfigured) {
     Rendered step = buffer.append("Not ready yet\n");
-    if (step && view.reason) step = commands::sync::paragraph(buffer, *view.reason);
+    if (step && view.reason) step = output::render_paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
@@ -109,8 +98,8 @@ Rendered AlternativeForm<commands::sync::SyncWatch>::render(
     if (step) step = render_field_rows(buffer, rows);
   }
   if (step && view.frames.empty() && view.reason)
-    step = commands::sync::paragraph(buffer, *view.reason);
-  if (step) step = commands::sync::next_lines(buffer, view.actions);
+    step = output::render_paragraph(buffer, *view.reason);
+  if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
 
