@@ -145,7 +145,7 @@ std::expected<PathsConfig, output::RuntimeError> resolve_paths_config(
 
 MigrationConfig detect_legacy_paths(const Environment& environment, const PathsConfig& paths) {
   MigrationConfig migration{.posture = "explicit_operator_import_required",
-                            .state = "ready",
+                            .state = MigrationState::ready,
                             .silent_startup_relocation = false,
                             .compatibility_window = "detect_and_report_only",
                             .detected_legacy_paths = {}};
@@ -170,7 +170,7 @@ MigrationConfig detect_legacy_paths(const Environment& environment, const PathsC
     }
   }
   if (!migration.detected_legacy_paths.empty()) {
-    migration.state = "legacy_state_detected";
+    migration.state = MigrationState::legacy_state_detected;
   }
   return migration;
 }

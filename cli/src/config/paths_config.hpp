@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fenwold/platform/json/word_enum.hpp"
 #include "fenwold_runtime_paths/paths.hpp"
 
 namespace fenwold::config {
@@ -31,13 +32,29 @@ struct PathsConfig {
   std::filesystem::path default_identity_path;
 };
 
+// Legacy state detected exactly when a location of an older layout exists.
+enum class MigrationState { ready, legacy_state_detected };
+inline constexpr platform::json::EnumWords<MigrationState, 2> migration_state_words{{
+    {MigrationState::ready, "ready"},
+    {MigrationState::legacy_state_detected, "legacy_state_detected"},
+}};
+static_assert(platform::json::rows_are_distinct(migration_state_words));
+
 // Files of an older layout found at start-up; reported, never moved.
 struct MigrationConfig {
   std::string posture;  // "explicit_operator_import_required"
-  std::string state;    // "ready" or "legacy_state_detected"
+  MigrationState state = MigrationState::ready;
   bool silent_startup_relocation = false;
   std::string compatibility_window;  // "detect_and_report_only"
   std::vector<fenwold_runtime_paths::FenwoldLegacyPathCandidate> detected_legacy_paths{};
 };
 
 }  // namespace fenwold::config
+
+namespace fenwold::platform::json {
+
+template <>
+struct Codec<config::MigrationState>
+    : WordEnumCodec<config::MigrationState, config::migration_state_words> {};
+
+}  // namespace fenwold::platform::json

@@ -25,17 +25,5 @@ struct FindQuantityView {
   std::optional<std::int64_t> available_amount{};  // units in stock
 };
 
-// One configured capability binding as `config show` lists it.
-struct CapabilityBindingRuntimeView {
-  std::string capability_id{};
-  std::string provider_runtime_id{};
-  std::string binding_model{};
-  std::string state{};  // "configured", "not_configured" or "disabled"
-  std::string source{};
-  std::optional<std::string> target_kind{};
-  std::optional<std::string> target{};
-  std::optional<std::string> managed_account_ref{};
-  std::optional<std::string> signer_session_ref{};
-};
-
 }  // namespace fenwold::output
+

@@ -56,20 +56,6 @@ std::string format_runtime_target(const std::optional<std::string>& target_kind,
   return fmt::format("{} {}", *target_kind, *target);
 }
 
-std::string format_capability_binding_target(const CapabilityBindingRuntimeView& binding) {
-  std::string written = format_runtime_target(binding.target_kind, binding.target);
-  if (written.empty()) {
-    return written;
-  }
-  if (binding.managed_account_ref) {
-    written += " · account " + *binding.managed_account_ref;
-  }
-  if (binding.signer_session_ref) {
-    written += " · session " + *binding.signer_session_ref;
-  }
-  return written;
-}
-
 const char* yes_no(bool value) { return value ? "yes" : "no"; }
 
 const char* capitalized_yes_no(bool value) { return value ? "Yes" : "No"; }

@@ -28,10 +28,6 @@ std::string quantity_offer_text(const FindQuantityView& quantity);
 std::string format_runtime_target(const std::optional<std::string>& target_kind,
                                   const std::optional<std::string>& target);
 
-// The runtime target, then " · account {ref}" and " · session {ref}" for
-// the references present; "" without a target.
-std::string format_capability_binding_target(const CapabilityBindingRuntimeView& binding);
-
 // "yes" or "no". A literal, so it serves as a view and as a string alike.
 const char* yes_no(bool value);
 // "Yes" or "No", for field rows whose values start with a capital.

@@ -65,7 +65,7 @@ template <class Provider>
 Rows provider_rows(const Provider& provider) {
   return {{"provider", provider.provider_runtime_id},
           {"binding model", provider.binding_model},
-          {"state", provider.state},
+          {"state", std::string(platform::json::word_of(provider.state))},
           {"provenance", provider.provenance},
           {"source", provider.source},
           {"target", output::format_runtime_target(provider.target_kind, provider.target)}};
@@ -80,7 +80,7 @@ Rows write_plane_rows(const WritePlaneRuntimeView& write_plane) {
 
 Rows workflow_rows(const WorkflowRuntimeView& workflow) {
   Rows rows = provider_rows(workflow);
-  rows.push_back({"pemb helper", workflow.pemb_helper_state});
+  rows.push_back({"pemb helper", std::string(platform::json::word_of(workflow.pemb_helper_state))});
   rows.push_back({"pemb helper detail", workflow.pemb_helper_detail});
   return rows;
 }
@@ -92,11 +92,12 @@ Rows pemb_provider_rows(const PembProviderRuntimeView& pemb) {
   return rows;
 }
 
-output::Table bindings_table(const std::vector<output::CapabilityBindingRuntimeView>& bindings) {
+output::Table bindings_table(const std::vector<CapabilityBindingRuntimeView>& bindings) {
   output::Table table{.headers = {"capability", "provider", "state", "target"}};
   for (const auto& binding : bindings) {
-    table.rows.push_back({binding.capability_id, binding.provider_runtime_id, binding.state,
-                          output::format_capability_binding_target(binding)});
+    table.rows.push_back({binding.capability_id, binding.provider_runtime_id,
+                          std::string(platform::json::word_of(binding.state)),
+                          format_capability_binding_target(binding)});
   }
   return table;
 }
@@ -104,14 +105,28 @@ output::Table bindings_table(const std::vector<output::CapabilityBindingRuntimeV
 output::Table providers_table(const std::vector<ResolvedProviderRuntimeView>& providers) {
   output::Table table{.headers = {"capability", "provider", "state", "provenance", "target"}};
   for (const auto& provider : providers) {
-    table.rows.push_back({provider.capability_id, provider.provider_runtime_id, provider.state,
-                          provider.provenance,
+    table.rows.push_back({provider.capability_id, provider.provider_runtime_id,
+                          std::string(word_of(provider.state)), provider.provenance,
                           output::format_runtime_target(provider.target_kind, provider.target)});
   }
   return table;
 }
 
 }  // namespace
+
+std::string format_capability_binding_target(const CapabilityBindingRuntimeView& binding) {
+  std::string written = output::format_runtime_target(binding.target_kind, binding.target);
+  if (written.empty()) {
+    return written;
+  }
+  if (binding.managed_account_ref) {
+    written += " · account " + *binding.managed_account_ref;
+  }
+  if (binding.signer_session_ref) {
+    written += " · session " + *binding.signer_session_ref;
+  }
+  return written;
+}
 
 }  // namespace fenwold::commands::config
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,14 @@
 #include "output/output_buffer.hpp"
 
 // How `config show` is rendered. No NDJSON items and no quiet line.
+
+namespace fenwold::commands::config {
+
+// The binding's runtime target, then " · account {ref}" and
+// " · session {ref}" for the references present; "" without a target.
+std::string format_capability_binding_target(const CapabilityBindingRuntimeView& binding);
+
+}  // namespace fenwold::commands::config
 
 namespace fenwold::output {
 

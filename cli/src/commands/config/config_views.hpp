@@ -3,12 +3,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include "commands/account/account_views.hpp"
+#include "config/paths_config.hpp"
 #include "fenwold/platform/json/record.hpp"
-#include "output/layout_records.hpp"
+#include "services/pemb/pemb_status.hpp"
+#include "services/provider/capability_providers.hpp"
+#include "services/provider/write_plane.hpp"
 
 namespace fenwold::commands::config {
 
@@ -68,7 +73,7 @@ struct LegacyPathRuntimeView {
 
 struct MigrationRuntimeView {
   std::string posture{};
-  std::string state{};  // "ready" or "legacy_state_detected"
+  fenwold::config::MigrationState state{};
   bool silent_startup_relocation = false;
   std::string compatibility_window{};
   std::vector<LegacyPathRuntimeView> detected_legacy_paths{};
@@ -131,7 +136,7 @@ struct SirlRuntimeView {
 struct WritePlaneRuntimeView {
   std::string provider_runtime_id{};
   std::string binding_model{};
-  std::string state{};
+  services::provider::WritePlaneState state{};
   std::string provenance{};
   std::string source{};
   std::optional<std::string> target_kind{};
@@ -143,19 +148,19 @@ struct WritePlaneRuntimeView {
 struct WorkflowRuntimeView {
   std::string provider_runtime_id{};
   std::string binding_model{};
-  std::string state{};
+  services::provider::WorkflowProviderState state{};
   std::string provenance{};
   std::string source{};
   std::optional<std::string> target_kind{};
   std::optional<std::string> target{};
-  std::string pemb_helper_state{};
+  services::provider::PembHelperState pemb_helper_state{};
   std::string pemb_helper_detail{};
 };
 
 struct PembProviderRuntimeView {
   std::string provider_runtime_id{};
   std::string binding_model{};
-  std::string state{};
+  services::pemb::PembState state{};
   std::string provenance{};
   std::string source{};
   std::optional<std::string> target_kind{};
@@ -176,11 +181,34 @@ struct RpcRuntimeView {
   bool bridge_auth_configured = false;
 };
 
+// One configured capability binding.
+struct CapabilityBindingRuntimeView {
+  std::string capability_id{};
+  std::string provider_runtime_id{};
+  std::string binding_model{};
+  services::provider::CapabilityBindingState state{};
+  std::string source{};
+  std::optional<std::string> target_kind{};
+  std::optional<std::string> target{};
+  std::optional<std::string> managed_account_ref{};
+  std::optional<std::string> signer_session_ref{};
+};
+
+// A resolved provider's row carries that provider's own state.
+using ResolvedProviderState = std::variant<services::provider::WritePlaneState,
+                                           services::provider::WorkflowProviderState,
+                                           services::pemb::PembState>;
+
+// The word of whichever state the row holds.
+inline std::string_view word_of(const ResolvedProviderState& state) {
+  return std::visit([](auto each) { return platform::json::word_of(each); }, state);
+}
+
 struct ResolvedProviderRuntimeView {
   std::string capability_id{};
   std::string provider_runtime_id{};
   std::string binding_model{};
-  std::string state{};
+  ResolvedProviderState state{};
   std::string provenance{};
   std::string source{};
   std::optional<std::string> target_kind{};
@@ -205,7 +233,7 @@ struct ConfigShowView {
   PembProviderRuntimeView pemb_provider{};
   PembRuntimeView pemb{};
   RpcRuntimeView rpc{};
-  std::vector<output::CapabilityBindingRuntimeView> capability_bindings{};
+  std::vector<CapabilityBindingRuntimeView> capability_bindings{};
   std::vector<ResolvedProviderRuntimeView> resolved_providers{};
 };
 
@@ -431,8 +459,8 @@ struct RecordSchema<commands::config::RpcRuntimeView> {
 };
 
 template <>
-struct RecordSchema<output::CapabilityBindingRuntimeView> {
-  using View = output::CapabilityBindingRuntimeView;
+struct RecordSchema<commands::config::CapabilityBindingRuntimeView> {
+  using View = commands::config::CapabilityBindingRuntimeView;
   static constexpr std::string_view name = "CapabilityBindingRuntimeView";
   static constexpr FieldList fields{
       field("capability_id", &View::capability_id),
@@ -444,6 +472,13 @@ struct RecordSchema<output::CapabilityBindingRuntimeView> {
       field("target", &View::target).omit_if_absent(),
       field("managed_account_ref", &View::managed_account_ref).omit_if_absent(),
       field("signer_session_ref", &View::signer_session_ref).omit_if_absent()};
+};
+
+template <>
+struct Codec<commands::config::ResolvedProviderState> {
+  static Value write(const commands::config::ResolvedProviderState& state) {
+    return Value(std::string(commands::config::word_of(state)));
+  }
 };
 
 template <>

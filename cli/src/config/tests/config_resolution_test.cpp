@@ -88,7 +88,7 @@ TEST_F(ConfigResolutionTest, DefaultsWithoutAnySource) {
   EXPECT_EQ(config->local.backups_dir, base / "data/apps/cli/replica/backups");
   EXPECT_EQ(config->local.exports_dir, base / "data/apps/cli/replica/exports");
   EXPECT_FALSE(config->interaction.prompts_allowed);
-  EXPECT_EQ(config->migration.state, "ready");
+  EXPECT_EQ(config->migration.state, MigrationState::ready);
 }
 
 TEST_F(ConfigResolutionTest, PathTablesOfBothProfiles) {
@@ -146,7 +146,7 @@ TEST_F(ConfigResolutionTest, ReportsLegacyLocationsWithoutTouchingThem) {
   write(home() / ".config/fenwold/config.toml", "not toml at all [");
   const auto config = resolve({});
   ASSERT_TRUE(config.has_value()) << config.error().message();
-  EXPECT_EQ(config->migration.state, "legacy_state_detected");
+  EXPECT_EQ(config->migration.state, MigrationState::legacy_state_detected);
   EXPECT_EQ(config->migration.posture, "explicit_operator_import_required");
   EXPECT_EQ(config->migration.compatibility_window, "detect_and_report_only");
   ASSERT_EQ(config->migration.detected_legacy_paths.size(), 1u);

@@ -46,18 +46,6 @@ TEST(ValueTexts, RuntimeTargetNeedsATarget) {
   EXPECT_EQ(format_runtime_target("managed_instance", "default"), "managed_instance default");
 }
 
-TEST(ValueTexts, BindingTargetAddsReferencesOnlyBehindATarget) {
-  CapabilityBindingRuntimeView binding{.managed_account_ref = "acct",
-                                       .signer_session_ref = "sess"};
-  EXPECT_EQ(format_capability_binding_target(binding), "");
-  binding.target_kind = "managed_instance";
-  binding.target = "default";
-  EXPECT_EQ(format_capability_binding_target(binding),
-            "managed_instance default · account acct · session sess");
-  binding.managed_account_ref.reset();
-  EXPECT_EQ(format_capability_binding_target(binding), "managed_instance default · session sess");
-}
-
 TEST(ValueTexts, CapitalisesOnlyALeadingAsciiLetter) {
   const std::pair<std::string, std::string> cases[] = {
       {"ready", "Ready"}, {"a", "A"}, {"", ""}, {"émile", "émile"}, {"9lives", "9lives"},

@@ -137,18 +137,6 @@ std::expected<std::string, WorkflowProviderFailure> check_workflow_setup(
 
 }  // namespace
 
-std::string_view to_text(CapabilityBindingState state) {
-  switch (state) {
-    case CapabilityBindingState::configured:
-      return "configured";
-    case CapabilityBindingState::not_configured:
-      return "not_configured";
-    case CapabilityBindingState::disabled:
-      break;
-  }
-  return "disabled";
-}
-
 std::vector<CapabilityBindingInspection> inspect_capability_bindings(
     const config::RuntimeConfig& config) {
   std::vector<CapabilityBindingInspection> rows;
@@ -203,7 +191,7 @@ WorkflowProviderView resolve_workflow_provider(const config::RuntimeConfig& conf
       .source = row.source,
       .target_kind = row.target_kind,
       .target = row.target,
-      .pemb_helper_state = "not_implied",
+      .pemb_helper_state = PembHelperState::not_implied,
       .pemb_helper_detail = std::string(helper_detail),
   };
   switch (row.state) {

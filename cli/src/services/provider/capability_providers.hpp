@@ -13,9 +13,13 @@
 namespace fenwold::services::provider {
 
 enum class CapabilityBindingState { configured, not_configured, disabled };
-
-// "configured", "not_configured", "disabled".
-std::string_view to_text(CapabilityBindingState state);
+inline constexpr platform::json::EnumWords<CapabilityBindingState, 3>
+    capability_binding_state_words{{
+        {CapabilityBindingState::configured, "configured"},
+        {CapabilityBindingState::not_configured, "not_configured"},
+        {CapabilityBindingState::disabled, "disabled"},
+    }};
+static_assert(platform::json::rows_are_distinct(capability_binding_state_words));
 
 // Which provider serves one capability of the fixed table, and how.
 struct CapabilityBindingInspection {
@@ -68,6 +72,13 @@ inline constexpr platform::json::EnumWords<WorkflowProviderState, 5> workflow_pr
 }};
 static_assert(platform::json::rows_are_distinct(workflow_provider_state_words));
 
+// How the search service relates to the worker: the command-line bindings
+// never give the worker a path to it.
+enum class PembHelperState { not_implied };
+inline constexpr platform::json::EnumWords<PembHelperState, 1> pemb_helper_state_words{{
+    {PembHelperState::not_implied, "not_implied"},
+}};
+
 struct WorkflowProviderView {
   std::string provider_runtime_id;
   std::string binding_model;
@@ -76,7 +87,7 @@ struct WorkflowProviderView {
   std::string source;
   std::optional<std::string> target_kind{};
   std::optional<std::string> target{};
-  std::string pemb_helper_state;
+  PembHelperState pemb_helper_state = PembHelperState::not_implied;
   std::string pemb_helper_detail;
   std::optional<std::string> reason{};
 
@@ -93,8 +104,18 @@ WorkflowProviderView resolve_workflow_provider(const config::RuntimeConfig& conf
 namespace fenwold::platform::json {
 
 template <>
+struct Codec<services::provider::CapabilityBindingState>
+    : WordEnumCodec<services::provider::CapabilityBindingState,
+                    services::provider::capability_binding_state_words> {};
+
+template <>
 struct Codec<services::provider::WorkflowProviderState>
     : WordEnumCodec<services::provider::WorkflowProviderState,
                     services::provider::workflow_provider_state_words> {};
+
+template <>
+struct Codec<services::provider::PembHelperState>
+    : WordEnumCodec<services::provider::PembHelperState,
+                    services::provider::pemb_helper_state_words> {};
 
 }  // namespace fenwold::platform::json

@@ -6,10 +6,19 @@
 #include <string>
 #include <string_view>
 
-#include "services/daemon/rpc_target.hpp"
 #include "config/runtime_config.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
+#include "services/daemon/rpc_target.hpp"
 
 namespace fenwold::services::provider {
+
+// Configured exactly when the resolution found a target.
+enum class WritePlaneState { configured, unconfigured };
+inline constexpr platform::json::EnumWords<WritePlaneState, 2> write_plane_state_words{{
+    {WritePlaneState::configured, "configured"},
+    {WritePlaneState::unconfigured, "unconfigured"},
+}};
+static_assert(platform::json::rows_are_distinct(write_plane_state_words));
 
 // Where actor-authored durable writes go, and how that was decided. The
 // bearer token lives only in the target.
@@ -17,7 +26,7 @@ struct WritePlaneResolution {
   std::optional<services::daemon::RpcTarget> target{};  // present exactly when resolved
   std::string provider_runtime_id = "fenwoldd";
   std::string binding_model = "daemon_backed_jsonrpc";
-  std::string state;       // "configured" or "unconfigured"
+  WritePlaneState state = WritePlaneState::unconfigured;
   std::string provenance;  // "explicit_binding", "managed_default" or "unavailable"
   std::string source;
   std::string detail;
@@ -44,3 +53,12 @@ std::expected<services::daemon::RpcTarget, std::string> resolve_managed_write_pl
     const config::RuntimeConfig& config, std::string_view instance_id);
 
 }  // namespace fenwold::services::provider
+
+namespace fenwold::platform::json {
+
+template <>
+struct Codec<services::provider::WritePlaneState>
+    : WordEnumCodec<services::provider::WritePlaneState,
+                    services::provider::write_plane_state_words> {};
+
+}  // namespace fenwold::platform::json
