@@ -1,23 +1,15 @@
 #include "fenwold_runtime_manager/instance_record_toml.hpp"
 
-#include <array>
 #include <tuple>
 
 #include "fenwold/platform/json/path_codec.hpp"
 #include "fenwold/platform/json/record.hpp"
-#include "fenwold/platform/json/unit_enum.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 
 namespace fenwold::platform::json {
 
-using fenwold_runtime_manager::model::ManagedRuntimeInstallState;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
-
-template <>
-struct Codec<ManagedRuntimeInstallState>
-    : UnitEnumCodec<ManagedRuntimeInstallState,
-                    fenwold_runtime_manager::model::install_state_words> {};
 
 template <>
 struct RecordSchema<ManagedRuntimeInstanceRecord> {

@@ -142,23 +142,23 @@ std::expected<ManagedRuntimeTarget, FenwoldRuntimeManagerError> resolve_runtime_
 HealthInference infer_health_state(const ManagedRuntimeTarget& target) {
   const auto& record = target.instance_record;
   if (!record) {
-    return {"not_installed", "registry_absent"};
+    return {ManagedRuntimeHealthState::not_installed, "registry_absent"};
   }
   if (record->install_state == model::ManagedRuntimeInstallState::Failed) {
-    return {"failed", "registry_install_state"};
+    return {ManagedRuntimeHealthState::failed, "registry_install_state"};
   }
   if (!target.instance_paths &&
       fenwold::platform::fs::is_present(record->run_path / "runtime.pid")) {
-    return {"running", "pid_file_presence"};
+    return {ManagedRuntimeHealthState::running, "pid_file_presence"};
   }
   if (target.instance_paths &&
       lifecycle::process_running(*target.instance_paths).value_or(false)) {
-    return {"running", "process_probe"};
+    return {ManagedRuntimeHealthState::running, "process_probe"};
   }
   if (record->install_state == model::ManagedRuntimeInstallState::NotInstalled) {
-    return {"not_installed", "registry_install_state"};
+    return {ManagedRuntimeHealthState::not_installed, "registry_install_state"};
   }
-  return {"stopped", "pid_file_absent"};
+  return {ManagedRuntimeHealthState::stopped, "pid_file_absent"};
 }
 
 }  // namespace fenwold_runtime_manager::managed

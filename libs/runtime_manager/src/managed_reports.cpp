@@ -27,25 +27,39 @@ ReportCode registered_or_unsupported(const ManagedRuntimeTarget& target) {
   return target.instance_record ? ReportCode::reported : ReportCode::unsupported;
 }
 
-// The state word of a logs or config surface; `reported` is the word of a
+// The state of a logs or config surface; `reported` is the state of a
 // surface that was reported.
-std::string surface_state(ReportCode code, std::string_view reported) {
+template <class SurfaceState>
+SurfaceState surface_state(ReportCode code, SurfaceState reported) {
   switch (code) {
     case ReportCode::reported:
-      return std::string(reported);
+      return reported;
     case ReportCode::absent:
-      return "unknown_runtime";
+      return SurfaceState::unknown_runtime;
     case ReportCode::unsupported:
-      return "unsupported";
+      return SurfaceState::unsupported;
   }
   std::unreachable();
 }
 
-std::string install_state_of(const ManagedRuntimeTarget& target) {
-  if (!target.instance_record) {
-    return "not_installed";
+model::ManagedRuntimeInstallState install_state_of(const ManagedRuntimeTarget& target) {
+  return target.instance_record ? target.instance_record->install_state
+                                : model::ManagedRuntimeInstallState::NotInstalled;
+}
+
+ManagedRuntimeStatusState status_state_of(model::ManagedRuntimeInstallState install_state) {
+  using Install = model::ManagedRuntimeInstallState;
+  switch (install_state) {
+    case Install::NotInstalled:
+      return ManagedRuntimeStatusState::not_installed;
+    case Install::Installed:
+      return ManagedRuntimeStatusState::installed;
+    case Install::Configured:
+      return ManagedRuntimeStatusState::configured;
+    case Install::Failed:
+      return ManagedRuntimeStatusState::failed;
   }
-  return std::string(model::install_state_word(target.instance_record->install_state));
+  std::unreachable();
 }
 
 }  // namespace
@@ -82,33 +96,33 @@ ManagedRuntimeStatusReport inspect_runtime_status(
     case Group::Active:
       report.lifecycle_actions = lifecycle_actions;
       if (target.instance_record) {
-        report.state = report.install_state;
+        report.state = status_state_of(report.install_state);
         report.detail = fmt::format(
             "managed runtime `{}` instance `{}` is registered with config at {}", target.runtime_id,
             target.instance_id, target.instance_record->config_path.string());
       } else {
-        report.state = "not_installed";
+        report.state = ManagedRuntimeStatusState::not_installed;
         report.detail = fmt::format("managed runtime `{}` has no registered instance `{}` in {}",
                                     target.runtime_id, target.instance_id,
                                     target.registry_path.string());
       }
       break;
     case Group::Defined:
-      report.state = "defined_not_active";
+      report.state = ManagedRuntimeStatusState::defined_not_active;
       report.detail = fmt::format(
           "runtime `{}` is defined in the management contract but not yet admitted as an active "
           "managed target",
           target.runtime_id);
       break;
     case Group::BootstrapOnly:
-      report.state = "bootstrap_only";
+      report.state = ManagedRuntimeStatusState::bootstrap_only;
       report.detail = fmt::format(
           "runtime `{}` is bootstrap_only in the management contract and remains "
           "direct-bindable outside managed lifecycle in this wave",
           target.runtime_id);
       break;
     case Group::Unknown:
-      report.state = "unknown_runtime";
+      report.state = ManagedRuntimeStatusState::unknown_runtime;
       report.detail = unknown_detail(target);
       report.code = ReportCode::absent;
       break;
@@ -161,7 +175,7 @@ ManagedRuntimeLogsReport inspect_runtime_logs(const ManagedRuntimeTarget& target
       report.detail = unknown_detail(target);
       break;
   }
-  report.state = surface_state(report.code, "ready");
+  report.state = surface_state(report.code, ManagedRuntimeLogsState::ready);
   return report;
 }
 
@@ -210,7 +224,9 @@ ManagedRuntimeConfigReport inspect_runtime_config(const ManagedRuntimeTarget& ta
     report.config_path = target.instance_record->config_path;
     report.config_present = fenwold::platform::fs::is_present(*report.config_path);
   }
-  report.state = surface_state(report.code, report.config_path ? "ready" : "not_installed");
+  report.state = surface_state(report.code, report.config_path
+                                                ? ManagedRuntimeConfigState::ready
+                                                : ManagedRuntimeConfigState::not_installed);
   return report;
 }
 
@@ -229,13 +245,13 @@ ManagedRuntimeActionReport inspect_runtime_action(const ManagedRuntimeTarget& ta
   std::string generated;
   switch (target.group) {
     case Group::Active:
-      report.state = "deferred";
+      report.state = ManagedRuntimeActionState::deferred;
       report.code = ReportCode::unsupported;
       generated = fmt::format("runtime {} `{}` is not supported for this managed target",
                               action_text, target.runtime_id);
       break;
     case Group::Defined:
-      report.state = "unsupported";
+      report.state = ManagedRuntimeActionState::unsupported;
       report.code = ReportCode::unsupported;
       generated = fmt::format(
           "runtime `{}` is only a defined future managed target; `{}` is not admitted in the "
@@ -243,7 +259,7 @@ ManagedRuntimeActionReport inspect_runtime_action(const ManagedRuntimeTarget& ta
           target.runtime_id, action_text);
       break;
     case Group::BootstrapOnly:
-      report.state = "unsupported";
+      report.state = ManagedRuntimeActionState::unsupported;
       report.code = ReportCode::unsupported;
       generated = fmt::format(
           "runtime `{}` remains bootstrap_only and direct-bindable in this wave; generic managed "
@@ -251,7 +267,7 @@ ManagedRuntimeActionReport inspect_runtime_action(const ManagedRuntimeTarget& ta
           target.runtime_id, action_text);
       break;
     case Group::Unknown:
-      report.state = "unknown_runtime";
+      report.state = ManagedRuntimeActionState::unknown_runtime;
       report.code = ReportCode::absent;
       generated = unknown_detail(target);
       break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold_runtime_manager/contract_parser.hpp"
 #include "fenwold_runtime_manager/managed_reports.hpp"
@@ -13,6 +14,7 @@ namespace {
 
 namespace fs = fenwold::platform::fs;
 using fenwold::platform::fs::testing::TempFolder;
+using fenwold::platform::json::word_of;
 using fenwold_runtime_paths::FenwoldHostPlatform;
 using fenwold_runtime_paths::FenwoldPathProfile;
 using fenwold_runtime_paths::FenwoldPathResolver;
@@ -38,13 +40,14 @@ class ManagedContext : public ::testing::Test {
   }
 
   // Registers fenwoldd/local with its config file under the state folder.
-  ManagedRuntimeInstanceRecord register_daemon() {
+  ManagedRuntimeInstanceRecord register_daemon(model::ManagedRuntimeInstallState install_state =
+                                                   model::ManagedRuntimeInstallState::Configured) {
     const auto paths = target("fenwoldd").instance_paths.value();
     ManagedRuntimeInstanceRecord record;
     record.runtime_id = "fenwoldd";
     record.instance_id = "local";
     record.management_mode = "interactive_user_managed";
-    record.install_state = model::ManagedRuntimeInstallState::Configured;
+    record.install_state = install_state;
     record.binary_path = paths.install_dir / "fenwoldd";
     record.config_path = paths.state_dir / "config.toml";
     record.logs_path = paths.logs_dir;
@@ -128,8 +131,8 @@ TEST_F(ManagedContext, TargetsTakeTheirInstanceFromTheCallerTheBootstrapEntryOrD
 TEST_F(ManagedContext, StatusBeforeAndAfterInstall) {
   const std::vector<std::string> actions = builtin().lifecycle.actions;
   const auto before = inspect_runtime_status(target("fenwoldd"), actions);
-  EXPECT_EQ(before.state, "not_installed");
-  EXPECT_EQ(before.health_state, "not_installed");
+  EXPECT_EQ(word_of(before.state), "not_installed");
+  EXPECT_EQ(word_of(before.health_state), "not_installed");
   EXPECT_EQ(before.health_source, "registry_absent");
   EXPECT_EQ(before.detail, "managed runtime `fenwoldd` has no registered instance `local` in " +
                                context().shared_paths.instance_registry_path.string());
@@ -145,20 +148,50 @@ TEST_F(ManagedContext, StatusBeforeAndAfterInstall) {
   ASSERT_TRUE(
       fs::write_file_atomic(daemon.instance_paths->pid_file_path, std::string_view("999999999")));
   const auto after = inspect_runtime_status(daemon, actions);
-  EXPECT_EQ(after.state, "configured");
-  EXPECT_EQ(after.install_state, "configured");
-  EXPECT_EQ(after.health_state, "stopped");
+  EXPECT_EQ(word_of(after.state), "configured");
+  EXPECT_EQ(word_of(after.install_state), "configured");
+  EXPECT_EQ(word_of(after.health_state), "stopped");
   EXPECT_EQ(after.health_source, "pid_file_absent");
   EXPECT_EQ(after.detail,
             "managed runtime `fenwoldd` instance `local` is registered with config at " +
                 record.config_path.string());
 
   const auto pemb = inspect_runtime_status(target("pemb"), actions);
-  EXPECT_EQ(pemb.state, "bootstrap_only");
+  EXPECT_EQ(word_of(pemb.state), "bootstrap_only");
   EXPECT_EQ(pemb.management_posture, "bootstrap_only_direct_binding");
   EXPECT_TRUE(pemb.lifecycle_actions.empty());
   EXPECT_FALSE(pemb.instance_paths || pemb.management_mode || pemb.preferred_cli_binding);
   EXPECT_EQ(pemb.code, ReportCode::reported);
+}
+
+// The registry stores the install state as its word, and the status of a
+// registered active instance reads that state back as its own.
+TEST_F(ManagedContext, ARegisteredInstanceReportsTheInstallStateItsRecordStores) {
+  using Install = model::ManagedRuntimeInstallState;
+  const struct {
+    Install install_state;
+    std::string_view word;
+    std::string_view health;
+  } cases[] = {
+      {Install::NotInstalled, "not_installed", "not_installed"},
+      {Install::Installed, "installed", "stopped"},
+      {Install::Configured, "configured", "stopped"},
+      {Install::Failed, "failed", "failed"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.word);
+    register_daemon(row.install_state);
+    const std::string stored =
+        fs::read_file(context().shared_paths.instance_registry_path).value();
+    EXPECT_NE(stored.find("install_state = \"" + std::string(row.word) + "\"\n"),
+              std::string::npos)
+        << stored;
+    const auto status = inspect_runtime_status(target("fenwoldd"), {});
+    EXPECT_EQ(status.instance_record->install_state, row.install_state);
+    EXPECT_EQ(word_of(status.state), row.word);
+    EXPECT_EQ(word_of(status.install_state), row.word);
+    EXPECT_EQ(word_of(status.health_state), row.health);
+  }
 }
 
 TEST_F(ManagedContext, UnknownRuntimesAndUnregisteredTargetsReportTheirCodes) {
@@ -169,9 +202,9 @@ TEST_F(ManagedContext, UnknownRuntimesAndUnregisteredTargetsReportTheirCodes) {
   const auto logs = inspect_runtime_logs(unknown);
   const auto config = inspect_runtime_config(unknown);
   for (const auto& [state, group, detail, code] :
-       {std::tuple{status.state, status.runtime_group, status.detail, status.code},
-        std::tuple{logs.state, logs.runtime_group, logs.detail, logs.code},
-        std::tuple{config.state, config.runtime_group, config.detail, config.code}}) {
+       {std::tuple{word_of(status.state), status.runtime_group, status.detail, status.code},
+        std::tuple{word_of(logs.state), logs.runtime_group, logs.detail, logs.code},
+        std::tuple{word_of(config.state), config.runtime_group, config.detail, config.code}}) {
     EXPECT_EQ(state, "unknown_runtime");
     EXPECT_EQ(group, "unknown");
     EXPECT_EQ(detail, unknown_detail);
@@ -179,21 +212,21 @@ TEST_F(ManagedContext, UnknownRuntimesAndUnregisteredTargetsReportTheirCodes) {
   }
 
   const auto ulvo_logs = inspect_runtime_logs(target("ulvo"));
-  EXPECT_EQ(ulvo_logs.state, "unsupported");
+  EXPECT_EQ(word_of(ulvo_logs.state), "unsupported");
   EXPECT_EQ(ulvo_logs.code, ReportCode::unsupported);
   EXPECT_FALSE(ulvo_logs.stdout_log_present || ulvo_logs.stderr_log_present);
   EXPECT_FALSE(ulvo_logs.stdout_log_path || ulvo_logs.stderr_log_path);
 
   const auto refusal = inspect_runtime_action(target("sirl"), ManagedRuntimeAction::ConfigSet);
   EXPECT_EQ(refusal.action, "config_set");
-  EXPECT_EQ(refusal.state, "unsupported");
+  EXPECT_EQ(word_of(refusal.state), "unsupported");
   EXPECT_EQ(refusal.code, ReportCode::unsupported);
   EXPECT_EQ(refusal.detail,
             "runtime `sirl` is only a defined future managed target; `config set` is not admitted "
             "in the current wave");
   const auto deferred = inspect_runtime_action(target("fenwoldd"), ManagedRuntimeAction::Restart,
                                                "given detail");
-  EXPECT_EQ(deferred.state, "deferred");
+  EXPECT_EQ(word_of(deferred.state), "deferred");
   EXPECT_EQ(deferred.detail, "given detail");
   EXPECT_EQ(deferred.source, "generic runtime-management command family");
 }
@@ -201,7 +234,7 @@ TEST_F(ManagedContext, UnknownRuntimesAndUnregisteredTargetsReportTheirCodes) {
 TEST_F(ManagedContext, ConfigAndLogsOfARegisteredDaemon) {
   const auto record = register_daemon();
   const auto config = inspect_runtime_config(target("fenwoldd"));
-  EXPECT_EQ(config.state, "ready");
+  EXPECT_EQ(word_of(config.state), "ready");
   EXPECT_EQ(config.config_path, record.config_path);
   EXPECT_FALSE(config.config_present);
   EXPECT_EQ(config.config_format, "toml");
@@ -212,7 +245,7 @@ TEST_F(ManagedContext, ConfigAndLogsOfARegisteredDaemon) {
   ASSERT_TRUE(fs::create_directories(daemon.instance_paths->logs_dir, 0700));
   ASSERT_TRUE(fs::write_file_atomic(daemon.instance_paths->stdout_log_path, std::string_view("x")));
   const auto logs = inspect_runtime_logs(daemon);
-  EXPECT_EQ(logs.state, "ready");
+  EXPECT_EQ(word_of(logs.state), "ready");
   EXPECT_TRUE(logs.stdout_log_present);
   EXPECT_FALSE(logs.stderr_log_present);
   EXPECT_EQ(logs.stdout_log_path, daemon.instance_paths->stdout_log_path);

@@ -43,10 +43,10 @@ std::string not_installed(const ManagedRuntimeTarget& target) {
 }
 
 ManagedRuntimeActionReport done(const ManagedRuntimeTarget& target, ManagedRuntimeAction action,
-                                std::string state, std::string detail) {
+                                ManagedRuntimeActionState state, std::string detail) {
   ManagedRuntimeActionReport report =
       runtime_action_unconfigured(target, action, std::move(detail));
-  report.state = std::move(state);
+  report.state = state;
   report.code = managed::ReportCode::reported;
   return report;
 }
@@ -149,7 +149,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> uninstall(
   context.registry = std::move(*saved);
   const std::filesystem::path removed_root =
       paths.install_dir.has_parent_path() ? paths.install_dir.parent_path() : paths.install_dir;
-  return done(target, ManagedRuntimeAction::Uninstall, "uninstalled",
+  return done(target, ManagedRuntimeAction::Uninstall, ManagedRuntimeActionState::uninstalled,
               fmt::format("uninstalled managed {} instance `{}` and removed {}", daemon_name,
                           target.instance_id, removed_root.string()));
 }
@@ -281,7 +281,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> start_managed_fe
     return std::unexpected(manager_error(running.error()));
   }
   if (*running) {
-    return done(target, ManagedRuntimeAction::Start, "running",
+    return done(target, ManagedRuntimeAction::Start, ManagedRuntimeActionState::running,
                 fmt::format("managed {} instance `{}` is already running from {}", daemon_name,
                             target.instance_id, record.binary_path.string()));
   }
@@ -300,7 +300,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> start_managed_fe
   }
   record.last_started_at = rfc3339_utc(clock.now());
   FENWOLD_TRY(record_instance(context, target, record));
-  return done(target, ManagedRuntimeAction::Start, "running",
+  return done(target, ManagedRuntimeAction::Start, ManagedRuntimeActionState::running,
               fmt::format("started managed {} instance `{}` with pid {} using config {}",
                           daemon_name, target.instance_id, *pid, record.config_path.string()));
 }
@@ -322,7 +322,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> stop_managed_fen
   }
   record.last_stopped_at = rfc3339_utc(clock.now());
   FENWOLD_TRY(record_instance(context, target, record));
-  return done(target, ManagedRuntimeAction::Stop, "stopped",
+  return done(target, ManagedRuntimeAction::Stop, ManagedRuntimeActionState::stopped,
               *stopped
                   ? fmt::format("stopped managed {} instance `{}`", daemon_name, target.instance_id)
                   : fmt::format("managed {} instance `{}` was already stopped", daemon_name,

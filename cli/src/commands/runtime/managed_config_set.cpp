@@ -193,7 +193,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set
                   "path = {}",
                   daemon_name, record.instance_id, request.key, record.config_path.string(),
                   identity_path.string()));
-  report.state = "configured";
+  report.state = ManagedRuntimeActionState::configured;
   report.code = managed::ReportCode::reported;
   return report;
 }

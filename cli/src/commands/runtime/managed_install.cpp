@@ -178,7 +178,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_
                   daemon_name, target.instance_id, archive->archive_path.string(),
                   binary->string(), settings_path.string(),
                   (paths.secrets_dir / identity_file_name).string(), *health_endpoint));
-  report.state = "configured";
+  report.state = ManagedRuntimeActionState::configured;
   report.code = fenwold_runtime_manager::managed::ReportCode::reported;
   return report;
 }

@@ -38,7 +38,7 @@ ManagedRuntimeActionReport runtime_action_unconfigured(const ManagedRuntimeTarge
   report.instance_id = target.instance_id;
   report.instance_source = target.instance_source;
   report.runtime_group = fenwold_runtime_manager::managed::group_label(target.group);
-  report.state = "not_installed";
+  report.state = ManagedRuntimeActionState::not_installed;
   report.source = fenwold_runtime_manager::managed::action_source;
   report.detail = std::move(detail);
   report.code = fenwold_runtime_manager::managed::ReportCode::absent;

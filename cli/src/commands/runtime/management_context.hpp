@@ -12,6 +12,7 @@ namespace fenwold::commands::runtime {
 
 using fenwold_runtime_manager::managed::ManagedRuntimeAction;
 using fenwold_runtime_manager::managed::ManagedRuntimeActionReport;
+using fenwold_runtime_manager::managed::ManagedRuntimeActionState;
 using fenwold_runtime_manager::managed::ManagedRuntimeContext;
 using fenwold_runtime_manager::managed::ManagedRuntimeTarget;
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "fenwold/platform/json/word_enum.hpp"
 #include "output/value_texts.hpp"
 
 namespace fenwold::commands::runtime {
@@ -54,7 +55,7 @@ Rows instance_path_rows(const RuntimeInstancePathsView& paths) {
 
 Rows instance_record_rows(const RuntimeInstanceRecordView& record) {
   Rows rows{{"management mode", record.management_mode},
-            {"install state", record.install_state},
+            {"install state", std::string(platform::json::word_of(record.install_state))},
             {"binary path", record.binary_path},
             {"config path", record.config_path},
             {"logs path", record.logs_path},
@@ -93,7 +94,7 @@ Rendered AlternativeForm<commands::runtime::RuntimeAction>::render(
   std::string action = view.action;
   std::ranges::replace(action, '_', ' ');
   commands::runtime::Rows rows = commands::runtime::target_rows(view);
-  rows.push_back({"state", view.state});
+  rows.push_back({"state", std::string(platform::json::word_of(view.state))});
   rows.push_back({"mutates bindings", yes_no(view.mutates_bindings)});
   Rendered step = commands::runtime::context_line(buffer, view.runtime_id, action);
   if (step) step = render_owned_pairs(buffer, "runtime", rows);
@@ -106,12 +107,13 @@ Rendered AlternativeForm<commands::runtime::RuntimeAction>::render(
 Rendered AlternativeForm<commands::runtime::RuntimeStatus>::render(
     OutputBuffer& buffer, const commands::runtime::RuntimeStatusView& view) {
   commands::runtime::Rows rows = commands::runtime::target_rows(view);
-  rows.insert(rows.end(), {{"posture", view.management_posture},
-                           {"state", view.state},
-                           {"install state", view.install_state},
-                           {"health state", view.health_state},
-                           {"health source", view.health_source},
-                           {"registry", view.registry_path}});
+  rows.insert(rows.end(),
+              {{"posture", view.management_posture},
+               {"state", std::string(platform::json::word_of(view.state))},
+               {"install state", std::string(platform::json::word_of(view.install_state))},
+               {"health state", std::string(platform::json::word_of(view.health_state))},
+               {"health source", view.health_source},
+               {"registry", view.registry_path}});
   commands::runtime::add_present(rows, "management mode", view.management_mode);
   commands::runtime::add_present(rows, "service manager integration",
                                  view.service_manager_integration);
@@ -140,7 +142,7 @@ Rendered AlternativeForm<commands::runtime::RuntimeStatus>::render(
 Rendered AlternativeForm<commands::runtime::RuntimeLogs>::render(
     OutputBuffer& buffer, const commands::runtime::RuntimeLogsView& view) {
   commands::runtime::Rows rows = commands::runtime::target_rows(view);
-  rows.insert(rows.end(), {{"state", view.state},
+  rows.insert(rows.end(), {{"state", std::string(platform::json::word_of(view.state))},
                            {"stdout present", yes_no(view.stdout_log_present)},
                            {"stderr present", yes_no(view.stderr_log_present)}});
   commands::runtime::add_present(rows, "stdout log", view.stdout_log_path);
@@ -155,7 +157,8 @@ Rendered AlternativeForm<commands::runtime::RuntimeConfigShow>::render(
     OutputBuffer& buffer, const commands::runtime::RuntimeManagedConfigView& view) {
   commands::runtime::Rows rows = commands::runtime::target_rows(view);
   rows.insert(rows.end(),
-              {{"state", view.state}, {"config present", yes_no(view.config_present)}});
+              {{"state", std::string(platform::json::word_of(view.state))},
+               {"config present", yes_no(view.config_present)}});
   commands::runtime::add_present(rows, "config format", view.config_format);
   commands::runtime::add_present(rows, "config path", view.config_path);
   commands::runtime::add_present(rows, "requires bootstrap secret", view.requires_bootstrap_secret);

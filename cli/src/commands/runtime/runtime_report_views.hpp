@@ -8,8 +8,6 @@
 // paths as text.
 namespace fenwold::commands::runtime {
 
-namespace managed = fenwold_runtime_manager::managed;
-
 RuntimeActionView action_view(managed::ManagedRuntimeActionReport report);
 RuntimeStatusView status_view(managed::ManagedRuntimeStatusReport report);
 RuntimeLogsView logs_view(managed::ManagedRuntimeLogsReport report);

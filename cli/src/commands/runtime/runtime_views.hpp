@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold_runtime_manager/managed_reports.hpp"
 
 namespace fenwold::commands::runtime {
+
+namespace managed = fenwold_runtime_manager::managed;
 
 // Every runtime view names its target first: the runtime as the contract
 // names it, the instance, where the instance id came from
@@ -22,7 +25,7 @@ struct RuntimeActionView {
   std::string instance_id{};
   std::string instance_source{};
   std::string runtime_group{};
-  std::string state{};  // refusals: "deferred", "unsupported", "unknown_runtime"
+  managed::ManagedRuntimeActionState state{};
   std::string source{};
   std::string detail{};
   bool mutates_bindings = false;
@@ -46,7 +49,7 @@ struct RuntimeInstancePathsView {
 // file's path, never its content.
 struct RuntimeInstanceRecordView {
   std::string management_mode{};
-  std::string install_state{};
+  fenwold_runtime_manager::model::ManagedRuntimeInstallState install_state{};
   std::string binary_path{};
   std::string config_path{};
   std::string logs_path{};
@@ -66,15 +69,15 @@ struct RuntimeStatusView {
   std::string instance_source{};
   std::string runtime_group{};
   std::string management_posture{};
-  std::string state{};
+  managed::ManagedRuntimeStatusState state{};
   std::string source{};
   std::string detail{};
   std::optional<std::string> management_mode{};
   std::optional<bool> service_manager_integration{};
   std::optional<bool> uses_absolute_binary_paths{};
   std::optional<bool> preferred_cli_binding{};
-  std::string install_state{};
-  std::string health_state{};
+  fenwold_runtime_manager::model::ManagedRuntimeInstallState install_state{};
+  managed::ManagedRuntimeHealthState health_state{};
   std::string health_source{};
   std::string registry_path{};
   std::vector<std::string> lifecycle_actions{};
@@ -88,7 +91,7 @@ struct RuntimeLogsView {
   std::string instance_id{};
   std::string instance_source{};
   std::string runtime_group{};
-  std::string state{};  // "ready", "unsupported", "unknown_runtime"
+  managed::ManagedRuntimeLogsState state{};
   std::string source{};
   std::string detail{};
   std::optional<std::string> stdout_log_path{};
@@ -103,7 +106,7 @@ struct RuntimeManagedConfigView {
   std::string instance_id{};
   std::string instance_source{};
   std::string runtime_group{};
-  std::string state{};  // "ready", "not_installed", "unsupported", "unknown_runtime"
+  managed::ManagedRuntimeConfigState state{};
   std::string source{};
   std::string detail{};
   std::optional<std::string> config_format{};

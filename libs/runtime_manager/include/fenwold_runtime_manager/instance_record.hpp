@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -8,24 +7,26 @@
 #include <string_view>
 #include <vector>
 
+#include "fenwold/platform/json/word_enum.hpp"
+
 namespace fenwold_runtime_manager::model {
 
-// How far installation of an instance got. Text forms "not_installed",
-// "installed", "configured", "failed".
+// How far installation of an instance got.
 enum class ManagedRuntimeInstallState : std::uint8_t {
   NotInstalled,
   Installed,
   Configured,
   Failed,
 };
-
-// The text forms, indexed by the state's value.
-inline constexpr std::array<std::string_view, 4> install_state_words{
-    "not_installed", "installed", "configured", "failed"};
-
-inline std::string_view install_state_word(ManagedRuntimeInstallState state) {
-  return install_state_words[static_cast<std::size_t>(state)];
-}
+// The words of the registry record and of the status views.
+inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeInstallState, 4>
+    install_state_words{{
+        {ManagedRuntimeInstallState::NotInstalled, "not_installed"},
+        {ManagedRuntimeInstallState::Installed, "installed"},
+        {ManagedRuntimeInstallState::Configured, "configured"},
+        {ManagedRuntimeInstallState::Failed, "failed"},
+    }};
+static_assert(fenwold::platform::json::rows_are_distinct(install_state_words));
 
 // One managed runtime instance, identified by (runtime_id, instance_id).
 // The declaration order is the key order of its TOML form; absent optional
@@ -65,3 +66,12 @@ struct ManagedRuntimeInstanceRegistry {
 };
 
 }  // namespace fenwold_runtime_manager::model
+
+namespace fenwold::platform::json {
+
+template <>
+struct Codec<fenwold_runtime_manager::model::ManagedRuntimeInstallState>
+    : WordEnumCodec<fenwold_runtime_manager::model::ManagedRuntimeInstallState,
+                    fenwold_runtime_manager::model::install_state_words> {};
+
+}  // namespace fenwold::platform::json

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fenwold/platform/json/word_enum.hpp"
 #include "fenwold_runtime_manager/managed.hpp"
 
 namespace fenwold_runtime_manager::managed {
@@ -34,21 +35,44 @@ inline constexpr std::string_view inspection_source =
     "runtime management contract + shared instance registry";
 inline constexpr std::string_view action_source = "generic runtime-management command family";
 
+// A registered active instance's install state, or where the runtime
+// stands without one.
+enum class ManagedRuntimeStatusState : std::uint8_t {
+  not_installed,
+  installed,
+  configured,
+  failed,
+  defined_not_active,
+  bootstrap_only,
+  unknown_runtime,
+};
+inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeStatusState, 7>
+    status_state_words{{
+        {ManagedRuntimeStatusState::not_installed, "not_installed"},
+        {ManagedRuntimeStatusState::installed, "installed"},
+        {ManagedRuntimeStatusState::configured, "configured"},
+        {ManagedRuntimeStatusState::failed, "failed"},
+        {ManagedRuntimeStatusState::defined_not_active, "defined_not_active"},
+        {ManagedRuntimeStatusState::bootstrap_only, "bootstrap_only"},
+        {ManagedRuntimeStatusState::unknown_runtime, "unknown_runtime"},
+    }};
+static_assert(fenwold::platform::json::rows_are_distinct(status_state_words));
+
 struct ManagedRuntimeStatusReport {
   std::string runtime_id;
   std::string instance_id;
   std::string instance_source;
   std::string runtime_group;
   std::string management_posture;
-  std::string state;
+  ManagedRuntimeStatusState state{};
   std::string source;
   std::string detail;
   std::optional<std::string> management_mode;
   std::optional<bool> service_manager_integration;
   std::optional<bool> uses_absolute_binary_paths;
   std::optional<bool> preferred_cli_binding;
-  std::string install_state;
-  std::string health_state;
+  model::ManagedRuntimeInstallState install_state{};
+  ManagedRuntimeHealthState health_state{};
   std::string health_source;
   std::filesystem::path registry_path;
   std::vector<std::string> lifecycle_actions;
@@ -57,12 +81,20 @@ struct ManagedRuntimeStatusReport {
   ReportCode code = ReportCode::reported;
 };
 
+enum class ManagedRuntimeLogsState : std::uint8_t { ready, unsupported, unknown_runtime };
+inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeLogsState, 3> logs_state_words{{
+    {ManagedRuntimeLogsState::ready, "ready"},
+    {ManagedRuntimeLogsState::unsupported, "unsupported"},
+    {ManagedRuntimeLogsState::unknown_runtime, "unknown_runtime"},
+}};
+static_assert(fenwold::platform::json::rows_are_distinct(logs_state_words));
+
 struct ManagedRuntimeLogsReport {
   std::string runtime_id;
   std::string instance_id;
   std::string instance_source;
   std::string runtime_group;
-  std::string state;
+  ManagedRuntimeLogsState state{};
   std::string source;
   std::string detail;
   std::optional<std::filesystem::path> stdout_log_path;
@@ -72,12 +104,28 @@ struct ManagedRuntimeLogsReport {
   ReportCode code = ReportCode::reported;
 };
 
+// Not installed: an active target without a registered instance.
+enum class ManagedRuntimeConfigState : std::uint8_t {
+  ready,
+  not_installed,
+  unsupported,
+  unknown_runtime,
+};
+inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeConfigState, 4>
+    config_state_words{{
+        {ManagedRuntimeConfigState::ready, "ready"},
+        {ManagedRuntimeConfigState::not_installed, "not_installed"},
+        {ManagedRuntimeConfigState::unsupported, "unsupported"},
+        {ManagedRuntimeConfigState::unknown_runtime, "unknown_runtime"},
+    }};
+static_assert(fenwold::platform::json::rows_are_distinct(config_state_words));
+
 struct ManagedRuntimeConfigReport {
   std::string runtime_id;
   std::string instance_id;
   std::string instance_source;
   std::string runtime_group;
-  std::string state;
+  ManagedRuntimeConfigState state{};
   std::string source;
   std::string detail;
   std::optional<std::string> config_format;
@@ -89,13 +137,39 @@ struct ManagedRuntimeConfigReport {
   ReportCode code = ReportCode::reported;
 };
 
+// The refusals (deferred: the target is active but the action is not
+// served for it; unsupported; unknown_runtime), then what an action left
+// behind.
+enum class ManagedRuntimeActionState : std::uint8_t {
+  deferred,
+  unsupported,
+  unknown_runtime,
+  not_installed,
+  configured,
+  uninstalled,
+  running,
+  stopped,
+};
+inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeActionState, 8>
+    action_state_words{{
+        {ManagedRuntimeActionState::deferred, "deferred"},
+        {ManagedRuntimeActionState::unsupported, "unsupported"},
+        {ManagedRuntimeActionState::unknown_runtime, "unknown_runtime"},
+        {ManagedRuntimeActionState::not_installed, "not_installed"},
+        {ManagedRuntimeActionState::configured, "configured"},
+        {ManagedRuntimeActionState::uninstalled, "uninstalled"},
+        {ManagedRuntimeActionState::running, "running"},
+        {ManagedRuntimeActionState::stopped, "stopped"},
+    }};
+static_assert(fenwold::platform::json::rows_are_distinct(action_state_words));
+
 struct ManagedRuntimeActionReport {
   std::string action;
   std::string runtime_id;
   std::string instance_id;
   std::string instance_source;
   std::string runtime_group;
-  std::string state;
+  ManagedRuntimeActionState state{};
   std::string source;
   std::string detail;
   bool mutates_bindings = false;
@@ -121,3 +195,27 @@ ManagedRuntimeActionReport inspect_runtime_action(const ManagedRuntimeTarget& ta
                                                   std::optional<std::string> detail = std::nullopt);
 
 }  // namespace fenwold_runtime_manager::managed
+
+namespace fenwold::platform::json {
+
+template <>
+struct Codec<fenwold_runtime_manager::managed::ManagedRuntimeStatusState>
+    : WordEnumCodec<fenwold_runtime_manager::managed::ManagedRuntimeStatusState,
+                    fenwold_runtime_manager::managed::status_state_words> {};
+
+template <>
+struct Codec<fenwold_runtime_manager::managed::ManagedRuntimeLogsState>
+    : WordEnumCodec<fenwold_runtime_manager::managed::ManagedRuntimeLogsState,
+                    fenwold_runtime_manager::managed::logs_state_words> {};
+
+template <>
+struct Codec<fenwold_runtime_manager::managed::ManagedRuntimeConfigState>
+    : WordEnumCodec<fenwold_runtime_manager::managed::ManagedRuntimeConfigState,
+                    fenwold_runtime_manager::managed::config_state_words> {};
+
+template <>
+struct Codec<fenwold_runtime_manager::managed::ManagedRuntimeActionState>
+    : WordEnumCodec<fenwold_runtime_manager::managed::ManagedRuntimeActionState,
+                    fenwold_runtime_manager::managed::action_state_words> {};
+
+}  // namespace fenwold::platform::json

@@ -19,6 +19,7 @@ namespace {
 
 using fenwold_runtime_manager::managed::ReportCode;
 using platform::fs::testing::TempFolder;
+using platform::json::word_of;
 namespace managed = fenwold_runtime_manager::managed;
 
 TEST(Rfc3339Utc, WritesAsManyFractionDigitsAsTheTimeNeeds) {
@@ -81,22 +82,22 @@ class ManagedActions : public ::testing::Test {
 
 TEST_F(ManagedActions, ActionsOnAnUninstalledInstanceReportNotInstalled) {
   const auto start = act(ManagedRuntimeAction::Start);
-  EXPECT_EQ(start.state, "not_installed");
+  EXPECT_EQ(word_of(start.state), "not_installed");
   EXPECT_EQ(start.code, ReportCode::absent);
   EXPECT_EQ(start.detail,
             "managed runtime `fenwoldd` instance `local` is not installed; run `fenwold runtime "
             "install fenwoldd` first");
   const auto restart = act(ManagedRuntimeAction::Restart);
   EXPECT_EQ(restart.action, "stop");
-  EXPECT_EQ(restart.state, "not_installed");
+  EXPECT_EQ(word_of(restart.state), "not_installed");
   EXPECT_EQ(act(ManagedRuntimeAction::Uninstall).detail,
             "managed runtime `fenwoldd` instance `local` is not installed");
   EXPECT_FALSE(std::filesystem::exists(context_.shared_paths.instance_registry_path));
 
-  EXPECT_EQ(act(ManagedRuntimeAction::Start, "sirl").state, "unsupported");
+  EXPECT_EQ(word_of(act(ManagedRuntimeAction::Start, "sirl").state), "unsupported");
   context_.contract.managed_runtime_targets.active.push_back("other");
   const auto other = act(ManagedRuntimeAction::Start, "other");
-  EXPECT_EQ(other.state, "deferred");
+  EXPECT_EQ(word_of(other.state), "deferred");
   EXPECT_EQ(other.code, ReportCode::unsupported);
   EXPECT_EQ(other.detail,
             "runtime `other` is not admitted as an active managed implementation in this wave");
@@ -105,7 +106,7 @@ TEST_F(ManagedActions, ActionsOnAnUninstalledInstanceReportNotInstalled) {
 TEST_F(ManagedActions, StartStopRestartAndUninstallKeepTheRecordInStep) {
   install();
   const auto started = act(ManagedRuntimeAction::Start);
-  EXPECT_EQ(started.state, "running");
+  EXPECT_EQ(word_of(started.state), "running");
   EXPECT_EQ(started.detail.rfind("started managed fenwoldd instance `local` with pid ", 0), 0u);
   const auto paths = *target().instance_paths;
   const auto pid = std::stoi(platform::fs::read_file(paths.pid_file_path).value());
@@ -113,7 +114,7 @@ TEST_F(ManagedActions, StartStopRestartAndUninstallKeepTheRecordInStep) {
   EXPECT_TRUE(context_.registry.instances.at(0).last_started_at.has_value());
 
   const auto stopped = act(ManagedRuntimeAction::Stop);
-  EXPECT_EQ(stopped.state, "stopped");
+  EXPECT_EQ(word_of(stopped.state), "stopped");
   EXPECT_EQ(stopped.detail, "managed fenwoldd instance `local` was already stopped");
   const auto record = fenwold_runtime_manager::registry::load_registry(
                           context_.shared_paths.instance_registry_path)
@@ -130,7 +131,7 @@ TEST_F(ManagedActions, StartStopRestartAndUninstallKeepTheRecordInStep) {
   ::waitpid(std::stoi(platform::fs::read_file(paths.pid_file_path).value()), nullptr, 0);
 
   const auto uninstalled = act(ManagedRuntimeAction::Uninstall);
-  EXPECT_EQ(uninstalled.state, "uninstalled");
+  EXPECT_EQ(word_of(uninstalled.state), "uninstalled");
   EXPECT_EQ(uninstalled.detail, "uninstalled managed fenwoldd instance `local` and removed " +
                                     paths.install_dir.parent_path().string());
   for (const auto* folder : {&paths.install_dir, &paths.state_dir, &paths.logs_dir,
@@ -148,11 +149,11 @@ TEST_F(ManagedActions, StartAndStopRecordTheTimesOfTheCommandsClock) {
   install();
   const auto morning = sys_days{year{2026} / 12 / 16} + hours{9} + minutes{30} + milliseconds{250};
   clock_.set(morning);
-  ASSERT_EQ(act(ManagedRuntimeAction::Start).state, "running");
+  ASSERT_EQ(word_of(act(ManagedRuntimeAction::Start).state), "running");
   const auto paths = *target().instance_paths;
   ::waitpid(std::stoi(platform::fs::read_file(paths.pid_file_path).value()), nullptr, 0);
   clock_.set(morning + hours{2});
-  ASSERT_EQ(act(ManagedRuntimeAction::Stop).state, "stopped");
+  ASSERT_EQ(word_of(act(ManagedRuntimeAction::Stop).state), "stopped");
 
   const auto record = fenwold_runtime_manager::registry::load_registry(
                           context_.shared_paths.instance_registry_path)
@@ -178,7 +179,7 @@ TEST_F(ManagedActions, StartHandsTheDaemonItsCommandLineAndPathProfile) {
                                    (paths.secrets_dir / "identity.secret.json").string() +
                                    "\n--allow-generate-identity\n";
   const auto run_once = [&] {
-    ASSERT_EQ(act(ManagedRuntimeAction::Start).state, "running");
+    ASSERT_EQ(word_of(act(ManagedRuntimeAction::Start).state), "running");
     ::waitpid(std::stoi(platform::fs::read_file(paths.pid_file_path).value()), nullptr, 0);
   };
   run_once();

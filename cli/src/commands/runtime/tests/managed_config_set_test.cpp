@@ -18,6 +18,7 @@ namespace {
 using fenwold_runtime_manager::managed::ReportCode;
 using platform::fs::testing::permissions_of;
 using platform::fs::testing::TempFolder;
+using platform::json::word_of;
 
 class ConfigSet : public ::testing::Test {
  protected:
@@ -77,11 +78,11 @@ class ConfigSet : public ::testing::Test {
 
 TEST_F(ConfigSet, RefusalsBeforeAnInstallAndForOtherRuntimes) {
   const auto not_installed = set("metadata.name", "x").value();
-  EXPECT_EQ(not_installed.state, "not_installed");
+  EXPECT_EQ(word_of(not_installed.state), "not_installed");
   EXPECT_EQ(not_installed.code, ReportCode::absent);
-  EXPECT_EQ(set("metadata.name", "x", "nobody").value().state, "unknown_runtime");
+  EXPECT_EQ(word_of(set("metadata.name", "x", "nobody").value().state), "unknown_runtime");
   const auto sirl = set("config.bridge.bearer_token", "hidden-token", "sirl").value();
-  EXPECT_EQ(sirl.state, "unsupported");
+  EXPECT_EQ(word_of(sirl.state), "unsupported");
   EXPECT_EQ(sirl.code, ReportCode::unsupported);
   EXPECT_EQ(sirl.detail.find("hidden-token"), std::string::npos);
   EXPECT_NE(sirl.detail.find("config.bridge.bearer_token=********"), std::string::npos);
@@ -106,7 +107,7 @@ TEST_F(ConfigSet, TheListenAddressMovesTheHealthEndpoint) {
   install();
   const auto report = set("config.rpc.addr", " 127.0.0.1:9000 ");
   ASSERT_TRUE(report.has_value()) << report.error().message();
-  EXPECT_EQ(report->state, "configured");
+  EXPECT_EQ(word_of(report->state), "configured");
   EXPECT_EQ(settings().config.rpc.addr, "127.0.0.1:9000");
   EXPECT_EQ(record().health_endpoint, "http://127.0.0.1:9000");
   ASSERT_TRUE(set("config.rpc.addr", "https://daemon.local:9"));

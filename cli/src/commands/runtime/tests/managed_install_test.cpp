@@ -17,6 +17,7 @@ namespace {
 using fenwold_runtime_manager::managed::ReportCode;
 using platform::fs::testing::permissions_of;
 using platform::fs::testing::TempFolder;
+using platform::json::word_of;
 
 class ManagedInstall : public ::testing::Test {
  protected:
@@ -118,7 +119,7 @@ TEST_F(ManagedInstall, InstallWritesTokenSettingsRecordAndRegistry) {
   EXPECT_EQ(settings.config.logs_dir, paths.logs_dir.string());
 
   EXPECT_EQ(report->action, "install");
-  EXPECT_EQ(report->state, "configured");
+  EXPECT_EQ(word_of(report->state), "configured");
   EXPECT_EQ(report->code, ReportCode::reported);
   EXPECT_EQ(report->detail.find(token), std::string::npos);
   EXPECT_NE(report->detail.find("health endpoint = http://127.0.0.1:7070"), std::string::npos);

@@ -11,6 +11,7 @@ namespace fenwold::output {
 namespace {
 
 using config::Verbosity;
+namespace managed = fenwold_runtime_manager::managed;
 
 std::string human(CommandOutput output, config::Verbosity verbosity = config::Verbosity::Normal) {
   return human_output(output, verbosity).value_or("render failed");
@@ -28,7 +29,7 @@ commands::runtime::RuntimeActionView config_set_view() {
           .instance_id = "local",
           .instance_source = "bootstrap_default",
           .runtime_group = "active_managed_target",
-          .state = "configured",
+          .state = managed::ManagedRuntimeActionState::configured,
           .source = "generic runtime-management command family",
           .detail = "updated"};
 }
@@ -61,19 +62,19 @@ TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenTher
 }
 
 TEST(RuntimeForms, AStatusWithoutPathsOrRecordHasNeitherBlock) {
-  const CommandOutput output{
-      commands::runtime::RuntimeStatus{{.runtime_id = "nothing",
-                                        .instance_id = "default",
-                                        .instance_source = "implicit_default",
-                                        .runtime_group = "unknown",
-                                        .management_posture = "unknown_runtime",
-                                        .state = "unknown_runtime",
-                                        .source = "s",
-                                        .detail = "d",
-                                        .install_state = "not_installed",
-                                        .health_state = "not_installed",
-                                        .health_source = "registry_absent",
-                                        .registry_path = "/r"}}};
+  const CommandOutput output{commands::runtime::RuntimeStatus{
+      {.runtime_id = "nothing",
+       .instance_id = "default",
+       .instance_source = "implicit_default",
+       .runtime_group = "unknown",
+       .management_posture = "unknown_runtime",
+       .state = managed::ManagedRuntimeStatusState::unknown_runtime,
+       .source = "s",
+       .detail = "d",
+       .install_state = fenwold_runtime_manager::model::ManagedRuntimeInstallState::NotInstalled,
+       .health_state = managed::ManagedRuntimeHealthState::not_installed,
+       .health_source = "registry_absent",
+       .registry_path = "/r"}}};
   const std::string text = human(output);
   EXPECT_TRUE(text.ends_with("  registry         /r\n\ndetail: d\n")) << text;
   EXPECT_EQ(text.find("lifecycle actions"), std::string::npos);
