@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
-#include "fenwold_runtime_manager/managed_reports.hpp"
+#include "fenwold_runtime_manager/instance_record.hpp"
+#include "fenwold_runtime_manager/managed_states.hpp"
 
 namespace fenwold::commands::runtime {
 

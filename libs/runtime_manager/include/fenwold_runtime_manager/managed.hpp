@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "fenwold/platform/json/word_enum.hpp"
 #include "fenwold_runtime_manager/contract.hpp"
 #include "fenwold_runtime_manager/error.hpp"
 #include "fenwold_runtime_manager/instance_record.hpp"
+#include "fenwold_runtime_manager/managed_states.hpp"
 #include "fenwold_runtime_manager/paths.hpp"
 #include "fenwold_runtime_paths/paths.hpp"
 #include "fenwold_runtime_paths/selection.hpp"
@@ -93,16 +93,6 @@ std::expected<ManagedRuntimeTarget, FenwoldRuntimeManagerError> resolve_runtime_
     const ManagedRuntimeContext& context, std::string_view runtime_id,
     std::optional<std::string_view> instance_id);
 
-enum class ManagedRuntimeHealthState : std::uint8_t { not_installed, failed, running, stopped };
-inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeHealthState, 4>
-    health_state_words{{
-        {ManagedRuntimeHealthState::not_installed, "not_installed"},
-        {ManagedRuntimeHealthState::failed, "failed"},
-        {ManagedRuntimeHealthState::running, "running"},
-        {ManagedRuntimeHealthState::stopped, "stopped"},
-    }};
-static_assert(fenwold::platform::json::rows_are_distinct(health_state_words));
-
 struct HealthInference {
   ManagedRuntimeHealthState state;
   std::string source;  // what told: "registry_absent", "process_probe", ...
@@ -113,12 +103,3 @@ struct HealthInference {
 HealthInference infer_health_state(const ManagedRuntimeTarget& target);
 
 }  // namespace fenwold_runtime_manager::managed
-
-namespace fenwold::platform::json {
-
-template <>
-struct Codec<fenwold_runtime_manager::managed::ManagedRuntimeHealthState>
-    : WordEnumCodec<fenwold_runtime_manager::managed::ManagedRuntimeHealthState,
-                    fenwold_runtime_manager::managed::health_state_words> {};
-
-}  // namespace fenwold::platform::json

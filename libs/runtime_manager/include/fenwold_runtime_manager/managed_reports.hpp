@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fenwold/platform/json/word_enum.hpp"
 #include "fenwold_runtime_manager/managed.hpp"
+#include "fenwold_runtime_manager/managed_states.hpp"
 
 namespace fenwold_runtime_manager::managed {
 
@@ -35,29 +35,6 @@ inline constexpr std::string_view inspection_source =
     "runtime management contract + shared instance registry";
 inline constexpr std::string_view action_source = "generic runtime-management command family";
 
-// A registered active instance's install state, or where the runtime
-// stands without one.
-enum class ManagedRuntimeStatusState : std::uint8_t {
-  not_installed,
-  installed,
-  configured,
-  failed,
-  defined_not_active,
-  bootstrap_only,
-  unknown_runtime,
-};
-inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeStatusState, 7>
-    status_state_words{{
-        {ManagedRuntimeStatusState::not_installed, "not_installed"},
-        {ManagedRuntimeStatusState::installed, "installed"},
-        {ManagedRuntimeStatusState::configured, "configured"},
-        {ManagedRuntimeStatusState::failed, "failed"},
-        {ManagedRuntimeStatusState::defined_not_active, "defined_not_active"},
-        {ManagedRuntimeStatusState::bootstrap_only, "bootstrap_only"},
-        {ManagedRuntimeStatusState::unknown_runtime, "unknown_runtime"},
-    }};
-static_assert(fenwold::platform::json::rows_are_distinct(status_state_words));
-
 struct ManagedRuntimeStatusReport {
   std::string runtime_id;
   std::string instance_id;
@@ -81,14 +58,6 @@ struct ManagedRuntimeStatusReport {
   ReportCode code = ReportCode::reported;
 };
 
-enum class ManagedRuntimeLogsState : std::uint8_t { ready, unsupported, unknown_runtime };
-inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeLogsState, 3> logs_state_words{{
-    {ManagedRuntimeLogsState::ready, "ready"},
-    {ManagedRuntimeLogsState::unsupported, "unsupported"},
-    {ManagedRuntimeLogsState::unknown_runtime, "unknown_runtime"},
-}};
-static_assert(fenwold::platform::json::rows_are_distinct(logs_state_words));
-
 struct ManagedRuntimeLogsReport {
   std::string runtime_id;
   std::string instance_id;
@@ -103,22 +72,6 @@ struct ManagedRuntimeLogsReport {
   bool stderr_log_present = false;
   ReportCode code = ReportCode::reported;
 };
-
-// Not installed: an active target without a registered instance.
-enum class ManagedRuntimeConfigState : std::uint8_t {
-  ready,
-  not_installed,
-  unsupported,
-  unknown_runtime,
-};
-inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeConfigState, 4>
-    config_state_words{{
-        {ManagedRuntimeConfigState::ready, "ready"},
-        {ManagedRuntimeConfigState::not_installed, "not_installed"},
-        {ManagedRuntimeConfigState::unsupported, "unsupported"},
-        {ManagedRuntimeConfigState::unknown_runtime, "unknown_runtime"},
-    }};
-static_assert(fenwold::platform::json::rows_are_distinct(config_state_words));
 
 struct ManagedRuntimeConfigReport {
   std::string runtime_id;
@@ -136,32 +89,6 @@ struct ManagedRuntimeConfigReport {
   std::optional<bool> requires_signer_provider;
   ReportCode code = ReportCode::reported;
 };
-
-// The refusals (deferred: the target is active but the action is not
-// served for it; unsupported; unknown_runtime), then what an action left
-// behind.
-enum class ManagedRuntimeActionState : std::uint8_t {
-  deferred,
-  unsupported,
-  unknown_runtime,
-  not_installed,
-  configured,
-  uninstalled,
-  running,
-  stopped,
-};
-inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeActionState, 8>
-    action_state_words{{
-        {ManagedRuntimeActionState::deferred, "deferred"},
-        {ManagedRuntimeActionState::unsupported, "unsupported"},
-        {ManagedRuntimeActionState::unknown_runtime, "unknown_runtime"},
-        {ManagedRuntimeActionState::not_installed, "not_installed"},
-        {ManagedRuntimeActionState::configured, "configured"},
-        {ManagedRuntimeActionState::uninstalled, "uninstalled"},
-        {ManagedRuntimeActionState::running, "running"},
-        {ManagedRuntimeActionState::stopped, "stopped"},
-    }};
-static_assert(fenwold::platform::json::rows_are_distinct(action_state_words));
 
 struct ManagedRuntimeActionReport {
   std::string action;
@@ -195,27 +122,3 @@ ManagedRuntimeActionReport inspect_runtime_action(const ManagedRuntimeTarget& ta
                                                   std::optional<std::string> detail = std::nullopt);
 
 }  // namespace fenwold_runtime_manager::managed
-
-namespace fenwold::platform::json {
-
-template <>
-struct Codec<fenwold_runtime_manager::managed::ManagedRuntimeStatusState>
-    : WordEnumCodec<fenwold_runtime_manager::managed::ManagedRuntimeStatusState,
-                    fenwold_runtime_manager::managed::status_state_words> {};
-
-template <>
-struct Codec<fenwold_runtime_manager::managed::ManagedRuntimeLogsState>
-    : WordEnumCodec<fenwold_runtime_manager::managed::ManagedRuntimeLogsState,
-                    fenwold_runtime_manager::managed::logs_state_words> {};
-
-template <>
-struct Codec<fenwold_runtime_manager::managed::ManagedRuntimeConfigState>
-    : WordEnumCodec<fenwold_runtime_manager::managed::ManagedRuntimeConfigState,
-                    fenwold_runtime_manager::managed::config_state_words> {};
-
-template <>
-struct Codec<fenwold_runtime_manager::managed::ManagedRuntimeActionState>
-    : WordEnumCodec<fenwold_runtime_manager::managed::ManagedRuntimeActionState,
-                    fenwold_runtime_manager::managed::action_state_words> {};
-
-}  // namespace fenwold::platform::json
