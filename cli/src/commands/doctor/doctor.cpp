@@ -22,7 +22,7 @@ namespace {
 
 using output::CommandOutcome;
 
-// Ordered best to worst; fail and error both show "fail".
+// Ordered best to worst; fail and error both show as a failed check.
 enum class CheckLevel { ok, warn, fail, error };
 
 struct EvaluatedCheck {
@@ -32,17 +32,17 @@ struct EvaluatedCheck {
   std::optional<std::string> next_action{};
 };
 
-std::string_view status_word(CheckLevel level) {
+DoctorCheckStatus status_of(CheckLevel level) {
   switch (level) {
     case CheckLevel::ok:
-      return "ok";
+      return DoctorCheckStatus::ok;
     case CheckLevel::warn:
-      return "warn";
+      return DoctorCheckStatus::warn;
     case CheckLevel::fail:
     case CheckLevel::error:
       break;
   }
-  return "fail";
+  return DoctorCheckStatus::fail;
 }
 
 output::CommandOutcome outcome_of(CheckLevel level) {
@@ -262,14 +262,14 @@ output::DispatchResult DoctorFamily::run(const DoctorArgs&, const RunContext& co
                   .source = report_source(config)};
   for (const EvaluatedCheck& check : checks) {
     worst = std::max(worst, check.level);
-    view.checks.push_back({check.name, std::string(status_word(check.level)), check.detail});
+    view.checks.push_back({check.name, status_of(check.level), check.detail});
     if (check.next_action &&
         std::ranges::find(view.actions, *check.next_action) == view.actions.end()) {
       view.actions.push_back(*check.next_action);
     }
   }
   view.ok = worst == CheckLevel::ok;
-  view.state = status_word(worst);
+  view.state = status_of(worst);
   return output::CommandOutput{Doctor{std::move(view)}, outcome_of(worst)};
 }
 

@@ -7,20 +7,29 @@
 
 #include "commands/account/account_views.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/json/word_enum.hpp"
 
 namespace fenwold::commands::doctor {
+
+enum class DoctorCheckStatus { ok, warn, fail };
+inline constexpr platform::json::EnumWords<DoctorCheckStatus, 3> doctor_check_status_words{{
+    {DoctorCheckStatus::ok, "ok"},
+    {DoctorCheckStatus::warn, "warn"},
+    {DoctorCheckStatus::fail, "fail"},
+}};
+static_assert(platform::json::rows_are_distinct(doctor_check_status_words));
 
 // One finding of `doctor`.
 struct DoctorCheckView {
   std::string name{};
-  std::string status{};  // "ok", "warn" or "fail"
+  DoctorCheckStatus status{};
   std::string detail{};
 };
 
 // Whether this machine is ready to use the client.
 struct DoctorView {
   bool ok = false;
-  std::string state{};  // the worst status: "ok", "warn" or "fail"
+  DoctorCheckStatus state{};  // the worst status
   commands::account::AccountResolutionView account_resolution{};
   std::vector<DoctorCheckView> checks{};
   std::string source{};
@@ -30,6 +39,11 @@ struct DoctorView {
 }  // namespace fenwold::commands::doctor
 
 namespace fenwold::platform::json {
+
+template <>
+struct Codec<commands::doctor::DoctorCheckStatus>
+    : WordEnumCodec<commands::doctor::DoctorCheckStatus,
+                    commands::doctor::doctor_check_status_words> {};
 
 template <>
 struct RecordSchema<commands::doctor::DoctorCheckView> {

@@ -101,10 +101,6 @@ Rendered AlternativeForm<commands::rpc::RpcSessions>::render(
 namespace fenwold::commands::rpc {
 namespace {
 
-bool counts_as_ready(std::string_view status) {
-  return status == "ok" || status == "ready" || status == "healthy";
-}
-
 // "Name: detail", or the name alone when the detail is blank.
 std::string doctor_item(const commands::doctor::DoctorCheckView& check) {
   const std::string label = output::humanize_machine_label(check.name);
@@ -123,7 +119,7 @@ Rendered AlternativeForm<commands::doctor::Doctor>::render(
   std::vector<std::string> ready;
   std::vector<std::string> attention;
   for (const commands::doctor::DoctorCheckView& check : view.checks) {
-    (commands::rpc::counts_as_ready(check.status) ? ready : attention)
+    (check.status == commands::doctor::DoctorCheckStatus::ok ? ready : attention)
         .push_back(commands::rpc::doctor_item(check));
   }
   Rendered step =
