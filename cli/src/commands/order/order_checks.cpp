@@ -62,7 +62,7 @@ void check_items(const OrderDraft& order, std::vector<OrderIssueView>& issues) {
 
 OrderJobView recorded_job_view(std::string job_id, const OrderDraftSubmission& record) {
   return {.job_id = std::move(job_id),
-          .state = record.state.value_or("recorded"),
+          .state = record.state ? OrderJobStatus::of_word(*record.state) : OrderJobState::recorded,
           .command = record.command,
           .signer_mode = record.signer_mode,
           .signer_session_id = record.signer_session_id,
@@ -77,18 +77,18 @@ OrderJobView live_job_view(const fenwold::config::RuntimeConfig& config, std::st
     const commands::job::DaemonFailure failure =
         commands::job::classify_daemon_failure(found.error().kind());
     return {.job_id = std::move(job_id),
-            .state = std::string(commands::job::word_of(failure.state)),
+            .state = commands::job::as_view_state<OrderJobState>(failure.state),
             .reason = found.error().message()};
   }
   if (!*found) {
     OrderJobView view = recorded_job_view(std::move(job_id), record);
-    view.state = "missing";
+    view.state = OrderJobState::missing;
     view.reason = "recorded job id was not found in fenwoldd";
     return view;
   }
   const services::daemon::JobDetailView& daemon_job = **found;
   return {.job_id = std::move(job_id),
-          .state = daemon_job.state,
+          .state = OrderJobStatus::of_word(daemon_job.state),
           .command = daemon_job.command,
           .signer_mode = daemon_job.signer,
           .signer_session_id = daemon_job.signer_session_id,

@@ -48,7 +48,8 @@ output::Rendered render_order_issues(output::OutputBuffer& buffer,
 }
 
 output::Rendered render_order_job(output::OutputBuffer& buffer, const OrderJobView& job) {
-  std::vector<output::OwnedPairRow> rows{{"job id", job.job_id}, {"state", job.state}};
+  std::vector<output::OwnedPairRow> rows{{"job id", job.job_id},
+                                         {"state", std::string(output::word_of(job.state))}};
   push_present(rows, "command", job.command);
   push_present(rows, "signer mode", job.signer_mode);
   push_present(rows, "signer session", job.signer_session_id);
@@ -190,7 +191,8 @@ Rendered AlternativeForm<commands::order::OrderList>::render(
                             commands::order::listing_cell(row.listing_lookup, row.listing_addr),
                             std::string(platform::json::word_of(row.state)),
                             output::yes_no(row.ready_for_submit),
-                            row.job ? row.job->state : "", format_timestamp(row.updated_at_unix)});
+                            row.job ? std::string(output::word_of(row.job->state)) : "",
+                            format_timestamp(row.updated_at_unix)});
     }
     if (step) step = render_table(buffer, table);
     if (step) step = buffer.append("\n");
@@ -213,7 +215,7 @@ Rendered AlternativeForm<commands::order::OrderHistory>::render(
     for (const commands::order::OrderHistoryEntryView& entry : view.orders) {
       table.rows.push_back(
           {entry.id, commands::order::listing_cell(entry.listing_lookup, entry.listing_addr),
-           entry.state, entry.job ? entry.job->job_id : "",
+           std::string(output::word_of(entry.state)), entry.job ? entry.job->job_id : "",
            entry.submitted_at_unix ? format_timestamp(*entry.submitted_at_unix) : "",
            format_timestamp(entry.updated_at_unix)});
     }

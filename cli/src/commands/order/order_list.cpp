@@ -81,7 +81,8 @@ OrderHistoryEntryView history_entry(const fenwold::config::RuntimeConfig& config
   if (auto snapshot = resolve_order_workflow_snapshot(config, document.order.order_id)) {
     workflow = std::move(*snapshot);
   }
-  std::string state = preferred_order_state(job ? job->state : "recorded", workflow);
+  OrderJobStatus state =
+      preferred_order_state(job ? job->state : OrderJobState::recorded, workflow);
   return {.id = document.order.order_id,
           .state = std::move(state),
           .listing_lookup = std::move(document.listing_lookup),
@@ -152,7 +153,7 @@ std::expected<OrderHistoryView, output::RuntimeError> history(
   });
   view.count = view.orders.size();
   const bool failing = std::ranges::any_of(view.orders, [](const auto& entry) {
-    return entry.state == "unavailable" || entry.state == "error";
+    return entry.state.own == OrderJobState::unavailable || entry.state.own == OrderJobState::error;
   });
   if (view.orders.empty()) {
     view.state = OrderListState::empty;

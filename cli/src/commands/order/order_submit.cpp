@@ -86,7 +86,7 @@ OrderSubmitView accepted_view(const LoadedOrderDraft& draft, const OrderSubmitAr
   view.signer_mode = answer.signer_mode;
   view.signer_session_id = answer.signer_session_id;
   view.job = OrderJobView{.job_id = answer.job_id,
-                          .state = answer.job_status,
+                          .state = OrderJobStatus::of_word(answer.job_status),
                           .command = std::string(submit_command),
                           .signer_mode = answer.signer_mode,
                           .signer_session_id = answer.signer_session_id,
@@ -209,7 +209,7 @@ std::expected<OrderSubmitView, output::RuntimeError> submit(
     view.reason = "dry run requested; daemon order submission skipped";
     view.dry_run = true;
     view.job = OrderJobView{.job_id = "not_submitted",
-                            .state = "not_submitted",
+                            .state = OrderJobState::not_submitted,
                             .command = std::string(submit_command),
                             .signer_mode = signer_mode_text(config.signer),
                             .requested_signer_session_id = args.signer_session_id};

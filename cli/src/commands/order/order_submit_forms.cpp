@@ -64,8 +64,8 @@ output::Rendered render_order_submit_section(output::OutputBuffer& buffer,
 }
 
 output::Rendered render_submit_job(output::OutputBuffer& buffer, const OrderJobView& job) {
-  std::vector<output::FieldRow> rows{{"Job", job.job_id},
-                                     {"State", output::humanize_machine_label(job.state)}};
+  std::vector<output::FieldRow> rows{
+      {"Job", job.job_id}, {"State", output::humanize_machine_label(output::word_of(job.state))}};
   output::push_row(rows, "Event", job.event_id);
   output::Rendered step = buffer.append("\nJob\n");
   if (step) step = output::render_field_rows(buffer, rows);

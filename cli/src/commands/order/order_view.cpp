@@ -37,9 +37,12 @@ std::optional<std::string> workflow_order_status(const std::optional<OrderWorkfl
   return std::nullopt;
 }
 
-std::string preferred_order_state(std::string state,
-                                  const std::optional<OrderWorkflowView>& workflow) {
-  return workflow_order_status(workflow).value_or(std::move(state));
+OrderJobStatus preferred_order_state(OrderJobStatus state,
+                                     const std::optional<OrderWorkflowView>& workflow) {
+  if (const std::optional<std::string> status = workflow_order_status(workflow)) {
+    return OrderJobStatus::of_word(*status);
+  }
+  return state;
 }
 
 std::vector<std::string> actions_for_document(const LoadedOrderDraft& draft,

@@ -22,8 +22,8 @@ std::optional<std::string> workflow_order_status(const std::optional<OrderWorkfl
 
 // The worker's status word when it is an order status name, else `state`
 // unchanged.
-std::string preferred_order_state(std::string state,
-                                  const std::optional<OrderWorkflowView>& workflow);
+OrderJobStatus preferred_order_state(OrderJobStatus state,
+                                     const std::optional<OrderWorkflowView>& workflow);
 
 // The edit line, "fenwold account new" without a buyer, and "fenwold order
 // get {id}" once when the draft lacks items or an item has an issue.

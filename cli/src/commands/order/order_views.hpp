@@ -27,10 +27,27 @@ struct OrderIssueView {
   std::string message{};
 };
 
+// What this client knows of a draft's job when the daemon gave no status:
+// not submitted (a dry run), only recorded in the draft, not found in the
+// daemon, or the daemon could not be asked.
+enum class OrderJobState { not_submitted, recorded, missing, unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<OrderJobState, 6> order_job_state_words{{
+    {OrderJobState::not_submitted, "not_submitted"},
+    {OrderJobState::recorded, "recorded"},
+    {OrderJobState::missing, "missing"},
+    {OrderJobState::unconfigured, "unconfigured"},
+    {OrderJobState::unavailable, "unavailable"},
+    {OrderJobState::error, "error"},
+}};
+static_assert(platform::json::rows_are_distinct(order_job_state_words));
+
+// One of those, or the daemon's job status as it answered.
+using OrderJobStatus = output::OwnOrReportedState<OrderJobState>;
+
 // The daemon bridge job recorded for a submitted draft.
 struct OrderJobView {
   std::string job_id{};
-  std::string state{};
+  OrderJobStatus state{};
   std::optional<std::string> command{};
   std::optional<std::string> signer_mode{};
   std::optional<std::string> signer_session_id{};
@@ -178,7 +195,7 @@ struct OrderListView {
 // One submitted draft of `order history`; also its NDJSON line.
 struct OrderHistoryEntryView {
   std::string id{};
-  std::string state{};
+  OrderJobStatus state{};  // the worker's order status when it has one
   std::optional<std::string> listing_lookup{};
   std::optional<std::string> listing_addr{};
   std::optional<std::string> buyer_account_id{};
@@ -350,6 +367,9 @@ namespace fenwold::platform::json {
 template <>
 struct Codec<commands::order::OrderNewState>
     : WordEnumCodec<commands::order::OrderNewState, commands::order::order_new_state_words> {};
+template <>
+struct Codec<commands::order::OrderJobState>
+    : WordEnumCodec<commands::order::OrderJobState, commands::order::order_job_state_words> {};
 template <>
 struct Codec<commands::order::OrderDraftState>
     : WordEnumCodec<commands::order::OrderDraftState, commands::order::order_draft_state_words> {};

@@ -150,7 +150,7 @@ TEST_F(SubmissionJobView, WithoutATokenShowsTheRecordAndAsksNobody) {
   auto job = submission_job_view(config_, document_, true);
   ASSERT_TRUE(job);
   EXPECT_EQ(job->job_id, "job-1");
-  EXPECT_EQ(job->state, "recorded");
+  EXPECT_EQ(output::word_of(job->state), "recorded");
   EXPECT_EQ(job->command, std::optional<std::string>("order.submit"));
   EXPECT_EQ(job->event_id, std::optional<std::string>("e1"));
   EXPECT_TRUE(daemon_->received().empty());
@@ -159,7 +159,7 @@ TEST_F(SubmissionJobView, WithoutATokenShowsTheRecordAndAsksNobody) {
 TEST_F(SubmissionJobView, WithTheLookupOffNeverAsksTheDaemon) {
   config_.rpc.bearer_token = fenwold::config::BearerToken("test-bridge-token");
   document_.submission->state = "published";
-  EXPECT_EQ(submission_job_view(config_, document_, false)->state, "published");
+  EXPECT_EQ(output::word_of(submission_job_view(config_, document_, false)->state), "published");
   EXPECT_TRUE(daemon_->received().empty());
 }
 
@@ -167,7 +167,7 @@ TEST_F(SubmissionJobView, AJobTheDaemonForgotIsMissingWithTheRecordedFields) {
   config_.rpc.bearer_token = fenwold::config::BearerToken("test-bridge-token");
   auto job = submission_job_view(config_, document_, true);
   ASSERT_TRUE(job);
-  EXPECT_EQ(job->state, "missing");
+  EXPECT_EQ(output::word_of(job->state), "missing");
   EXPECT_EQ(job->reason, std::optional<std::string>("recorded job id was not found in fenwoldd"));
   EXPECT_EQ(job->signer_mode, std::optional<std::string>("nip46"));
   EXPECT_EQ(job->event_id, std::optional<std::string>("e1"));
@@ -178,7 +178,7 @@ TEST_F(SubmissionJobView, AnUnreachableDaemonIsUnavailableWithItsError) {
   config_.rpc.url = "http://127.0.0.1:1/";
   auto job = submission_job_view(config_, document_, true);
   ASSERT_TRUE(job);
-  EXPECT_EQ(job->state, "unavailable");
+  EXPECT_EQ(output::word_of(job->state), "unavailable");
   EXPECT_TRUE(job->reason->starts_with("failed to reach daemon rpc at")) << *job->reason;
   EXPECT_EQ(job->event_id, std::nullopt);
 }
@@ -200,10 +200,14 @@ TEST(OrderPreferredState, OnlyTheTenStatusNamesWin) {
   const auto with = [](std::string state) {
     return std::optional<OrderWorkflowView>(OrderWorkflowView{.state = state});
   };
-  EXPECT_EQ(preferred_order_state("submitted", with("declined")), "declined");
-  EXPECT_EQ(preferred_order_state("submitted", with("Declined")), "submitted");
-  EXPECT_EQ(preferred_order_state("submitted", with("unconfigured")), "submitted");
-  EXPECT_EQ(preferred_order_state("submitted", std::nullopt), "submitted");
+  const auto preferred = [](const std::optional<OrderWorkflowView>& workflow) {
+    return std::string(
+        output::word_of(preferred_order_state(OrderJobStatus::of_word("submitted"), workflow)));
+  };
+  EXPECT_EQ(preferred(with("declined")), "declined");
+  EXPECT_EQ(preferred(with("Declined")), "submitted");
+  EXPECT_EQ(preferred(with("unconfigured")), "submitted");
+  EXPECT_EQ(preferred(std::nullopt), "submitted");
 }
 
 }  // namespace

@@ -21,7 +21,10 @@ std::string human(typename Alternative::view_type view,
   return human_output(output, verbosity).value();
 }
 
-commands::order::OrderJobView bare_job() { return {.job_id = "job-1", .state = "published"}; }
+const commands::order::OrderJobStatus published =
+    commands::order::OrderJobStatus::of_word("published");
+
+commands::order::OrderJobView bare_job() { return {.job_id = "job-1", .state = published}; }
 
 commands::order::OrderWorkflowView accepted_workflow() {
   return {.state = "accepted",
@@ -96,7 +99,7 @@ TEST(OrderDraftForms, ListAndHistoryShowTheJobStateAndTheJobIdInTheirJobColumns)
                                                 "1 invalid order draft file skipped while building "
                                                 "history"};
   history.orders.push_back({.id = "ord_1",
-                            .state = "declined",
+                            .state = commands::order::OrderJobStatus::of_word("declined"),
                             .listing_addr = "30402:ab:L",
                             .updated_at_unix = 0,
                             .job = bare_job()});
@@ -189,7 +192,7 @@ TEST(OrderSubmitForms, AnAcceptedRequestShowsItsJobAndIsOneLineWhenQuiet) {
   commands::order::OrderSubmitView view = submit_view("deduplicated");
   view.deduplicated = true;
   view.job =
-      commands::order::OrderJobView{.job_id = "job-1", .state = "published", .event_id = "e1"};
+      commands::order::OrderJobView{.job_id = "job-1", .state = published, .event_id = "e1"};
   view.actions = {"fenwold order watch ord_1", "fenwold job get job-1", "fenwold order history"};
   EXPECT_EQ(
       human<commands::order::OrderSubmit>(view),
@@ -242,7 +245,7 @@ TEST(OrderWatchForms, FramesShowTheirRowsAndOnlyTheLastIsTerminal) {
 
 TEST(OrderWatchForms, SubmitAndWatchShowTheSubmitStateSecondAndTheWatchsNextSteps) {
   commands::order::OrderSubmitView submit = submit_view("published");
-  submit.job = commands::order::OrderJobView{.job_id = "job-1", .state = "published"};
+  submit.job = commands::order::OrderJobView{.job_id = "job-1", .state = published};
   submit.actions = {"fenwold order watch ord_1"};
   const commands::order::OrderSubmitWatchView view{
       .submit = submit,
