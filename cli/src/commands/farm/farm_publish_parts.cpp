@@ -135,7 +135,7 @@ FarmPublishComponentView preview_component(std::string_view method, std::uint32_
   };
   if (args.print_job) {
     component.job = FarmPublishJobView{.rpc_method = std::string(method),
-                                       .state = "not_submitted",
+                                       .state = FarmPublishComponentState::not_submitted,
                                        .idempotency_key = key,
                                        .requested_signer_session_id = args.signer_session_id};
   }
@@ -173,7 +173,7 @@ FarmPublishComponentView result_component(std::string_view method, std::uint32_t
   };
   if (args.print_job) {
     component.job = FarmPublishJobView{.rpc_method = std::string(method),
-                                       .state = std::string(output::word_of(state)),
+                                       .state = state,
                                        .job_id = result.job_id,
                                        .idempotency_key = result.idempotency_key,
                                        .requested_signer_session_id = args.signer_session_id,
@@ -212,7 +212,7 @@ FarmPublishComponentView daemon_error_component(
   FarmPublishComponentView component =
       failed_component(farm_publish_method, farm_event_kind, key, args, preview, failure);
   if (component.job) {
-    component.job->state = std::string(commands::job::word_of(failure.state));
+    component.job->state = commands::job::as_view_state<FarmPublishComponentState>(failure.state);
   }
   return component;
 }

@@ -16,27 +16,6 @@
 // and one for the farm record (kind 30340).
 namespace fenwold::commands::farm {
 
-// The daemon job of one component, shown with --print-job.
-struct FarmPublishJobView {
-  std::string rpc_method{};
-  std::string state{};  // "not_submitted" for a preview, else the component's state
-  std::optional<std::string> job_id{};
-  std::optional<std::string> idempotency_key{};
-  std::optional<std::string> requested_signer_session_id{};
-  std::optional<std::string> signer_mode{};
-  std::optional<std::string> signer_session_id{};
-};
-
-// An unsigned event as sent or as it would be sent, shown with --print-event.
-struct FarmPublishEventView {
-  std::uint32_t kind = 0;
-  std::string author{};  // hex public key
-  std::string content{};
-  std::vector<std::vector<std::string>> tags{};
-  std::optional<std::string> event_id{};
-  std::optional<std::string> event_addr{};  // "{kind}:{author}:{d tag}" for the farm record
-};
-
 // How a component stood when it reports no job status of the daemon's;
 // failed: the daemon's job failed before relay delivery completed.
 enum class FarmPublishComponentState {
@@ -59,6 +38,27 @@ inline constexpr platform::json::EnumWords<FarmPublishComponentState, 6>
 static_assert(platform::json::rows_are_distinct(farm_publish_component_state_words));
 
 using FarmPublishComponentStatus = output::OwnOrReportedState<FarmPublishComponentState>;
+
+// The daemon job of one component, shown with --print-job.
+struct FarmPublishJobView {
+  std::string rpc_method{};
+  FarmPublishComponentStatus state{};  // not submitted for a preview, else the component's
+  std::optional<std::string> job_id{};
+  std::optional<std::string> idempotency_key{};
+  std::optional<std::string> requested_signer_session_id{};
+  std::optional<std::string> signer_mode{};
+  std::optional<std::string> signer_session_id{};
+};
+
+// An unsigned event as sent or as it would be sent, shown with --print-event.
+struct FarmPublishEventView {
+  std::uint32_t kind = 0;
+  std::string author{};  // hex public key
+  std::string content{};
+  std::vector<std::vector<std::string>> tags{};
+  std::optional<std::string> event_id{};
+  std::optional<std::string> event_addr{};  // "{kind}:{author}:{d tag}" for the farm record
+};
 
 struct FarmPublishComponentView {
   FarmPublishComponentStatus state{};

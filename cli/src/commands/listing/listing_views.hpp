@@ -82,10 +82,24 @@ struct ListingValidateView {
   std::vector<std::string> actions{};
 };
 
+// A job that was never sent: a dry run, or why the daemon was not reached.
+enum class ListingMutationJobState { not_submitted, unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<ListingMutationJobState, 4>
+    listing_mutation_job_state_words{{
+        {ListingMutationJobState::not_submitted, "not_submitted"},
+        {ListingMutationJobState::unconfigured, "unconfigured"},
+        {ListingMutationJobState::unavailable, "unavailable"},
+        {ListingMutationJobState::error, "error"},
+    }};
+static_assert(platform::json::rows_are_distinct(listing_mutation_job_state_words));
+
+// One of those, or the daemon's job status as it answered.
+using ListingMutationJobStatus = output::OwnOrReportedState<ListingMutationJobState>;
+
 // The daemon job as the command saw it.
 struct ListingMutationJobView {
   std::string rpc_method{};  // "bridge.listing.publish"
-  std::string state{};       // "not_submitted", or the job status
+  ListingMutationJobStatus state{};
   std::optional<std::string> job_id{};
   std::optional<std::string> idempotency_key{};
   std::optional<std::string> requested_signer_session_id{};
@@ -176,6 +190,11 @@ template <>
 struct Codec<commands::listing::ListingValidateState>
     : WordEnumCodec<commands::listing::ListingValidateState,
                     commands::listing::listing_validate_state_words> {};
+template <>
+struct Codec<commands::listing::ListingMutationJobState>
+    : WordEnumCodec<commands::listing::ListingMutationJobState,
+                    commands::listing::listing_mutation_job_state_words> {};
+
 template <>
 struct Codec<commands::listing::ListingMutationState>
     : WordEnumCodec<commands::listing::ListingMutationState,

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "commands/job/daemon_failure.hpp"
 #include "commands/listing/authoring.hpp"
 #include "commands/listing/draft_canonical.hpp"
 #include "commands/signer/actor_write_authority.hpp"
@@ -15,6 +16,7 @@ namespace fenwold::commands::listing {
 
 namespace {
 
+using commands::job::DaemonFailureState;
 using output::RuntimeError;
 using services::daemon::DaemonRpcError;
 
@@ -50,9 +52,10 @@ ListingMutationView base_view(const cli::ListingMutationArgs& args, ListingOpera
 
 // The job as it stood when nothing reached the daemon, or it refused.
 ListingMutationJobView unsent_job(const fenwold::config::RuntimeConfig& config,
-                                  const cli::ListingMutationArgs& args, std::string_view state) {
+                                  const cli::ListingMutationArgs& args,
+                                  ListingMutationJobState state) {
   return {.rpc_method = std::string(publish_method),
-          .state = std::string(state),
+          .state = state,
           .idempotency_key = args.idempotency_key,
           .requested_signer_session_id = args.signer_session_id,
           .signer_mode = signer_mode_word(config)};
@@ -111,34 +114,43 @@ ListingMutationView dry_run_view(const fenwold::config::RuntimeConfig& config,
   view.dry_run = true;
   view.event_addr = prepared.listing_addr;
   view.reason = "dry run requested; daemon publish skipped";
-  if (args.print_job) view.job = unsent_job(config, args, "not_submitted");
+  if (args.print_job) view.job = unsent_job(config, args, ListingMutationJobState::not_submitted);
   if (args.print_event) view.event = prepared.preview;
   view.actions = {
       fmt::format("fenwold listing {} {}", operation_label(operation), args.file.string())};
   return view;
 }
 
-// The state and next steps of a refused daemon call, by the error's kind.
-void classify_daemon_error(ListingMutationView& view, DaemonRpcError::Kind kind) {
+// The failure of a refused daemon call, by the error's kind, with its next
+// steps.
+DaemonFailureState classify_daemon_error(ListingMutationView& view, DaemonRpcError::Kind kind) {
   switch (kind) {
     case DaemonRpcError::Kind::Unconfigured:
     case DaemonRpcError::Kind::Unauthorized:
     case DaemonRpcError::Kind::MethodNotFound:
-      view.state = ListingMutationState::unconfigured;
       view.actions = {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
                       "start fenwoldd with bridge ingress enabled"};
-      return;
+      return DaemonFailureState::unconfigured;
     case DaemonRpcError::Kind::Unavailable:
-      view.state = ListingMutationState::unavailable;
       view.actions = {"start fenwoldd and verify the rpc url"};
-      return;
+      return DaemonFailureState::unavailable;
     case DaemonRpcError::Kind::JobNotFound:
     case DaemonRpcError::Kind::Unexpected:
     case DaemonRpcError::Kind::Rejected:
       break;
   }
-  view.state = ListingMutationState::error;
   view.actions = {"inspect the daemon rpc response contract"};
+  return DaemonFailureState::error;
+}
+
+// The run stops in the failure's state, and so does its unsent job.
+void stop_at(ListingMutationView& view, DaemonFailureState failure,
+             const fenwold::config::RuntimeConfig& config, const cli::ListingMutationArgs& args) {
+  view.state = commands::job::as_view_state<ListingMutationState>(failure);
+  if (args.print_job) {
+    view.job = unsent_job(config, args,
+                          commands::job::as_view_state<ListingMutationJobState>(failure));
+  }
 }
 
 ListingMutationView daemon_error_view(const fenwold::config::RuntimeConfig& config,
@@ -146,9 +158,8 @@ ListingMutationView daemon_error_view(const fenwold::config::RuntimeConfig& conf
                                       ListingOperation operation, const PreparedListing& prepared,
                                       const DaemonRpcError& error) {
   ListingMutationView view = base_view(args, operation, prepared);
-  classify_daemon_error(view, error.kind());
+  stop_at(view, classify_daemon_error(view, error.kind()), config, args);
   view.reason = error.message();
-  if (args.print_job) view.job = unsent_job(config, args, output::word_of(view.state));
   if (args.print_event) view.event = prepared.preview;
   return view;
 }
@@ -159,16 +170,15 @@ ListingMutationView binding_error_view(const fenwold::config::RuntimeConfig& con
                                        const commands::signer::ActorWriteAuthorityError& error) {
   ListingMutationView view = base_view(args, operation, prepared);
   if (error.kind() == commands::signer::ActorWriteAuthorityError::Kind::Unavailable) {
-    view.state = ListingMutationState::unavailable;
+    stop_at(view, DaemonFailureState::unavailable, config, args);
     view.actions = {"fenwold sirl status",
                     "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"};
   } else {
-    view.state = ListingMutationState::unconfigured;
+    stop_at(view, DaemonFailureState::unconfigured, config, args);
     view.actions = {"fenwold --signer sirl signer status", "fenwold rpc sessions"};
   }
   view.reason = error.message();
   view.signer_mode = signer_mode_word(config);
-  if (args.print_job) view.job = unsent_job(config, args, output::word_of(view.state));
   if (args.print_event) view.event = prepared.preview;
   return view;
 }
@@ -192,7 +202,7 @@ ListingMutationView published_view(const cli::ListingMutationArgs& args, Listing
   view.event_addr = reply.event_addr.value_or(prepared.listing_addr);
   if (args.print_job) {
     view.job = ListingMutationJobView{.rpc_method = std::string(publish_method),
-                                      .state = reply.job_status,
+                                      .state = ListingMutationJobStatus::of_word(reply.job_status),
                                       .job_id = reply.job_id,
                                       .idempotency_key = reply.idempotency_key,
                                       .requested_signer_session_id = args.signer_session_id,

@@ -156,7 +156,7 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
                                  "start fenwoldd with bridge ingress enabled"}));
   EXPECT_EQ(word(session.profile.state), "unconfigured");
   EXPECT_EQ(session.profile.reason, "no token");
-  EXPECT_EQ(session.profile.job->state, "not_submitted");
+  EXPECT_EQ(output::word_of(session.profile.job->state), "not_submitted");
   EXPECT_EQ(word(session.farm.state), "not_submitted");
   EXPECT_EQ(session.farm.reason, "not submitted");
   EXPECT_EQ(session.requested_signer_session_id, "s1");
@@ -224,7 +224,7 @@ TEST(FarmPublishParts, ResultsBecomeComponents) {
       printing, "k:farm", DaemonRpcError(DaemonRpcError::Kind::Unavailable, "down"), preview);
   EXPECT_EQ(word(error.state), "unavailable");
   EXPECT_EQ(error.reason, "down");
-  EXPECT_EQ(error.job->state, "unavailable");
+  EXPECT_EQ(output::word_of(error.job->state), "unavailable");
   EXPECT_EQ(error.idempotency_key, "k:farm");
 
   const struct {
