@@ -63,7 +63,7 @@ output::Rendered render_order_job(output::OutputBuffer& buffer, const OrderJobVi
 
 output::Rendered render_order_workflow(output::OutputBuffer& buffer,
                                        const OrderWorkflowView& workflow) {
-  std::vector<output::OwnedPairRow> rows{{"state", workflow.state},
+  std::vector<output::OwnedPairRow> rows{{"state", std::string(output::word_of(workflow.state))},
                                          {"order id", workflow.order_id}};
   push_present(rows, "listing addr", workflow.listing_addr);
   push_present(rows, "validated listing event", workflow.validated_listing_event_id);

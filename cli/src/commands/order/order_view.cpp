@@ -30,11 +30,13 @@ bool draft_exists(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> workflow_order_status(const std::optional<OrderWorkflowView>& workflow) {
-  if (workflow && std::ranges::find(fenwold_events::trade::order_status_names, workflow->state) !=
-                      fenwold_events::trade::order_status_names.end()) {
-    return workflow->state;
+  if (!workflow) return std::nullopt;
+  const std::string_view status = output::word_of(workflow->state);
+  if (std::ranges::find(fenwold_events::trade::order_status_names, status) ==
+      fenwold_events::trade::order_status_names.end()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return std::string(status);
 }
 
 OrderJobStatus preferred_order_state(OrderJobStatus state,

@@ -57,9 +57,21 @@ struct OrderJobView {
   std::optional<std::string> reason{};
 };
 
+// Why the worker's record of an order could not be read.
+enum class OrderWorkflowState { unconfigured, unavailable, error };
+inline constexpr platform::json::EnumWords<OrderWorkflowState, 3> order_workflow_state_words{{
+    {OrderWorkflowState::unconfigured, "unconfigured"},
+    {OrderWorkflowState::unavailable, "unavailable"},
+    {OrderWorkflowState::error, "error"},
+}};
+static_assert(platform::json::rows_are_distinct(order_workflow_state_words));
+
+// One of those, or the order status the worker stored.
+using OrderWorkflowStatus = output::OwnOrReportedState<OrderWorkflowState>;
+
 // The trade workflow worker's record of an order.
 struct OrderWorkflowView {
-  std::string state{};  // an order status name, or "unconfigured", "unavailable", "error"
+  OrderWorkflowStatus state{};
   std::string source{};
   std::string order_id{};
   std::optional<std::string> listing_addr{};
@@ -367,6 +379,10 @@ namespace fenwold::platform::json {
 template <>
 struct Codec<commands::order::OrderNewState>
     : WordEnumCodec<commands::order::OrderNewState, commands::order::order_new_state_words> {};
+template <>
+struct Codec<commands::order::OrderWorkflowState>
+    : WordEnumCodec<commands::order::OrderWorkflowState,
+                    commands::order::order_workflow_state_words> {};
 template <>
 struct Codec<commands::order::OrderJobState>
     : WordEnumCodec<commands::order::OrderJobState, commands::order::order_job_state_words> {};

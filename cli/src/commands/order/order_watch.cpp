@@ -57,9 +57,9 @@ void settle(const fenwold::config::RuntimeConfig& config, const platform::clock:
     view.source = std::string(workflow_source);
     view.reason = verdict.error().message;
     view.workflow =
-        workflow_error_view(draft, verdict.error().state_word(), verdict.error().message);
+        workflow_error_view(draft, verdict.error().state(), verdict.error().message);
   } else if (*verdict) {
-    view.state = OrderWatchStatus::of_word((*verdict)->state);
+    view.state = OrderWatchStatus::of_word(output::word_of((*verdict)->state));
     view.source = std::string(workflow_source);
     view.workflow = std::move(**verdict);
   }
@@ -71,9 +71,9 @@ bool job_state_allows_workflow_verification(std::string_view state) {
   return std::ranges::find(unverifiable_states, state) == unverifiable_states.end();
 }
 
-OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft, std::string_view state,
+OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft, OrderWorkflowState state,
                                       std::string message) {
-  return {.state = std::string(state),
+  return {.state = state,
           .source = std::string(workflow_source),
           .order_id = draft.document.order.order_id,
           .listing_addr = non_empty_string(draft.document.order.listing_addr),

@@ -27,7 +27,7 @@ OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft, std::uint64
                                       std::string job_id, std::vector<OrderWatchFrameView> frames,
                                       const services::daemon::DaemonRpcError& error);
 
-OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft, std::string_view state,
+OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft, OrderWorkflowState state,
                                       std::string message);
 
 // False for "error", "failed", "missing", "unavailable" and "unconfigured".

@@ -121,7 +121,7 @@ boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
       co_return failure(Kind::Error, std::move(observed).error());
     }
     if (*observed) {
-      if (is_terminal((*observed)->state)) {
+      if (is_terminal(output::word_of((*observed)->state))) {
         co_return co_await stop_with(std::move(handle), std::move(*observed));
       }
       last = std::move(*observed);
@@ -130,7 +130,7 @@ boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
       std::string message =
           last ? fmt::format("workflow state did not reach a terminal value within {}; last "
                              "observed workflow state was `{}`",
-                             time_limit_text, last->state)
+                             time_limit_text, output::word_of(last->state))
                : fmt::format("workflow state did not appear within {} at {}", time_limit_text,
                              shown_path(context.state_path));
       co_return co_await stop_with(std::move(handle),
@@ -143,16 +143,16 @@ boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
 
 }  // namespace
 
-std::string_view WorkflowResolutionError::state_word() const {
+OrderWorkflowState WorkflowResolutionError::state() const {
   switch (kind) {
     case Kind::Unconfigured:
-      return "unconfigured";
+      return OrderWorkflowState::unconfigured;
     case Kind::Unavailable:
-      return "unavailable";
+      return OrderWorkflowState::unavailable;
     case Kind::Error:
       break;
   }
-  return "error";
+  return OrderWorkflowState::error;
 }
 
 std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_workflow_context(
@@ -216,7 +216,7 @@ std::expected<std::optional<OrderWorkflowView>, std::string> load_order_workflow
   }
   std::optional<std::string> listing_addr = string_member(*entry, "listing_addr");
   std::optional<std::string> validated = validated_event_id(*state, listing_addr);
-  return OrderWorkflowView{.state = std::move(*status),
+  return OrderWorkflowView{.state = OrderWorkflowStatus::of_word(*status),
                            .source = std::string(workflow_source),
                            .order_id = std::string(order_id),
                            .listing_addr = std::move(listing_addr),
@@ -265,7 +265,7 @@ WorkflowResult wait_for_order_workflow_truth(const fenwold::config::RuntimeConfi
   if (!known) {
     return failure(Kind::Error, std::move(known).error());
   }
-  if (*known && is_terminal((*known)->state)) {
+  if (*known && is_terminal(output::word_of((*known)->state))) {
     return std::move(*known);
   }
   auto identity = ulvo::identity::load_service_identity((*context)->identity_path, false);

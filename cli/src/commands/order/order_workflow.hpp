@@ -34,7 +34,8 @@ struct WorkflowResolutionError {
   Kind kind;
   std::string message;
 
-  std::string_view state_word() const;
+  // The worker's record as this failure leaves it.
+  OrderWorkflowState state() const;
 };
 
 using WorkflowResult = std::expected<std::optional<OrderWorkflowView>, WorkflowResolutionError>;

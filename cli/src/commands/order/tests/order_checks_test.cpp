@@ -198,7 +198,8 @@ TEST(OrderActions, SuggestTheEditLineThenWhatIsMissing) {
 
 TEST(OrderPreferredState, OnlyTheTenStatusNamesWin) {
   const auto with = [](std::string state) {
-    return std::optional<OrderWorkflowView>(OrderWorkflowView{.state = state});
+    return std::optional<OrderWorkflowView>(
+        OrderWorkflowView{.state = OrderWorkflowStatus::of_word(state)});
   };
   const auto preferred = [](const std::optional<OrderWorkflowView>& workflow) {
     return std::string(

@@ -27,7 +27,7 @@ const commands::order::OrderJobStatus published =
 commands::order::OrderJobView bare_job() { return {.job_id = "job-1", .state = published}; }
 
 commands::order::OrderWorkflowView accepted_workflow() {
-  return {.state = "accepted",
+  return {.state = commands::order::OrderWorkflowStatus::of_word("accepted"),
           .source = std::string(workflow_label),
           .order_id = "ord_1",
           .root_event_id = "e1"};

@@ -193,7 +193,7 @@ TEST_F(WorkflowTest, TheStateFileIsReadAsGenericJson) {
       "validated_listing_events": {"30402:s:d": {"event_id": "v"}}}})");
   auto view = load_order_workflow_view(state_path(), "ord_x");
   ASSERT_TRUE(view && *view);
-  EXPECT_EQ((*view)->state, "accepted");
+  EXPECT_EQ(output::word_of((*view)->state), "accepted");
   EXPECT_EQ((*view)->source, "local order drafts · substrate-authoritative workflow state");
   EXPECT_EQ((*view)->listing_addr, std::optional<std::string>("30402:s:d"));
   EXPECT_EQ((*view)->validated_listing_event_id, std::optional<std::string>("v"));
@@ -214,7 +214,7 @@ TEST_F(WorkflowTest, AWaitOnASettledOrderNeedsNoWorker) {
   document.order.order_id = "ord_x";
   auto waited = wait_for_order_workflow_truth(repo_local_config(temp_.path()), clock_, document);
   ASSERT_TRUE(waited && *waited);
-  EXPECT_EQ((*waited)->state, "completed");
+  EXPECT_EQ(output::word_of((*waited)->state), "completed");
 }
 
 TEST_F(WorkflowTest, AWaitWithoutTheWorkersIdentityIsUnconfigured) {
