@@ -9,7 +9,7 @@
 #include "services/daemon/daemon_rpc_error.hpp"
 
 // What a failed daemon call shows: a state and the commands that help.
-// Shared by the job views and the order views that ask the daemon.
+// Shared by every family that asks the daemon.
 namespace fenwold::commands::job {
 
 enum class DaemonFailureState { unconfigured, unavailable, error };
@@ -20,9 +20,16 @@ inline constexpr platform::json::EnumWords<DaemonFailureState, 3> daemon_failure
 }};
 static_assert(platform::json::rows_are_distinct(daemon_failure_state_words));
 
-// The failure's word, for the fields that carry the daemon's own job state.
-constexpr std::string_view word_of(DaemonFailureState state) {
-  return platform::json::word_of(daemon_failure_state_words, state);
+// The first line of a human form that stopped on the failure.
+inline constexpr platform::json::EnumWords<DaemonFailureState, 3> daemon_failure_lines{{
+    {DaemonFailureState::unconfigured, "Not ready yet"},
+    {DaemonFailureState::unavailable, "Unavailable right now"},
+    {DaemonFailureState::error, "Could not complete the command"},
+}};
+static_assert(platform::json::rows_are_distinct(daemon_failure_lines));
+
+constexpr std::string_view daemon_failure_line(DaemonFailureState state) {
+  return platform::json::word_of(daemon_failure_lines, state);
 }
 
 // The same failure as the state of a view whose states include the three.
@@ -53,3 +60,11 @@ struct DaemonFailure {
 DaemonFailure classify_daemon_failure(services::daemon::DaemonRpcError::Kind kind);
 
 }  // namespace fenwold::commands::job
+
+namespace fenwold::platform::json {
+
+template <>
+struct Codec<commands::job::DaemonFailureState>
+    : WordEnumCodec<commands::job::DaemonFailureState, commands::job::daemon_failure_state_words> {};
+
+}  // namespace fenwold::platform::json

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "commands/job/daemon_failure.hpp"
 #include "commands/sync/sync_forms.hpp"
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"
@@ -81,19 +82,6 @@ std::optional<DaemonFailureState> watch_failure(
 
 }  // namespace
 
-std::string_view watch_failure_line(DaemonFailureState state) {
-  using State = DaemonFailureState;
-  switch (state) {
-    case State::error:
-      return "Could not complete the command";
-    case State::unavailable:
-      return "Unavailable right now";
-    case State::unconfigured:
-      return "Not ready yet";
-  }
-  std::unreachable();
-}
-
 }  // namespace fenwold::commands::job
 
 namespace fenwold::output {
@@ -137,7 +125,7 @@ Rendered AlternativeForm<commands::job::JobWatch>::render(OutputBuffer& buffer,
                                                           const commands::job::JobWatchView& view) {
   if (std::optional<commands::job::DaemonFailureState> failure =
           commands::job::watch_failure(view.state)) {
-    Rendered step = buffer.append(fmt::format("{}\n", commands::job::watch_failure_line(*failure)));
+    Rendered step = buffer.append(fmt::format("{}\n", commands::job::daemon_failure_line(*failure)));
     if (step && view.reason) step = render_paragraph(buffer, *view.reason);
     if (step) step = render_actions(buffer, view.actions);
     return step;

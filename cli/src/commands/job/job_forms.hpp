@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/job/daemon_failure.hpp"
 #include "commands/job/job_results.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
@@ -14,17 +13,6 @@
 
 // How `job get`, `job list` and `job watch` are rendered. Their Details rows are
 // only the lifted "source: " lines.
-namespace fenwold::commands::job {
-
-// The first line of a watch that ended before it could watch because the
-// daemon failed: "Could not complete the command", "Unavailable right now"
-// or "Not ready yet".
-std::string_view watch_failure_line(DaemonFailureState state);
-
-
-
-}  // namespace fenwold::commands::job
-
 namespace fenwold::output {
 
 template <>

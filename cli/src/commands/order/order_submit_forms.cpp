@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "commands/job/job_forms.hpp"
+#include "commands/job/daemon_failure.hpp"
 #include "commands/order/order_forms.hpp"
 #include "commands/sync/sync_forms.hpp"
 #include "fenwold/platform/text/white_space.hpp"
@@ -124,14 +124,15 @@ std::string_view submit_watch_title(const OrderSubmitStatus& state) {
 // The one line of a submit that was refused, or none.
 std::optional<std::string_view> refusal_line(const OrderSubmitStatus& state) {
   using State = OrderSubmitState;
+  using Failure = commands::job::DaemonFailureState;
   if (!state.own) return std::nullopt;
   switch (*state.own) {
     case State::error:
-      return "Could not complete the command";
+      return commands::job::daemon_failure_line(Failure::error);
     case State::missing:
       return "Not found";
     case State::unavailable:
-      return "Unavailable right now";
+      return commands::job::daemon_failure_line(Failure::unavailable);
     case State::dry_run:
     case State::unconfigured:
     case State::deduplicated:
@@ -152,11 +153,11 @@ std::optional<std::string_view> watch_stop_line(const OrderWatchStatus& state) {
     case State::not_submitted:
       return "Not ready yet";
     case State::unconfigured:
-      return commands::job::watch_failure_line(Failure::unconfigured);
+      return commands::job::daemon_failure_line(Failure::unconfigured);
     case State::unavailable:
-      return commands::job::watch_failure_line(Failure::unavailable);
+      return commands::job::daemon_failure_line(Failure::unavailable);
     case State::error:
-      return commands::job::watch_failure_line(Failure::error);
+      return commands::job::daemon_failure_line(Failure::error);
     case State::watching:
       return std::nullopt;
   }

@@ -51,7 +51,7 @@ BridgeEventPublishResult reply(std::string status, bool deduplicated = false) {
 std::string_view word(FarmPublishState state) { return platform::json::word_of(state); }
 std::string_view word(const FarmPublishComponentStatus& state) { return output::word_of(state); }
 std::string_view word(commands::job::DaemonFailureState state) {
-  return commands::job::word_of(state);
+  return platform::json::word_of(state);
 }
 
 FarmPublishComponentView answered(std::string status, bool deduplicated = false) {
