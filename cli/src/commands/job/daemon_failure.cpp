@@ -21,4 +21,11 @@ DaemonFailure classify_daemon_failure(services::daemon::DaemonRpcError::Kind kin
   return {DaemonFailureState::error, {}};
 }
 
+DaemonFailure DaemonFailure::with_contract_hint() && {
+  if (state == DaemonFailureState::error) {
+    actions.emplace_back("inspect the daemon rpc response contract");
+  }
+  return std::move(*this);
+}
+
 }  // namespace fenwold::commands::job

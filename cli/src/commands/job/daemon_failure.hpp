@@ -52,6 +52,10 @@ inline constexpr std::string_view list_hint = "fenwold job ls";
 struct DaemonFailure {
   DaemonFailureState state;
   std::vector<std::string> actions;
+
+  // The same failure, an error then pointing at the daemon's response
+  // contract, for the views that give every failure a next step.
+  DaemonFailure with_contract_hint() &&;
 };
 
 // Configuration refusals (no token, -32001, -32601) are unconfigured

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/job/daemon_failure.hpp"
 #include "fenwold/platform/http/display_url.hpp"
 #include "services/daemon/client.hpp"
 #include "services/daemon/job_mapping.hpp"
@@ -17,42 +18,15 @@ using services::daemon::DaemonRpcError;
 using Kind = services::daemon::DaemonRpcError::Kind;
 
 constexpr std::string_view rpc_source = "daemon rpc · durable write plane";
-constexpr std::string_view start_daemon = "start fenwoldd and verify the rpc url";
-
-// What a failed call makes of a view: its state and next steps.
-template <class State>
-struct FailureRow {
-  State state;
-  std::vector<std::string> actions;
-};
-
-FailureRow<RpcStatusState> status_failure(Kind kind) {
-  using State = RpcStatusState;
-  switch (kind) {
-    case Kind::Unconfigured:
-    case Kind::Unauthorized:
-    case Kind::MethodNotFound:
-      return {State::unconfigured,
-              {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
-               "start fenwoldd with bridge ingress enabled"}};
-    case Kind::Unavailable:
-      return {State::unavailable, {std::string(start_daemon)}};
-    case Kind::JobNotFound:
-    case Kind::Unexpected:
-    case Kind::Rejected:
-      break;
-  }
-  return {State::error, {"inspect the daemon rpc response contract"}};
-}
 
 // Unlike the status, a refused token is an error here: the list needs none.
-FailureRow<RpcSessionsState> sessions_failure(Kind kind) {
-  using State = RpcSessionsState;
+commands::job::DaemonFailure sessions_failure(Kind kind) {
+  using State = commands::job::DaemonFailureState;
   switch (kind) {
     case Kind::MethodNotFound:
       return {State::unconfigured, {"enable nip46.public_jsonrpc_enabled in fenwoldd"}};
     case Kind::Unavailable:
-      return {State::unavailable, {std::string(start_daemon)}};
+      return {State::unavailable, {"start fenwoldd and verify the rpc url"}};
     case Kind::Unconfigured:
     case Kind::Unauthorized:
     case Kind::JobNotFound:
@@ -99,8 +73,9 @@ output::CommandOutput status(const fenwold::config::RuntimeConfig& config) {
   if (remote) {
     view = status_view(*remote);
   } else {
-    auto failure = status_failure(remote.error().kind());
-    view.state = failure.state;
+    commands::job::DaemonFailure failure =
+        commands::job::classify_daemon_failure(remote.error().kind()).with_contract_hint();
+    view.state = commands::job::as_view_state<RpcStatusState>(failure.state);
     view.reason = remote.error().message();
     view.actions = std::move(failure.actions);
   }
@@ -116,8 +91,8 @@ output::CommandOutput sessions(const fenwold::config::RuntimeConfig& config) {
   RpcSessionsView view{.source = std::string(rpc_source),
                        .url = platform::http::display_url(config.rpc.url)};
   if (!listed) {
-    auto failure = sessions_failure(listed.error().kind());
-    view.state = failure.state;
+    commands::job::DaemonFailure failure = sessions_failure(listed.error().kind());
+    view.state = commands::job::as_view_state<RpcSessionsState>(failure.state);
     view.reason = listed.error().message();
     view.actions = std::move(failure.actions);
     const output::CommandOutcome outcome = outcome_of(view.state);
