@@ -16,13 +16,12 @@ namespace fenwold::commands::listing {
 
 namespace {
 
-using commands::job::DaemonFailureState;
+using commands::job::bridge_source;
 using output::RuntimeError;
 using services::daemon::DaemonRpcError;
 
 constexpr std::uint32_t listing_kind = 30402;
 constexpr std::string_view publish_method = "bridge.listing.publish";
-constexpr std::string_view bridge_source = "daemon bridge · durable write plane";
 constexpr std::string_view seller_role = "seller";
 
 std::string signer_mode_word(const fenwold::config::RuntimeConfig& config) {
@@ -121,35 +120,15 @@ ListingMutationView dry_run_view(const fenwold::config::RuntimeConfig& config,
   return view;
 }
 
-// The failure of a refused daemon call, by the error's kind, with its next
-// steps.
-DaemonFailureState classify_daemon_error(ListingMutationView& view, DaemonRpcError::Kind kind) {
-  switch (kind) {
-    case DaemonRpcError::Kind::Unconfigured:
-    case DaemonRpcError::Kind::Unauthorized:
-    case DaemonRpcError::Kind::MethodNotFound:
-      view.actions = {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
-                      "start fenwoldd with bridge ingress enabled"};
-      return DaemonFailureState::unconfigured;
-    case DaemonRpcError::Kind::Unavailable:
-      view.actions = {"start fenwoldd and verify the rpc url"};
-      return DaemonFailureState::unavailable;
-    case DaemonRpcError::Kind::JobNotFound:
-    case DaemonRpcError::Kind::Unexpected:
-    case DaemonRpcError::Kind::Rejected:
-      break;
-  }
-  view.actions = {"inspect the daemon rpc response contract"};
-  return DaemonFailureState::error;
-}
-
-// The run stops in the failure's state, and so does its unsent job.
-void stop_at(ListingMutationView& view, DaemonFailureState failure,
+// The run stops in the failure's state with its next steps, and so does its
+// unsent job.
+void stop_at(ListingMutationView& view, commands::job::DaemonFailure failure,
              const fenwold::config::RuntimeConfig& config, const cli::ListingMutationArgs& args) {
-  view.state = commands::job::as_view_state<ListingMutationState>(failure);
+  view.state = commands::job::as_view_state<ListingMutationState>(failure.state);
+  view.actions = std::move(failure.actions);
   if (args.print_job) {
     view.job = unsent_job(config, args,
-                          commands::job::as_view_state<ListingMutationJobState>(failure));
+                          commands::job::as_view_state<ListingMutationJobState>(failure.state));
   }
 }
 
@@ -158,7 +137,8 @@ ListingMutationView daemon_error_view(const fenwold::config::RuntimeConfig& conf
                                       ListingOperation operation, const PreparedListing& prepared,
                                       const DaemonRpcError& error) {
   ListingMutationView view = base_view(args, operation, prepared);
-  stop_at(view, classify_daemon_error(view, error.kind()), config, args);
+  stop_at(view, commands::job::classify_daemon_failure(error.kind()).with_contract_hint(), config,
+          args);
   view.reason = error.message();
   if (args.print_event) view.event = prepared.preview;
   return view;
@@ -169,14 +149,7 @@ ListingMutationView binding_error_view(const fenwold::config::RuntimeConfig& con
                                        ListingOperation operation, const PreparedListing& prepared,
                                        const commands::signer::ActorWriteAuthorityError& error) {
   ListingMutationView view = base_view(args, operation, prepared);
-  if (error.kind() == commands::signer::ActorWriteAuthorityError::Kind::Unavailable) {
-    stop_at(view, DaemonFailureState::unavailable, config, args);
-    view.actions = {"fenwold sirl status",
-                    "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"};
-  } else {
-    stop_at(view, DaemonFailureState::unconfigured, config, args);
-    view.actions = {"fenwold --signer sirl signer status", "fenwold rpc sessions"};
-  }
+  stop_at(view, commands::signer::failure_of(error), config, args);
   view.reason = error.message();
   view.signer_mode = signer_mode_word(config);
   if (args.print_event) view.event = prepared.preview;

@@ -78,6 +78,17 @@ OrderDraftSubmission submission_of(const services::daemon::BridgeOrderRequestRes
           .submitted_at_unix = platform::clock::unix_seconds(now)};
 }
 
+// Nothing was sent: the failure's state and next steps, then the draft's.
+OrderSubmitView refused_view(const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
+                             commands::job::DaemonFailure failure, std::string reason) {
+  OrderSubmitView view = draft_view(draft, args, commands::job::bridge_source);
+  view.state = commands::job::as_view_state<OrderSubmitState>(failure.state);
+  view.reason = std::move(reason);
+  view.actions = std::move(failure.actions);
+  view.actions.push_back(get_hint(draft.document));
+  return view;
+}
+
 OrderSubmitView accepted_view(const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
                               const services::daemon::BridgeOrderRequestResult& answer) {
   OrderSubmitView view = draft_view(draft, args, commands::job::bridge_source);
@@ -126,30 +137,16 @@ fenwold_events::trade::FenwoldTradeOrder trade_order_from_document(
 
 OrderSubmitView order_submit_error_view(const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
                                         const services::daemon::DaemonRpcError& error) {
-  OrderSubmitView view = draft_view(draft, args, commands::job::bridge_source);
-  commands::job::DaemonFailure failure = commands::job::classify_daemon_failure(error.kind());
-  view.state = commands::job::as_view_state<OrderSubmitState>(failure.state);
-  view.reason = error.message();
-  view.actions = std::move(failure.actions);
-  view.actions.push_back(get_hint(draft.document));
-  return view;
+  return refused_view(draft, args, commands::job::classify_daemon_failure(error.kind()),
+                      error.message());
 }
 
 OrderSubmitView order_binding_error_view(fenwold::config::SignerMode signer_mode,
                                          const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
                                          const commands::signer::ActorWriteAuthorityError& error) {
-  OrderSubmitView view = draft_view(draft, args, commands::job::bridge_source);
+  OrderSubmitView view =
+      refused_view(draft, args, commands::signer::failure_of(error), error.message());
   view.signer_mode = signer_mode_text(signer_mode);
-  view.reason = error.message();
-  if (error.kind() == commands::signer::ActorWriteAuthorityError::Kind::Unavailable) {
-    view.state = OrderSubmitState::unavailable;
-    view.actions = {"fenwold sirl status",
-                    "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"};
-  } else {
-    view.state = OrderSubmitState::unconfigured;
-    view.actions = {"fenwold --signer sirl signer status", "fenwold rpc sessions"};
-  }
-  view.actions.push_back(get_hint(draft.document));
   return view;
 }
 

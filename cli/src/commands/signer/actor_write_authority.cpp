@@ -53,6 +53,19 @@ std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError
 
 }  // namespace
 
+commands::job::DaemonFailure failure_of(const ActorWriteAuthorityError& error) {
+  using State = commands::job::DaemonFailureState;
+  switch (error.kind()) {
+    case Kind::Unavailable:
+      return {State::unavailable,
+              {"fenwold sirl status",
+               "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"}};
+    case Kind::NotReady:
+      break;
+  }
+  return {State::unconfigured, {"fenwold --signer sirl signer status", "fenwold rpc sessions"}};
+}
+
 std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError>
 resolve_actor_write_authority(const fenwold::config::RuntimeConfig& config, std::string_view actor,
                               std::string_view actor_public_key) {
