@@ -10,24 +10,9 @@ namespace fenwold::commands::farm {
 
 namespace {
 
-using commands::job::DaemonFailureState;
-
 bool either_state(const FarmPublishComponentView& profile, const FarmPublishComponentView& farm,
                   FarmPublishComponentState state) {
   return profile.state.own == state || farm.state.own == state;
-}
-
-std::vector<std::string> daemon_error_actions(DaemonFailureState state) {
-  switch (state) {
-    case DaemonFailureState::unavailable:
-      return {"start fenwoldd and verify the rpc url"};
-    case DaemonFailureState::unconfigured:
-      return {"set FENWOLD_RPC_BEARER_TOKEN in .env or your shell",
-              "start fenwoldd with bridge ingress enabled"};
-    case DaemonFailureState::error:
-      return {"inspect the daemon rpc response contract"};
-  }
-  std::unreachable();
 }
 
 std::vector<std::string> job_actions(const FarmPublishComponentView& profile,
@@ -55,7 +40,7 @@ FarmPublishView base_publish_view(FarmPublishState state, bool dry_run, const Fa
                                   std::vector<std::string> actions) {
   return {
       .state = state,
-      .source = std::string(publish_source),
+      .source = std::string(commands::job::bridge_source),
       .scope = std::string(to_string(resolved.scope)),
       .path = resolved.path.string(),
       .config_present = true,
@@ -75,7 +60,7 @@ FarmPublishView base_publish_view(FarmPublishState state, bool dry_run, const Fa
 FarmPublishView missing_publish_view(const FarmPublishArgs& args, MissingPublish missing) {
   return {
       .state = FarmPublishState::unconfigured,
-      .source = std::string(publish_source),
+      .source = std::string(commands::job::bridge_source),
       .scope = std::string(to_string(missing.scope)),
       .path = std::move(missing.path),
       .config_present = missing.config_present,
@@ -120,23 +105,13 @@ FarmPublishView daemon_error_publish_view(const FarmPublishArgs& args,
   }
   return base_publish_view(commands::job::as_view_state<FarmPublishState>(failure.state), false,
                            args, resolved, prepared.author, std::move(profile), std::move(farm),
-                           failure.reason, daemon_error_actions(failure.state));
+                           failure.reason, failure.actions);
 }
 
 FarmPublishView binding_error_publish_view(
     const FarmPublishArgs& args, const ResolvedFarmConfig& resolved,
     const PreparedPublish& prepared, const commands::signer::ActorWriteAuthorityError& error) {
-  const bool unavailable =
-      error.kind() == commands::signer::ActorWriteAuthorityError::Kind::Unavailable;
-  const StateReason failure{
-      unavailable ? DaemonFailureState::unavailable : DaemonFailureState::unconfigured,
-      error.message()};
-  std::vector<std::string> actions =
-      unavailable ? std::vector<std::string>{"fenwold sirl status",
-                                             "verify FENWOLD_SIRL_EXECUTABLE and "
-                                             "signer.remote_nip46 binding"}
-                  : std::vector<std::string>{"fenwold --signer sirl signer status",
-                                             "fenwold rpc sessions"};
+  const StateReason failure{commands::signer::failure_of(error), error.message()};
   return base_publish_view(
       commands::job::as_view_state<FarmPublishState>(failure.state), false, args, resolved,
       prepared.author,
@@ -144,7 +119,7 @@ FarmPublishView binding_error_publish_view(
                        prepared.previews.profile, failure),
       failed_component(farm_publish_method, farm_event_kind, prepared.farm_key, args,
                        prepared.previews.farm, failure),
-      failure.reason, std::move(actions));
+      failure.reason, failure.actions);
 }
 
 FarmPublishState overall_publish_state(const FarmPublishComponentView& profile,

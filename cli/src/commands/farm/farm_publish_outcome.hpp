@@ -19,8 +19,6 @@
 // it leaves in "farm.toml".
 namespace fenwold::commands::farm {
 
-inline constexpr std::string_view publish_source = "daemon bridge · durable write plane";
-
 // The frame every publish view of a loaded draft shares.
 FarmPublishView base_publish_view(FarmPublishState state, bool dry_run, const FarmPublishArgs& args,
                                   const ResolvedFarmConfig& resolved, std::string author,

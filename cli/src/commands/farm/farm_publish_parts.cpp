@@ -191,7 +191,8 @@ FarmPublishComponentView result_component(std::string_view method, std::uint32_t
 }
 
 StateReason daemon_error_state_reason(const DaemonRpcError& error) {
-  return {commands::job::classify_daemon_failure(error.kind()).state, error.message()};
+  return {commands::job::classify_daemon_failure(error.kind()).with_contract_hint(),
+          error.message()};
 }
 
 FarmPublishComponentView failed_component(std::string_view method, std::uint32_t kind,
@@ -211,9 +212,7 @@ FarmPublishComponentView daemon_error_component(
   const StateReason failure = daemon_error_state_reason(error);
   FarmPublishComponentView component =
       failed_component(farm_publish_method, farm_event_kind, key, args, preview, failure);
-  if (component.job) {
-    component.job->state = commands::job::as_view_state<FarmPublishComponentState>(failure.state);
-  }
+  if (component.job) component.job->state = component.state;
   return component;
 }
 

@@ -66,12 +66,13 @@ FarmPublishComponentView result_component(std::string_view method, std::uint32_t
                                           const std::optional<FarmPublishEventView>& preview);
 
 // Why nothing more was sent: the daemon refused or was not reached, or the
-// signer gave no authority.
-struct StateReason {
-  commands::job::DaemonFailureState state;
+// signer gave no authority. The failure's state and next steps, and the
+// message the view gives as its reason.
+struct StateReason : commands::job::DaemonFailure {
   std::string reason;
 };
 
+// The daemon's failure, an error with the contract hint.
 StateReason daemon_error_state_reason(const services::daemon::DaemonRpcError& error);
 
 // The preview component of `method` whose state and reason are the
