@@ -30,19 +30,6 @@ OrderWatchFrameView frame_of(const services::daemon::JobDetailView& job, std::ui
           .summary = job.relay_outcome_summary};
 }
 
-OrderWatchState watch_state_of(WorkflowResolutionError::Kind kind) {
-  using Kind = WorkflowResolutionError::Kind;
-  switch (kind) {
-    case Kind::Unconfigured:
-      return OrderWatchState::unconfigured;
-    case Kind::Unavailable:
-      return OrderWatchState::unavailable;
-    case Kind::Error:
-      return OrderWatchState::error;
-  }
-  std::unreachable();
-}
-
 // The end of a watch whose job reached a terminal state.
 void settle(const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
             const LoadedOrderDraft& draft, const services::daemon::JobDetailView& job,
@@ -53,11 +40,12 @@ void settle(const fenwold::config::RuntimeConfig& config, const platform::clock:
   }
   WorkflowResult verdict = wait_for_order_workflow_truth(config, clock, draft.document);
   if (!verdict) {
-    view.state = watch_state_of(verdict.error().kind);
+    view.state = verdict.error().state<OrderWatchState>();
     view.source = std::string(workflow_source);
     view.reason = verdict.error().message;
     view.workflow =
-        workflow_error_view(draft, verdict.error().state(), verdict.error().message);
+        workflow_error_view(draft, verdict.error().state<OrderWorkflowState>(),
+                            verdict.error().message);
   } else if (*verdict) {
     view.state = OrderWatchStatus::of_word(output::word_of((*verdict)->state));
     view.source = std::string(workflow_source);

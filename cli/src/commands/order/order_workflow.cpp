@@ -143,18 +143,6 @@ boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
 
 }  // namespace
 
-OrderWorkflowState WorkflowResolutionError::state() const {
-  switch (kind) {
-    case Kind::Unconfigured:
-      return OrderWorkflowState::unconfigured;
-    case Kind::Unavailable:
-      return OrderWorkflowState::unavailable;
-    case Kind::Error:
-      break;
-  }
-  return OrderWorkflowState::error;
-}
-
 std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_workflow_context(
     const fenwold::config::RuntimeConfig& config) {
   const auto binding = std::ranges::find(config.capability_bindings, capability_id,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "commands/order/order_draft.hpp"
 #include "commands/order/order_views.hpp"
@@ -34,8 +35,20 @@ struct WorkflowResolutionError {
   Kind kind;
   std::string message;
 
-  // The worker's record as this failure leaves it.
-  OrderWorkflowState state() const;
+  // This failure as the state of a view whose states include the three:
+  // the worker's record as it leaves it, or the watch it ends.
+  template <class State>
+  State state() const {
+    switch (kind) {
+      case Kind::Unconfigured:
+        return State::unconfigured;
+      case Kind::Unavailable:
+        return State::unavailable;
+      case Kind::Error:
+        return State::error;
+    }
+    std::unreachable();
+  }
 };
 
 using WorkflowResult = std::expected<std::optional<OrderWorkflowView>, WorkflowResolutionError>;
