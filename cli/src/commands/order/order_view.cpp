@@ -39,14 +39,6 @@ std::optional<std::string> workflow_order_status(const std::optional<OrderWorkfl
   return std::string(status);
 }
 
-OrderJobStatus preferred_order_state(OrderJobStatus state,
-                                     const std::optional<OrderWorkflowView>& workflow) {
-  if (const std::optional<std::string> status = workflow_order_status(workflow)) {
-    return OrderJobStatus::of_word(*status);
-  }
-  return state;
-}
-
 std::vector<std::string> actions_for_document(const LoadedOrderDraft& draft,
                                               const std::filesystem::path& path,
                                               const std::vector<OrderIssueView>& issues) {
@@ -77,9 +69,7 @@ OrderGetView view_from_loaded(const fenwold::config::RuntimeConfig& config, Load
     actions.push_back(fmt::format("fenwold job get {}", inspection.job->job_id));
     actions.emplace_back("fenwold order history");
   }
-  const std::optional<std::string> order_status = workflow_order_status(workflow);
-  return {.state = order_status ? OrderGetStatus::of_word(*order_status)
-                                : OrderGetStatus(inspection.state),
+  return {.state = preferred_order_state(OrderGetStatus(inspection.state), workflow),
           .source = std::string(local_first_source),
           .lookup = document.order.order_id,
           .order_id = document.order.order_id,

@@ -22,8 +22,14 @@ std::optional<std::string> workflow_order_status(const std::optional<OrderWorkfl
 
 // The worker's status word when it is an order status name, else `state`
 // unchanged.
-OrderJobStatus preferred_order_state(OrderJobStatus state,
-                                     const std::optional<OrderWorkflowView>& workflow);
+template <class Own>
+output::OwnOrReportedState<Own> preferred_order_state(
+    output::OwnOrReportedState<Own> state, const std::optional<OrderWorkflowView>& workflow) {
+  if (const std::optional<std::string> status = workflow_order_status(workflow)) {
+    return output::OwnOrReportedState<Own>::of_word(*status);
+  }
+  return state;
+}
 
 // The edit line, "fenwold account new" without a buyer, and "fenwold order
 // get {id}" once when the draft lacks items or an item has an issue.
