@@ -46,8 +46,7 @@ std::expected<std::filesystem::path, std::string> managed_secrets_root(
 }
 
 WritePlaneResolution unresolved(std::string provenance, std::string source, std::string detail) {
-  return {.state = WritePlaneState::unconfigured,
-          .provenance = std::move(provenance),
+  return {.provenance = std::move(provenance),
           .source = std::move(source),
           .detail = std::move(detail)};
 }
@@ -55,7 +54,6 @@ WritePlaneResolution unresolved(std::string provenance, std::string source, std:
 WritePlaneResolution resolved(services::daemon::RpcTarget target, std::string provenance,
                               std::string source, std::string detail) {
   return {.target = std::move(target),
-          .state = WritePlaneState::configured,
           .provenance = std::move(provenance),
           .source = std::move(source),
           .detail = std::move(detail),

@@ -26,13 +26,16 @@ struct WritePlaneResolution {
   std::optional<services::daemon::RpcTarget> target{};  // present exactly when resolved
   std::string provider_runtime_id = "fenwoldd";
   std::string binding_model = "daemon_backed_jsonrpc";
-  WritePlaneState state = WritePlaneState::unconfigured;
   std::string provenance;  // "explicit_binding", "managed_default" or "unavailable"
   std::string source;
   std::string detail;
   std::optional<std::string> target_kind{};
   std::optional<std::string> target_text{};  // the view's "target"
   bool bridge_auth_configured = false;
+
+  WritePlaneState state() const {
+    return target ? WritePlaneState::configured : WritePlaneState::unconfigured;
+  }
 };
 
 // An explicit "write_plane.trade_jsonrpc" binding, else the managed

@@ -300,7 +300,7 @@ TEST_F(ManagedWritePlaneTest, TheRecordAndItsTokenFileDecide) {
       services::provider::resolve_write_plane_resolution(config_);
   ASSERT_TRUE(resolved.target);
   EXPECT_EQ(resolved.target->bearer_token->reveal(), "managed-token");
-  EXPECT_EQ(resolved.state, services::provider::WritePlaneState::configured);
+  EXPECT_EQ(resolved.state(), services::provider::WritePlaneState::configured);
   EXPECT_EQ(resolved.source, "managed preferred fenwoldd instance");
   EXPECT_EQ(resolved.detail, "actor-authored durable writes resolve through managed fenwoldd "
                              "instance `local` at http://127.0.0.1:7070");
