@@ -60,10 +60,9 @@ bool left_a_job(const OrderSubmitStatus& state) {
   std::unreachable();
 }
 
-bool should_watch(const fenwold::config::RuntimeConfig& config, const OrderSubmitArgs& args,
-                  const OrderSubmitView& view) {
-  return args.watch && config.output.format == cli::OutputFormat::Human &&
-         left_a_job(view.state) && view.job && view.job->job_id != "not_submitted";
+// The gates have refused `--watch` with machine output already.
+bool should_watch(const OrderSubmitArgs& args, const OrderSubmitView& view) {
+  return args.watch && left_a_job(view.state) && view.job && view.job->job_id != "not_submitted";
 }
 
 output::DispatchResult create(const fenwold::config::RuntimeConfig& config,
@@ -106,7 +105,7 @@ output::DispatchResult run_submit(const fenwold::config::RuntimeConfig& config,
   auto submitted = submit(config, clock, args);
   FENWOLD_TRY(submitted);
   rewrite_order_actions(submitted->actions);
-  if (!should_watch(config, args, *submitted)) {
+  if (!should_watch(args, *submitted)) {
     return output_of<OrderSubmit>(std::move(*submitted));
   }
   auto watched = watch(
