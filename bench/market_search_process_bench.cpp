@@ -117,21 +117,7 @@ void run_process(benchmark::State& state, std::vector<std::string> words,
     state.SkipWithError("fenwold and the peer wrote different output");
     return;
   }
-  long faults = 0;
-  long peak = 0;
-  for (auto _ : state) {
-    const auto use = fenwold_bench::run_process_once(words, home, "/dev/null", 0);
-    if (!use) {
-      state.SkipWithError("the program did not run as expected");
-      return;
-    }
-    state.SetIterationTime(use->seconds);
-    faults += use->minor_faults;
-    peak = std::max(peak, use->max_resident_kb);
-  }
-  state.counters["page_faults"] =
-      benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
-  state.counters["max_rss_kb"] = static_cast<double>(peak);
+  fenwold_bench::measure_runs(state, words, home, 0);
 }
 
 const int registered = [] {

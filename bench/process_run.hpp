@@ -1,21 +1,28 @@
 #pragma once
 
-// One run of a whole program for the process benchmarks: spawned through
-// measured_run with an empty environment but HOME, in a given working
-// directory, its standard output sent to a file, and its time and resource
-// use as measured_run reports them.
+// Runs of a whole program for the process benchmarks: each spawned through
+// measured_run with HOME and only the variables the benchmark names, in a
+// given working directory, its standard output sent to a file, and its
+// time and resource use as measured_run reports them.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 namespace fenwold_bench {
+
+// Where measured_run writes its one line about the run (measured_run.c
+// names it the same).
+constexpr int report_descriptor = 3;
 
 // What a finished child cost.
 struct ProcessUse {
@@ -24,19 +31,26 @@ struct ProcessUse {
   long max_resident_kb = 0;  // Peak resident memory
 };
 
-// Runs `words` (the program's path first) and waits for it. Its use, or
-// none when it could not be run or did not exit with `expected_code`.
+// Runs `words` (the program's path first) with HOME and `environment`
+// ("NAME=value" each) and waits for it. Its use, or none when it could not
+// be run or did not exit with `expected_code`.
 inline std::optional<ProcessUse> run_process_once(const std::vector<std::string>& words,
                                                   const std::filesystem::path& home,
                                                   const std::filesystem::path& output,
-                                                  int expected_code) {
+                                                  int expected_code,
+                                                  const std::vector<std::string>& environment = {}) {
   std::vector<char*> argv{const_cast<char*>(FENWOLD_MEASURED_RUN)};
   for (const std::string& word : words) {
     argv.push_back(const_cast<char*>(word.c_str()));
   }
   argv.push_back(nullptr);
-  const std::string home_variable = "HOME=" + home.string();
-  char* envp[] = {const_cast<char*>(home_variable.c_str()), nullptr};
+  std::vector<std::string> variables = environment;
+  variables.push_back("HOME=" + home.string());
+  std::vector<char*> envp;
+  for (std::string& variable : variables) {
+    envp.push_back(variable.data());
+  }
+  envp.push_back(nullptr);
 
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
@@ -46,10 +60,10 @@ inline std::optional<ProcessUse> run_process_once(const std::vector<std::string>
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, report[1], 3);
+  posix_spawn_file_actions_adddup2(&actions, report[1], report_descriptor);
   posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp);
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(report[1]);
   if (spawned != 0) {
@@ -74,6 +88,32 @@ inline std::optional<ProcessUse> run_process_once(const std::vector<std::string>
   }
   use.seconds = static_cast<double>(nanoseconds) * 1e-9;
   return use;
+}
+
+// Runs `words` once per iteration of `state`, standard output to
+// /dev/null, and takes each run's own time as the iteration's (register
+// with UseManualTime). Reports "page_faults", the minor faults per run,
+// and "max_rss_kb", the highest peak resident memory of any run. The first
+// run that fails skips the benchmark with an error.
+inline void measure_runs(benchmark::State& state, const std::vector<std::string>& words,
+                         const std::filesystem::path& home, int expected_code,
+                         const std::vector<std::string>& environment = {}) {
+  long faults = 0;
+  long peak = 0;
+  for (auto _ : state) {
+    const std::optional<ProcessUse> use =
+        run_process_once(words, home, "/dev/null", expected_code, environment);
+    if (!use) {
+      state.SkipWithError("the program did not run as expected");
+      return;
+    }
+    state.SetIterationTime(use->seconds);
+    faults += use->minor_faults;
+    peak = std::max(peak, use->max_resident_kb);
+  }
+  state.counters["page_faults"] =
+      benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+  state.counters["max_rss_kb"] = static_cast<double>(peak);
 }
 
 }  // namespace fenwold_bench

@@ -9,8 +9,6 @@
 // same commands beside this build's, so a change's before and after
 // interleave too.
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,19 +24,7 @@ using Scratch = fenwold::platform::fs::testing::TempFolder;
 
 void run_process(benchmark::State& state, std::vector<std::string> words, int expected_code) {
   const Scratch scratch;
-  long faults = 0;
-  for (auto _ : state) {
-    const std::optional<fenwold_bench::ProcessUse> run =
-        fenwold_bench::run_process_once(words, scratch.path(), "/dev/null", expected_code);
-    if (!run) {
-      state.SkipWithError("the program did not run as expected");
-      return;
-    }
-    state.SetIterationTime(run->seconds);
-    faults += run->minor_faults;
-  }
-  state.counters["page_faults"] =
-      benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+  fenwold_bench::measure_runs(state, words, scratch.path(), expected_code);
 }
 
 // The unconfigured relay list exits with 3.

@@ -90,16 +90,21 @@ function(fenwold_library target)
   endif()
 endfunction()
 
+# A test is a source whose file name ends in `_test.cpp`, wherever it sits
+# and whatever the folders above the checkout are called; every other
+# source belongs to a program or library.
+set(FENWOLD_TEST_SOURCE_REGEX "_test\\.cpp$")
+
 # fenwold_tests(<target> DIRECTORY <dir> [RECURSE] [LINKS <targets>...])
-# RECURSE takes the tests of every `tests` folder under <dir>.
+# RECURSE takes the tests of every folder under <dir>.
 function(fenwold_tests target)
   cmake_parse_arguments(ARG "RECURSE" "DIRECTORY" "LINKS" ${ARGN})
   if(ARG_RECURSE)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIRECTORY}/*_test.cpp")
-    list(FILTER sources INCLUDE REGEX "/tests/[^/]*_test\\.cpp$")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIRECTORY}/*.cpp")
   else()
-    file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIRECTORY}/*_test.cpp")
+    file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIRECTORY}/*.cpp")
   endif()
+  list(FILTER sources INCLUDE REGEX "${FENWOLD_TEST_SOURCE_REGEX}")
   if(NOT sources)
     return()
   endif()

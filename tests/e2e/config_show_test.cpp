@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_programs.hpp"
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold_runner.hpp"
 
@@ -126,7 +127,7 @@ TEST_F(ConfigShowTest, TheSearchServiceIsAskedOnceForBothItsSectionAndItsRow) {
   const std::filesystem::path runs = home() / "pemb-runs";
   const RunResult result =
       run({"--json", "--pemb-enabled", "--pemb-executable",
-           (std::filesystem::path(FENWOLD_FAKE_PEMB_DIR) / "ready-once").string(), "config",
+           fenwold::testing::fake_pemb("ready-once").string(), "config",
            "show"},
           {{"FENWOLD_FAKE_PEMB_RUNS", runs.string()}, {"PATH", "/usr/bin:/bin"}});
   ASSERT_EQ(result.exit_code, 0) << result.standard_error;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_programs.hpp"
 #include "fenwold_runner.hpp"
 
 namespace fenwold::e2e {
@@ -12,8 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path fake_pemb(const std::string& name) { return fs::path(FENWOLD_FAKE_PEMB_DIR) / name; }
-fs::path fake_sirl(const std::string& name) { return fs::path(FENWOLD_FAKE_SIRL_DIR) / name; }
+using fenwold::testing::fake_pemb;
+using fenwold::testing::fake_sirl;
 
 bool contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;

@@ -333,7 +333,6 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   const auto line_break = listed.standard_output.find('\n');
   ASSERT_NE(line_break, std::string::npos);
   const std::string first_line = listed.standard_output.substr(0, line_break);
-  const std::string second_line = listed.standard_output.substr(line_break + 1);
   // The newer draft comes first; when both share a second, the smaller id.
   const bool newest_first = first_line.find(second) != std::string::npos;
   EXPECT_TRUE(newest_first || order_id < second) << listed.standard_output;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_programs.hpp"
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 #include "fenwold_runner.hpp"
@@ -553,7 +554,7 @@ class RewriteTest : public ReplicaTest {
                         std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(),
                      {"--pemb-enabled", "--pemb-executable",
-                      (std::filesystem::path(FENWOLD_FAKE_PEMB_DIR) / program).string()});
+                      fenwold::testing::fake_pemb(program).string()});
     return run(std::move(arguments), {{"FENWOLD_FAKE_PEMB_REPLY", reply},
                                       {"FENWOLD_FAKE_PEMB_REQUEST", request_file().string()},
                                       {"PATH", "/usr/bin:/bin"}});

@@ -1,12 +1,12 @@
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fake_programs.hpp"
+#include "fenwold/platform/process/testing/process_ended.hpp"
 #include "fenwold_runner.hpp"
 
 namespace fenwold::e2e {
@@ -14,9 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path fake_sirl(const std::string& name) {
-  return fs::path(FENWOLD_FAKE_SIRL_DIR) / name;
-}
+using fenwold::platform::process::testing::process_ended;
+using fenwold::testing::fake_sirl;
 
 // Accounts live in the encrypted file vault: the test host has no
 // credential store.
@@ -74,18 +73,6 @@ TEST_F(SirlStatusTest, TheJsonViewLeavesOutEmptyLists) {
   }
 }
 
-bool process_gone(const std::string& pid) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    std::ifstream stat("/proc/" + pid + "/stat");
-    std::string line;
-    if (!stat || !std::getline(stat, line) || line.find(") Z ") != std::string::npos) {
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 TEST_F(SirlStatusTest, AHangingFakeTimesOutAndLeavesNoProcessBehind) {
   const fs::path pid_file = home() / "sirl.pids";
   const RunResult result =
@@ -97,8 +84,8 @@ TEST_F(SirlStatusTest, AHangingFakeTimesOutAndLeavesNoProcessBehind) {
   std::string script_pid;
   std::string sleep_pid;
   ASSERT_TRUE(pids >> script_pid >> sleep_pid);
-  EXPECT_TRUE(process_gone(script_pid));
-  EXPECT_TRUE(process_gone(sleep_pid));
+  EXPECT_TRUE(process_ended(std::stoi(script_pid)));
+  EXPECT_TRUE(process_ended(std::stoi(sleep_pid)));
 }
 
 class SignerStatusTest : public FenwoldTest {

@@ -53,7 +53,6 @@ struct TopRows<commands::FamilyList<Entries...>> {
 };
 
 constexpr const auto& command_rows = TopRows<commands::Families>::rows;
-static_assert(in_enumeration_order(command_rows));
 
 }  // namespace
 
@@ -67,7 +66,7 @@ const CommandTraits& Command::traits() const { return traits_in(command_rows, va
 
 const CommandTraits* find_command_traits(std::string_view group, std::string_view leaf) {
   for (const auto& row : command_rows) {
-    if (row.word == group && row.find_leaf != nullptr) {
+    if (row.word == group) {
       return row.find_leaf(leaf);
     }
   }

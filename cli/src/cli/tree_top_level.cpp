@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include "cli/command.hpp"
 #include "cli/command_tree.hpp"
 
@@ -6,22 +8,37 @@
 namespace fenwold::cli {
 namespace {
 
-template <class... Entries>
-void attach_each(CommandDef& root, commands::FamilyList<Entries...>) {
-  (root.subcommands.push_back(Entries::tree()), ...);
-}
+struct TopLevelEntry {
+  std::string_view word;
+  CommandDef (*tree)();
+};
+
+template <class List>
+struct TopLevel;
 
 template <class... Entries>
-bool attach_named(CommandDef& root, std::string_view name, commands::FamilyList<Entries...>) {
-  return ((Entries::word == name && (root.subcommands.push_back(Entries::tree()), true)) || ...);
-}
+struct TopLevel<commands::FamilyList<Entries...>> {
+  static constexpr TopLevelEntry entries[] = {{Entries::word, &Entries::tree}...};
+};
+
+constexpr const auto& top_level = TopLevel<commands::Families>::entries;
 
 }  // namespace
 
-void attach_top_level_commands(CommandDef& root) { attach_each(root, commands::Families{}); }
+void attach_top_level_commands(CommandDef& root) {
+  for (const TopLevelEntry& entry : top_level) {
+    root.subcommands.push_back(entry.tree());
+  }
+}
 
 bool attach_top_level_command(CommandDef& root, std::string_view name) {
-  return attach_named(root, name, commands::Families{});
+  for (const TopLevelEntry& entry : top_level) {
+    if (entry.word == name) {
+      root.subcommands.push_back(entry.tree());
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace fenwold::cli

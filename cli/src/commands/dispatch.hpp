@@ -1,15 +1,18 @@
 #pragma once
 
-#include "config/environment.hpp"
-#include "config/logging_state.hpp"
-#include "config/runtime_config.hpp"
 #include "output/dispatch_result.hpp"
 
-// The parsed command and its output are only declared here: the caller
-// includes what it builds or reads.
+// The parsed command, the settings and the output are only declared here:
+// the caller includes what it builds or reads.
 namespace fenwold::cli {
 struct Command;
 }  // namespace fenwold::cli
+
+namespace fenwold::config {
+struct LoggingState;
+struct RuntimeConfig;
+class Environment;
+}  // namespace fenwold::config
 
 namespace fenwold::commands {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cli/command_rows.hpp"
 #include "output/dispatch_result.hpp"
 
 // What a family's row is made of. Each family's folder declares its row in
@@ -16,6 +15,11 @@
 namespace fenwold::cli {
 struct CommandDef;
 }  // namespace fenwold::cli
+
+namespace fenwold::cli::table {
+template <class Record>
+struct FamilyRows;
+}  // namespace fenwold::cli::table
 
 namespace fenwold::config {
 struct LoggingState;

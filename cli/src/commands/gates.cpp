@@ -4,6 +4,8 @@
 
 #include <variant>
 
+#include "cli/command.hpp"
+#include "config/runtime_config.hpp"
 #include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands {

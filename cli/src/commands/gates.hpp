@@ -2,9 +2,15 @@
 
 #include <expected>
 
-#include "cli/command.hpp"
 #include "output/runtime_error.hpp"
-#include "config/runtime_config.hpp"
+
+namespace fenwold::cli {
+struct Command;
+}  // namespace fenwold::cli
+
+namespace fenwold::config {
+struct OutputConfig;
+}  // namespace fenwold::config
 
 namespace fenwold::commands {
 

@@ -15,8 +15,6 @@ using namespace testing_support;
 using farm::FenwoldFarm;
 using farm::FenwoldFarmLocation;
 using resource_area::FenwoldGcsLocation;
-using resource_area::FenwoldGeoJsonPoint;
-using resource_area::FenwoldGeoJsonPolygon;
 
 FenwoldFarm named_farm() {
   FenwoldFarm farm;

@@ -16,7 +16,6 @@ namespace {
 namespace json = fenwold::platform::json;
 using namespace fenwold_events::trade;
 using fenwold_events::testing_support::buffered_reason;
-using fenwold_events::testing_support::read_error;
 using fenwold_events::testing_support::read_ok;
 using fenwold_events::testing_support::round_trip;
 

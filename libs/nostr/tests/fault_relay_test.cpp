@@ -25,7 +25,6 @@ namespace {
 
 namespace nostr = fenwold::platform::nostr;
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using client::FenwoldNostrClient;
 using fenwold::test_support::TestRelay;

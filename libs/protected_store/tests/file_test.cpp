@@ -19,7 +19,6 @@ namespace fenwold_protected_store::file {
 namespace {
 
 using fenwold::platform::fs::testing::permissions_of;
-using fenwold::platform::fs::testing::ScopedUmask;
 using fenwold::platform::fs::testing::TempFolder;
 
 namespace fs = fenwold::platform::fs;

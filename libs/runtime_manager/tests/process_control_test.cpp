@@ -49,13 +49,6 @@ class ProcessControl : public ::testing::Test {
     ASSERT_TRUE(fs::write_file_atomic(paths_.pid_file_path, text));
   }
 
-  // Waits (briefly) until the instance's process has written or ended.
-  void wait_until_not_running() {
-    for (int round = 0; round < 100 && process_running(paths_).value_or(false); ++round) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-
   TempFolder folder_;
   ManagedRuntimeInstancePaths paths_;
 };

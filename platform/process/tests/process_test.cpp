@@ -10,16 +10,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
+#include "fenwold/platform/process/testing/process_ended.hpp"
 
 namespace fenwold::platform::process {
 namespace {
 
 namespace fs = std::filesystem;
+
+using testing::process_ended;
 
 ProcessRequest shell_script(std::string script) {
   return ProcessRequest{
@@ -147,29 +149,6 @@ TEST(RunProcess, TellsAnUnusableWorkingDirectoryFromAMissingProgram) {
     EXPECT_EQ(result.error().message(),
               "working directory `" + directory.string() + "` is unusable: " + cause);
   }
-}
-
-// Gone, or a zombie waiting for its new parent to reap it.
-bool process_gone(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  if (!stat) {
-    return true;
-  }
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t after_name = line.rfind(')');
-  return after_name != std::string::npos && line.substr(after_name + 2, 1) == "Z";
-}
-
-// A killed process takes a moment to die once the signal is sent.
-bool process_ended(pid_t pid) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    if (process_gone(pid)) {
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
 }
 
 TEST(RunProcessDeadline, KillsTheChildAndWhatItStartedWhenTheDeadlinePasses) {

@@ -1,4 +1,5 @@
 #include "cli/argument_builders.hpp"
+#include "cli/command_rows.hpp"
 #include "commands/doctor/doctor_family.hpp"
 
 // `doctor`'s part of the parser: its leaf of the tree and its row.

@@ -1,11 +1,16 @@
-#include "commands/farm/farm_handlers.hpp"
-
 #include "commands/farm/farm_family.hpp"
 #include "commands/farm/farm_work.hpp"
 #include "commands/output_of.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
 
+// The `farm` family: each handler runs its command's work and sets the
+// outcome from the view's state.
 namespace fenwold::commands::farm {
+namespace {
 
+// "unconfigured" gives the unconfigured outcome (exit 3), every other
+// state success.
 output::DispatchResult run_get(const fenwold::config::RuntimeConfig& config,
                                const FarmScopedArgs& args) {
   return output_of<FarmShow>(get(config, args.scope));
@@ -35,11 +40,15 @@ output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config,
   return output_of<FarmCheck>(status(config, environment, args.scope));
 }
 
+// "error" gives the error outcome, "partial" and "unavailable" the
+// unavailable one, "unconfigured" the unconfigured one, others success.
 output::DispatchResult run_publish(const fenwold::config::RuntimeConfig& config,
                                    const fenwold::config::Environment& environment,
                                    const FarmPublishArgs& args) {
   return output_of<FarmPublish>(publish(config, environment, args));
 }
+
+}  // namespace
 
 output::DispatchResult FarmFamily::run(const FarmArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;

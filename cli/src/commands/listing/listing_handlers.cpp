@@ -1,11 +1,11 @@
-#include "commands/listing/listing_handlers.hpp"
-
 #include "commands/listing/listing_family.hpp"
 #include "commands/listing/listing_get_work.hpp"
 #include "commands/listing/listing_new_work.hpp"
 #include "commands/listing/mutate_work.hpp"
 #include "commands/listing/validate_work.hpp"
 #include "commands/output_of.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::listing {
 
@@ -17,26 +17,30 @@ output::DispatchResult mutation(const fenwold::config::RuntimeConfig& config,
   return output_of<ListingMutation>(mutate(config, environment, args, operation));
 }
 
-}  // namespace
-
+// `listing get`: the replica lookup as it is; unconfigured (exit 3)
+// without a replica.
 output::DispatchResult run_get(const fenwold::config::RuntimeConfig& config,
                                const fenwold::config::Environment& environment,
                                const cli::RecordKeyArgs& args) {
   return output_of<ListingGet>(get(config, environment.clock(), args.key));
 }
 
+// `listing new`: always a success once the draft is written.
 output::DispatchResult run_new_draft(const fenwold::config::RuntimeConfig& config,
                                      const fenwold::config::Environment& environment,
                                      const ListingNewArgs& args) {
   return output_of<ListingNew>(new_draft(config, environment, args));
 }
 
+// `listing validate`: a success whether the draft is valid or not.
 output::DispatchResult run_validate(const fenwold::config::RuntimeConfig& config,
                                     const fenwold::config::Environment& environment,
                                     const cli::ListingFileArgs& args) {
   return output_of<ListingValidate>(validate(config, environment, args.file));
 }
 
+// `listing publish`, `listing update`, `listing archive`: the outcome of
+// the view's state.
 output::DispatchResult publish(const fenwold::config::RuntimeConfig& config,
                                const fenwold::config::Environment& environment,
                                const cli::ListingMutationArgs& args) {
@@ -54,6 +58,8 @@ output::DispatchResult archive(const fenwold::config::RuntimeConfig& config,
                                const cli::ListingMutationArgs& args) {
   return mutation(config, environment, args, ListingOperation::Archive);
 }
+
+}  // namespace
 
 output::DispatchResult ListingFamily::run(const ListingArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;

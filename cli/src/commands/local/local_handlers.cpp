@@ -1,15 +1,18 @@
-#include "commands/local/local_handlers.hpp"
-
 #include "commands/local/local_family.hpp"
 #include "commands/local/local_work.hpp"
 #include "commands/output_of.hpp"
+#include "config/runtime_config.hpp"
 
 namespace fenwold::commands::local {
+namespace {
 
+// `local init`: success always.
 output::DispatchResult run_init(const fenwold::config::RuntimeConfig& config) {
   return output_of<LocalInit>(init(config));
 }
 
+// `local status`, `local backup`, `local export`: unconfigured (exit 3)
+// without a replica file, success otherwise.
 output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config) {
   return output_of<LocalStatus>(status(config));
 }
@@ -23,6 +26,8 @@ output::DispatchResult run_export_manifest(const fenwold::config::RuntimeConfig&
                                            const LocalExportArgs& args) {
   return output_of<LocalExport>(export_manifest(config, args.format, args.output));
 }
+
+}  // namespace
 
 output::DispatchResult LocalFamily::run(const LocalArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;

@@ -73,6 +73,14 @@ output::DispatchResult market_output(std::expected<View, output::RuntimeError> v
   return output_of<Alternative>(std::move(view));
 }
 
+// `market view`: the replica lookup of `listing get` with the market's
+// next steps.
+output::DispatchResult view(const fenwold::config::RuntimeConfig& config,
+                            const fenwold::config::Environment& environment,
+                            const cli::RecordKeyArgs& args) {
+  return market_output<MarketView>(commands::listing::get(config, environment.clock(), args.key));
+}
+
 }  // namespace
 
 output::DispatchResult find(const fenwold::config::RuntimeConfig& config,
@@ -96,12 +104,6 @@ output::DispatchResult update(const fenwold::config::RuntimeConfig& config,
   return market_output<MarketUpdate>(
       commands::sync::narrowed_action(config, environment.clock(), "pull",
                                       "relay ingest is not wired into `fenwold sync pull` yet"));
-}
-
-output::DispatchResult view(const fenwold::config::RuntimeConfig& config,
-                            const fenwold::config::Environment& environment,
-                            const cli::RecordKeyArgs& args) {
-  return market_output<MarketView>(commands::listing::get(config, environment.clock(), args.key));
 }
 
 output::DispatchResult MarketFamily::run(const MarketArgs& args, const RunContext& context) {

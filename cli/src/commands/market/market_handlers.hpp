@@ -5,6 +5,7 @@
 #include "config/runtime_config.hpp"
 #include "output/dispatch_result.hpp"
 
+// The handlers the tests run directly.
 namespace fenwold::commands::market {
 
 // `find`: the search's view; unconfigured (exit 3) without a replica.
@@ -18,11 +19,5 @@ output::DispatchResult run_search(const fenwold::config::RuntimeConfig& config,
 // `market update`: the answer of `sync pull` with the market's next steps.
 output::DispatchResult update(const fenwold::config::RuntimeConfig& config,
                               const fenwold::config::Environment& environment);
-
-// `market view`: the replica lookup of `listing get` with the market's
-// next steps.
-output::DispatchResult view(const fenwold::config::RuntimeConfig& config,
-                            const fenwold::config::Environment& environment,
-                            const cli::RecordKeyArgs& args);
 
 }  // namespace fenwold::commands::market

@@ -9,11 +9,11 @@
 #include "commands/order/order_results.hpp"
 #include "output/runtime_error.hpp"
 
-// The `order` family's row of the command spine.
 namespace fenwold::config {
 struct OutputConfig;
 }  // namespace fenwold::config
 
+// The `order` family's row of the command spine.
 namespace fenwold::commands::order {
 
 struct OrderFamily {

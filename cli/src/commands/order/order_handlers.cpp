@@ -1,11 +1,11 @@
-#include "commands/order/order_handlers.hpp"
+#include "commands/order/order_family.hpp"
 
 #include <algorithm>
 #include <utility>
 
+#include "commands/order/order_actions.hpp"
 #include "commands/order/order_cancel.hpp"
 #include "commands/order/order_create.hpp"
-#include "commands/order/order_family.hpp"
 #include "commands/order/order_list.hpp"
 #include "commands/order/order_submit.hpp"
 #include "commands/order/order_view.hpp"
@@ -14,12 +14,12 @@
 #include "config/environment.hpp"
 #include "fenwold/platform/result/try.hpp"
 
+// The `order` family: each handler runs its work, rewrites the suggested
+// commands to the current names and takes the outcome from the state.
 namespace fenwold::commands::order {
 namespace {
 
 using output::CommandOutcome;
-
-constexpr std::string_view get_prefix = "fenwold order get ";
 
 // The shared result, with the suggested commands under their current names.
 template <class Alternative, class View>
@@ -60,24 +60,9 @@ bool left_a_job(const OrderSubmitStatus& state) {
   std::unreachable();
 }
 
-bool should_watch(const fenwold::config::RuntimeConfig& config, const OrderSubmitArgs& args,
-                  const OrderSubmitView& view) {
-  return args.watch && config.output.format == cli::OutputFormat::Human &&
-         left_a_job(view.state) && view.job && view.job->job_id != "not_submitted";
-}
-
-}  // namespace
-
-void rewrite_order_actions(std::vector<std::string>& actions) {
-  for (std::string& action : actions) {
-    if (action == "fenwold order ls") {
-      action = "fenwold order list";
-    } else if (action == "fenwold order new") {
-      action = "fenwold order create";
-    } else if (action.starts_with(get_prefix)) {
-      action = "fenwold order view " + action.substr(get_prefix.size());
-    }
-  }
+// The gates have refused `--watch` with machine output already.
+bool should_watch(const OrderSubmitArgs& args, const OrderSubmitView& view) {
+  return args.watch && left_a_job(view.state) && view.job && view.job->job_id != "not_submitted";
 }
 
 output::DispatchResult create(const fenwold::config::RuntimeConfig& config,
@@ -111,13 +96,16 @@ output::DispatchResult run_watch(const fenwold::config::RuntimeConfig& config,
   return order_output<OrderWatch>(watch(config, clock, args));
 }
 
+// With `--watch` and human output an accepted, deduplicated or already
+// submitted order is followed until its job ends, polling the endpoint
+// that took the order.
 output::DispatchResult run_submit(const fenwold::config::RuntimeConfig& config,
                                   const platform::clock::Clock& clock,
                                   const OrderSubmitArgs& args) {
   auto submitted = submit(config, clock, args);
   FENWOLD_TRY(submitted);
   rewrite_order_actions(submitted->actions);
-  if (!should_watch(config, args, *submitted)) {
+  if (!should_watch(args, *submitted)) {
     return output_of<OrderSubmit>(std::move(*submitted));
   }
   auto watched = watch(
@@ -133,6 +121,8 @@ output::DispatchResult run_submit(const fenwold::config::RuntimeConfig& config,
                                    .submit = std::move(*submitted), .watch = std::move(*watched)}},
                                outcome};
 }
+
+}  // namespace
 
 output::DispatchResult OrderFamily::run(const OrderArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;

@@ -1,4 +1,4 @@
-#include "commands/runtime/runtime_handlers.hpp"
+#include "commands/runtime/runtime_family.hpp"
 
 #include <optional>
 #include <string_view>
@@ -7,11 +7,16 @@
 #include "commands/runtime/managed_actions.hpp"
 #include "commands/runtime/managed_config_set.hpp"
 #include "commands/runtime/management_context.hpp"
-#include "commands/runtime/runtime_family.hpp"
 #include "commands/runtime/runtime_report_views.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "output/command_output.hpp"
 
+// The `runtime` commands. Each outcome follows the management layer's
+// report code: 0 success, 1 unconfigured (exit 3), 2 unsupported (exit 5).
+// Refusals and "not installed" are views; only failures of the work itself
+// are errors.
 namespace fenwold::commands::runtime {
 
 namespace {
@@ -57,8 +62,6 @@ std::expected<LoadedTarget, output::RuntimeError> load_target(
   return LoadedTarget{std::move(*context), std::move(*target)};
 }
 
-}  // namespace
-
 output::DispatchResult install(const fenwold::config::RuntimeConfig& config,
                                const fenwold::config::Environment& environment,
                                const RuntimeTargetArgs& args) {
@@ -89,6 +92,7 @@ output::DispatchResult restart(const fenwold::config::RuntimeConfig& config,
   return lifecycle(config, environment, args, ManagedRuntimeAction::Restart);
 }
 
+// Read-only inspections: nothing is started or written.
 output::DispatchResult status(const fenwold::config::RuntimeConfig& config,
                               const RuntimeTargetArgs& args) {
   auto loaded = load_target(config, args);
@@ -112,6 +116,7 @@ output::DispatchResult config_show(const fenwold::config::RuntimeConfig& config,
   return output_of<RuntimeConfigShow>(managed::inspect_runtime_config(loaded->target), config_view);
 }
 
+// Changes one key of the managed daemon's settings file.
 output::DispatchResult config_set(const fenwold::config::RuntimeConfig& config,
                                   const RuntimeConfigSetArgs& args) {
   const RuntimeConfigMutationRequest request{
@@ -120,6 +125,8 @@ output::DispatchResult config_set(const fenwold::config::RuntimeConfig& config,
   FENWOLD_TRY(report);
   return output_of<RuntimeAction>(std::move(*report), action_view);
 }
+
+}  // namespace
 
 output::DispatchResult RuntimeFamily::run(const RuntimeArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;

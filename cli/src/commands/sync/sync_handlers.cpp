@@ -1,17 +1,21 @@
-#include "commands/sync/sync_handlers.hpp"
+#include "commands/sync/sync_family.hpp"
 
 #include <chrono>
 #include <thread>
 
 #include "commands/output_of.hpp"
 #include "commands/sync/freshness.hpp"
-#include "commands/sync/sync_family.hpp"
 #include "commands/sync/sync_work.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 #include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::sync {
+namespace {
 
+// Each view's outcome follows its state: unconfigured (exit 3),
+// unavailable (exit 4), else success. Freshness is seen at the clock's time.
 output::DispatchResult status(const fenwold::config::RuntimeConfig& config,
                               const platform::clock::Clock& clock) {
   return output_of<SyncStatus>(inspect_sync(config, clock));
@@ -29,6 +33,9 @@ output::DispatchResult push(const fenwold::config::RuntimeConfig& config,
       config, clock, "push", "relay publish is not wired into `fenwold sync push` yet"));
 }
 
+// `frames` snapshots `interval_ms` apart (no pause after the last), each
+// stamped with the clock's time; a failing snapshot fails the whole watch.
+// `--frames 0` is a usage error.
 output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
                              const platform::clock::Clock& clock, const SyncWatchArgs& args) {
   if (args.frames == 0) {
@@ -51,6 +58,8 @@ output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
   }
   return output_of<SyncWatch>(std::move(view));
 }
+
+}  // namespace
 
 output::DispatchResult SyncFamily::run(const SyncArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;

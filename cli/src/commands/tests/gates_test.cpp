@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/runtime_config.hpp"
 #include "parse_support.hpp"
 
 namespace fenwold::commands {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/order/order_handlers.hpp"
+#include "commands/order/order_actions.hpp"
 
 namespace fenwold::commands::order {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/json/json.hpp"
-#include "sirl_support.hpp"
+#include "fake_programs.hpp"
 
 namespace fenwold::commands::signer {
 namespace {

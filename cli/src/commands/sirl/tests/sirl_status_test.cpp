@@ -3,23 +3,23 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/json/json.hpp"
 #include "commands/sirl/sirl_payload.hpp"
-#include "sirl_support.hpp"
+#include "fake_programs.hpp"
+#include "fenwold/platform/process/testing/process_ended.hpp"
 
 namespace fenwold::commands::sirl {
 namespace {
 
+using fenwold::platform::process::testing::process_ended;
 using testing::fake_sirl;
 
 struct FailureCase {
@@ -62,18 +62,6 @@ TEST(ResolveStatus, AnEmptyPathIsUnconfiguredAndStartsNothing) {
   EXPECT_EQ(view.executable, "");
 }
 
-bool process_gone(const std::string& pid) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    std::ifstream stat("/proc/" + pid + "/stat");
-    std::string line;
-    if (!stat || !std::getline(stat, line) || line.find(") Z ") != std::string::npos) {
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 TEST(ResolveStatus, AHangingCommandIsKilledWithWhatItStarted) {
   const std::filesystem::path pid_file =
       std::filesystem::temp_directory_path() / ("fenwold-sirl-pids-" + std::to_string(::getpid()));
@@ -86,8 +74,8 @@ TEST(ResolveStatus, AHangingCommandIsKilledWithWhatItStarted) {
   std::string script_pid;
   std::string sleep_pid;
   ASSERT_TRUE(pids >> script_pid >> sleep_pid);
-  EXPECT_TRUE(process_gone(script_pid));
-  EXPECT_TRUE(process_gone(sleep_pid));
+  EXPECT_TRUE(process_ended(std::stoi(script_pid)));
+  EXPECT_TRUE(process_ended(std::stoi(sleep_pid)));
   std::filesystem::remove(pid_file);
 }
 

@@ -28,11 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace json = platform::json;
-using test_support::DaemonSessionSpec;
 using test_support::TestDaemon;
 using Kind = DaemonRpcError::Kind;
-
-const std::string actor_key = std::string(64, 'a');
 
 config::CapabilityBindingConfig write_plane_binding(config::CapabilityTargetKind kind,
                                                     std::string target) {

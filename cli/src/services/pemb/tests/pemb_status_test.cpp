@@ -6,16 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
+
+#include "fake_programs.hpp"
+#include "fenwold/platform/process/testing/process_ended.hpp"
 
 namespace fenwold::services::pemb {
 namespace {
 
-std::filesystem::path fake_pemb(const std::string& name) {
-  return std::filesystem::path(FENWOLD_FAKE_PEMB_DIR) / name;
-}
+using fenwold::platform::process::testing::process_ended;
+using fenwold::testing::fake_pemb;
 
 config::RuntimeConfig enabled(const std::filesystem::path& executable) {
   config::RuntimeConfig config;
@@ -135,18 +136,6 @@ TEST(PembStatus, TheSettingsAndTheFirstBindingChooseTheProgram) {
   EXPECT_EQ(view.executable, fake_pemb("ready").string());
 }
 
-bool process_gone(const std::string& pid) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    std::ifstream stat("/proc/" + pid + "/stat");
-    std::string line;
-    if (!stat || !std::getline(stat, line) || line.find(") Z ") != std::string::npos) {
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 TEST(PembStatus, ASlowServiceIsKilledWithWhatItStartedAfterTwoSeconds) {
   const std::string pid_file =
       (std::filesystem::temp_directory_path() / ("pemb-pids-" + std::to_string(::getpid())))
@@ -162,8 +151,8 @@ TEST(PembStatus, ASlowServiceIsKilledWithWhatItStartedAfterTwoSeconds) {
   std::string script_pid;
   std::string sleep_pid;
   ASSERT_TRUE(pids >> script_pid >> sleep_pid);
-  EXPECT_TRUE(process_gone(script_pid));
-  EXPECT_TRUE(process_gone(sleep_pid));
+  EXPECT_TRUE(process_ended(std::stoi(script_pid)));
+  EXPECT_TRUE(process_ended(std::stoi(sleep_pid)));
   std::filesystem::remove(pid_file);
 }
 
