@@ -57,17 +57,11 @@ output::Rendered render_farm_publish_component(output::OutputBuffer& buffer, std
   std::vector<output::FieldRow> rows{{"state", std::string(output::word_of(component.state))},
                                      {"rpc method", component.rpc_method},
                                      {"event kind", std::to_string(component.event_kind)}};
-  const std::pair<std::string_view, const std::optional<std::string>*> optional_rows[] = {
-      {"job id", &component.job_id},
-      {"job status", &component.job_status},
-      {"event id", &component.event_id},
-      {"event addr", &component.event_addr},
-      {"reason", &component.reason}};
-  for (const auto& [label, value] : optional_rows) {
-    if (*value) {
-      rows.push_back({std::string(label), **value});
-    }
-  }
+  output::push_present(rows, "job id", component.job_id);
+  output::push_present(rows, "job status", component.job_status);
+  output::push_present(rows, "event id", component.event_id);
+  output::push_present(rows, "event addr", component.event_addr);
+  output::push_present(rows, "reason", component.reason);
   return render_rows(buffer, title, rows);
 }
 
