@@ -132,6 +132,16 @@ Rendered render_item_section(OutputBuffer& buffer, std::string_view title,
   return step;
 }
 
+Rendered render_spaced_section(OutputBuffer& buffer, std::string_view title,
+                               std::span<const std::string> items) {
+  if (items.empty()) {
+    return {};
+  }
+  Rendered step = buffer.append("\n");
+  if (step) step = render_item_section(buffer, title, items);
+  return step;
+}
+
 Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> actions) {
   if (actions.empty()) {
     return {};
@@ -140,12 +150,7 @@ Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> ac
 }
 
 Rendered render_actions(OutputBuffer& buffer, std::span<const std::string> actions) {
-  if (actions.empty()) {
-    return {};
-  }
-  Rendered step = buffer.append("\n");
-  if (step) step = render_next_lines(buffer, actions);
-  return step;
+  return render_spaced_section(buffer, "Next", actions);
 }
 
 Rendered render_paragraph(OutputBuffer& buffer, std::string_view text) {
@@ -164,13 +169,9 @@ Rendered render_checklist_summary(OutputBuffer& buffer, std::string_view title,
       {"Ready", ready}, {"Needs attention", needs_attention}, {"Next", next}};
   Rendered step = buffer.append(title);
   if (step) step = buffer.append("\n");
+  // The empty line after the title, then one between two sections.
   for (const Section& section : sections) {
-    if (!step || section.items.empty()) {
-      continue;
-    }
-    // The empty line after the title, then one between two sections.
-    step = buffer.append("\n");
-    if (step) step = render_item_section(buffer, section.title, section.items);
+    if (step) step = render_spaced_section(buffer, section.title, section.items);
   }
   return step;
 }

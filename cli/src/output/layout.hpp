@@ -50,6 +50,10 @@ std::string render_field_rows_string(std::span<const FieldRow> rows);
 Rendered render_item_section(OutputBuffer& buffer, std::string_view title,
                              std::span<const std::string> items);
 
+// Nothing for no items; else an empty line and the item section.
+Rendered render_spaced_section(OutputBuffer& buffer, std::string_view title,
+                               std::span<const std::string> items);
+
 // Nothing for no actions; else "Next\n" and "  {action}\n" each, with no
 // empty line before.
 Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> actions);

@@ -148,8 +148,7 @@ Rendered AlternativeForm<commands::farm::FarmCheck>::render(
     return step;
   }
   Rendered step = buffer.append("Farm not ready yet\n");
-  if (step && !view.missing.empty()) step = buffer.append("\n");
-  if (step && !view.missing.empty()) step = render_item_section(buffer, "Missing", view.missing);
+  if (step) step = render_spaced_section(buffer, "Missing", view.missing);
   // With nothing missing, the reason is what an encoder refuses in the
   // draft: the one thing left to fix.
   if (step && view.missing.empty() && view.reason) {
@@ -163,8 +162,7 @@ Rendered AlternativeForm<commands::farm::FarmPublish>::render(
     OutputBuffer& buffer, const commands::farm::FarmPublishView& view) {
   if (view.state == commands::farm::FarmPublishState::unconfigured) {
     Rendered step = buffer.append("Not ready yet\n");
-    if (step && !view.missing.empty()) step = buffer.append("\n");
-    if (step && !view.missing.empty()) step = render_item_section(buffer, "Missing", view.missing);
+    if (step) step = render_spaced_section(buffer, "Missing", view.missing);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }

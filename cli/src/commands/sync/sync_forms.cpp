@@ -72,10 +72,7 @@ Rendered AlternativeForm<commands::market::MarketUpdate>::render(
   if (view.replica_db == "missing") missing.push_back("Local market data");
   if (view.relay_count == 0) missing.push_back("Relay configuration");
   Rendered step = buffer.append("Not ready yet\n");
-  if (step && !missing.empty()) {
-    step = buffer.append("\n");
-    if (step) step = render_item_section(buffer, "Missing", missing);
-  }
+  if (step) step = render_spaced_section(buffer, "Missing", missing);
   if (step) step = render_actions(buffer, view.actions);
   return step;
 }

@@ -64,6 +64,16 @@ TEST(Layout, ActionsFollowAnEmptyLineUnderNext) {
             "\nNext\n  fenwold local init\n  fenwold sync pull\n");
 }
 
+TEST(Layout, SpacedSectionIsNothingWithoutItems) {
+  const std::vector<std::string> none;
+  const std::vector<std::string> missing{"Relay configuration"};
+  EXPECT_EQ(appended([&](OutputBuffer& b) { return render_spaced_section(b, "Missing", none); }),
+            "");
+  EXPECT_EQ(
+      appended([&](OutputBuffer& b) { return render_spaced_section(b, "Missing", missing); }),
+      "\nMissing\n  Relay configuration\n");
+}
+
 TEST(Layout, ChecklistWritesOnlyTheSectionsThatHaveItems) {
   struct Case {
     std::vector<std::string> ready, attention, next;
