@@ -149,7 +149,7 @@ Rendered AlternativeForm<commands::job::JobWatch>::render(OutputBuffer& buffer,
                                {"Signer", humanize_machine_label(frame.signer)}};
     push_row(rows, "Session", frame.signer_session_id);
     if (frame.terminal) rows.push_back({"Terminal", "yes"});
-    if (step) step = buffer.append(fmt::format("\n{}\n", format_clock(frame.observed_at_unix)));
+    if (step) step = render_paragraph(buffer, format_clock(frame.observed_at_unix));
     if (step) step = render_field_rows(buffer, rows);
   }
   if (step && view.frames.empty() && view.reason)

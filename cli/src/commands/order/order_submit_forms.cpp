@@ -82,8 +82,7 @@ output::Rendered render_watch_frames(output::OutputBuffer& buffer, const OrderWa
     }
     output::push_row(rows, "Session", frame.signer_session_id);
     if (frame.terminal) rows.push_back({"Terminal", "yes"});
-    if (step)
-      step = buffer.append(fmt::format("\n{}\n", output::format_clock(frame.observed_at_unix)));
+    if (step) step = output::render_paragraph(buffer, output::format_clock(frame.observed_at_unix));
     if (step) step = output::render_field_rows(buffer, rows);
   }
   if (step && view.frames.empty() && view.reason)

@@ -91,7 +91,7 @@ Rendered AlternativeForm<commands::sync::SyncWatch>::render(
                              {"Relays", std::to_string(frame.relay_count)},
                              {"Updated", frame.freshness.display},
                              {"Queue", fmt::format("{} pending", frame.queue.pending_count)}};
-    if (step) step = buffer.append(fmt::format("\n{}\n", format_clock(frame.observed_at)));
+    if (step) step = render_paragraph(buffer, format_clock(frame.observed_at));
     if (step) step = render_field_rows(buffer, rows);
   }
   if (step && view.frames.empty() && view.reason)
