@@ -171,7 +171,7 @@ Rendered AlternativeForm<commands::farm::FarmPublish>::render(
                                {"account id", view.selected_account_id},
                                {"account pubkey", view.selected_account_pubkey},
                                {"farm d_tag", view.farm_d_tag},
-                               {"dry run", view.dry_run ? "yes" : "no"}};
+                               {"dry run", yes_no(view.dry_run)}};
   Rendered step =
       buffer.append(fmt::format("farm publish · {}\n\n", platform::json::word_of(view.state)));
   if (step) step = render_pairs(buffer, "farm", farm_rows);
