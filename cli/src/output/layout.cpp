@@ -157,6 +157,16 @@ Rendered render_paragraph(OutputBuffer& buffer, std::string_view text) {
   return buffer.append(fmt::format("\n{}\n", text));
 }
 
+Rendered render_reason_source_actions(OutputBuffer& buffer,
+                                      const std::optional<std::string>& reason,
+                                      std::string_view source,
+                                      std::span<const std::string> actions) {
+  Rendered step = reason ? buffer.append(fmt::format("reason: {}\n", *reason)) : Rendered{};
+  if (step) step = buffer.append(fmt::format("source: {}\n", source));
+  if (step) step = render_actions(buffer, actions);
+  return step;
+}
+
 Rendered render_checklist_summary(OutputBuffer& buffer, std::string_view title,
                                   std::span<const std::string> ready,
                                   std::span<const std::string> needs_attention,

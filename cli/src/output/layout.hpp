@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,13 @@ Rendered render_actions(OutputBuffer& buffer, std::span<const std::string> actio
 
 // An empty line, then `text` on a line of its own.
 Rendered render_paragraph(OutputBuffer& buffer, std::string_view text);
+
+// "reason: {reason}\n" when there is one, "source: {source}\n", then the
+// actions: the closing lines of a view in the plain key-and-value style.
+Rendered render_reason_source_actions(OutputBuffer& buffer,
+                                      const std::optional<std::string>& reason,
+                                      std::string_view source,
+                                      std::span<const std::string> actions);
 
 // "{title}\n"; when any list has items, an empty line and the sections
 // "Ready", "Needs attention" and "Next" of the lists that have items,

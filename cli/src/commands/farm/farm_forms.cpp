@@ -177,9 +177,7 @@ Rendered AlternativeForm<commands::farm::FarmPublish>::render(
   if (step) step = render_pairs(buffer, "farm", farm_rows);
   if (step) step = commands::farm::render_farm_publish_component(buffer, "profile", view.profile);
   if (step) step = commands::farm::render_farm_publish_component(buffer, "farm record", view.farm);
-  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
-  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
-  if (step) step = render_actions(buffer, view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 

@@ -86,8 +86,7 @@ Rendered AlternativeForm<commands::listing::ListingNew>::render(
   push_present(rows, "location", view.location_primary);
   Rendered step = buffer.append("listing · draft created\n\n");
   if (step) step = render_pairs(buffer, "draft", rows);
-  if (step) step = commands::listing::render_reason_and_source(buffer, view.reason, view.source);
-  if (step) step = render_actions(buffer, view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 

@@ -166,8 +166,7 @@ Rendered AlternativeForm<commands::order::OrderView>::render(
   if (step && view.job) step = commands::order::render_order_job(buffer, *view.job);
   if (step && view.workflow) step = commands::order::render_order_workflow(buffer, *view.workflow);
   if (step) step = commands::order::render_order_issues(buffer, view.issues);
-  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
-  if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 
@@ -226,8 +225,7 @@ Rendered AlternativeForm<commands::order::OrderCancel>::render(
   Rendered step = buffer.append(commands::order::cancel_title(view) + "\n\n");
   if (step) step = render_owned_pairs(buffer, "order", rows);
   if (step && view.job) step = commands::order::render_order_job(buffer, *view.job);
-  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
-  if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 

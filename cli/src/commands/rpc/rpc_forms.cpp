@@ -55,9 +55,7 @@ Rendered AlternativeForm<commands::rpc::RpcStatus>::render(
   push_present(bridge_rows, "job retention", view.job_status_retention, commands::rpc::decimal);
   if (step && !bridge_rows.empty()) step = render_owned_pairs(buffer, "bridge", bridge_rows);
 
-  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
-  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
-  if (step) step = render_actions(buffer, view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 

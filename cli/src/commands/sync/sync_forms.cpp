@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "commands/local/local_forms.hpp"
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"
 
@@ -39,9 +38,7 @@ Rendered AlternativeForm<commands::sync::SyncStatus>::render(
                                     ? "activity · sync status\n\n"
                                     : "activity · sync unconfigured\n\n");
   if (step) step = render_owned_pairs(buffer, "sync", commands::sync::status_rows(view));
-  if (step)
-    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
-                                                         view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 
@@ -54,9 +51,7 @@ Rendered AlternativeForm<commands::sync::SyncPull>::render(
   Rendered step =
       buffer.append(fmt::format("activity · sync {} {}\n\n", view.direction, word_of(view.state)));
   if (step) step = render_owned_pairs(buffer, "sync", rows);
-  if (step)
-    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
-                                                         view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 
