@@ -167,6 +167,15 @@ Rendered render_reason_source_actions(OutputBuffer& buffer,
   return step;
 }
 
+Rendered render_notice(OutputBuffer& buffer, std::string_view headline,
+                       const std::optional<std::string>& reason,
+                       std::span<const std::string> actions) {
+  Rendered step = buffer.append(fmt::format("{}\n", headline));
+  if (step && reason) step = render_paragraph(buffer, *reason);
+  if (step) step = render_actions(buffer, actions);
+  return step;
+}
+
 Rendered render_checklist_summary(OutputBuffer& buffer, std::string_view title,
                                   std::span<const std::string> ready,
                                   std::span<const std::string> needs_attention,

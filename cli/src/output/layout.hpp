@@ -72,6 +72,12 @@ Rendered render_reason_source_actions(OutputBuffer& buffer,
                                       std::string_view source,
                                       std::span<const std::string> actions);
 
+// "{headline}\n", the reason as a paragraph when there is one, then the
+// actions: the whole of a view that stopped short of its work.
+Rendered render_notice(OutputBuffer& buffer, std::string_view headline,
+                       const std::optional<std::string>& reason,
+                       std::span<const std::string> actions);
+
 // "{title}\n"; when any list has items, an empty line and the sections
 // "Ready", "Needs attention" and "Next" of the lists that have items,
 // separated by empty lines.

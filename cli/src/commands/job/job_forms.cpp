@@ -137,10 +137,8 @@ Rendered AlternativeForm<commands::job::JobWatch>::render(OutputBuffer& buffer,
                                                           const commands::job::JobWatchView& view) {
   if (std::optional<commands::job::DaemonFailureState> failure =
           commands::job::watch_failure(view.state)) {
-    Rendered step = buffer.append(fmt::format("{}\n", commands::job::watch_failure_line(*failure)));
-    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
-    if (step) step = render_actions(buffer, view.actions);
-    return step;
+    return render_notice(buffer, commands::job::watch_failure_line(*failure), view.reason,
+                         view.actions);
   }
   Rendered step = buffer.append(fmt::format("Watching job {}\n", view.job_id));
   for (const commands::job::JobWatchFrameView& frame : view.frames) {

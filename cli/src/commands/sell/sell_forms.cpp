@@ -144,10 +144,7 @@ Rendered AlternativeForm<commands::sell::SellMutation>::render(
     OutputBuffer& buffer, const commands::sell::SellMutationView& view) {
   if (const std::string_view headline = commands::sell::failure_headline(view.state);
       !headline.empty()) {
-    Rendered step = buffer.append(fmt::format("{}\n", headline));
-    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
-    if (step) step = render_actions(buffer, view.actions);
-    return step;
+    return render_notice(buffer, headline, view.reason, view.actions);
   }
   if (view.state.own == commands::listing::ListingMutationState::dry_run) {
     Rendered step = buffer.append(

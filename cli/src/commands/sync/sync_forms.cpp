@@ -58,10 +58,7 @@ Rendered AlternativeForm<commands::sync::SyncPull>::render(
 Rendered AlternativeForm<commands::market::MarketUpdate>::render(
     OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
   if (view.state == commands::sync::SyncActionState::unavailable) {
-    Rendered step = buffer.append("Unavailable right now\n");
-    if (step && view.reason) step = output::render_paragraph(buffer, *view.reason);
-    if (step) step = render_actions(buffer, view.actions);
-    return step;
+    return render_notice(buffer, "Unavailable right now", view.reason, view.actions);
   }
   std::vector<std::string> missing;
   if (view.replica_db == "missing") missing.push_back("Local market data");
@@ -75,10 +72,7 @@ Rendered AlternativeForm<commands::market::MarketUpdate>::render(
 Rendered AlternativeForm<commands::sync::SyncWatch>::render(
     OutputBuffer& buffer, const commands::sync::SyncWatchView& view) {
   if (view.state == commands::sync::SyncState::unconfigured) {
-    Rendered step = buffer.append("Not ready yet\n");
-    if (step && view.reason) step = output::render_paragraph(buffer, *view.reason);
-    if (step) step = render_actions(buffer, view.actions);
-    return step;
+    return render_notice(buffer, "Not ready yet", view.reason, view.actions);
   }
   Rendered step = buffer.append("Watching market sync\n");
   for (const commands::sync::SyncWatchFrameView& frame : view.frames) {

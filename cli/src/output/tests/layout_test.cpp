@@ -1,5 +1,6 @@
 #include "output/layout.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,32 @@ TEST(Layout, SpacedSectionIsNothingWithoutItems) {
   EXPECT_EQ(
       appended([&](OutputBuffer& b) { return render_spaced_section(b, "Missing", missing); }),
       "\nMissing\n  Relay configuration\n");
+}
+
+TEST(Layout, ClosingLinesAndNoticesWriteTheReasonOnlyWhenThereIsOne) {
+  struct Case {
+    std::optional<std::string> reason;
+    std::vector<std::string> actions;
+    std::string closing, notice;
+  };
+  const Case cases[] = {
+      {std::nullopt, {}, "source: replica\n", "Not ready yet\n"},
+      {"no relays", {}, "reason: no relays\nsource: replica\n", "Not ready yet\n\nno relays\n"},
+      {"no relays",
+       {"fenwold relay add"},
+       "reason: no relays\nsource: replica\n\nNext\n  fenwold relay add\n",
+       "Not ready yet\n\nno relays\n\nNext\n  fenwold relay add\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(appended([&](OutputBuffer& b) {
+                return render_reason_source_actions(b, c.reason, "replica", c.actions);
+              }),
+              c.closing);
+    EXPECT_EQ(appended([&](OutputBuffer& b) {
+                return render_notice(b, "Not ready yet", c.reason, c.actions);
+              }),
+              c.notice);
+  }
 }
 
 TEST(Layout, ChecklistWritesOnlyTheSectionsThatHaveItems) {
