@@ -2,15 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <string>
 #include <utility>
 
-#include "commands/sync/sync_forms.hpp"
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"
 
 namespace fenwold::commands::job {
 namespace {
-
 
 output::Rendered render_url_source_actions(output::OutputBuffer& buffer, std::string_view rpc_url,
                                            std::string_view source,

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +17,6 @@ namespace fenwold::commands::job {
 // daemon failed: "Could not complete the command", "Unavailable right now"
 // or "Not ready yet".
 std::string_view watch_failure_line(DaemonFailureState state);
-
-
 
 }  // namespace fenwold::commands::job
 

@@ -6,7 +6,6 @@
 
 #include "commands/job/job_forms.hpp"
 #include "commands/order/order_forms.hpp"
-#include "commands/sync/sync_forms.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"

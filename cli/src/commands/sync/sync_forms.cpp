@@ -23,7 +23,6 @@ std::vector<output::OwnedPairRow> status_rows(const View& view) {
           {"local root", view.local_root}};
 }
 
-// A line of its own after an empty line.
 }  // namespace
 
 }  // namespace fenwold::commands::sync
