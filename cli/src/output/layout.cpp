@@ -132,6 +132,16 @@ Rendered render_item_section(OutputBuffer& buffer, std::string_view title,
   return step;
 }
 
+Rendered render_spaced_section(OutputBuffer& buffer, std::string_view title,
+                               std::span<const std::string> items) {
+  if (items.empty()) {
+    return {};
+  }
+  Rendered step = buffer.append("\n");
+  if (step) step = render_item_section(buffer, title, items);
+  return step;
+}
+
 Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> actions) {
   if (actions.empty()) {
     return {};
@@ -140,16 +150,30 @@ Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> ac
 }
 
 Rendered render_actions(OutputBuffer& buffer, std::span<const std::string> actions) {
-  if (actions.empty()) {
-    return {};
-  }
-  Rendered step = buffer.append("\n");
-  if (step) step = render_next_lines(buffer, actions);
-  return step;
+  return render_spaced_section(buffer, "Next", actions);
 }
 
 Rendered render_paragraph(OutputBuffer& buffer, std::string_view text) {
   return buffer.append(fmt::format("\n{}\n", text));
+}
+
+Rendered render_reason_source_actions(OutputBuffer& buffer,
+                                      const std::optional<std::string>& reason,
+                                      std::string_view source,
+                                      std::span<const std::string> actions) {
+  Rendered step = reason ? buffer.append(fmt::format("reason: {}\n", *reason)) : Rendered{};
+  if (step) step = buffer.append(fmt::format("source: {}\n", source));
+  if (step) step = render_actions(buffer, actions);
+  return step;
+}
+
+Rendered render_notice(OutputBuffer& buffer, std::string_view headline,
+                       const std::optional<std::string>& reason,
+                       std::span<const std::string> actions) {
+  Rendered step = buffer.append(fmt::format("{}\n", headline));
+  if (step && reason) step = render_paragraph(buffer, *reason);
+  if (step) step = render_actions(buffer, actions);
+  return step;
 }
 
 Rendered render_checklist_summary(OutputBuffer& buffer, std::string_view title,
@@ -164,13 +188,9 @@ Rendered render_checklist_summary(OutputBuffer& buffer, std::string_view title,
       {"Ready", ready}, {"Needs attention", needs_attention}, {"Next", next}};
   Rendered step = buffer.append(title);
   if (step) step = buffer.append("\n");
+  // The empty line after the title, then one between two sections.
   for (const Section& section : sections) {
-    if (!step || section.items.empty()) {
-      continue;
-    }
-    // The empty line after the title, then one between two sections.
-    step = buffer.append("\n");
-    if (step) step = render_item_section(buffer, section.title, section.items);
+    if (step) step = render_spaced_section(buffer, section.title, section.items);
   }
   return step;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ std::string render_field_rows_string(std::span<const FieldRow> rows);
 Rendered render_item_section(OutputBuffer& buffer, std::string_view title,
                              std::span<const std::string> items);
 
+// Nothing for no items; else an empty line and the item section.
+Rendered render_spaced_section(OutputBuffer& buffer, std::string_view title,
+                               std::span<const std::string> items);
+
 // Nothing for no actions; else "Next\n" and "  {action}\n" each, with no
 // empty line before.
 Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> actions);
@@ -59,6 +64,19 @@ Rendered render_actions(OutputBuffer& buffer, std::span<const std::string> actio
 
 // An empty line, then `text` on a line of its own.
 Rendered render_paragraph(OutputBuffer& buffer, std::string_view text);
+
+// "reason: {reason}\n" when there is one, "source: {source}\n", then the
+// actions: the closing lines of a view in the plain key-and-value style.
+Rendered render_reason_source_actions(OutputBuffer& buffer,
+                                      const std::optional<std::string>& reason,
+                                      std::string_view source,
+                                      std::span<const std::string> actions);
+
+// "{headline}\n", the reason as a paragraph when there is one, then the
+// actions: the whole of a view that stopped short of its work.
+Rendered render_notice(OutputBuffer& buffer, std::string_view headline,
+                       const std::optional<std::string>& reason,
+                       std::span<const std::string> actions);
 
 // "{title}\n"; when any list has items, an empty line and the sections
 // "Ready", "Needs attention" and "Next" of the lists that have items,

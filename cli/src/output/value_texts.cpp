@@ -26,13 +26,6 @@ std::string short_amount(double amount) {
 
 }  // namespace
 
-void push_row(std::vector<FieldRow>& rows, std::string_view label,
-              const std::optional<std::string>& value) {
-  if (value && !text::is_blank(*value)) {
-    rows.push_back(FieldRow{std::string(label), *value});
-  }
-}
-
 std::string format_price(const FindPriceView& price) {
   return fmt::format("{} {}/{} {}", short_amount(price.amount), price.currency,
                      price.per_amount, price.per_unit);

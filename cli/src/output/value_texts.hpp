@@ -1,10 +1,14 @@
 #pragma once
 
+#include <concepts>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "fenwold/platform/text/white_space.hpp"
 #include "output/layout_records.hpp"
 #include "output/layout.hpp"
 
@@ -12,10 +16,46 @@
 // can fail.
 namespace fenwold::output {
 
+namespace detail {
+
+// A row that views its value (PairRow) rather than holding it.
+template <class Row>
+concept ViewsItsValue = std::same_as<decltype(Row::value), std::string_view>;
+
+// One row of any of the row types. A viewing row must not be handed a
+// text that dies with the call.
+template <class Row, class Value>
+Row row_of(std::string_view label, Value&& value) {
+  static_assert(!ViewsItsValue<Row> || !std::same_as<Value, std::string>,
+                "a viewed value must outlive the row");
+  return Row{decltype(Row::label)(label), decltype(Row::value)(std::forward<Value>(value))};
+}
+
+}  // namespace detail
+
+// Adds (label, show(value)) when the value is present, blank or not.
+template <class Row, class T, class Show = std::identity>
+void push_present(std::vector<Row>& rows, std::string_view label, const std::optional<T>& value,
+                  Show show = {}) {
+  if (value) rows.push_back(detail::row_of<Row>(label, show(*value)));
+}
+
 // Adds (label, value) when the value is present and not blank; the stored
 // value keeps its white space.
-void push_row(std::vector<FieldRow>& rows, std::string_view label,
-              const std::optional<std::string>& value);
+template <class Row>
+void push_row(std::vector<Row>& rows, std::string_view label,
+              const std::optional<std::string>& value) {
+  if (value && !platform::text::is_blank(*value)) {
+    rows.push_back(detail::row_of<Row>(label, *value));
+  }
+}
+
+// A viewing row would outlive a value that is a temporary.
+template <detail::ViewsItsValue Row, class T, class Show = std::identity>
+void push_present(std::vector<Row>&, std::string_view, const std::optional<T>&&,
+                  Show = {}) = delete;
+template <detail::ViewsItsValue Row>
+void push_row(std::vector<Row>&, std::string_view, const std::optional<std::string>&&) = delete;
 
 // "{amount} {currency}/{per_amount} {per_unit}", the amount at two
 // decimals (exact ties to even) without trailing zeros or point.

@@ -1,6 +1,5 @@
 #include "commands/config/config_forms.hpp"
 
-#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -13,10 +12,6 @@ namespace fenwold::commands::config {
 namespace {
 
 using Rows = std::vector<output::OwnedPairRow>;
-
-void add_present(Rows& rows, std::string_view label, const std::optional<std::string>& value) {
-  if (value) rows.push_back({label, *value});
-}
 
 std::string presence(bool present, const std::string& path) {
   return fmt::format("{} · {}", present ? "present" : "absent", path);
@@ -42,20 +37,20 @@ Rows roots_rows(const ConfigShowView& view) {
 Rows account_rows(const AccountRuntimeView& account) {
   const auto& secret = account.secret_backend;
   Rows rows;
-  add_present(rows, "selector", account.selector);
+  output::push_present(rows, "selector", account.selector);
   rows.insert(rows.end(), {{"store path", account.store_path},
                            {"secrets dir", account.secrets_dir},
                            {"contract default secret backend", secret.contract_default_backend},
                            {"configured secret backend", secret.configured_primary},
                            {"identity path", account.identity_path}});
-  add_present(rows, "contract default fallback", secret.contract_default_fallback);
-  add_present(rows, "configured secret fallback", secret.configured_fallback);
+  output::push_present(rows, "contract default fallback", secret.contract_default_fallback);
+  output::push_present(rows, "configured secret fallback", secret.configured_fallback);
   rows.push_back(
       {"allowed secret backends", fmt::format("{}", fmt::join(secret.allowed_backends, ", "))});
-  add_present(rows, "host vault policy", secret.host_vault_policy);
+  output::push_present(rows, "host vault policy", secret.host_vault_policy);
   rows.push_back({"uses protected store", output::yes_no(secret.uses_protected_store)});
   rows.push_back({"secret status", std::string(platform::json::word_of(secret.state))});
-  add_present(rows, "active secret backend", secret.active_backend);
+  output::push_present(rows, "active secret backend", secret.active_backend);
   rows.push_back({"used secret fallback", output::yes_no(secret.used_fallback)});
   return rows;
 }
@@ -88,7 +83,7 @@ Rows workflow_rows(const WorkflowRuntimeView& workflow) {
 Rows pemb_provider_rows(const PembProviderRuntimeView& pemb) {
   Rows rows = provider_rows(pemb);
   rows.push_back({"executable", pemb.executable});
-  add_present(rows, "reason", pemb.reason);
+  output::push_present(rows, "reason", pemb.reason);
   return rows;
 }
 
@@ -148,8 +143,8 @@ Rendered AlternativeForm<commands::config::ConfigShow>::render(
       {"confirmations allowed", yes_no(interaction.confirmations_allowed)}};
   commands::config::Rows logging{{"filter", view.logging.filter},
                                  {"stdout", yes_no(view.logging.stdout_enabled)}};
-  commands::config::add_present(logging, "directory", view.logging.directory);
-  commands::config::add_present(logging, "file", view.logging.current_file);
+  push_present(logging, "directory", view.logging.directory);
+  push_present(logging, "file", view.logging.current_file);
   const commands::config::Rows relay{{"count", std::to_string(view.relay.count)},
                                      {"publish policy", view.relay.publish_policy},
                                      {"source", view.relay.source}};

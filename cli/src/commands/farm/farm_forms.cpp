@@ -57,17 +57,11 @@ output::Rendered render_farm_publish_component(output::OutputBuffer& buffer, std
   std::vector<output::FieldRow> rows{{"state", std::string(output::word_of(component.state))},
                                      {"rpc method", component.rpc_method},
                                      {"event kind", std::to_string(component.event_kind)}};
-  const std::pair<std::string_view, const std::optional<std::string>*> optional_rows[] = {
-      {"job id", &component.job_id},
-      {"job status", &component.job_status},
-      {"event id", &component.event_id},
-      {"event addr", &component.event_addr},
-      {"reason", &component.reason}};
-  for (const auto& [label, value] : optional_rows) {
-    if (*value) {
-      rows.push_back({std::string(label), **value});
-    }
-  }
+  output::push_present(rows, "job id", component.job_id);
+  output::push_present(rows, "job status", component.job_status);
+  output::push_present(rows, "event id", component.event_id);
+  output::push_present(rows, "event addr", component.event_addr);
+  output::push_present(rows, "reason", component.reason);
   return render_rows(buffer, title, rows);
 }
 
@@ -154,8 +148,7 @@ Rendered AlternativeForm<commands::farm::FarmCheck>::render(
     return step;
   }
   Rendered step = buffer.append("Farm not ready yet\n");
-  if (step && !view.missing.empty()) step = buffer.append("\n");
-  if (step && !view.missing.empty()) step = render_item_section(buffer, "Missing", view.missing);
+  if (step) step = render_spaced_section(buffer, "Missing", view.missing);
   // With nothing missing, the reason is what an encoder refuses in the
   // draft: the one thing left to fix.
   if (step && view.missing.empty() && view.reason) {
@@ -169,8 +162,7 @@ Rendered AlternativeForm<commands::farm::FarmPublish>::render(
     OutputBuffer& buffer, const commands::farm::FarmPublishView& view) {
   if (view.state == commands::farm::FarmPublishState::unconfigured) {
     Rendered step = buffer.append("Not ready yet\n");
-    if (step && !view.missing.empty()) step = buffer.append("\n");
-    if (step && !view.missing.empty()) step = render_item_section(buffer, "Missing", view.missing);
+    if (step) step = render_spaced_section(buffer, "Missing", view.missing);
     if (step) step = render_actions(buffer, view.actions);
     return step;
   }
@@ -179,15 +171,13 @@ Rendered AlternativeForm<commands::farm::FarmPublish>::render(
                                {"account id", view.selected_account_id},
                                {"account pubkey", view.selected_account_pubkey},
                                {"farm d_tag", view.farm_d_tag},
-                               {"dry run", view.dry_run ? "yes" : "no"}};
+                               {"dry run", yes_no(view.dry_run)}};
   Rendered step =
       buffer.append(fmt::format("farm publish · {}\n\n", platform::json::word_of(view.state)));
   if (step) step = render_pairs(buffer, "farm", farm_rows);
   if (step) step = commands::farm::render_farm_publish_component(buffer, "profile", view.profile);
   if (step) step = commands::farm::render_farm_publish_component(buffer, "farm record", view.farm);
-  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
-  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
-  if (step) step = render_actions(buffer, view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 

@@ -2,16 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "commands/job/daemon_failure.hpp"
-#include "commands/sync/sync_forms.hpp"
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"
 
 namespace fenwold::commands::job {
 namespace {
-
 
 output::Rendered render_url_source_actions(output::OutputBuffer& buffer, std::string_view rpc_url,
                                            std::string_view source,
@@ -125,10 +125,8 @@ Rendered AlternativeForm<commands::job::JobWatch>::render(OutputBuffer& buffer,
                                                           const commands::job::JobWatchView& view) {
   if (std::optional<commands::job::DaemonFailureState> failure =
           commands::job::watch_failure(view.state)) {
-    Rendered step = buffer.append(fmt::format("{}\n", commands::job::daemon_failure_line(*failure)));
-    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
-    if (step) step = render_actions(buffer, view.actions);
-    return step;
+    return render_notice(buffer, commands::job::daemon_failure_line(*failure), view.reason,
+                         view.actions);
   }
   Rendered step = buffer.append(fmt::format("Watching job {}\n", view.job_id));
   for (const commands::job::JobWatchFrameView& frame : view.frames) {
@@ -137,7 +135,7 @@ Rendered AlternativeForm<commands::job::JobWatch>::render(OutputBuffer& buffer,
                                {"Signer", humanize_machine_label(frame.signer)}};
     push_row(rows, "Session", frame.signer_session_id);
     if (frame.terminal) rows.push_back({"Terminal", "yes"});
-    if (step) step = buffer.append(fmt::format("\n{}\n", format_clock(frame.observed_at_unix)));
+    if (step) step = render_paragraph(buffer, format_clock(frame.observed_at_unix));
     if (step) step = render_field_rows(buffer, rows);
   }
   if (step && view.frames.empty() && view.reason)

@@ -8,15 +8,11 @@
 
 #include "fenwold/platform/json/codec.hpp"
 #include "fenwold/platform/json/writer.hpp"
+#include "output/value_texts.hpp"
 
 namespace fenwold::commands::listing {
 
 namespace {
-
-void push_present(std::vector<output::PairRow>& rows, std::string_view label,
-                  const std::optional<std::string>& value) {
-  if (value) rows.push_back({label, *value});
-}
 
 output::Rendered render_reason_and_source(output::OutputBuffer& buffer,
                                           const std::optional<std::string>& reason,
@@ -82,16 +78,15 @@ namespace fenwold::output {
 Rendered AlternativeForm<commands::listing::ListingNew>::render(
     OutputBuffer& buffer, const commands::listing::ListingNewView& view) {
   std::vector<PairRow> rows{{"file", view.file}};
-  commands::listing::push_present(rows, "listing id", view.listing_id);
-  commands::listing::push_present(rows, "account id", view.selected_account_id);
-  commands::listing::push_present(rows, "seller", view.seller_pubkey);
-  commands::listing::push_present(rows, "farm d_tag", view.farm_d_tag);
-  commands::listing::push_present(rows, "delivery", view.delivery_method);
-  commands::listing::push_present(rows, "location", view.location_primary);
+  push_present(rows, "listing id", view.listing_id);
+  push_present(rows, "account id", view.selected_account_id);
+  push_present(rows, "seller", view.seller_pubkey);
+  push_present(rows, "farm d_tag", view.farm_d_tag);
+  push_present(rows, "delivery", view.delivery_method);
+  push_present(rows, "location", view.location_primary);
   Rendered step = buffer.append("listing · draft created\n\n");
   if (step) step = render_pairs(buffer, "draft", rows);
-  if (step) step = commands::listing::render_reason_and_source(buffer, view.reason, view.source);
-  if (step) step = render_actions(buffer, view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 
@@ -99,9 +94,9 @@ Rendered AlternativeForm<commands::listing::ListingValidate>::render(
     OutputBuffer& buffer, const commands::listing::ListingValidateView& view) {
   std::vector<PairRow> rows{{"file", view.file},
                             {"status", view.valid ? "ready to publish" : "needs edits"}};
-  commands::listing::push_present(rows, "listing id", view.listing_id);
-  commands::listing::push_present(rows, "seller", view.seller_pubkey);
-  commands::listing::push_present(rows, "farm d_tag", view.farm_d_tag);
+  push_present(rows, "listing id", view.listing_id);
+  push_present(rows, "seller", view.seller_pubkey);
+  push_present(rows, "farm d_tag", view.farm_d_tag);
   Rendered step = buffer.append(view.state == commands::listing::ListingValidateState::valid
                                     ? "listing · valid\n\n"
                                     : "listing · invalid\n\n");
@@ -125,13 +120,12 @@ Rendered AlternativeForm<commands::listing::ListingMutation>::render(
   std::vector<PairRow> rows{{"file", view.file},
                             {"listing id", view.listing_id},
                             {"event addr", view.listing_addr}};
-  commands::listing::push_present(rows, "job id", view.job_id);
-  commands::listing::push_present(rows, "status", view.job_status);
-  commands::listing::push_present(rows, "event id", view.event_id);
-  commands::listing::push_present(rows, "signer mode", view.signer_mode);
-  commands::listing::push_present(rows, "signer session", view.signer_session_id);
-  commands::listing::push_present(rows, "requested signer session",
-                                  view.requested_signer_session_id);
+  push_present(rows, "job id", view.job_id);
+  push_present(rows, "status", view.job_status);
+  push_present(rows, "event id", view.event_id);
+  push_present(rows, "signer mode", view.signer_mode);
+  push_present(rows, "signer session", view.signer_session_id);
+  push_present(rows, "requested signer session", view.requested_signer_session_id);
   Rendered step = buffer.append(fmt::format("listing · {} {}\n\n", view.operation,
                                             commands::listing::mutation_word(view.state)));
   if (step) step = render_pairs(buffer, "listing", rows);

@@ -54,11 +54,9 @@ output::Rendered render_market_view(output::OutputBuffer& buffer, const ListingG
   if (view.state == ListingGetState::ready) {
     return render_found(buffer, view);
   }
-  output::Rendered step =
-      buffer.append(view.state == ListingGetState::missing ? "Not found\n" : "Not ready yet\n");
-  if (step && view.reason) step = output::render_paragraph(buffer, *view.reason);
-  if (step) step = output::render_actions(buffer, view.actions);
-  return step;
+  return output::render_notice(
+      buffer, view.state == ListingGetState::missing ? "Not found" : "Not ready yet", view.reason,
+      view.actions);
 }
 
 }  // namespace fenwold::commands::listing

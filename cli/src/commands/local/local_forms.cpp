@@ -14,17 +14,6 @@ output::Rendered title(output::OutputBuffer& buffer, std::string_view text) {
 
 }  // namespace
 
-output::Rendered render_reason_source_actions(output::OutputBuffer& buffer,
-                                              const std::optional<std::string>& reason,
-                                              std::string_view source,
-                                              const std::vector<std::string>& actions) {
-  output::Rendered step =
-      reason ? buffer.append(fmt::format("reason: {}\n", *reason)) : output::Rendered{};
-  if (step) step = buffer.append(fmt::format("source: {}\n", source));
-  if (step) step = output::render_actions(buffer, actions);
-  return step;
-}
-
 }  // namespace fenwold::commands::local
 
 namespace fenwold::output {
@@ -68,9 +57,7 @@ Rendered AlternativeForm<commands::local::LocalStatus>::render(
     if (step) step = render_owned_pairs(buffer, "sync", sync_rows);
     if (step) step = render_owned_pairs(buffer, "counts", count_rows);
   }
-  if (step)
-    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
-                                                         view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 
@@ -84,9 +71,7 @@ Rendered AlternativeForm<commands::local::LocalBackup>::render(
   }
   Rendered step = commands::local::title(buffer, word_of(view.state));
   if (step) step = render_owned_pairs(buffer, "backup", rows);
-  if (step)
-    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
-                                                         view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 
@@ -100,9 +85,7 @@ Rendered AlternativeForm<commands::local::LocalExport>::render(
   }
   Rendered step = commands::local::title(buffer, word_of(view.state));
   if (step) step = render_owned_pairs(buffer, "export", rows);
-  if (step)
-    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
-                                                         view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 

@@ -10,17 +10,6 @@
 
 // How the `local` commands are rendered. Their Details rows are only the lifted
 // "source: " lines.
-namespace fenwold::commands::local {
-
-// The closing lines of every replica view: "reason: {reason}" when there
-// is one, "source: {source}", then the actions.
-output::Rendered render_reason_source_actions(output::OutputBuffer& buffer,
-                                              const std::optional<std::string>& reason,
-                                              std::string_view source,
-                                              const std::vector<std::string>& actions);
-
-}  // namespace fenwold::commands::local
-
 namespace fenwold::output {
 
 template <>

@@ -18,8 +18,7 @@ output::Rendered render_after_results(output::OutputBuffer& buffer, const FindVi
   if (view.pemb &&
       trim_white_space(view.pemb->rewritten_query) != trim_white_space(view.query)) {
     const std::string also[] = {view.query};
-    step = buffer.append("\n");
-    if (step) step = output::render_item_section(buffer, "Also searched for", also);
+    step = output::render_spaced_section(buffer, "Also searched for", also);
   }
   if (step) step = output::render_actions(buffer, view.actions);
   return step;
@@ -85,8 +84,8 @@ output::Rendered render_market_search(output::OutputBuffer& before, output::Outp
     }
     case FindState::unconfigured: {
       const std::string missing[] = {"Local market data"};
-      output::Rendered step = before.append("Not ready yet\n\n");
-      if (step) step = output::render_item_section(before, "Missing", missing);
+      output::Rendered step = before.append("Not ready yet\n");
+      if (step) step = output::render_spaced_section(before, "Missing", missing);
       if (step) step = output::render_actions(before, view.actions);
       return step;
     }

@@ -12,14 +12,6 @@
 namespace fenwold::commands::order {
 namespace {
 
-
-void push_present(std::vector<output::OwnedPairRow>& rows, std::string_view label,
-                  const std::optional<std::string>& value) {
-  if (value) {
-    rows.push_back({label, *value});
-  }
-}
-
 output::Rendered render_order_items(output::OutputBuffer& buffer,
                                     const std::vector<OrderDraftItemView>& items) {
   if (items.empty()) {
@@ -50,12 +42,12 @@ output::Rendered render_order_issues(output::OutputBuffer& buffer,
 output::Rendered render_order_job(output::OutputBuffer& buffer, const OrderJobView& job) {
   std::vector<output::OwnedPairRow> rows{{"job id", job.job_id},
                                          {"state", std::string(output::word_of(job.state))}};
-  push_present(rows, "command", job.command);
-  push_present(rows, "signer mode", job.signer_mode);
-  push_present(rows, "signer session", job.signer_session_id);
-  push_present(rows, "requested signer session", job.requested_signer_session_id);
-  push_present(rows, "event id", job.event_id);
-  push_present(rows, "event addr", job.event_addr);
+  output::push_present(rows, "command", job.command);
+  output::push_present(rows, "signer mode", job.signer_mode);
+  output::push_present(rows, "signer session", job.signer_session_id);
+  output::push_present(rows, "requested signer session", job.requested_signer_session_id);
+  output::push_present(rows, "event id", job.event_id);
+  output::push_present(rows, "event addr", job.event_addr);
   output::Rendered step = output::render_owned_pairs(buffer, "job", rows);
   if (step && job.reason) step = buffer.append(fmt::format("job reason: {}\n", *job.reason));
   return step;
@@ -65,10 +57,10 @@ output::Rendered render_order_workflow(output::OutputBuffer& buffer,
                                        const OrderWorkflowView& workflow) {
   std::vector<output::OwnedPairRow> rows{{"state", std::string(output::word_of(workflow.state))},
                                          {"order id", workflow.order_id}};
-  push_present(rows, "listing addr", workflow.listing_addr);
-  push_present(rows, "validated listing event", workflow.validated_listing_event_id);
-  push_present(rows, "root event id", workflow.root_event_id);
-  push_present(rows, "last event id", workflow.last_event_id);
+  output::push_present(rows, "listing addr", workflow.listing_addr);
+  output::push_present(rows, "validated listing event", workflow.validated_listing_event_id);
+  output::push_present(rows, "root event id", workflow.root_event_id);
+  output::push_present(rows, "last event id", workflow.last_event_id);
   output::Rendered step = output::render_owned_pairs(buffer, "workflow", rows);
   if (step && workflow.reason) {
     step = buffer.append(fmt::format("workflow reason: {}\n", *workflow.reason));
@@ -80,11 +72,11 @@ output::Rendered render_order_workflow(output::OutputBuffer& buffer,
 // The draft's optional rows, shared by the create and view blocks.
 template <class View>
 void push_draft_rows(std::vector<output::OwnedPairRow>& rows, const View& view) {
-  push_present(rows, "listing", view.listing_lookup);
-  push_present(rows, "listing addr", view.listing_addr);
-  push_present(rows, "buyer account", view.buyer_account_id);
-  push_present(rows, "buyer pubkey", view.buyer_pubkey);
-  push_present(rows, "seller pubkey", view.seller_pubkey);
+  output::push_present(rows, "listing", view.listing_lookup);
+  output::push_present(rows, "listing addr", view.listing_addr);
+  output::push_present(rows, "buyer account", view.buyer_account_id);
+  output::push_present(rows, "buyer pubkey", view.buyer_pubkey);
+  output::push_present(rows, "seller pubkey", view.seller_pubkey);
 }
 
 output::Rendered render_source_actions(output::OutputBuffer& buffer, std::string_view source,
@@ -162,8 +154,8 @@ Rendered AlternativeForm<commands::order::OrderView>::render(
     return step;
   }
   std::vector<OwnedPairRow> rows;
-  commands::order::push_present(rows, "order id", view.order_id);
-  commands::order::push_present(rows, "file", view.file);
+  output::push_present(rows, "order id", view.order_id);
+  output::push_present(rows, "file", view.file);
   rows.push_back({"ready for submit", output::yes_no(view.ready_for_submit)});
   commands::order::push_draft_rows(rows, view);
   if (step) step = render_owned_pairs(buffer, "order", rows);
@@ -174,8 +166,7 @@ Rendered AlternativeForm<commands::order::OrderView>::render(
   if (step && view.job) step = commands::order::render_order_job(buffer, *view.job);
   if (step && view.workflow) step = commands::order::render_order_workflow(buffer, *view.workflow);
   if (step) step = commands::order::render_order_issues(buffer, view.issues);
-  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
-  if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 
@@ -230,12 +221,11 @@ Rendered AlternativeForm<commands::order::OrderHistory>::render(
 Rendered AlternativeForm<commands::order::OrderCancel>::render(
     OutputBuffer& buffer, const commands::order::OrderCancelView& view) {
   std::vector<OwnedPairRow> rows{{"lookup", view.lookup}};
-  commands::order::push_present(rows, "order id", view.order_id);
+  output::push_present(rows, "order id", view.order_id);
   Rendered step = buffer.append(commands::order::cancel_title(view) + "\n\n");
   if (step) step = render_owned_pairs(buffer, "order", rows);
   if (step && view.job) step = commands::order::render_order_job(buffer, *view.job);
-  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
-  if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 

@@ -6,7 +6,6 @@
 
 #include "commands/job/daemon_failure.hpp"
 #include "commands/order/order_forms.hpp"
-#include "commands/sync/sync_forms.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"
@@ -82,8 +81,7 @@ output::Rendered render_watch_frames(output::OutputBuffer& buffer, const OrderWa
     }
     output::push_row(rows, "Session", frame.signer_session_id);
     if (frame.terminal) rows.push_back({"Terminal", "yes"});
-    if (step)
-      step = buffer.append(fmt::format("\n{}\n", output::format_clock(frame.observed_at_unix)));
+    if (step) step = output::render_paragraph(buffer, output::format_clock(frame.observed_at_unix));
     if (step) step = output::render_field_rows(buffer, rows);
   }
   if (step && view.frames.empty() && view.reason)
@@ -176,10 +174,7 @@ namespace fenwold::output {
 Rendered AlternativeForm<commands::order::OrderSubmit>::render(
     OutputBuffer& buffer, const commands::order::OrderSubmitView& view) {
   if (std::optional<std::string_view> line = commands::order::refusal_line(view.state)) {
-    Rendered step = buffer.append(fmt::format("{}\n", *line));
-    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
-    if (step) step = render_actions(buffer, view.actions);
-    return step;
+    return render_notice(buffer, *line, view.reason, view.actions);
   }
   if (view.state.own == commands::order::OrderSubmitState::dry_run) {
     Rendered step = buffer.append("Dry run only\n\nOrder would be submitted.\n\n");
@@ -251,10 +246,7 @@ std::vector<FieldRow> AlternativeForm<commands::order::OrderSubmitWatch>::detail
 Rendered AlternativeForm<commands::order::OrderWatch>::render(
     OutputBuffer& buffer, const commands::order::OrderWatchView& view) {
   if (std::optional<std::string_view> line = commands::order::watch_stop_line(view.state)) {
-    Rendered step = buffer.append(fmt::format("{}\n", *line));
-    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
-    if (step) step = render_actions(buffer, view.actions);
-    return step;
+    return render_notice(buffer, *line, view.reason, view.actions);
   }
   Rendered step = commands::order::render_watch_frames(buffer, view);
   if (step) step = render_next_lines(buffer, view.actions);

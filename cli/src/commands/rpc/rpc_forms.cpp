@@ -1,6 +1,5 @@
 #include "commands/rpc/rpc_forms.hpp"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,17 +12,6 @@
 
 namespace fenwold::commands::rpc {
 namespace {
-
-void add_present(std::vector<output::PairRow>& rows, std::string_view label,
-                 const std::optional<std::string>& value) {
-  if (value) rows.push_back({label, *value});
-}
-
-template <class T, class Show>
-void add_present(std::vector<output::OwnedPairRow>& rows, std::string_view label,
-                 const std::optional<T>& value, Show show) {
-  if (value) rows.push_back({label, show(*value)});
-}
 
 std::string decimal(std::uint64_t value) { return std::to_string(value); }
 
@@ -54,24 +42,20 @@ Rendered AlternativeForm<commands::rpc::RpcStatus>::render(
   const std::string_view state = platform::json::word_of(view.state);
   Rendered step = buffer.append(fmt::format("rpc · {}\n\n", state));
   std::vector<PairRow> rpc_rows{{"url", view.url}, {"status", state}};
-  commands::rpc::add_present(rpc_rows, "auth mode", view.auth_mode);
-  commands::rpc::add_present(rpc_rows, "signer mode", view.signer_mode);
-  commands::rpc::add_present(rpc_rows, "default signer", view.default_signer_mode);
+  push_present(rpc_rows, "auth mode", view.auth_mode);
+  push_present(rpc_rows, "signer mode", view.signer_mode);
+  push_present(rpc_rows, "default signer", view.default_signer_mode);
   if (step) step = render_pairs(buffer, "rpc", rpc_rows);
 
   std::vector<OwnedPairRow> bridge_rows;
-  commands::rpc::add_present(bridge_rows, "bridge enabled", view.bridge_enabled, yes_no);
-  commands::rpc::add_present(bridge_rows, "bridge ready", view.bridge_ready, yes_no);
-  commands::rpc::add_present(bridge_rows, "relay count", view.relay_count, commands::rpc::decimal);
-  commands::rpc::add_present(bridge_rows, "retained jobs", view.retained_jobs,
-                             commands::rpc::decimal);
-  commands::rpc::add_present(bridge_rows, "job retention", view.job_status_retention,
-                             commands::rpc::decimal);
+  push_present(bridge_rows, "bridge enabled", view.bridge_enabled, yes_no);
+  push_present(bridge_rows, "bridge ready", view.bridge_ready, yes_no);
+  push_present(bridge_rows, "relay count", view.relay_count, commands::rpc::decimal);
+  push_present(bridge_rows, "retained jobs", view.retained_jobs, commands::rpc::decimal);
+  push_present(bridge_rows, "job retention", view.job_status_retention, commands::rpc::decimal);
   if (step && !bridge_rows.empty()) step = render_owned_pairs(buffer, "bridge", bridge_rows);
 
-  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
-  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
-  if (step) step = render_actions(buffer, view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 

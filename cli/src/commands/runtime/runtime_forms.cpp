@@ -1,7 +1,6 @@
 #include "commands/runtime/runtime_forms.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -15,14 +14,6 @@ namespace fenwold::commands::runtime {
 namespace {
 
 using Rows = std::vector<output::OwnedPairRow>;
-
-void add_present(Rows& rows, std::string_view label, const std::optional<std::string>& value) {
-  if (value) rows.push_back({label, *value});
-}
-
-void add_present(Rows& rows, std::string_view label, const std::optional<bool>& value) {
-  if (value) rows.push_back({label, output::yes_no(*value)});
-}
 
 // The four rows naming the target, first in every runtime block.
 template <class View>
@@ -61,11 +52,11 @@ Rows instance_record_rows(const RuntimeInstanceRecordView& record) {
             {"logs path", record.logs_path},
             {"run path", record.run_path},
             {"installed version", record.installed_version}};
-  add_present(rows, "health endpoint", record.health_endpoint);
-  add_present(rows, "secret material ref", record.secret_material_ref);
-  add_present(rows, "last started at", record.last_started_at);
-  add_present(rows, "last stopped at", record.last_stopped_at);
-  add_present(rows, "notes", record.notes);
+  output::push_present(rows, "health endpoint", record.health_endpoint);
+  output::push_present(rows, "secret material ref", record.secret_material_ref);
+  output::push_present(rows, "last started at", record.last_started_at);
+  output::push_present(rows, "last stopped at", record.last_stopped_at);
+  output::push_present(rows, "notes", record.notes);
   return rows;
 }
 
@@ -114,12 +105,10 @@ Rendered AlternativeForm<commands::runtime::RuntimeStatus>::render(
                {"health state", std::string(platform::json::word_of(view.health_state))},
                {"health source", view.health_source},
                {"registry", view.registry_path}});
-  commands::runtime::add_present(rows, "management mode", view.management_mode);
-  commands::runtime::add_present(rows, "service manager integration",
-                                 view.service_manager_integration);
-  commands::runtime::add_present(rows, "uses absolute binary paths",
-                                 view.uses_absolute_binary_paths);
-  commands::runtime::add_present(rows, "preferred cli binding", view.preferred_cli_binding);
+  push_present(rows, "management mode", view.management_mode);
+  push_present(rows, "service manager integration", view.service_manager_integration, yes_no);
+  push_present(rows, "uses absolute binary paths", view.uses_absolute_binary_paths, yes_no);
+  push_present(rows, "preferred cli binding", view.preferred_cli_binding, yes_no);
   Rendered step = commands::runtime::context_line(buffer, view.runtime_id, "status");
   if (step) step = render_owned_pairs(buffer, "runtime status", rows);
   if (step) step = buffer.append(fmt::format("detail: {}\n", view.detail));
@@ -145,8 +134,8 @@ Rendered AlternativeForm<commands::runtime::RuntimeLogs>::render(
   rows.insert(rows.end(), {{"state", std::string(platform::json::word_of(view.state))},
                            {"stdout present", yes_no(view.stdout_log_present)},
                            {"stderr present", yes_no(view.stderr_log_present)}});
-  commands::runtime::add_present(rows, "stdout log", view.stdout_log_path);
-  commands::runtime::add_present(rows, "stderr log", view.stderr_log_path);
+  push_present(rows, "stdout log", view.stdout_log_path);
+  push_present(rows, "stderr log", view.stderr_log_path);
   Rendered step = commands::runtime::context_line(buffer, view.runtime_id, "logs");
   if (step) step = render_owned_pairs(buffer, "runtime logs", rows);
   if (step) step = commands::runtime::detail_and_source(buffer, view.detail, view.source);
@@ -159,11 +148,11 @@ Rendered AlternativeForm<commands::runtime::RuntimeConfigShow>::render(
   rows.insert(rows.end(),
               {{"state", std::string(platform::json::word_of(view.state))},
                {"config present", yes_no(view.config_present)}});
-  commands::runtime::add_present(rows, "config format", view.config_format);
-  commands::runtime::add_present(rows, "config path", view.config_path);
-  commands::runtime::add_present(rows, "requires bootstrap secret", view.requires_bootstrap_secret);
-  commands::runtime::add_present(rows, "requires config bootstrap", view.requires_config_bootstrap);
-  commands::runtime::add_present(rows, "requires signer provider", view.requires_signer_provider);
+  push_present(rows, "config format", view.config_format);
+  push_present(rows, "config path", view.config_path);
+  push_present(rows, "requires bootstrap secret", view.requires_bootstrap_secret, yes_no);
+  push_present(rows, "requires config bootstrap", view.requires_config_bootstrap, yes_no);
+  push_present(rows, "requires signer provider", view.requires_signer_provider, yes_no);
   Rendered step = commands::runtime::context_line(buffer, view.runtime_id, "config");
   if (step) step = render_owned_pairs(buffer, "runtime config", rows);
   if (step) step = commands::runtime::detail_and_source(buffer, view.detail, view.source);

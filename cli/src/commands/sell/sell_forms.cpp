@@ -4,20 +4,11 @@
 
 #include <utility>
 
-#include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 
 namespace fenwold::commands::sell {
 
 namespace {
-
-// Adds the row when the value is present and not blank, value unchanged.
-void push_pair(std::vector<output::OwnedPairRow>& rows, std::string_view label,
-               const std::optional<std::string>& value) {
-  if (value && !platform::text::trim_white_space(*value).empty()) {
-    rows.push_back({label, *value});
-  }
-}
 
 std::optional<std::string> humanized(const std::optional<std::string>& delivery_method) {
   if (!delivery_method) return std::nullopt;
@@ -27,10 +18,10 @@ std::optional<std::string> humanized(const std::optional<std::string>& delivery_
 // The "Listing" block of a dry run and of a publication.
 output::Rendered render_listing_block(output::OutputBuffer& buffer, const SellMutationView& view) {
   std::vector<output::OwnedPairRow> rows{{"File", view.file}};
-  push_pair(rows, "Listing", view.product_key);
+  output::push_row(rows, "Listing", view.product_key);
   rows.push_back({"Address", view.listing_addr});
   if (view.operation == "publish" && view.publish_mode) {
-    push_pair(rows, "Publish mode", publish_mode_label(*view.publish_mode));
+    output::push_row(rows, "Publish mode", publish_mode_label(*view.publish_mode));
   }
   return output::render_owned_pairs(buffer, "Listing", rows);
 }
@@ -75,15 +66,15 @@ namespace fenwold::output {
 Rendered AlternativeForm<commands::sell::SellAdd>::render(OutputBuffer& buffer,
                                                           const commands::sell::SellAddView& view) {
   std::vector<OwnedPairRow> draft{{"File", view.file}};
-  commands::sell::push_pair(draft, "Listing", view.product_key);
-  commands::sell::push_pair(draft, "Title", view.title);
-  commands::sell::push_pair(draft, "Offer", view.offer);
-  commands::sell::push_pair(draft, "Price", view.price);
-  commands::sell::push_pair(draft, "Stock", view.stock);
+  push_row(draft, "Listing", view.product_key);
+  push_row(draft, "Title", view.title);
+  push_row(draft, "Offer", view.offer);
+  push_row(draft, "Price", view.price);
+  push_row(draft, "Stock", view.stock);
   std::vector<OwnedPairRow> defaults;
-  commands::sell::push_pair(defaults, "Farm", view.farm_name);
-  commands::sell::push_pair(defaults, "Delivery", commands::sell::humanized(view.delivery_method));
-  commands::sell::push_pair(defaults, "Place", view.location_primary);
+  push_row(defaults, "Farm", view.farm_name);
+  push_row(defaults, "Delivery", commands::sell::humanized(view.delivery_method));
+  push_row(defaults, "Place", view.location_primary);
   Rendered step = buffer.append(
       "Listing draft saved\n\nThe draft is local until you publish it.\n\n");
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
@@ -96,14 +87,14 @@ Rendered AlternativeForm<commands::sell::SellAdd>::render(OutputBuffer& buffer,
 Rendered AlternativeForm<commands::sell::SellShow>::render(
     OutputBuffer& buffer, const commands::sell::SellShowView& view) {
   std::vector<OwnedPairRow> draft{{"File", view.file}};
-  commands::sell::push_pair(draft, "Listing", view.product_key);
-  commands::sell::push_pair(draft, "Title", view.title);
-  commands::sell::push_pair(draft, "Category", view.category);
-  commands::sell::push_pair(draft, "Offer", view.offer);
-  commands::sell::push_pair(draft, "Price", view.price);
-  commands::sell::push_pair(draft, "Stock", view.stock);
-  commands::sell::push_pair(draft, "Delivery", commands::sell::humanized(view.delivery_method));
-  commands::sell::push_pair(draft, "Place", view.location_primary);
+  push_row(draft, "Listing", view.product_key);
+  push_row(draft, "Title", view.title);
+  push_row(draft, "Category", view.category);
+  push_row(draft, "Offer", view.offer);
+  push_row(draft, "Price", view.price);
+  push_row(draft, "Stock", view.stock);
+  push_row(draft, "Delivery", commands::sell::humanized(view.delivery_method));
+  push_row(draft, "Place", view.location_primary);
   Rendered step = buffer.append("Listing draft\n\n");
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
   if (step && view.reason) step = buffer.append(*view.reason + "\n\n");
@@ -116,9 +107,9 @@ Rendered AlternativeForm<commands::sell::SellCheck>::render(
   Rendered step;
   if (view.valid) {
     std::vector<OwnedPairRow> draft{{"File", view.file}};
-    commands::sell::push_pair(draft, "Listing", view.product_key);
-    commands::sell::push_pair(draft, "Seller", view.seller_pubkey);
-    commands::sell::push_pair(draft, "Farm", view.farm_ref);
+    push_row(draft, "Listing", view.product_key);
+    push_row(draft, "Seller", view.seller_pubkey);
+    push_row(draft, "Farm", view.farm_ref);
     step = buffer.append("Draft looks ready\n\n");
     if (step) step = render_owned_pairs(buffer, "Draft", draft);
   } else {
@@ -137,7 +128,7 @@ Rendered AlternativeForm<commands::sell::SellDraftMutation>::render(
     OutputBuffer& buffer, const commands::sell::SellDraftMutationView& view) {
   const OwnedPairRow changed[] = {{view.changed_label, view.changed_value}};
   std::vector<OwnedPairRow> draft{{"File", view.file}};
-  commands::sell::push_pair(draft, "Listing", view.product_key);
+  push_row(draft, "Listing", view.product_key);
   const bool dry_run = view.state == commands::sell::SellDraftMutationState::dry_run;
   Rendered step =
       buffer.append(dry_run ? "Dry run only\n\nDraft would be updated.\n\n" : "Draft updated\n\n");
@@ -153,10 +144,7 @@ Rendered AlternativeForm<commands::sell::SellMutation>::render(
     OutputBuffer& buffer, const commands::sell::SellMutationView& view) {
   if (const std::string_view headline = commands::sell::failure_headline(view.state);
       !headline.empty()) {
-    Rendered step = buffer.append(fmt::format("{}\n", headline));
-    if (step && view.reason) step = render_paragraph(buffer, *view.reason);
-    if (step) step = render_actions(buffer, view.actions);
-    return step;
+    return render_notice(buffer, headline, view.reason, view.actions);
   }
   if (view.state.own == commands::listing::ListingMutationState::dry_run) {
     Rendered step = buffer.append(
@@ -168,9 +156,9 @@ Rendered AlternativeForm<commands::sell::SellMutation>::render(
     return step;
   }
   std::vector<OwnedPairRow> job;
-  commands::sell::push_pair(job, "State", view.job_status);
-  commands::sell::push_pair(job, "Job", view.job_id);
-  commands::sell::push_pair(job, "Event", view.event_id);
+  push_row(job, "State", view.job_status);
+  push_row(job, "Job", view.job_id);
+  push_row(job, "Event", view.event_id);
   Rendered step =
       buffer.append(fmt::format("{}\n\n", commands::sell::operation_word(
                                               view.operation, "Listing paused", "Listing published",

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "commands/local/local_forms.hpp"
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"
 
@@ -24,7 +23,6 @@ std::vector<output::OwnedPairRow> status_rows(const View& view) {
           {"local root", view.local_root}};
 }
 
-// A line of its own after an empty line.
 }  // namespace
 
 }  // namespace fenwold::commands::sync
@@ -39,9 +37,7 @@ Rendered AlternativeForm<commands::sync::SyncStatus>::render(
                                     ? "activity · sync status\n\n"
                                     : "activity · sync unconfigured\n\n");
   if (step) step = render_owned_pairs(buffer, "sync", commands::sync::status_rows(view));
-  if (step)
-    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
-                                                         view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 
@@ -54,28 +50,20 @@ Rendered AlternativeForm<commands::sync::SyncPull>::render(
   Rendered step =
       buffer.append(fmt::format("activity · sync {} {}\n\n", view.direction, word_of(view.state)));
   if (step) step = render_owned_pairs(buffer, "sync", rows);
-  if (step)
-    step = commands::local::render_reason_source_actions(buffer, view.reason, view.source,
-                                                         view.actions);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   return step;
 }
 
 Rendered AlternativeForm<commands::market::MarketUpdate>::render(
     OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
   if (view.state == commands::sync::SyncActionState::unavailable) {
-    Rendered step = buffer.append("Unavailable right now\n");
-    if (step && view.reason) step = output::render_paragraph(buffer, *view.reason);
-    if (step) step = render_actions(buffer, view.actions);
-    return step;
+    return render_notice(buffer, "Unavailable right now", view.reason, view.actions);
   }
   std::vector<std::string> missing;
   if (view.replica_db == "missing") missing.push_back("Local market data");
   if (view.relay_count == 0) missing.push_back("Relay configuration");
   Rendered step = buffer.append("Not ready yet\n");
-  if (step && !missing.empty()) {
-    step = buffer.append("\n");
-    if (step) step = render_item_section(buffer, "Missing", missing);
-  }
+  if (step) step = render_spaced_section(buffer, "Missing", missing);
   if (step) step = render_actions(buffer, view.actions);
   return step;
 }
@@ -83,10 +71,7 @@ Rendered AlternativeForm<commands::market::MarketUpdate>::render(
 Rendered AlternativeForm<commands::sync::SyncWatch>::render(
     OutputBuffer& buffer, const commands::sync::SyncWatchView& view) {
   if (view.state == commands::sync::SyncState::unconfigured) {
-    Rendered step = buffer.append("Not ready yet\n");
-    if (step && view.reason) step = output::render_paragraph(buffer, *view.reason);
-    if (step) step = render_actions(buffer, view.actions);
-    return step;
+    return render_notice(buffer, "Not ready yet", view.reason, view.actions);
   }
   Rendered step = buffer.append("Watching market sync\n");
   for (const commands::sync::SyncWatchFrameView& frame : view.frames) {
@@ -94,7 +79,7 @@ Rendered AlternativeForm<commands::sync::SyncWatch>::render(
                              {"Relays", std::to_string(frame.relay_count)},
                              {"Updated", frame.freshness.display},
                              {"Queue", fmt::format("{} pending", frame.queue.pending_count)}};
-    if (step) step = buffer.append(fmt::format("\n{}\n", format_clock(frame.observed_at)));
+    if (step) step = render_paragraph(buffer, format_clock(frame.observed_at));
     if (step) step = render_field_rows(buffer, rows);
   }
   if (step && view.frames.empty() && view.reason)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +11,6 @@
 
 // How `sync status`, `sync pull`, `sync push`, `sync watch` and `market
 // update` are rendered.
-
 namespace fenwold::output {
 
 template <>

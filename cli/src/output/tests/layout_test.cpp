@@ -1,5 +1,6 @@
 #include "output/layout.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,42 @@ TEST(Layout, ActionsFollowAnEmptyLineUnderNext) {
   const std::vector<std::string> actions{"fenwold local init", "fenwold sync pull"};
   EXPECT_EQ(appended([&](OutputBuffer& b) { return render_actions(b, actions); }),
             "\nNext\n  fenwold local init\n  fenwold sync pull\n");
+}
+
+TEST(Layout, SpacedSectionIsNothingWithoutItems) {
+  const std::vector<std::string> none;
+  const std::vector<std::string> missing{"Relay configuration"};
+  EXPECT_EQ(appended([&](OutputBuffer& b) { return render_spaced_section(b, "Missing", none); }),
+            "");
+  EXPECT_EQ(
+      appended([&](OutputBuffer& b) { return render_spaced_section(b, "Missing", missing); }),
+      "\nMissing\n  Relay configuration\n");
+}
+
+TEST(Layout, ClosingLinesAndNoticesWriteTheReasonOnlyWhenThereIsOne) {
+  struct Case {
+    std::optional<std::string> reason;
+    std::vector<std::string> actions;
+    std::string closing, notice;
+  };
+  const Case cases[] = {
+      {std::nullopt, {}, "source: replica\n", "Not ready yet\n"},
+      {"no relays", {}, "reason: no relays\nsource: replica\n", "Not ready yet\n\nno relays\n"},
+      {"no relays",
+       {"fenwold relay add"},
+       "reason: no relays\nsource: replica\n\nNext\n  fenwold relay add\n",
+       "Not ready yet\n\nno relays\n\nNext\n  fenwold relay add\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(appended([&](OutputBuffer& b) {
+                return render_reason_source_actions(b, c.reason, "replica", c.actions);
+              }),
+              c.closing);
+    EXPECT_EQ(appended([&](OutputBuffer& b) {
+                return render_notice(b, "Not ready yet", c.reason, c.actions);
+              }),
+              c.notice);
+  }
 }
 
 TEST(Layout, ChecklistWritesOnlyTheSectionsThatHaveItems) {

@@ -79,5 +79,21 @@ TEST(ValueTexts, PushRowSkipsAbsentAndBlankValuesAndKeepsTheRest) {
   EXPECT_EQ(rows, (std::vector<FieldRow>{{"Idempotency key", " key-1 "}}));
 }
 
+TEST(ValueTexts, PushPresentKeepsBlankValuesAndShowsTheRest) {
+  const std::optional<std::string> absent;
+  const std::optional<std::string> blank = " ";
+  std::vector<PairRow> viewed;
+  push_present(viewed, "auth mode", absent);
+  push_present(viewed, "signer mode", blank);
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0].label, "signer mode");
+  EXPECT_EQ(viewed[0].value.data(), blank->data());  // the view's own text, not a copy
+
+  std::vector<FieldRow> shown;
+  push_present(shown, "bridge ready", std::optional<bool>{false}, yes_no);
+  push_present(shown, "bridge enabled", std::optional<bool>{}, yes_no);
+  EXPECT_EQ(shown, (std::vector<FieldRow>{{"bridge ready", "no"}}));
+}
+
 }  // namespace
 }  // namespace fenwold::output
