@@ -57,10 +57,16 @@ class ReplicaTest : public FenwoldTest {
                std::string(stock) + ", 4.5, 'USD', 1, 'dozen', 'laid fresh daily')");
   }
 
-  void record_event_at(std::uint64_t created_at) const {
-    write_rows("INSERT INTO nostr_event_state VALUES ('" + id("e") + "', " + std::string(stamp) +
-               ", " + std::string(stamp) + ", 'k', 0, '" + std::string(64, 'a') + "', '', '" +
-               std::string(64, 'b') + "', " + std::to_string(created_at) + ", 'h')");
+  // An event created two minutes ago, so the replica reads "synced 2m ago"
+  // for the next minute.
+  void record_event_two_minutes_ago() {
+    const std::string tag = "e" + std::to_string(++events_recorded_);
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    write_rows("INSERT INTO nostr_event_state VALUES ('" + id(tag) + "', " + std::string(stamp) +
+               ", " + std::string(stamp) + ", '" + tag + "', 0, '" + std::string(64, 'a') +
+               "', '', '" + std::string(64, 'b') + "', " + std::to_string(now.count() - 120) +
+               ", 'h')");
   }
 
   static json::Value parsed(const RunResult& result) {
@@ -73,6 +79,8 @@ class ReplicaTest : public FenwoldTest {
     const json::Value* member = value.find(key);
     return member != nullptr && member->if_string() != nullptr ? *member->if_string() : "";
   }
+
+  int events_recorded_ = 0;
 };
 
 TEST_F(ReplicaTest, BeforeInitEveryReplicaCommandIsUnconfiguredAndCreatesNothing) {
@@ -180,10 +188,7 @@ TEST_F(ReplicaTest, SearchShowsEveryMatchInEachOutputForm) {
   add_product("1", "Duck eggs", "'half dozen'", "5");
   add_product("2", "Hen eggs", "NULL", "NULL");
   add_product("3", "Honey", "NULL", "NULL");
-  record_event_at(static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::seconds>(
-          std::chrono::system_clock::now().time_since_epoch())
-          .count()) - 120);
+  record_event_two_minutes_ago();
 
   const RunResult human = run({"market", "search", "EGGS", " Fresh "});
   EXPECT_EQ(human.exit_code, 0) << human.standard_error;
@@ -233,10 +238,7 @@ TEST_F(ReplicaTest, QuietAndVerboseFormsOfSearchesAndLookups) {
   init();
   add_product("1", "Duck eggs", "'half dozen'", "5");
   add_product("2", "Hen eggs", "NULL", "NULL");
-  record_event_at(static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::seconds>(
-          std::chrono::system_clock::now().time_since_epoch())
-          .count()) - 120);
+  record_event_two_minutes_ago();
 
   const struct {
     std::vector<std::string> arguments;
@@ -262,6 +264,8 @@ TEST_F(ReplicaTest, QuietAndVerboseFormsOfSearchesAndLookups) {
       {"market", "view", "turnips"},
   };
   for (const std::vector<std::string>& command : commands) {
+    // Each pair of runs gets its own minute, however slowly the runs before went.
+    record_event_two_minutes_ago();
     std::vector<std::string> arguments = {"--relay", "wss://a.example", "--relay",
                                           "wss://b.example"};
     arguments.insert(arguments.end(), command.begin(), command.end());
