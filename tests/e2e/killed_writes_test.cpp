@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,8 +19,8 @@ namespace {
 using std::chrono::milliseconds;
 
 // Commands killed at random moments, as kill -9 or a lost machine would end
-// them: after every kill each file under HOME reads whole, and nothing of
-// an unfinished write is left beside it.
+// them: after every kill each file under HOME reads whole, and nothing but
+// a whole copy of an unfinished write is left beside it.
 class KilledWriteTest : public FenwoldTest {
  protected:
   std::vector<process::EnvironmentVariable> environment() const {
@@ -45,18 +46,38 @@ class KilledWriteTest : public FenwoldTest {
     ASSERT_TRUE(process::run_process(request).has_value());
   }
 
+  // The file a staged copy was written for: "store.json" for
+  // ".store.json.tmpAb12Cd"; nothing for any other name.
+  static std::optional<std::filesystem::path> staged_for(const std::filesystem::path& path) {
+    constexpr std::size_t random_length = 6;
+    const std::string name = path.filename().string();
+    const std::size_t suffix = name.rfind(".tmp");
+    if (!name.starts_with('.') || suffix == std::string::npos || suffix == 0 ||
+        name.size() != suffix + 4 + random_length) {
+      return std::nullopt;
+    }
+    return path.parent_path() / name.substr(1, suffix - 1);
+  }
+
   void expect_whole_files() const {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
       const std::filesystem::path& path = entry.path();
-      EXPECT_EQ(path.filename().string().find(".tmp"), std::string::npos) << path;
+      // A copy is unnamed until it is whole and flushed, and then named
+      // only for the instant before it is renamed over its file: a kill in
+      // that instant leaves a whole copy, which a later write clears away.
+      const std::optional<std::filesystem::path> staged = staged_for(path);
+      if (!staged) {
+        EXPECT_EQ(path.filename().string().find(".tmp"), std::string::npos) << path;
+      }
       if (!entry.is_regular_file()) {
         continue;
       }
       std::ifstream stream(path);
       const std::string text(std::istreambuf_iterator<char>(stream), {});
-      if (path.extension() == ".toml") {
+      const std::filesystem::path extension = staged.value_or(path).extension();
+      if (extension == ".toml") {
         EXPECT_TRUE(platform::toml::parse(text).has_value()) << path << "\n" << text;
-      } else if (path.extension() == ".json") {
+      } else if (extension == ".json") {
         EXPECT_TRUE(platform::json::parse(text).has_value()) << path << "\n" << text;
       }
     }

@@ -18,8 +18,9 @@ namespace fenwold::platform::fs {
 // New contents for a target, written and flushed to disk in the target's
 // folder before they take a name there. Where the filesystem allows, the
 // file has no name at all until then (O_TMPFILE), so a process killed on
-// the way leaves nothing behind. Elsewhere it is a hidden sibling named
-// "." + the target's name + ".tmp" + six random characters. A sibling is
+// the way leaves nothing behind, unless it dies in the instant between
+// naming the whole file and renaming it. Elsewhere it is a hidden sibling
+// named "." + the target's name + ".tmp" + six random characters. A sibling is
 // removed when the StagedFile is released without having been moved, and
 // one that a killed process left is removed by a later staging for the
 // same target once it is a minute old.
