@@ -56,7 +56,7 @@ int main(const std::vector<std::string>& arguments) {
     return fail(fenwold::output::RuntimeError::wrap(fenwold::output::RuntimeError::Kind::Logging,
                                                     logging.error().message()));
   }
-  auto output = fenwold::commands::dispatch(args->command, *config, *logging, environment);
+  auto output = fenwold::commands::dispatch(args->command, {*config, *logging, environment});
   if (!output) {
     return fail(output.error());
   }

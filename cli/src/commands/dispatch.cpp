@@ -7,11 +7,7 @@
 
 namespace fenwold::commands {
 
-output::DispatchResult dispatch(const cli::Command& command,
-                                const fenwold::config::RuntimeConfig& config,
-                                const fenwold::config::LoggingState& logging,
-                                const fenwold::config::Environment& environment) {
-  const RunContext context{config, logging, environment};
+output::DispatchResult dispatch(const cli::Command& command, const RunContext& context) {
   return std::visit(
       [&context]<class Args>(const Args& args) { return EntryOf<Args>::run(args, context); },
       command.value);

@@ -56,8 +56,7 @@ WritePlaneResolution resolved(services::daemon::RpcTarget target, std::string pr
   return {.target = std::move(target),
           .provenance = std::move(provenance),
           .source = std::move(source),
-          .detail = std::move(detail),
-          .bridge_auth_configured = true};
+          .detail = std::move(detail)};
 }
 
 WritePlaneResolution explicit_binding(const config::RuntimeConfig& config,

@@ -31,11 +31,12 @@ struct WritePlaneResolution {
   std::string detail;
   std::optional<std::string> target_kind{};
   std::optional<std::string> target_text{};  // the view's "target"
-  bool bridge_auth_configured = false;
 
   WritePlaneState state() const {
     return target ? WritePlaneState::configured : WritePlaneState::unconfigured;
   }
+  // A target is resolved only with its bearer token.
+  bool bridge_auth_configured() const { return target.has_value(); }
 };
 
 // An explicit "write_plane.trade_jsonrpc" binding, else the managed
