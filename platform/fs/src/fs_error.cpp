@@ -31,8 +31,10 @@ const std::error_category& refusal_category() {
   return category;
 }
 
-FsError FsError::from_errno(Step step) {
-  return FsError(step, std::error_code(errno, std::system_category()));
+FsError FsError::from_errno(Step step) { return from_system(step, errno); }
+
+FsError FsError::from_system(Step step, int code) {
+  return FsError(step, std::error_code(code, std::system_category()));
 }
 
 bool FsError::is_not_found() const {

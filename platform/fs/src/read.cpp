@@ -19,7 +19,7 @@ FsError missing_or_dangling(const std::filesystem::path& path) {
   if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
     return FsError(FsError::Step::Open, Refusal::dangling_link);
   }
-  return FsError(FsError::Step::Open, std::error_code(ENOENT, std::system_category()));
+  return FsError::from_system(FsError::Step::Open, ENOENT);
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 
 #include <unistd.h>
 
+#include "fenwold/platform/fs/leftovers.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "staged_file.hpp"
 
 namespace fenwold::platform::fs {
 
 std::expected<SiblingFile, FsError> SiblingFile::create(const std::filesystem::path& target) {
-  remove_stale_siblings(target);
+  remove_stale_staged_files(folder_of(target));
   auto created = create_sibling(target, default_file_mode);
   FENWOLD_TRY(created);
   return SiblingFile(target, std::move(created->second));

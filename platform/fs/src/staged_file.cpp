@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -12,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fenwold/platform/fs/leftovers.hpp"
 #include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::platform::fs {
@@ -20,16 +20,16 @@ namespace {
 constexpr std::string_view name_characters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t random_length = 6;
+constexpr std::string_view staged_marker = ".tmp";
 constexpr int name_attempts = 64;
 // How much of the target's name a sibling repeats, so that "." + it +
 // ".tmp" + the random characters stays within the system's 255 bytes.
 constexpr std::size_t max_repeated_name = 255 - 5 - random_length;
-// A sibling this old belongs to no write still in progress.
-constexpr std::time_t stale_seconds = 60;
 
 // What every sibling name of `target` starts with.
 std::string sibling_prefix(const std::filesystem::path& target) {
-  return "." + target.filename().string().substr(0, max_repeated_name) + ".tmp";
+  return "." + target.filename().string().substr(0, max_repeated_name) +
+         std::string(staged_marker);
 }
 
 std::filesystem::path fresh_sibling(const std::filesystem::path& target) {
@@ -56,23 +56,13 @@ std::expected<bool, FsError> link_unnamed(int descriptor, const std::filesystem:
 
 }  // namespace
 
-// A failure to look or to remove leaves a leftover for a later write and
-// must not fail this one.
-void remove_stale_siblings(const std::filesystem::path& target) {
-  const std::string prefix = sibling_prefix(target);
-  const std::time_t cutoff = std::time(nullptr) - stale_seconds;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder_of(target), error), end;
-       !error && entry != end; entry.increment(error)) {
-    const std::filesystem::path& path = entry->path();
-    const std::string name = path.filename().string();
-    struct stat status {};
-    if (name.size() == prefix.size() + random_length && name.starts_with(prefix) &&
-        ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        status.st_mtime < cutoff) {
-      ::unlink(path.c_str());
-    }
+bool is_staged_name(std::string_view name) {
+  if (name.size() < 2 + staged_marker.size() + random_length || !name.starts_with('.')) {
+    return false;
   }
+  const std::string_view random = name.substr(name.size() - random_length);
+  return name.substr(0, name.size() - random_length).ends_with(staged_marker) &&
+         random.find_first_not_of(name_characters) == std::string_view::npos;
 }
 
 std::expected<void, FsError> write_all(int descriptor, std::span<const std::uint8_t> bytes) {
@@ -113,7 +103,7 @@ std::expected<StagedFile, FsError> StagedFile::write(const std::filesystem::path
 
 std::expected<StagedFile, FsError> StagedFile::create(const std::filesystem::path& target,
                                                       mode_t mode) {
-  remove_stale_siblings(target);
+  remove_stale_staged_files(folder_of(target));
   const int unnamed =
       ::open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (unnamed >= 0) {
@@ -190,8 +180,7 @@ std::expected<void, FsError> StagedFile::name_beside(const std::filesystem::path
       return {};
     }
     if (attempt == name_attempts) {
-      return std::unexpected(
-          FsError(FsError::Step::Link, std::error_code(EEXIST, std::system_category())));
+      return std::unexpected(FsError::from_system(FsError::Step::Link, EEXIST));
     }
   }
 }

@@ -22,8 +22,8 @@ namespace fenwold::platform::fs {
 // naming the whole file and renaming it. Elsewhere it is a hidden sibling
 // named "." + the target's name + ".tmp" + six random characters. A sibling is
 // removed when the StagedFile is released without having been moved, and
-// one that a killed process left is removed by a later staging for the
-// same target once it is a minute old.
+// one that a killed process left, for this target or another, is removed
+// by a later staging in the same folder (remove_stale_staged_files).
 class StagedFile {
  public:
   // Stages `contents` for `target`: with `mode` the file has exactly that
@@ -64,9 +64,9 @@ class StagedFile {
 
 inline constexpr mode_t default_file_mode = 0666;  // less the umask
 
-// Removes the hidden siblings of `target` that killed writers left behind
-// once they are a minute old. Only names of exactly that form are touched.
-void remove_stale_siblings(const std::filesystem::path& target);
+// Whether `name` has the form of a staged sibling's name: "." + at least
+// one character + ".tmp" + six letters or digits.
+bool is_staged_name(std::string_view name);
 
 // Creates a hidden sibling of `target` under a fresh name with O_EXCL and
 // `mode` (less the umask), open for writing.

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "call_filter.hpp"
+#include "fenwold/platform/fs/leftovers.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/sibling_file.hpp"
 #include "fenwold/platform/fs/testing/mode_watch.hpp"
@@ -101,8 +102,8 @@ TEST(WriteFileAtomic, AWriterKilledBeforeItsRenameLeavesNothing) {
 
 // Where the filesystem has no unnamed files, a hidden sibling named after
 // the file carries the contents, still 0600 from its first byte for a
-// secret. One that a killed writer left is removed by a later write of
-// the same file once it is a minute old; nothing else is touched.
+// secret. One that a killed writer left is removed by a later write into
+// the folder once it is a minute old; nothing else is touched.
 TEST(WriteFileAtomic, WithoutUnnamedFilesASiblingCarriesTheContents) {
   const ScopedUmask umask(0);
   const TempFolder folder;
@@ -122,8 +123,7 @@ TEST(WriteFileAtomic, WithoutUnnamedFilesASiblingCarriesTheContents) {
   EXPECT_EQ(permissions_of(folder.path() / left), 0600u);
 
   const std::vector<std::string> not_stale_or_not_ours = {
-      ".state.json.tmpRecent", ".state.json.tmpSevenCh", ".other.json.tmpAbC123",
-      ".tmpAbC123", "state.json.tmpAbC123"};
+      ".state.json.tmpRecent", ".state.json.tmpSevenCh", ".tmpAbC123", "state.json.tmpAbC123"};
   for (const std::string& name : not_stale_or_not_ours) {
     std::ofstream(folder.path() / name) << "x";
     if (name != ".state.json.tmpRecent") {
@@ -154,6 +154,64 @@ TEST(WriteFileAtomic, WithoutUnnamedFilesASiblingCarriesTheContents) {
   EXPECT_EQ(names_in(folder.path()), names);
   EXPECT_EQ(read_file(target).value(), "secret");
   EXPECT_EQ(permissions_of(target), 0600u);
+}
+
+// A staged copy is written once and never again when its file is, as a
+// secret or a database often is: any write into the folder clears away the
+// old copies and journals of every file there, and only those.
+TEST(RemoveStaleStagedFiles, EveryWriteClearsOldStagedCopiesOfAnyFileAndTheirJournals) {
+  const TempFolder folder;
+  const std::vector<std::string> cleared = {
+      ".other.json.tmpAbC123", ".replica.sqlite.tmp0aZ9xY", ".replica.sqlite.tmp0aZ9xY-journal",
+      ".a.tmpQQQQQQ"};
+  const std::vector<std::string> kept = {
+      ".tmpAbC123",           ".other.json.tmpAb-123", ".other.json.tmpAbC12",
+      "other.json.tmpAbC123", ".other.json.tmpAbC123-wal", ".other.json.tmpAbC123.journal",
+      ".other.json.TMPAbC123"};
+  for (const std::string& name : cleared) {
+    std::ofstream(folder.path() / name) << "x";
+  }
+  for (const std::string& name : kept) {
+    std::ofstream(folder.path() / name) << "x";
+  }
+  std::filesystem::create_directory(folder.path() / ".folder.tmpAbC123");
+  std::filesystem::create_symlink(folder.path() / ".a.tmpQQQQQQ", folder.path() / ".link.tmpAbC123");
+  const std::vector<std::string> recent = {".fresh.json.tmpAbC123", ".fresh.json.tmpAbC123-journal"};
+  for (const std::string& name : recent) {
+    std::ofstream(folder.path() / name) << "x";
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    if (!entry.path().filename().string().starts_with(".fresh")) {
+      std::filesystem::last_write_time(
+          entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+  }
+
+  struct Write {
+    std::string name;
+    std::function<void()> write;
+  };
+  const Write writes[] = {
+      {"atomic write",
+       [&] { ASSERT_TRUE(write_file_atomic(folder.path() / "state.json", std::string_view("x"))); }},
+      {"sibling file", [&] { ASSERT_TRUE(SiblingFile::create(folder.path() / "replica.sqlite")); }},
+      {"sweep alone", [&] { remove_stale_staged_files(folder.path()); }},
+  };
+  for (const Write& write : writes) {
+    for (const std::string& name : cleared) {
+      std::ofstream(folder.path() / name) << "x";
+      age_by_minutes(folder.path() / name, 2);
+    }
+    write.write();
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), recent.begin(), recent.end());
+    expected.insert(expected.end(), {".folder.tmpAbC123", ".link.tmpAbC123"});
+    if (std::filesystem::exists(folder.path() / "state.json")) {
+      expected.push_back("state.json");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(folder.path()), expected) << write.name;
+  }
 }
 
 TEST(WriteFileAtomic, WithoutAModeTheUmaskApplies) {

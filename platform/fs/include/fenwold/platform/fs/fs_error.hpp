@@ -41,6 +41,8 @@ class FsError {
   FsError(Step step, std::error_code code) : step_(step), code_(code) {}
   // The error of the call that just failed, from errno.
   static FsError from_errno(Step step);
+  // The operating system's error `code` (an errno value) at `step`.
+  static FsError from_system(Step step, int code);
 
   Step step() const { return step_; }
   const std::error_code& code() const { return code_; }

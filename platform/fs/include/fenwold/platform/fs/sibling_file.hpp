@@ -12,8 +12,8 @@ namespace fenwold::platform::fs {
 // write through a name of their own, such as a database, and that must
 // appear at `target` whole or not at all. The file is removed when the
 // SiblingFile is released, unless it was moved into place; one that a
-// killed process left is removed by a later write beside `target` once it
-// is a minute old.
+// killed process left, and its journal, go with a later write into the
+// same folder (remove_stale_staged_files).
 class SiblingFile {
  public:
   // Creates the file with 0666 less the umask. The folder must exist.
