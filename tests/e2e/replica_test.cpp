@@ -7,8 +7,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -78,6 +80,41 @@ class ReplicaTest : public FenwoldTest {
   static std::string text_at(const json::Value& value, std::string_view key) {
     const json::Value* member = value.find(key);
     return member != nullptr && member->if_string() != nullptr ? *member->if_string() : "";
+  }
+
+  // Runs `script` in the shell, as a user's command line would, with
+  // "$0" the built `fenwold`, in the working folder.
+  RunResult run_in_shell(const std::string& script) const {
+    const process::ProcessRequest request{
+        .program = "/bin/sh",
+        .arguments = {"-c", script, FENWOLD_BINARY},
+        .environment = {{"HOME", home().string()}, {"PATH", "/usr/bin:/bin"}},
+        .working_directory = work(),
+        .deadline = run_deadline};
+    auto result = process::run_process(request);
+    const auto* exited =
+        result ? std::get_if<process::Exited>(&result->termination) : nullptr;
+    if (exited == nullptr) {
+      ADD_FAILURE() << "the shell did not finish: " << script;
+      return {};
+    }
+    return {exited->code, std::move(result->standard_output), std::move(result->standard_error)};
+  }
+
+  // Backdated, so that it looks left by a run killed long ago.
+  static void plant_old(const std::filesystem::path& path) {
+    std::ofstream(path) << "left";
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+  }
+
+  std::vector<std::string> names_in_root() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   int events_recorded_ = 0;
@@ -510,6 +547,110 @@ TEST_F(ReplicaTest, AnOutputIsWrittenIntoWhatThePathNames) {
   EXPECT_EQ(folder.exit_code, 1);
   EXPECT_EQ(folder.standard_error, "failed to write output: Is a directory\n");
   EXPECT_TRUE(std::filesystem::is_empty(work() / "saved"));
+}
+
+// An output path that names one of the command's open streams is written
+// into that stream: a log it appends to keeps what it held, and neither
+// the file behind the stream nor one named after it is replaced or made,
+// even when that file was deleted.
+TEST_F(ReplicaTest, AnOutputNamedByAnOpenStreamIsWrittenIntoThatStream) {
+  init();
+  struct Case {
+    std::string command;  // after "$0"
+    std::string redirect;
+  };
+  const std::string ndjson = "local export --format ndjson --output ";
+  const Case cases[] = {
+      {ndjson + "/dev/stdout", ">> app.log"},
+      {ndjson + "/dev/fd/1", ">> app.log"},
+      {ndjson + "/proc/self/fd/1", ">> app.log"},
+      {ndjson + "/dev/stderr", "2>> app.log"},
+      {"local backup --output /dev/stdout", ">> app.log"},
+      {"local backup --output /dev/fd/1", ">> app.log"},
+      {"local backup --output /dev/stderr", "2>> app.log"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(work() / "app.log") << "earlier\n";
+    const RunResult result = run_in_shell("\"$0\" --json " + c.command + " " + c.redirect);
+    ASSERT_EQ(result.exit_code, 0) << c.command << ": " << result.standard_error;
+    std::ifstream log(work() / "app.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    const bool backup = c.command.starts_with("local backup");
+    const std::string written_start =
+        backup ? R"({"format_version":"1.0.0",)" : R"({"backup_format_version":"1.0.0",)";
+    EXPECT_TRUE(text.starts_with("earlier\n" + written_start)) << c.command << "\n"
+                                                                << text.substr(0, 80);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work()), {}), 1) << c.command;
+    if (backup && c.redirect.starts_with("2")) {
+      // The view reports what the stream was given, not the log's length.
+      EXPECT_EQ(*parsed(result).find("size_bytes"), json::Value(text.size() - 8));
+    }
+  }
+
+  // Standard output a deleted file: the backup goes into it, and no file
+  // named after it appears.
+  const RunResult deleted = run_in_shell(
+      "exec 4<>del.txt; rm del.txt; \"$0\" local backup --output /dev/stdout >&4 && "
+      "cat /dev/fd/4");
+  EXPECT_EQ(deleted.exit_code, 0) << deleted.standard_error;
+  EXPECT_TRUE(deleted.standard_output.starts_with(R"({"format_version":"1.0.0",)"))
+      << deleted.standard_output.substr(0, 80);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work()), {}), 1);
+}
+
+// As root, a link that another user planted in a sticky folder anyone may
+// write to is refused as the kernel refuses it, and what it leads to is
+// left as it was.
+TEST_F(ReplicaTest, AnotherUsersLinkInAStickySharedFolderIsNotFollowed) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "giving a link to another user needs root";
+  }
+  init();
+  const std::filesystem::path shared = work() / "s";
+  std::filesystem::create_directory(shared);
+  std::filesystem::permissions(shared, std::filesystem::perms(01777));
+  const std::filesystem::path victim = work() / "victim";
+  std::ofstream(victim) << "kept";
+  std::filesystem::create_symlink(victim, shared / "b.json");
+  ASSERT_EQ(::lchown((shared / "b.json").c_str(), 1234, 1234), 0);
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"local", "backup", "--output", "s/b.json"},
+        std::vector<std::string>{"local", "export", "--format", "json", "--output", "s/b.json"}}) {
+    const RunResult refused = run(command);
+    EXPECT_EQ(refused.exit_code, 1) << command[1];
+    EXPECT_EQ(refused.standard_error, "failed to write output: Permission denied\n");
+    std::ifstream kept(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+  }
+  // The caller's own link there is followed.
+  ASSERT_EQ(::lchown((shared / "b.json").c_str(), 0, 0), 0);
+  EXPECT_EQ(run({"local", "backup", "--output", "s/b.json"}).exit_code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(shared / "b.json"));
+  EXPECT_GT(std::filesystem::file_size(victim), 4u);
+}
+
+// A killed first init leaves its unfinished copy of the replica and the
+// copy's journal; the next init or status clears them away once they are a
+// minute old, though the replica that exists by then is never written
+// beside again.
+TEST_F(ReplicaTest, InitAndStatusClearAwayWhatAKilledInitLeft) {
+  init();
+  const std::vector<std::string> left = {".replica.sqlite.tmpAbC123",
+                                         ".replica.sqlite.tmpAbC123-journal"};
+  const std::string recent = ".replica.sqlite.tmpXyZ789";
+  std::ofstream(root() / recent) << "being built";
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"local", "init"}, std::vector<std::string>{"local", "status"}}) {
+    for (const std::string& name : left) {
+      plant_old(root() / name);
+    }
+    const RunResult result = run(command);
+    EXPECT_EQ(result.exit_code, 0) << command[1] << ": " << result.standard_error;
+    EXPECT_EQ(names_in_root(), (std::vector<std::string>{recent, "backups", "exports",
+                                                          "replica.sqlite"}))
+        << command[1];
+  }
 }
 
 TEST_F(ReplicaTest, NoSpellingOfTheReplicaPathIsOverwritten) {

@@ -1,18 +1,70 @@
 #include "fenwold/platform/fs/output_file.hpp"
 
+#include <charconv>
 #include <cerrno>
-#include <system_error>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "fenwold/platform/fs/file_descriptor.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
+#include "links.hpp"
 #include "staged_file.hpp"
 
 namespace fenwold::platform::fs {
 namespace {
+
+// The folder, links and ".." resolved; none when it cannot be resolved.
+std::optional<std::string> real_folder(const std::filesystem::path& path) {
+  char* resolved = ::realpath(folder_of(path).c_str(), nullptr);
+  if (resolved == nullptr) {
+    return std::nullopt;
+  }
+  std::string folder(resolved);
+  std::free(resolved);
+  return folder;
+}
+
+// The descriptor `path` names when it is an entry of this process's
+// descriptor table in /proc, however it is reached ("/dev/fd" and
+// "/proc/self" are links into it). The entry itself is never followed:
+// the name behind it is only a description of the open file, which may
+// have been renamed or deleted since.
+std::optional<int> descriptor_named_by(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  int descriptor = -1;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), descriptor);
+  if (name.empty() || error != std::errc() || end != name.data() + name.size()) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> folder = real_folder(path);
+  const std::string process = "/proc/" + std::to_string(::getpid());
+  const std::string thread = process + "/task/" + std::to_string(::gettid()) + "/fd";
+  if (!folder || (*folder != process + "/fd" && *folder != thread)) {
+    return std::nullopt;
+  }
+  return descriptor;
+}
+
+std::expected<OutputKind, FsError> write_to_descriptor(int descriptor,
+                                                       std::string_view contents) {
+  if (::fcntl(descriptor, F_GETFL) < 0) {
+    return std::unexpected(FsError::from_system(FsError::Step::Open, EBADF));
+  }
+  FENWOLD_TRY(write_all(descriptor, as_bytes(contents)));
+  return OutputKind::Stream;
+}
+
+std::expected<OutputKind, FsError> replace_output(const std::filesystem::path& path,
+                                                  std::string_view contents) {
+  FENWOLD_TRY(rewrite_file_atomic(path, contents));
+  return OutputKind::File;
+}
 
 bool is_regular(int descriptor) {
   struct stat status {};
@@ -21,34 +73,40 @@ bool is_regular(int descriptor) {
 
 // Writes into what is at `path` in place, unless a regular file took its
 // place after it was looked at: that one is replaced as any other.
-std::expected<void, FsError> write_in_place(const std::filesystem::path& path,
-                                            std::string_view contents) {
+std::expected<OutputKind, FsError> write_in_place(const std::filesystem::path& path,
+                                                  std::string_view contents) {
   const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) {
     return std::unexpected(FsError::from_errno(FsError::Step::Open));
   }
   const FileDescriptor file(descriptor);
   if (is_regular(file.get())) {
-    return rewrite_file_atomic(path, contents);
+    return replace_output(path, contents);
   }
-  return write_all(file.get(), as_bytes(contents));
+  FENWOLD_TRY(write_all(file.get(), as_bytes(contents)));
+  return OutputKind::Stream;
 }
 
 }  // namespace
 
-std::expected<void, FsError> write_output_file(const std::filesystem::path& path,
-                                               std::string_view contents) {
+std::expected<OutputKind, FsError> write_output_file(const std::filesystem::path& path,
+                                                     std::string_view contents) {
+  const auto target = file_behind_links(
+      path, [](const std::filesystem::path& hop) { return descriptor_named_by(hop).has_value(); });
+  FENWOLD_TRY(target);
+  if (const std::optional<int> descriptor = descriptor_named_by(*target)) {
+    return write_to_descriptor(*descriptor, contents);
+  }
   struct stat status {};
   // A path that cannot be looked at is left to the atomic write, which
   // creates it or reports why it cannot.
-  if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
-    return rewrite_file_atomic(path, contents);
+  if (::stat(target->c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
+    return replace_output(*target, contents);
   }
   if (S_ISDIR(status.st_mode)) {
-    return std::unexpected(
-        FsError(FsError::Step::Open, std::error_code(EISDIR, std::system_category())));
+    return std::unexpected(FsError::from_system(FsError::Step::Open, EISDIR));
   }
-  return write_in_place(path, contents);
+  return write_in_place(*target, contents);
 }
 
 }  // namespace fenwold::platform::fs

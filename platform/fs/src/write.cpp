@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "fenwold/platform/result/try.hpp"
+#include "links.hpp"
 #include "staged_file.hpp"
 
 namespace fenwold::platform::fs {
@@ -24,37 +25,6 @@ std::optional<mode_t> regular_file_mode(const std::filesystem::path& path) {
 bool is_folder(const std::filesystem::path& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// Links a path may pass through before it counts as a loop, as the
-// system counts them.
-constexpr int max_link_hops = 40;
-
-// The file `path` leads to once the symbolic links at its end are
-// followed, so that replacing it leaves the links in place. A link to a
-// missing file leads to that missing file.
-std::expected<std::filesystem::path, FsError> file_behind_links(
-    std::filesystem::path path) {
-  for (int hop = 0; hop < max_link_hops; ++hop) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-      if (errno == ENOENT) {
-        return path;
-      }
-      return std::unexpected(FsError::from_errno(FsError::Step::Status));
-    }
-    if (!S_ISLNK(status.st_mode)) {
-      return path;
-    }
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-    if (error) {
-      return std::unexpected(FsError(FsError::Step::Status, error));
-    }
-    path = target.is_absolute() ? target : folder_of(path) / target;
-  }
-  return std::unexpected(
-      FsError(FsError::Step::Status, std::error_code(ELOOP, std::system_category())));
 }
 
 // The rename that write_file_atomic and write_secret_file share.

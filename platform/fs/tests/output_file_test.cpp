@@ -1,8 +1,12 @@
 #include "fenwold/platform/fs/output_file.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/fs/file_descriptor.hpp"
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 
 namespace fenwold::platform::fs {
@@ -89,6 +95,139 @@ TEST(WriteOutputFile, ARegularFileIsReplacedKeepingItsMode) {
   const auto fresh = folder.path() / "fresh.json";
   ASSERT_TRUE(write_output_file(fresh, "new"));
   EXPECT_EQ(permissions_of(fresh), 0644u);
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What is in the file open as `descriptor`, read from its start.
+std::string contents_of(int descriptor) {
+  std::string text(4096, '\0');
+  const ssize_t count = ::pread(descriptor, text.data(), text.size(), 0);
+  text.resize(count < 0 ? 0 : static_cast<std::size_t>(count));
+  return text;
+}
+
+// A path that names one of the process's descriptors is written through
+// it: into the file it has open, appended when it was opened so, and
+// without a file appearing at the name behind the /proc link, even when
+// that file was renamed or deleted.
+TEST(WriteOutputFile, ADescriptorsPathIsWrittenThroughTheDescriptor) {
+  const TempFolder folder;
+  const auto log = folder.path() / "app.log";
+  const auto link = folder.path() / "to-descriptor";
+  struct Case {
+    std::string name;
+    std::function<std::string(int)> path;  // for the descriptor
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"/dev/fd", [](int fd) { return "/dev/fd/" + std::to_string(fd); }, false},
+      {"/proc/self/fd", [](int fd) { return "/proc/self/fd/" + std::to_string(fd); }, false},
+      {"/proc/pid/fd",
+       [](int fd) { return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd); },
+       false},
+      {"/proc/thread-self/fd",
+       [](int fd) { return "/proc/thread-self/fd/" + std::to_string(fd); }, false},
+      {"a link to /dev/fd",
+       [&](int fd) {
+         std::filesystem::remove(link);
+         std::filesystem::create_symlink("/dev/fd/" + std::to_string(fd), link);
+         return link.string();
+       },
+       false},
+      {"a deleted file", [](int fd) { return "/dev/fd/" + std::to_string(fd); }, true},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(log) << "earlier\n";
+    const int descriptor = ::open(log.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    const FileDescriptor open_log(descriptor);
+    if (c.deleted) {
+      std::filesystem::remove(log);
+    }
+    const auto written = write_output_file(c.path(descriptor), "export\n");
+    ASSERT_TRUE(written.has_value()) << c.name << ": " << written.error().message();
+    EXPECT_EQ(*written, OutputKind::Stream) << c.name;
+    EXPECT_EQ(contents_of(descriptor), "earlier\nexport\n") << c.name;
+    std::vector<std::string> expected;
+    if (!c.deleted) expected.push_back("app.log");
+    if (std::filesystem::is_symlink(link)) expected.push_back("to-descriptor");
+    EXPECT_EQ(names_in(folder.path()), expected) << c.name;
+  }
+}
+
+TEST(WriteOutputFile, ADescriptorThatIsNotOpenIsAnError) {
+  const TempFolder folder;
+  const int descriptor = ::open(folder.path().c_str(), O_RDONLY | O_CLOEXEC);
+  ::close(descriptor);
+  const auto written = write_output_file("/dev/fd/" + std::to_string(descriptor), "text");
+  ASSERT_FALSE(written.has_value());
+  EXPECT_EQ(written.error().message(), "Bad file descriptor");
+}
+
+// In a sticky folder anyone may write to, another user's link is followed
+// only where the kernel would follow it: when the caller or the folder's
+// owner owns it.
+TEST(WriteOutputFile, ALinkInAStickySharedFolderIsFollowedOnlyForItsOwners) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "giving a link to another user needs root";
+  }
+  constexpr uid_t other = 1234;
+  struct Case {
+    std::string name;
+    mode_t folder_mode;
+    uid_t folder_owner;
+    uid_t link_owner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"another's link in a sticky shared folder", 01777, 0, other, false},
+      {"the caller's link there", 01777, 0, 0, true},
+      {"the folder owner's link there", 01777, other, other, true},
+      {"another's link in a shared folder that is not sticky", 0777, 0, other, true},
+      {"another's link in a sticky folder only its owner writes", 01755, 0, other, true},
+  };
+  for (const Case& c : cases) {
+    const TempFolder folder;
+    const auto victim = folder.path() / "victim";
+    std::ofstream(victim) << "kept";
+    const auto shared = folder.path() / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, 0), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folder_mode), 0);
+    const auto link = shared / "b.json";
+    std::filesystem::create_symlink(victim, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.link_owner, 0), 0);
+
+    using Write = std::function<std::expected<void, FsError>()>;
+    const Write writes[] = {
+        [&]() -> std::expected<void, FsError> {
+          auto written = write_output_file(link, "new");
+          if (!written) return std::unexpected(written.error());
+          return {};
+        },
+        [&] { return write_file_atomic(link, std::string_view("new")); }};
+    for (const Write& write : writes) {
+      const auto written = write();
+      EXPECT_EQ(written.has_value(), c.followed) << c.name;
+      if (!c.followed) {
+        ASSERT_FALSE(written.has_value());
+        EXPECT_EQ(written.error().message(), "Permission denied") << c.name;
+        EXPECT_EQ(read_file(victim).value(), "kept") << c.name;
+      } else {
+        EXPECT_EQ(read_file(victim).value(), "new") << c.name;
+      }
+      EXPECT_EQ(names_in(shared), std::vector<std::string>{"b.json"}) << c.name;
+      EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commands/local/replica_presence.hpp"
+#include "fenwold/platform/fs/leftovers.hpp"
 #include "fenwold/platform/fs/output_file.hpp"
 #include "fenwold/platform/fs/sibling_file.hpp"
 #include "fenwold/platform/fs/write.hpp"
@@ -112,6 +113,13 @@ std::expected<ReplicaDbExportManifestRs, output::RuntimeError> create_replica(
 
 std::vector<std::string> init_actions() { return {std::string(init_action)}; }
 
+// A replica that exists is only migrated, never written beside again, so
+// the copy and journal of a killed first init would stay for good unless
+// the commands that look at the replica clear them away.
+void remove_init_leftovers(const fenwold::config::LocalConfig& local) {
+  platform::fs::remove_stale_staged_files(local.replica_db_path.parent_path());
+}
+
 std::expected<void, output::RuntimeError> create_parent(const std::filesystem::path& output) {
   if (!output.has_parent_path()) {
     return {};
@@ -124,25 +132,31 @@ std::expected<void, output::RuntimeError> create_parent(const std::filesystem::p
 }
 
 // A file is replaced whole, so a failed write never leaves a torn backup
-// or export behind; a device or pipe is written into.
-std::expected<void, output::RuntimeError> write_output(const std::filesystem::path& output,
-                                                       std::string_view text) {
-  if (auto written = platform::fs::write_output_file(output, text); !written) {
+// or export behind; a device, pipe or open stream is written into.
+std::expected<platform::fs::OutputKind, output::RuntimeError> write_output(
+    const std::filesystem::path& output, std::string_view text) {
+  auto written = platform::fs::write_output_file(output, text);
+  if (!written) {
     return std::unexpected(io_error(written.error()));
   }
-  return {};
+  return *written;
 }
 
-// The written file's size as the file system tells it. A device or pipe
-// keeps no size: what it was given is its size.
+// The written file's size as the file system tells it. A stream keeps no
+// size of its own (an appended log holds more than was written): what it
+// was given is its size.
 std::expected<std::uint64_t, output::RuntimeError> size_of(const std::filesystem::path& path,
+                                                           platform::fs::OutputKind kind,
                                                            std::string_view written) {
+  if (kind == platform::fs::OutputKind::Stream) {
+    return written.size();
+  }
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     return std::unexpected(
         io_error(platform::fs::FsError::from_errno(platform::fs::FsError::Step::Read)));
   }
-  return S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : written.size();
+  return static_cast<std::uint64_t>(status.st_size);
 }
 
 json::Value object(json::Object members) { return json::Value(std::move(members)); }
@@ -204,6 +218,7 @@ std::pair<std::string, std::uint64_t> export_ndjson(const ReplicaDbExportManifes
 std::expected<LocalInitView, output::RuntimeError> init(
     const fenwold::config::RuntimeConfig& config) {
   const fenwold::config::LocalConfig& local = config.local;
+  remove_init_leftovers(local);
   const bool existed = replica_present(local);
   for (const auto* folder : {&local.root, &local.backups_dir, &local.exports_dir}) {
     if (auto created = platform::fs::create_directories(*folder, directory_mode); !created) {
@@ -225,6 +240,7 @@ std::expected<LocalInitView, output::RuntimeError> init(
 std::expected<LocalStatusView, output::RuntimeError> status(
     const fenwold::config::RuntimeConfig& config) {
   const fenwold::config::LocalConfig& local = config.local;
+  remove_init_leftovers(local);
   LocalStatusView view{.state = LocalStatusState::unconfigured,
                        .source = std::string(source_label),
                        .local_root = local.root.string(),
@@ -274,8 +290,9 @@ std::expected<LocalBackupView, output::RuntimeError> backup(
   if (!document) {
     return std::unexpected(sql_error(document.error()));
   }
-  FENWOLD_TRY(write_output(output, *document));
-  auto size = size_of(output, *document);
+  auto written = write_output(output, *document);
+  FENWOLD_TRY(written);
+  auto size = size_of(output, *written, *document);
   FENWOLD_TRY(size);
   auto manifest = manifest_of(*executor);
   FENWOLD_TRY(manifest);

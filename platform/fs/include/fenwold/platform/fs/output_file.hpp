@@ -8,15 +8,27 @@
 
 namespace fenwold::platform::fs {
 
-// Writes `contents` to a path the user named for output. A regular file
-// there (links followed) is replaced whole as rewrite_file_atomic does,
-// keeping its permission bits, and a missing one is created that way. A
-// device, FIFO or socket there is opened for writing, without creating or
-// truncating anything, and given the whole text, so "/dev/stdout", a pipe
-// or a terminal receives it and stays what it is; a FIFO waits for its
-// reader. A folder fails with "Is a directory" (step Open) and is left as
-// it was.
-std::expected<void, FsError> write_output_file(const std::filesystem::path& path,
-                                               std::string_view contents);
+// What write_output_file wrote into.
+enum class OutputKind {
+  File,    // a regular file, replaced whole at its path
+  Stream,  // a device, FIFO, socket or open descriptor, given the text as it is
+};
+
+// Writes `contents` to a path the user named for output. A path that names
+// one of this process's open descriptors ("/dev/stdout", "/dev/stderr",
+// "/dev/fd/N", "/proc/self/fd/N", or a link to one) is written through that
+// descriptor, so it goes where the descriptor points, appended where it
+// was opened for appending, and nothing is renamed or created; a
+// descriptor that is not open fails with "Bad file descriptor" (step
+// Open). Otherwise a regular file there (links followed, as
+// write_file_atomic follows them) is replaced whole as
+// rewrite_file_atomic does, keeping its permission bits, and a missing one
+// is created that way. A device, FIFO or socket there is opened for
+// writing, without creating or truncating anything, and given the whole
+// text, so a pipe or a terminal receives it and stays what it is; a FIFO
+// waits for its reader. A folder fails with "Is a directory" (step Open)
+// and is left as it was.
+std::expected<OutputKind, FsError> write_output_file(const std::filesystem::path& path,
+                                                     std::string_view contents);
 
 }  // namespace fenwold::platform::fs

@@ -26,7 +26,11 @@ std::expected<void, FsError> create_directories(
 
 // Replaces the file at `path` whole, or creates it. A symbolic link at
 // `path` is followed (through a chain of them, a loop failing with step
-// Status): the file it leads to is replaced and the link stays. The
+// Status): the file it leads to is replaced and the link stays. In a
+// sticky folder that others may write to, a link is followed only when
+// this process or the folder's owner owns it, as the kernel's
+// protected-links rule allows; another's fails with "Permission denied"
+// (step Open) and nothing is written. The
 // contents go to a temporary file in that file's folder: one without a
 // name (O_TMPFILE) where the filesystem allows, else a hidden sibling
 // "." + the file's name + ".tmp" + six random characters, opened with
@@ -35,8 +39,8 @@ std::expected<void, FsError> create_directories(
 // to disk and renamed over the file, then the folder is flushed. When
 // writing or renaming fails the temporary file is gone and the file is as
 // it was; a failure to flush the folder after the rename is reported as
-// well. Siblings of the file that a killed process left behind are removed
-// once they are a minute old. The folder must exist.
+// well. Staged copies that killed writes left in the folder are removed
+// (remove_stale_staged_files). The folder must exist.
 std::expected<void, FsError> write_file_atomic(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents,
     std::optional<mode_t> mode = std::nullopt);
