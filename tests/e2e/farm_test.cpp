@@ -1,14 +1,18 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/fs/lock.hpp"
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold_runner.hpp"
+#include "open_files.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "fenwold_test_relay/test_relay.hpp"
 
@@ -596,6 +600,26 @@ TEST_F(FarmTest, AFailedWriteLeavesTheOldDraftWhole) {
   for (const auto& entry : fs::directory_iterator(config_dir())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
+}
+
+// A set that waits for another command's lock says so once, about a
+// second into the wait, and then makes its change.
+TEST_F(FarmTest, ASetThatWaitsForTheDraftsLockSaysSo) {
+  create_seller();
+  ASSERT_EQ(fenwold({"farm", "init", "--name", "Hill Farm"}).exit_code, 0);
+  const fs::path lock_path = platform::fs::lock_path_for(farm_toml());
+  auto held = std::make_optional(platform::fs::lock_exclusive(lock_path));
+  ASSERT_TRUE(held->has_value()) << held->error().message();
+  auto set = std::async(std::launch::async,
+                        [this] { return fenwold({"farm", "set", "city", "Hilltown"}); });
+  EXPECT_TRUE(wait_until_opened_elsewhere(lock_path)) << "the set never asked for the lock";
+  std::this_thread::sleep_for(platform::fs::lock_wait_notice_delay * 2);
+  held.reset();
+  const RunResult result = set.get();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.standard_error,
+            "waiting for " + farm_toml().string() + ": another fenwold command is changing it\n");
+  EXPECT_NE(read_text(farm_toml()).find("city = \"Hilltown\""), std::string::npos);
 }
 
 }  // namespace

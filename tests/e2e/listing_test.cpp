@@ -1,8 +1,4 @@
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -10,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +14,7 @@
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_runner.hpp"
+#include "open_files.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "fenwold_test_relay/test_relay.hpp"
@@ -635,25 +631,6 @@ TEST_F(ListingWithoutSellerTest, ADryRunRewriteShowsTheChangeAndWritesNothing) {
             1);
 }
 
-// Whether a process other than this one has `path` open.
-bool opened_elsewhere(const std::filesystem::path& path) {
-  const std::string self = std::to_string(::getpid());
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string pid = entry.path().filename().string();
-    const bool numeric = std::all_of(pid.begin(), pid.end(), [](unsigned char character) {
-      return std::isdigit(character) != 0;
-    });
-    if (pid == self || !numeric) continue;
-    std::error_code unreadable;
-    for (const auto& fd : std::filesystem::directory_iterator(entry.path() / "fd", unreadable)) {
-      std::error_code gone;
-      if (std::filesystem::read_symlink(fd.path(), gone) == path) return true;
-    }
-  }
-  return false;
-}
-
 // A rewrite waits for whoever holds the draft's lock, then changes the draft
 // as that holder left it.
 TEST_F(ListingWithoutSellerTest, ARewriteWaitsForTheDraftsLockAndKeepsTheOtherChange) {
@@ -666,12 +643,8 @@ TEST_F(ListingWithoutSellerTest, ARewriteWaitsForTheDraftsLockAndKeepsTheOtherCh
   auto restocked = std::async(std::launch::async, [&] {
     return run({"sell", "restock", "listing-eggs.toml", "40"}, no_host_vault);
   });
-  bool waiting = false;
-  for (int attempt = 0; attempt < 3000 && !waiting; ++attempt) {
-    waiting = opened_elsewhere(lock_path);
-    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(waiting) << "the restock never asked for the draft's lock";
+  EXPECT_TRUE(wait_until_opened_elsewhere(lock_path))
+      << "the restock never asked for the draft's lock";
   std::ifstream in(work() / "listing-eggs.toml");
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const std::string price = "price_amount = \"0.01\"";

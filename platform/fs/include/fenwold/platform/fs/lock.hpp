@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -21,10 +22,17 @@ class ExclusiveFileLock {
   FileDescriptor descriptor_;  // Closing it releases the flock
 };
 
+// How long a wait for a lock stays silent.
+inline constexpr std::chrono::seconds lock_wait_notice_delay{1};
+
 // Opens `lock_path`, creating it with mode 0600 when missing (never through
 // a symlink), and waits until this process holds its exclusive flock. The
 // lock file is a sibling of the file it guards and outlives the renames
-// that replace that file. The folder must exist.
+// that replace that file. The folder must exist. A wait that lasts past
+// lock_wait_notice_delay is told once on standard error, so a command that
+// waits is not taken for one that hangs: "waiting for {file}: another
+// fenwold command is changing it", naming the file the lock guards (the
+// lock path without the ".lock" of lock_path_for).
 std::expected<ExclusiveFileLock, FsError> lock_exclusive(
     const std::filesystem::path& lock_path);
 
