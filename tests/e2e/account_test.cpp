@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -289,6 +290,57 @@ TEST_F(AccountTest, AliasesRunTheSameCommands) {
   const RunResult used = account({"account", "use", "main"});
   EXPECT_EQ(used.exit_code, 2);
   EXPECT_EQ(used.standard_error, "account selector `main` did not match any local account\n");
+}
+
+// A create killed once its secret is in place, at the store's lock, leaves
+// a secret that no account names and nobody was shown. The next write of
+// the store clears it away once it is a minute old, with any staged copy
+// of a secret, and keeps the secrets accounts name and a recent one that a
+// running create may be about to record.
+TEST_F(AccountTest, TheNextWriteClearsAwayASecretThatNoAccountNames) {
+  if (!std::filesystem::exists("/usr/bin/strace")) {
+    GTEST_SKIP() << "killing at a system call needs strace";
+  }
+  const std::string kept = reported_id(account_json({"account", "create"}));
+  ASSERT_EQ(kept.size(), 64u);
+  const process::ProcessRequest killed{
+      .program = "/usr/bin/strace",
+      .arguments = {"-f", "-qq", "-o", "/dev/null", "-e", "trace=flock", "-e",
+                    "inject=flock:signal=KILL:when=1", FENWOLD_BINARY, "account", "create"},
+      .environment = {{"HOME", home().string()}, {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}},
+      .working_directory = work(),
+      .deadline = run_deadline};
+  ASSERT_TRUE(process::run_process(killed).has_value());
+  std::vector<std::filesystem::path> orphans;
+  for (const auto& entry : std::filesystem::directory_iterator(secrets_dir())) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".secret.json") && name != kept + ".secret.json") {
+      orphans.push_back(entry.path());
+    }
+  }
+  if (orphans.empty()) {
+    GTEST_SKIP() << "strace could not kill the create here";
+  }
+  ASSERT_EQ(orphans.size(), 1u);
+  EXPECT_NE(read(store_path()).find(kept), std::string::npos);
+  const std::filesystem::path staged = secrets_dir() / ("." + kept + ".secret.json.tmpAbC123");
+  const std::filesystem::path recent = secrets_dir() / (std::string(64, 'b') + ".secret.json");
+  std::filesystem::copy_file(orphans.front(), staged);
+  for (const auto& entry : std::filesystem::directory_iterator(secrets_dir())) {
+    std::filesystem::last_write_time(
+        entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+  }
+  std::filesystem::copy_file(orphans.front(), recent);
+
+  const RunResult cleared = account({"account", "clear-default"});
+  EXPECT_EQ(cleared.exit_code, 0) << cleared.standard_error;
+  EXPECT_FALSE(std::filesystem::exists(orphans.front()));
+  EXPECT_FALSE(std::filesystem::exists(staged));
+  EXPECT_TRUE(std::filesystem::exists(recent));
+  EXPECT_TRUE(std::filesystem::exists(secrets_dir() / (kept + ".secret.json")));
+  EXPECT_TRUE(std::filesystem::exists(secrets_dir() / ".vault.key"));
+  const RunResult list = account_json({"account", "list"});
+  contains(list.standard_output, "\"signer\": \"local\"");
 }
 
 // Without the store lock one of two racing creates could overwrite the

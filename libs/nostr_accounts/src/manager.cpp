@@ -5,6 +5,8 @@
 #include <exception>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -109,21 +111,36 @@ FenwoldNostrAccountsManager::create(
 template <class Change>
 auto FenwoldNostrAccountsManager::write(Change change)
     -> decltype(change(std::declval<FenwoldNostrAccountStoreState&>())) {
-  std::unique_lock guard(shared_->mutex);
-  if (shared_->poisoned) {
-    return std::unexpected(poisoned_error());
+  using Result = decltype(change(std::declval<FenwoldNostrAccountStoreState&>()));
+  std::vector<std::string> recorded_slots;
+  Result result = [&]() -> Result {
+    std::unique_lock guard(shared_->mutex);
+    if (shared_->poisoned) {
+      return std::unexpected(poisoned_error());
+    }
+    PoisonOnUnwind poison(shared_->poisoned);
+    auto file_lock = store_->lock_exclusive();
+    FENWOLD_TRY(file_lock);
+    auto fresh = rules::load_checked(*store_);
+    FENWOLD_TRY(fresh);
+    auto changed = change(fresh->state);
+    if (!changed) {
+      return changed;
+    }
+    FENWOLD_TRY(store_->save(fresh->state));
+    for (const auto& record : fresh->state.accounts) {
+      recorded_slots.push_back(record.account_id.as_str());
+    }
+    shared_->state = std::move(fresh->state);
+    return changed;
+  }();
+  if (result) {
+    // A create or import killed between storing its secret and recording
+    // its account left a secret that no account names and nobody was shown.
+    vault_->clear_unnamed_secrets([&](std::string_view slot) {
+      return std::ranges::find(recorded_slots, slot) != recorded_slots.end();
+    });
   }
-  PoisonOnUnwind poison(shared_->poisoned);
-  auto file_lock = store_->lock_exclusive();
-  FENWOLD_TRY(file_lock);
-  auto fresh = rules::load_checked(*store_);
-  FENWOLD_TRY(fresh);
-  auto result = change(fresh->state);
-  if (!result) {
-    return result;
-  }
-  FENWOLD_TRY(store_->save(fresh->state));
-  shared_->state = std::move(fresh->state);
   return result;
 }
 

@@ -1,5 +1,8 @@
 #include <array>
+#include <string>
+#include <system_error>
 
+#include "fenwold/platform/fs/leftovers.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -118,6 +121,24 @@ FenwoldProtectedFileSecretVault::remove_secret(std::string_view slot) {
     return failure(removed.error());
   }
   return {};
+}
+
+void FenwoldProtectedFileSecretVault::clear_unnamed_secrets(
+    const std::function<bool(std::string_view slot)>& is_named) {
+  fs::remove_stale_staged_files(root_);
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(root_, error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (!name.ends_with(secret_file_suffix)) {
+      continue;
+    }
+    const std::string_view slot =
+        std::string_view(name).substr(0, name.size() - secret_file_suffix.size());
+    if (is_plain_file_name(slot) && !is_named(slot)) {
+      fs::remove_if_stale(entry->path());
+    }
+  }
 }
 
 }  // namespace fenwold_protected_store::file

@@ -36,6 +36,9 @@ using store::FenwoldNostrAccountStore;
 // afresh, changes a copy, saves it and only then makes it the current
 // state, so a failed save changes nothing and writes of other processes
 // are never lost. The vault is never called while the state is locked.
+// After each successful write the vault clears away the secrets of slots
+// that the saved state names no account for (FenwoldSecretVault's
+// clear_unnamed_secrets).
 // Once a write is abandoned by an exception, every operation fails with
 // "store error: accounts state lock poisoned".
 class FenwoldNostrAccountsManager {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -68,6 +69,10 @@ class FenwoldProtectedFileSecretVault final
   // The wrapping key file is never removed.
   std::expected<void, FenwoldSecretVaultAccessError> remove_secret(
       std::string_view slot) override;
+  // Removes the "{slot}.secret.json" files of unnamed slots and the staged
+  // copies under the root, each once it is fs::leftover_age old.
+  void clear_unnamed_secrets(
+      const std::function<bool(std::string_view slot)>& is_named) override;
 
  private:
   std::expected<std::filesystem::path, FenwoldSecretVaultAccessError>

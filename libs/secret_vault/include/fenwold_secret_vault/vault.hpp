@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,16 @@ class FenwoldSecretVault {
   // Removes the slot's secret; a slot that holds nothing is a success.
   virtual std::expected<void, FenwoldSecretVaultAccessError> remove_secret(
       std::string_view slot) = 0;
+  // Clears away what a killed writer left: the secrets of slots that
+  // `is_named` rejects once they are a minute old (a store that is still
+  // being written names its slot within that time), and copies of secrets
+  // staged and never placed. Never fails the caller: what cannot be
+  // removed waits for the next call. A vault that keeps nothing on disk has
+  // nothing to clear.
+  virtual void clear_unnamed_secrets(
+      const std::function<bool(std::string_view slot)>& is_named) {
+    (void)is_named;
+  }
 };
 
 // Secrets in memory only, behind a reader-writer lock. Copies share the
