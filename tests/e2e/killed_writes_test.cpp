@@ -4,7 +4,9 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,10 +49,14 @@ class KilledWriteTest : public FenwoldTest {
   }
 
   // The file a staged copy was written for: "store.json" for
-  // ".store.json.tmpAb12Cd"; nothing for any other name.
+  // ".store.json.tmpAb12Cd" and for its journal ".store.json.tmpAb12Cd-journal";
+  // nothing for any other name.
   static std::optional<std::filesystem::path> staged_for(const std::filesystem::path& path) {
     constexpr std::size_t random_length = 6;
-    const std::string name = path.filename().string();
+    std::string name = path.filename().string();
+    if (name.ends_with(journal_suffix)) {
+      name.resize(name.size() - journal_suffix.size());
+    }
     const std::size_t suffix = name.rfind(".tmp");
     if (!name.starts_with('.') || suffix == std::string::npos || suffix == 0 ||
         name.size() != suffix + 4 + random_length) {
@@ -82,6 +88,57 @@ class KilledWriteTest : public FenwoldTest {
       }
     }
   }
+
+
+  std::filesystem::path accounts_store() const {
+    return home() / ".fenwold/data/shared/accounts/store.json";
+  }
+  std::filesystem::path account_secrets() const {
+    return home() / ".fenwold/secrets/shared/accounts";
+  }
+
+  // The ids of the accounts the store records.
+  std::set<std::string> recorded_accounts() const {
+    std::ifstream stream(accounts_store());
+    const auto store = platform::json::parse(std::string(std::istreambuf_iterator<char>(stream), {}));
+    std::set<std::string> ids;
+    const platform::json::Value* accounts = store ? store->find("accounts") : nullptr;
+    if (accounts != nullptr && accounts->if_array() != nullptr) {
+      for (const platform::json::Value& account : *accounts->if_array()) {
+        const platform::json::Value* id = account.find("account_id");
+        if (id != nullptr && id->if_string() != nullptr) ids.insert(*id->if_string());
+      }
+    }
+    return ids;
+  }
+
+  // Makes whatever a killed run left look two minutes old, runs `next` to
+  // its end, and checks that nothing a run leaves only when killed is left
+  // for good: no staged copy, no journal, no secret of no account.
+  void expect_next_run_clears_leftovers(const std::vector<std::string>& next) const {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
+      if (entry.is_regular_file() && !entry.is_symlink()) {
+        std::filesystem::last_write_time(
+            entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+      }
+    }
+    const RunResult result = run(next, environment());
+    ASSERT_EQ(result.exit_code, 0) << next[1] << ": " << result.standard_error;
+    const std::set<std::string> recorded = recorded_accounts();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
+      const std::filesystem::path& path = entry.path();
+      const std::string name = path.filename().string();
+      EXPECT_FALSE(staged_for(path)) << path;
+      EXPECT_FALSE(name.ends_with(journal_suffix)) << path;
+      if (path.parent_path() == account_secrets() && name.ends_with(secret_suffix)) {
+        EXPECT_TRUE(recorded.contains(name.substr(0, name.size() - secret_suffix.size())))
+            << "a secret of no account: " << path;
+      }
+    }
+  }
+
+  static constexpr std::string_view journal_suffix = "-journal";
+  static constexpr std::string_view secret_suffix = ".secret.json";
 };
 
 TEST_F(KilledWriteTest, AKilledFarmSetOrAccountCreateLeavesWholeFilesAndNoSibling) {
@@ -105,7 +162,31 @@ TEST_F(KilledWriteTest, AKilledFarmSetOrAccountCreateLeavesWholeFilesAndNoSiblin
     run_killed_after(creates ? create : farm_set(round), milliseconds(moment(random)));
     SCOPED_TRACE("round " + std::to_string(round));
     expect_whole_files();
+    expect_next_run_clears_leftovers(creates ? create : farm_set(round));
   }
+}
+
+// Each killed init is a first one, the one that builds the replica beside
+// its place; the next init clears away what it left, whether it then
+// builds the replica again or finds it in place.
+TEST_F(KilledWriteTest, AKilledLocalInitLeavesNoCopyOfTheReplicaForGood) {
+  const std::vector<std::string> init = {"local", "init"};
+  const std::filesystem::path replica = home() / ".fenwold/data/apps/cli/replica/replica.sqlite";
+  const milliseconds init_time = duration_of(init);
+
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<milliseconds::rep> moment(1, init_time.count());
+  constexpr int rounds = 40;
+  for (int round = 1; round <= rounds && !HasFailure(); ++round) {
+    std::filesystem::remove(replica);
+    run_killed_after(init, milliseconds(moment(random)));
+    SCOPED_TRACE("round " + std::to_string(round));
+    expect_whole_files();
+    expect_next_run_clears_leftovers(init);
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(replica));
 }
 
 }  // namespace
