@@ -1,5 +1,7 @@
 #include "fenwold_protected_store/file.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -107,6 +109,37 @@ TEST_F(FileVault, StoresReplacesLoadsAndRemoves) {
   ASSERT_TRUE(vault_.remove_secret(slot_a));
   EXPECT_EQ(vault_.load_secret(slot_a).value(), std::nullopt);
   EXPECT_TRUE(std::filesystem::exists(key_path()));
+}
+
+// Only what no slot names and has stood a minute goes: a named secret
+// stays however old, an unnamed one stays while it is recent, and the key
+// and files of other names are never touched.
+TEST_F(FileVault, ClearingRemovesOnlyOldSecretsOfUnnamedSlotsAndStagedCopies) {
+  const std::string slot_c(64, 'c');
+  for (const std::string& slot : {slot_a, slot_b, slot_c}) {
+    ASSERT_TRUE(vault_.store_secret(slot, "secret"));
+  }
+  write(root() / "notes.txt", "mine");
+  const auto age = [](const std::filesystem::path& path) {
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(root())) {
+    age(entry.path());
+  }
+  ASSERT_TRUE(vault_.store_secret(slot_c, "recent"));
+  const auto staged = root() / ("." + slot_a + ".secret.json.tmpAbC123");
+  write(staged, "staged");
+  age(staged);
+  vault_.clear_unnamed_secrets([&](std::string_view slot) { return slot == slot_a; });
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(root())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".vault.key", slot_a + ".secret.json",
+                                             slot_c + ".secret.json", "notes.txt"}));
+  EXPECT_EQ(vault_.load_secret(slot_a).value()->view(), "secret");
 }
 
 TEST_F(FileVault, AnEmptySecretLoadsBackEmpty) {
