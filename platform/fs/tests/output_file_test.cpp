@@ -23,6 +23,7 @@
 namespace fenwold::platform::fs {
 namespace {
 
+using fenwold::platform::fs::testing::names_in;
 using fenwold::platform::fs::testing::permissions_of;
 using fenwold::platform::fs::testing::ScopedUmask;
 using fenwold::platform::fs::testing::TempFolder;
@@ -95,15 +96,6 @@ TEST(WriteOutputFile, ARegularFileIsReplacedKeepingItsMode) {
   const auto fresh = folder.path() / "fresh.json";
   ASSERT_TRUE(write_output_file(fresh, "new"));
   EXPECT_EQ(permissions_of(fresh), 0644u);
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // What is in the file open as `descriptor`, read from its start.

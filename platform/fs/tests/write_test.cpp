@@ -25,18 +25,10 @@
 namespace fenwold::platform::fs {
 namespace {
 
+using fenwold::platform::fs::testing::names_in;
 using fenwold::platform::fs::testing::permissions_of;
 using fenwold::platform::fs::testing::ScopedUmask;
 using fenwold::platform::fs::testing::TempFolder;
-
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(WriteFileAtomic, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   const TempFolder folder;
