@@ -112,28 +112,39 @@ class KilledWriteTest : public FenwoldTest {
     return ids;
   }
 
-  // Makes whatever a killed run left look two minutes old, runs `next` to
-  // its end, and checks that nothing a run leaves only when killed is left
-  // for good: no staged copy, no journal, no secret of no account.
-  void expect_next_run_clears_leftovers(const std::vector<std::string>& next) const {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
-      if (entry.is_regular_file() && !entry.is_symlink()) {
-        std::filesystem::last_write_time(
-            entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
-      }
-    }
-    const RunResult result = run(next, environment());
-    ASSERT_EQ(result.exit_code, 0) << next[1] << ": " << result.standard_error;
+  // What a run leaves only when it is killed: staged copies, journals and
+  // secrets of no account.
+  std::vector<std::filesystem::path> leftovers() const {
     const std::set<std::string> recorded = recorded_accounts();
+    std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
       const std::filesystem::path& path = entry.path();
       const std::string name = path.filename().string();
-      EXPECT_FALSE(staged_for(path)) << path;
-      EXPECT_FALSE(name.ends_with(journal_suffix)) << path;
-      if (path.parent_path() == account_secrets() && name.ends_with(secret_suffix)) {
-        EXPECT_TRUE(recorded.contains(name.substr(0, name.size() - secret_suffix.size())))
-            << "a secret of no account: " << path;
+      const bool orphan_secret =
+          path.parent_path() == account_secrets() && name.ends_with(secret_suffix) &&
+          !recorded.contains(name.substr(0, name.size() - secret_suffix.size()));
+      if (staged_for(path) || name.ends_with(journal_suffix) || orphan_secret) {
+        found.push_back(path);
       }
+    }
+    return found;
+  }
+
+  // Whatever a killed run left is made to look two minutes old and `next`
+  // is run to its end: nothing of it may be left for good.
+  void expect_leftovers_cleared_by(const std::vector<std::string>& next) const {
+    const std::vector<std::filesystem::path> left = leftovers();
+    if (left.empty()) {
+      return;
+    }
+    for (const std::filesystem::path& path : left) {
+      std::filesystem::last_write_time(
+          path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+    const RunResult result = run(next, environment());
+    ASSERT_EQ(result.exit_code, 0) << next[1] << ": " << result.standard_error;
+    for (const std::filesystem::path& path : leftovers()) {
+      ADD_FAILURE() << "left for good: " << path;
     }
   }
 
@@ -162,7 +173,7 @@ TEST_F(KilledWriteTest, AKilledFarmSetOrAccountCreateLeavesWholeFilesAndNoSiblin
     run_killed_after(creates ? create : farm_set(round), milliseconds(moment(random)));
     SCOPED_TRACE("round " + std::to_string(round));
     expect_whole_files();
-    expect_next_run_clears_leftovers(creates ? create : farm_set(round));
+    expect_leftovers_cleared_by(creates ? create : farm_set(round));
   }
 }
 
@@ -184,7 +195,7 @@ TEST_F(KilledWriteTest, AKilledLocalInitLeavesNoCopyOfTheReplicaForGood) {
     run_killed_after(init, milliseconds(moment(random)));
     SCOPED_TRACE("round " + std::to_string(round));
     expect_whole_files();
-    expect_next_run_clears_leftovers(init);
+    expect_leftovers_cleared_by(init);
   }
   EXPECT_TRUE(std::filesystem::is_regular_file(replica));
 }
