@@ -113,8 +113,9 @@ std::expected<ProcessResult, ProcessError> run_process(
 
 // A child started by start_detached that has not yet run its program: it
 // leads a session and a process group of its own, holds no descriptor of
-// the caller's but its standard three, and waits. Its process id is known
-// at once, so the caller can record it before the program may run.
+// the caller's but its standard three (and, until the program runs, the
+// two pipe ends that hold and answer it), and waits. Its process id is
+// known at once, so the caller can record it before the program may run.
 class DetachedChild {
  public:
   DetachedChild(DetachedChild&& other) noexcept;
