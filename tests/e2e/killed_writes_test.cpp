@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -7,13 +9,18 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/toml/reader.hpp"
 #include "fenwold_runner.hpp"
+#include "managed_runtime.hpp"
+#include <fenwold_runtime_manager/testing/archive_builder.hpp>
 
 namespace fenwold::e2e {
 namespace {
@@ -198,6 +205,183 @@ TEST_F(KilledWriteTest, AKilledLocalInitLeavesNoCopyOfTheReplicaForGood) {
     expect_leftovers_cleared_by(init);
   }
   EXPECT_TRUE(std::filesystem::is_regular_file(replica));
+}
+
+// `runtime start` and `runtime install` killed at each write-related
+// system call in turn, by a SIGKILL that strace injects there; after each
+// kill the next commands find no daemon the instance does not know, an
+// install that is whole or says it is not, and nothing staged left.
+class KilledRuntimeTest : public KilledWriteTest {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(strace)) GTEST_SKIP() << "needs " << strace;
+    // The daemon is one process: `exec` leaves no shell beside it.
+    const std::filesystem::path cache = daemon_cache(home());
+    std::filesystem::create_directories(cache);
+    ASSERT_TRUE(fenwold_runtime_manager::testing::write_tar_gz(
+        cache / daemon_archive_name,
+        {{"fenwoldd", AE_IFREG, "#!/bin/sh\nexec sleep 300\n", "", "", 0755}}));
+    ASSERT_EQ(run({"runtime", "install", "fenwoldd"}, environment()).exit_code, 0);
+  }
+
+  void TearDown() override {
+    for (const pid_t pid : processes_of_home()) ::kill(pid, SIGKILL);
+  }
+
+  std::filesystem::path install_dir() const {
+    return runtime_manager_folder(home(), "data") / "installs/fenwoldd/local";
+  }
+  std::filesystem::path state_dir() const {
+    return runtime_manager_folder(home(), "data") / "state/fenwoldd/local";
+  }
+  std::filesystem::path run_dir() const {
+    return runtime_manager_folder(home(), "run") / "fenwoldd/local";
+  }
+  std::filesystem::path secrets_dir() const {
+    return runtime_manager_folder(home(), "secrets") / "fenwoldd/local";
+  }
+
+  // Runs `fenwold` with `arguments` under strace, which kills it at the
+  // `nth` call of `syscall`; whether it was killed (not: it ended first).
+  bool run_killed_at(const std::string& syscall, int nth,
+                     const std::vector<std::string>& arguments) const {
+    std::vector<std::string> traced{"-qq", "-o", "/dev/null", "-e", "trace=" + syscall,
+                                    "-e",
+                                    "inject=" + syscall + ":signal=KILL:when=" +
+                                        std::to_string(nth),
+                                    "--", FENWOLD_BINARY};
+    traced.insert(traced.end(), arguments.begin(), arguments.end());
+    // The leak checker of a sanitized build cannot run under a tracer.
+    std::vector<process::EnvironmentVariable> variables = environment();
+    variables.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
+    const auto result = process::run_process({.program = strace,
+                                              .arguments = std::move(traced),
+                                              .environment = std::move(variables),
+                                              .working_directory = work(),
+                                              .deadline = milliseconds(60'000)});
+    EXPECT_TRUE(result.has_value());
+    return result && std::holds_alternative<process::Signaled>(result->termination);
+  }
+
+  // The live processes whose environment holds this test's HOME: the
+  // daemon, and whatever of a killed command has not ended yet.
+  std::vector<pid_t> processes_of_home() const {
+    const std::string entry = "HOME=" + home().string();
+    std::vector<pid_t> found;
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+      const std::string name = process.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream environ_file(process.path() / "environ");
+      const std::string variables(std::istreambuf_iterator<char>(environ_file), {});
+      std::ifstream stat_file(process.path() / "stat");
+      const std::string stat(std::istreambuf_iterator<char>(stat_file), {});
+      const std::size_t name_end = stat.rfind(") ");
+      const bool zombie = name_end == std::string::npos || stat.substr(name_end + 2, 1) == "Z";
+      if (!zombie && ("\0" + variables).find("\0" + entry + "\0") != std::string::npos) {
+        found.push_back(std::stoi(name));
+      }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  // Waits up to five seconds for the processes of HOME to be `expected`.
+  void expect_processes(const std::vector<pid_t>& expected) const {
+    std::vector<pid_t> found = processes_of_home();
+    for (int attempt = 0; attempt < 100 && found != expected; ++attempt) {
+      std::this_thread::sleep_for(milliseconds(50));
+      found = processes_of_home();
+    }
+    EXPECT_EQ(found, expected);
+  }
+
+  std::vector<pid_t> daemon_of_pid_file() const {
+    std::ifstream file(run_dir() / "runtime.pid");
+    pid_t pid = 0;
+    return file >> pid ? std::vector<pid_t>{pid} : std::vector<pid_t>{};
+  }
+
+  std::string state_of(const std::vector<std::string>& arguments, int exit_code,
+                       std::string_view key) const {
+    std::vector<std::string> as_json{"--json"};
+    as_json.insert(as_json.end(), arguments.begin(), arguments.end());
+    const RunResult result = run(as_json, environment());
+    EXPECT_EQ(result.exit_code, exit_code) << result.standard_error;
+    const auto value = platform::json::parse(result.standard_output);
+    const platform::json::Value* member = value ? value->find(key) : nullptr;
+    return member != nullptr && member->if_string() != nullptr ? *member->if_string() : "";
+  }
+
+  // Whether the token file holds the bearer token the daemon's settings
+  // give it.
+  bool install_is_whole() const {
+    std::ifstream token_file(secrets_dir() / "bridge-bearer-token.txt");
+    const std::string token(std::istreambuf_iterator<char>(token_file), {});
+    std::ifstream settings_file(state_dir() / "config.toml");
+    const std::string settings(std::istreambuf_iterator<char>(settings_file), {});
+    return token.size() == 48 &&
+           settings.find("bearer_token = \"" + token + "\"") != std::string::npos;
+  }
+
+  // Nothing of a killed install is left beside the install folder.
+  void expect_nothing_staged() const {
+    for (const auto& entry : std::filesystem::directory_iterator(install_dir().parent_path())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(name.find(".unpack-"), std::string::npos) << name;
+      EXPECT_EQ(name.find(".previous-"), std::string::npos) << name;
+    }
+  }
+
+  // Each call of each of these, in turn, is where a run is killed: the
+  // spawn, and each step that changes what a file or folder name holds (a
+  // kill at a flush leaves what a kill at the next of these leaves).
+  static constexpr std::array write_calls{"clone", "clone3", "linkat", "rename", "renameat2",
+                                          "unlinkat"};
+  static constexpr const char* strace = "/usr/bin/strace";
+};
+
+// The next start finds the daemon a killed start let run, or runs the
+// one daemon there is: a daemon it does not know would be a second
+// process beside the one the pid file names.
+TEST_F(KilledRuntimeTest, AKilledStartLeavesItsDaemonKnownOrNoneAtAll) {
+  const std::vector<std::string> start{"runtime", "start", "fenwoldd"};
+  for (const std::string syscall : write_calls) {
+    for (int nth = 1; !HasFailure() && run_killed_at(syscall, nth, start); ++nth) {
+      SCOPED_TRACE(syscall + " " + std::to_string(nth));
+      expect_whole_files();
+      EXPECT_EQ(state_of(start, 0, "state"), "running");
+      EXPECT_EQ(daemon_of_pid_file().size(), 1u);
+      expect_processes(daemon_of_pid_file());
+      EXPECT_EQ(state_of({"runtime", "stop", "fenwoldd"}, 0, "state"), "stopped");
+      expect_processes({});
+    }
+  }
+}
+
+TEST_F(KilledRuntimeTest, AKilledInstallLeavesAWholeInstallOrSaysItIsIncomplete) {
+  const std::vector<std::string> install{"runtime", "install", "fenwoldd"};
+  int left_apart = 0;
+  for (const std::string syscall : write_calls) {
+    for (int nth = 1; !HasFailure() && run_killed_at(syscall, nth, install); ++nth) {
+      SCOPED_TRACE(syscall + " " + std::to_string(nth));
+      expect_whole_files();
+      // A kill between the token file and the settings leaves them apart;
+      // start must then refuse to run a daemon no bridge call could reach.
+      if (!install_is_whole()) {
+        ++left_apart;
+        const RunResult started = run({"runtime", "start", "fenwoldd"}, environment());
+        EXPECT_EQ(started.exit_code, 3) << started.standard_error;
+        EXPECT_NE(started.standard_output.find("has an incomplete install"), std::string::npos)
+            << started.standard_output;
+        expect_processes({});
+      }
+      ASSERT_EQ(run(install, environment()).exit_code, 0);
+      EXPECT_TRUE(install_is_whole());
+      expect_nothing_staged();
+    }
+  }
+  // The kill points reach the moment between the two files.
+  EXPECT_GT(left_apart, 0);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold_runner.hpp"
+#include "managed_runtime.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold_runtime_manager/testing/archive_builder.hpp>
 
@@ -33,8 +34,6 @@ namespace json = platform::json;
 using namespace std::chrono_literals;
 using fenwold_runtime_manager::testing::ArchiveEntry;
 using platform::fs::testing::permissions_of;
-
-constexpr std::string_view archive_name = "fenwoldd-0.3.1-aarch64-apple-darwin.tar.gz";
 
 bool contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
@@ -140,15 +139,14 @@ class RuntimeTest : public FenwoldTest {
     for (const pid_t pid : started_) {
       if (contains(read_text(fs::path("/proc") / std::to_string(pid) / "cmdline"),
                    home().string())) {
+        ::kill(-pid, SIGKILL);  // a daemon leads its own group
         ::kill(pid, SIGKILL);
       }
     }
   }
 
-  fs::path shared(std::string_view root) const {
-    return home() / ".fenwold" / root / "shared/runtime-manager";
-  }
-  fs::path cache() const { return shared("cache") / "artifacts/fenwoldd"; }
+  fs::path shared(std::string_view root) const { return runtime_manager_folder(home(), root); }
+  fs::path cache() const { return daemon_cache(home()); }
   fs::path install_dir(std::string_view instance = "local") const {
     return shared("data") / "installs/fenwoldd" / instance;
   }
@@ -184,7 +182,7 @@ class RuntimeTest : public FenwoldTest {
   void cache_archive(const std::vector<ArchiveEntry>& entries) const {
     fs::remove_all(cache());
     fs::create_directories(cache());
-    ASSERT_TRUE(fenwold_runtime_manager::testing::write_tar_gz(cache() / archive_name, entries));
+    ASSERT_TRUE(fenwold_runtime_manager::testing::write_tar_gz(cache() / daemon_archive_name, entries));
   }
 
   // The daemon double as "bin/fenwoldd"; packed once for all tests, since
@@ -200,7 +198,7 @@ class RuntimeTest : public FenwoldTest {
     ASSERT_TRUE(packed);
     fs::remove_all(cache());
     fs::create_directories(cache());
-    fs::copy_file(packed_daemon_archive(), cache() / archive_name);
+    fs::copy_file(packed_daemon_archive(), cache() / daemon_archive_name);
   }
 
   // Every run logs at trace level into a folder of HOME, so that a token
@@ -407,7 +405,7 @@ TEST_F(RuntimeTest, InstallStartInspectReconfigureRestartStopAndUninstall) {
       json_of({"runtime", "status", "fenwoldd", "--instance", "other"}, 0);
   EXPECT_EQ(text_at(other, "state"), "configured");
   EXPECT_NE(other.find("instance_record"), nullptr);
-  EXPECT_TRUE(fs::exists(cache() / archive_name));
+  EXPECT_TRUE(fs::exists(cache() / daemon_archive_name));
   EXPECT_TRUE(fs::exists(shared("config") / "instances.toml"));
   const json::Value gone = json_of({"runtime", "status", "fenwoldd"}, 0);
   EXPECT_EQ(text_at(gone, "state"), "not_installed");
@@ -432,16 +430,17 @@ TEST_F(RuntimeTest, PidFilesNeverSignalAnotherProcess) {
   cache_daemon_archive();
   install();
   const int null_device = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  auto bystander = process::start_detached({.program = "/bin/sleep", .arguments = {"300"}},
-                                           null_device, null_device);
+  auto held = process::start_detached({.program = "/bin/sleep", .arguments = {"300"}},
+                                      null_device, null_device);
   ::close(null_device);
-  ASSERT_TRUE(bystander.has_value());
+  ASSERT_TRUE(held.has_value() && held->release().has_value());
+  const pid_t bystander = held->pid();
   struct Case {
     std::string contents;
     int stop_exit;
   };
   const Case cases[] = {{"0", 0},          {"4294967295", 0}, {"2147483648", 0},
-                        {std::to_string(*bystander), 0},     {std::to_string(::getpid()), 0},
+                        {std::to_string(bystander), 0},     {std::to_string(::getpid()), 0},
                         {"-1", 1},         {"garbage", 1}};
   for (const Case& row : cases) {
     fs::create_directories(run_dir());
@@ -454,28 +453,28 @@ TEST_F(RuntimeTest, PidFilesNeverSignalAnotherProcess) {
     } else {
       EXPECT_TRUE(contains(stopped.standard_output, "was already stopped")) << row.contents;
     }
-    EXPECT_TRUE(alive(*bystander)) << row.contents;
+    EXPECT_TRUE(alive(bystander)) << row.contents;
   }
   // A pid file naming a live process that is not the daemon does not pass
   // for a running instance: start runs the daemon anew.
   const std::uint16_t port = free_port();
   set_port(port);
-  std::ofstream(pid_file()) << *bystander;
+  std::ofstream(pid_file()) << bystander;
   const RunResult started = run_checked({"runtime", "start", "fenwoldd"}, 0);
   EXPECT_TRUE(
       contains(started.standard_output, "detail: started managed fenwoldd instance `local`"))
       << started.standard_output;
   const pid_t daemon = static_cast<pid_t>(std::stol("0" + read_text(pid_file())));
   started_.push_back(daemon);
-  EXPECT_NE(daemon, *bystander);
+  EXPECT_NE(daemon, bystander);
   EXPECT_TRUE(listening_within(port, 10s));
   // Uninstalling a running daemon stops it first.
   run_checked({"runtime", "uninstall", "fenwoldd"}, 0);
   EXPECT_FALSE(alive(daemon));
   EXPECT_FALSE(fs::exists(install_dir()));
-  EXPECT_TRUE(alive(*bystander));
-  ::kill(*bystander, SIGKILL);
-  ::waitpid(*bystander, nullptr, 0);
+  EXPECT_TRUE(alive(bystander));
+  ::kill(bystander, SIGKILL);
+  ::waitpid(bystander, nullptr, 0);
 }
 
 // A daemon shipped as a script runs under its interpreter's name; the
@@ -504,7 +503,7 @@ TEST_F(RuntimeTest, AScriptDaemonIsSeenRunningAndStoppedWithTerminate) {
 TEST_F(RuntimeTest, APidFileNamingAnotherInstancesDaemonIsStale) {
   cache_daemon_archive();
   install();
-  const std::string neighbour = "local.previous-1";
+  const std::string neighbour = "local-neighbour";
   run_checked({"runtime", "install", "fenwoldd", "--instance", neighbour}, 0);
   const std::uint16_t port = free_port();
   set_port(port, neighbour);
@@ -560,8 +559,8 @@ TEST_F(RuntimeTest, HostileArchivesLeaveTheWorkingInstallation) {
     noise.push_back(static_cast<char>(state >> 24));
   }
   cache_archive({{"fenwoldd", AE_IFREG, daemon, "", "", 0755}, {"noise", AE_IFREG, noise}});
-  const std::string whole = read_text(cache() / archive_name);
-  std::ofstream(cache() / archive_name, std::ios::binary | std::ios::trunc)
+  const std::string whole = read_text(cache() / daemon_archive_name);
+  std::ofstream(cache() / daemon_archive_name, std::ios::binary | std::ios::trunc)
       << whole.substr(0, whole.size() / 2);
   const RunResult truncated = run_checked({"runtime", "install", "fenwoldd"}, 1);
   EXPECT_TRUE(contains(truncated.standard_error, "unpack archive")) << truncated.standard_error;
@@ -590,7 +589,7 @@ TEST_F(RuntimeTest, AnInstallLargerThanTheFreeSpaceChangesNothing) {
   const RunResult full = run_checked({"runtime", "install", "fenwoldd"}, 1);
   EXPECT_EQ(full.standard_output, "");
   EXPECT_EQ(full.standard_error.rfind("runtime manager error: unpack archive " +
-                                          (cache() / archive_name).string() + ": ",
+                                          (cache() / daemon_archive_name).string() + ": ",
                                       0),
             0u)
       << full.standard_error;
@@ -657,6 +656,109 @@ TEST_F(RuntimeTest, CommandsOnOneInstanceRunOneAtATime) {
   started_.push_back(pid);
   run_checked({"runtime", "stop", "fenwoldd"}, 0);
   EXPECT_FALSE(alive(pid));
+}
+
+// A daemon shipped as a wrapper script that runs the real daemon without
+// exec: stop signals the group the script leads, so both end, and the
+// next start runs one daemon, not a second beside a leftover.
+TEST_F(RuntimeTest, AWrapperScriptDaemonIsStoppedWithTheDaemonItRuns) {
+  cache_archive({{"bin", AE_IFDIR},
+                 {"bin/fenwoldd", AE_IFREG,
+                  "#!/bin/sh\n\"$(dirname \"$0\")/real-fenwoldd\" \"$@\"\n", "", "", 0755},
+                 {"bin/real-fenwoldd", AE_IFREG, read_text(FENWOLD_TEST_DAEMON_PROGRAM), "", "",
+                  0755}});
+  install();
+  const std::uint16_t port = free_port();
+  set_port(port);
+  for (int round = 0; round < 2; ++round) {
+    const pid_t wrapper = start();
+    ASSERT_TRUE(listening_within(port, 10s)) << read_text(logs_dir() / "stderr.log");
+    EXPECT_EQ(text_at(json_of({"runtime", "stop", "fenwoldd"}, 0), "detail"),
+              "stopped managed fenwoldd instance `local`");
+    EXPECT_FALSE(alive(wrapper));
+    EXPECT_FALSE(accepts_connections(port));
+  }
+}
+
+// A disk that is full when the start time and pid file are written fails
+// the start, and the daemon never runs: nothing is left that the instance
+// does not know.
+TEST_F(RuntimeTest, AFullDiskAtThePidFileLeavesNoProcess) {
+  const std::string daemon = "#!/bin/sh\ntouch \"$HOME/ran\"\nexec sleep 300\n";
+  cache_archive({{"fenwoldd", AE_IFREG, daemon, "", "", 0755}});
+  install();
+  fs::create_directories(run_dir());
+  {
+    const SmallTmpfs small(run_dir(), "8k");
+    if (!small.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    std::ofstream fill(run_dir() / "fill", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (fill.write(block.data(), block.size()) && fill.flush()) {
+    }
+    const RunResult full = run_checked({"runtime", "start", "fenwoldd"}, 1);
+    EXPECT_TRUE(full.standard_error.starts_with("runtime manager error: write pid file " +
+                                                run_dir().string()))
+        << full.standard_error;
+    EXPECT_TRUE(contains(full.standard_error, "No space left on device")) << full.standard_error;
+    EXPECT_EQ(text_at(json_of({"runtime", "status", "fenwoldd"}, 0), "health_state"), "stopped");
+  }
+  std::this_thread::sleep_for(200ms);
+  EXPECT_FALSE(fs::exists(home() / "ran"));
+  // With room again, the next start runs the daemon.
+  start();
+  EXPECT_EQ(text_at(json_of({"runtime", "status", "fenwoldd"}, 0), "health_state"), "running");
+  run_checked({"runtime", "stop", "fenwoldd"}, 0);
+}
+
+// A token file that disagrees with the settings, as a kill between their
+// two writes leaves it, is an incomplete install: start and the write-plane
+// resolution say so and what mends it, and nothing is started.
+TEST_F(RuntimeTest, ATokenFileThatDisagreesWithTheSettingsIsAnIncompleteInstall) {
+  cache_daemon_archive();
+  install();
+  const std::string incomplete =
+      "managed fenwoldd instance `local` has an incomplete install: its bearer token file and "
+      "settings file disagree; run `fenwold runtime install fenwoldd --instance local` to mend it";
+  const std::string other_token(48, 'a');
+  std::ofstream(token_file(), std::ios::trunc) << other_token;
+  const json::Value shown = json_of({"config", "show"}, 0);
+  const json::Value* write_plane = shown.find("write_plane");
+  ASSERT_NE(write_plane, nullptr);
+  EXPECT_EQ(text_at(*write_plane, "state"), "unconfigured");
+  EXPECT_EQ(text_at(*write_plane, "detail"), incomplete);
+  fs::remove(token_file());
+  for (const char* action : {"start", "restart"}) {
+    const json::Value refused = json_of({"runtime", action, "fenwoldd"}, 3);
+    EXPECT_EQ(text_at(refused, "state"), "not_installed") << action;
+    EXPECT_EQ(text_at(refused, "detail"), incomplete) << action;
+    EXPECT_FALSE(fs::exists(pid_file())) << action;
+  }
+
+  install();
+  const std::uint16_t port = free_port();
+  set_port(port);
+  start();
+  ASSERT_TRUE(listening_within(port, 10s));
+  EXPECT_TRUE(
+      contains(rpc_status_of_the_registered_instance(port).standard_output, "rpc · ready"));
+  run_checked({"runtime", "stop", "fenwoldd"}, 0);
+}
+
+// An install removes the staging folders an earlier killed install left
+// beside the install folder, so an instance whose folder would read as one
+// is refused before anything is written.
+TEST_F(RuntimeTest, AnInstanceIdThatNamesAStagingFolderIsRefused) {
+  cache_daemon_archive();
+  for (const std::string id : {"local.unpack-ABCDEF", "local.previous-xyz123", "a.unpack-"}) {
+    const RunResult refused = run_checked({"runtime", "install", "fenwoldd", "--instance", id}, 1);
+    EXPECT_EQ(refused.standard_error,
+              "runtime manager error: instance id `" + id +
+                  "` may not hold `.unpack-` or `.previous-`, which name an install's staging "
+                  "folders\n");
+    for (const fs::path& folder : instance_folders(id)) {
+      EXPECT_FALSE(fs::exists(folder)) << folder;
+    }
+  }
 }
 
 TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {

@@ -285,6 +285,10 @@ std::optional<std::filesystem::path> find_binary_with_name(const std::filesystem
 std::expected<std::filesystem::path, FenwoldRuntimeManagerError> extract_binary_archive(
     const std::filesystem::path& archive, std::string_view archive_format,
     const ManagedRuntimeInstancePaths& paths, std::string_view binary_name) {
+  if (const std::string name = paths.install_dir.filename().string();
+      looks_like_install_sibling(name)) {
+    return std::unexpected(FenwoldRuntimeManagerError(Kind::IdLikeStagingFolder, {name}));
+  }
   if (archive_format != supported_format) {
     return std::unexpected(FenwoldRuntimeManagerError(
         Kind::ArchiveFormatUnsupported, {std::string(archive_format), archive.string()}));

@@ -10,7 +10,7 @@ namespace fenwold_runtime_manager::error {
 
 namespace {
 
-constexpr std::array<std::string_view, 33> templates{
+constexpr std::array<std::string_view, 34> templates{
     "parse runtime management contract: {}",
     "runtime management schema `{}` does not match `{}`",
     "management mode `{}` not found in runtime management contract",
@@ -44,6 +44,8 @@ constexpr std::array<std::string_view, 33> templates{
     "{}",
     "{} id `{}` must be one normal path component",
     "lock managed instance {}: {}",
+    "instance id `{}` may not hold `.unpack-` or `.previous-`, which name an install's staging "
+    "folders",
 };
 
 }  // namespace

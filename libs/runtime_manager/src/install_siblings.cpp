@@ -54,6 +54,12 @@ bool stale_name(std::string_view name, std::string_view install_name) {
 
 }  // namespace
 
+bool looks_like_install_sibling(std::string_view name) {
+  return std::ranges::any_of(stale_suffixes, [&](std::string_view suffix) {
+    return name.find(suffix) != std::string_view::npos;
+  });
+}
+
 std::expected<std::filesystem::path, FenwoldRuntimeManagerError> fresh_install_sibling(
     const std::filesystem::path& install_dir) {
   for (int attempt = 1;; ++attempt) {

@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <string_view>
 
 #include "fenwold_runtime_manager/error.hpp"
 
@@ -12,6 +13,11 @@ using error::FenwoldRuntimeManagerError;
 // The folders an install keeps beside the install folder while it runs,
 // named "{install folder}.unpack-" and six random letters or digits. The
 // caller holds the instance's lock.
+
+// Whether an install folder named `name` would read as the staging or
+// replaced folder of another instance's install ("{name}.unpack-…",
+// "{name}.previous-…"), which that install removes.
+bool looks_like_install_sibling(std::string_view name);
 
 // A fresh, empty staging folder beside `install_dir`, with the mode of
 // every folder of the layout (0755 less the umask). Failure:

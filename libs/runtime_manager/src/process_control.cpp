@@ -95,6 +95,12 @@ std::vector<process::EnvironmentVariable> environment_with(
   return environment;
 }
 
+FenwoldRuntimeManagerError spawn_failure(const std::filesystem::path& binary,
+                                         const process::ProcessError& error) {
+  return failure(Kind::ProcessSpawn, binary,
+                 std::error_code(error.error_number(), std::system_category()).message());
+}
+
 bool instance_process_alive(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths) {
   return process_running_for_pid(pid) && is_instance_process(pid, paths);
 }
@@ -106,12 +112,26 @@ std::expected<void, FenwoldRuntimeManagerError> forget_process(
   return remove_start_time(paths);
 }
 
+// Whether the instance's process has ended, with what else of its group
+// the signal reached. A pid that is no longer the instance's process (it
+// runs another program now) has ended too, and so has its group, so the
+// KILL never reaches a process that is not the instance's; once the
+// leader is gone its group keeps its id while any member lives, so no
+// other group can have taken it.
+bool instance_ended(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths,
+                    SignalReach reach) {
+  if (instance_process_alive(pid, paths)) {
+    return false;
+  }
+  return reach == SignalReach::Process || process_running_for_pid(pid) ||
+         !process_group_alive(pid);
+}
+
 // Probes up to probe_rounds times, sleeping between; whether it ended.
-// A pid that is no longer the instance's process has ended too, so the
-// KILL never reaches a process that took the pid over meanwhile.
-bool ended_within_rounds(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths) {
+bool ended_within_rounds(std::uint32_t pid, const ManagedRuntimeInstancePaths& paths,
+                         SignalReach reach) {
   for (int round = 0; round < probe_rounds; ++round) {
-    if (!instance_process_alive(pid, paths)) {
+    if (instance_ended(pid, paths, reach)) {
       return true;
     }
     std::this_thread::sleep_for(probe_interval);
@@ -143,24 +163,25 @@ std::expected<std::uint32_t, FenwoldRuntimeManagerError> start_process(
   const process::ProcessRequest request{.program = binary,
                                         .arguments = arguments,
                                         .environment = environment_with(additions)};
-  auto pid = process::start_detached(request, standard_output->get(),
-                                     standard_error->get());
-  if (!pid) {
-    return std::unexpected(failure(Kind::ProcessSpawn, binary,
-                                   std::error_code(pid.error().error_number(),
-                                                   std::system_category())
-                                       .message()));
+  auto child = process::start_detached(request, standard_output->get(), standard_error->get());
+  if (!child) {
+    return std::unexpected(spawn_failure(binary, child.error()));
   }
-  const auto child = static_cast<std::uint32_t>(*pid);
+  // The child may run the daemon only once both files name it, so no kill
+  // or failed write in between leaves a daemon the instance does not know.
   // The start time goes first, so the new pid is never read beside the
   // start time of the process before it.
-  FENWOLD_TRY(record_start_time(child, paths));
-  if (auto written = fs::write_file_atomic(paths.pid_file_path, std::to_string(child));
-      !written) {
+  const auto pid = static_cast<std::uint32_t>(child->pid());
+  FENWOLD_TRY(record_start_time(pid, paths));
+  if (auto written = fs::write_file_atomic(paths.pid_file_path, std::to_string(pid)); !written) {
     return std::unexpected(
         failure(Kind::PidFileWrite, paths.pid_file_path, written.error().message()));
   }
-  return child;
+  if (auto released = child->release(); !released) {
+    (void)forget_process(paths);
+    return std::unexpected(spawn_failure(binary, released.error()));
+  }
+  return pid;
 }
 
 std::expected<std::optional<std::uint32_t>, FenwoldRuntimeManagerError> read_pid(
@@ -223,14 +244,19 @@ std::expected<bool, FenwoldRuntimeManagerError> process_running(
 }
 
 std::expected<void, FenwoldRuntimeManagerError> signal_process(std::uint32_t pid,
-                                                               std::string_view signal) {
+                                                               std::string_view signal,
+                                                               SignalReach reach) {
   const std::string pid_text = std::to_string(pid);
   const std::string signal_text(signal);
   if (!signalable(pid)) {
     return std::unexpected(FenwoldRuntimeManagerError(
         Kind::ProcessSignal, {pid_text, signal_text, "pid out of range"}));
   }
-  const auto sent = run_command("kill", {signal_text, pid_text});
+  std::vector<std::string> arguments{signal_text, pid_text};
+  if (reach == SignalReach::Group) {
+    arguments = {signal_text, "--", "-" + pid_text};
+  }
+  const auto sent = run_command("kill", std::move(arguments));
   if (!sent) {
     return std::unexpected(FenwoldRuntimeManagerError(
         Kind::ProcessSignal, {pid_text, signal_text, sent.error().message()}));
@@ -257,9 +283,13 @@ std::expected<bool, FenwoldRuntimeManagerError> stop_process(
     FENWOLD_TRY(forget_process(paths));
     return false;
   }
+  // A daemon this program started leads a group of its own, so what it
+  // started (a wrapper script's daemon) is stopped with it; one started
+  // before daemons had their own group is signalled alone.
+  const SignalReach reach = leads_process_group(pid) ? SignalReach::Group : SignalReach::Process;
   for (std::string_view signal : {"-TERM", "-KILL"}) {
-    FENWOLD_TRY(signal_process(pid, signal));
-    if (ended_within_rounds(pid, paths)) {
+    FENWOLD_TRY(signal_process(pid, signal, reach));
+    if (ended_within_rounds(pid, paths, reach)) {
       FENWOLD_TRY(forget_process(paths));
       return true;
     }

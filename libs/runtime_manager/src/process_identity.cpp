@@ -1,9 +1,12 @@
 #include "fenwold_runtime_manager/process_identity.hpp"
 
 #include <charconv>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -22,8 +25,10 @@ constexpr std::string_view start_time_file_name = "runtime.start-time";
 // In /proc/<pid>/stat the command name, in parentheses, may itself hold
 // spaces and parentheses; after its last ")" come fields 3, 4, ... each
 // after one space.
-constexpr int first_field_after_name = 3;
+constexpr int state_field = 3;
+constexpr int group_field = 5;
 constexpr int start_time_field = 22;
+constexpr std::uint64_t largest_pid = std::numeric_limits<pid_t>::max();
 
 std::optional<std::uint64_t> parse_decimal(std::string_view text) {
   std::uint64_t value = 0;
@@ -32,6 +37,29 @@ std::optional<std::uint64_t> parse_decimal(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+// Field `field` (counted from 1, as proc(5) does) of /proc/<pid>/stat;
+// none where the system does not tell or the pid is gone.
+std::optional<std::string> stat_field(std::uint32_t pid, int field) {
+  const auto stat = fs::read_file(fmt::format("/proc/{}/stat", pid));
+  if (!stat) {
+    return std::nullopt;
+  }
+  const std::size_t name_end = stat->rfind(')');
+  if (name_end == std::string::npos) {
+    return std::nullopt;
+  }
+  std::string_view rest = std::string_view(*stat).substr(name_end + 1);
+  for (int skipped = state_field; skipped < field; ++skipped) {
+    const std::size_t next = rest.find(' ', 1);
+    if (next == std::string_view::npos) {
+      return std::nullopt;
+    }
+    rest.remove_prefix(next);
+  }
+  rest.remove_prefix(1);
+  return std::string(rest.substr(0, rest.find(' ')));
 }
 
 // Whether `pid` runs a program from inside `install_dir`. Where /proc does
@@ -53,24 +81,29 @@ bool runs_from(std::uint32_t pid, const std::filesystem::path& install_dir) {
 }  // namespace
 
 std::optional<std::uint64_t> process_start_time(std::uint32_t pid) {
-  const auto stat = fs::read_file(fmt::format("/proc/{}/stat", pid));
-  if (!stat) {
-    return std::nullopt;
-  }
-  const std::size_t name_end = stat->rfind(')');
-  if (name_end == std::string::npos) {
-    return std::nullopt;
-  }
-  std::string_view rest = std::string_view(*stat).substr(name_end + 1);
-  for (int field = first_field_after_name; field < start_time_field; ++field) {
-    const std::size_t next = rest.find(' ', 1);
-    if (next == std::string_view::npos) {
-      return std::nullopt;
+  const auto started = stat_field(pid, start_time_field);
+  return started ? parse_decimal(*started) : std::nullopt;
+}
+
+bool leads_process_group(std::uint32_t pid) {
+  return pid <= largest_pid && ::getpgid(static_cast<pid_t>(pid)) == static_cast<pid_t>(pid);
+}
+
+bool process_group_alive(std::uint32_t group) {
+  std::error_code failed;
+  for (std::filesystem::directory_iterator entry("/proc", failed), end; !failed && entry != end;
+       entry.increment(failed)) {
+    const auto pid = parse_decimal(entry->path().filename().string());
+    if (!pid || *pid > largest_pid) {
+      continue;
     }
-    rest.remove_prefix(next);
+    const auto member = static_cast<std::uint32_t>(*pid);
+    const auto state = stat_field(member, state_field);
+    if (state && *state != "Z" && stat_field(member, group_field) == std::to_string(group)) {
+      return true;
+    }
   }
-  rest.remove_prefix(1);
-  return parse_decimal(rest.substr(0, rest.find(' ')));
+  return false;
 }
 
 std::filesystem::path start_time_path(const ManagedRuntimeInstancePaths& paths) {

@@ -69,6 +69,9 @@ TEST(RuntimeManagerError, EachKindShowsItsFieldsInItsText) {
       {Kind::IdNotPathComponent, {"instance", ".."},
        "instance id `..` must be one normal path component"},
       {Kind::InstanceLock, {"/i/local.lock", "e"}, "lock managed instance /i/local.lock: e"},
+      {Kind::IdLikeStagingFolder, {"local.unpack-ABCDEF"},
+       "instance id `local.unpack-ABCDEF` may not hold `.unpack-` or `.previous-`, which name an "
+       "install's staging folders"},
   };
   for (const auto& row : cases) {
     EXPECT_EQ(FenwoldRuntimeManagerError(row.kind, row.fields).message(), row.message);

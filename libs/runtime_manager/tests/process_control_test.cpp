@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/process_identity.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
+#include <fenwold/platform/process/testing/process_ended.hpp>
 
 namespace fenwold_runtime_manager::lifecycle {
 namespace {
@@ -24,6 +26,7 @@ namespace {
 namespace fs = fenwold::platform::fs;
 using fenwold::platform::fs::testing::TempFolder;
 using Kind = FenwoldRuntimeManagerError::Kind;
+using fenwold::platform::process::testing::process_ended;
 
 class ProcessControl : public ::testing::Test {
  protected:
@@ -166,6 +169,67 @@ TEST_F(ProcessControl, AProcessThatIgnoresTerminateIsKilled) {
   int status = 0;
   ::waitpid(static_cast<pid_t>(*pid), &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// A daemon that is a script running its program without exec: stop
+// signals the whole group the script leads and waits for all of it, so
+// neither the script nor what it started outlives the stop, also when
+// what it started ignores TERM and only the KILL ends it.
+TEST_F(ProcessControl, StopEndsTheWholeGroupOfAWrapperScript) {
+  const auto child_file = root() / "child.pid";
+  const struct {
+    const char* name;
+    std::string started;
+  } cases[] = {
+      {"a program that ends on TERM", "/bin/sleep 30"},
+      {"a program that ignores TERM", "sh -c \"trap '' TERM; while :; do /bin/sleep 0.05; done\""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(child_file);
+    const auto pid = start_process(
+        installed("/bin/sh"),
+        {"-c", row.started + " & echo $! > " + child_file.string() + "; wait"}, {}, paths_);
+    ASSERT_TRUE(pid.has_value()) << pid.error().message();
+    std::string child_text;
+    for (int attempt = 0; attempt < 500 && child_text.empty(); ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      child_text = fs::read_file(child_file).value_or("");
+    }
+    ASSERT_FALSE(child_text.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the trap be set
+    EXPECT_EQ(stop_process(paths_).value(), true);
+    EXPECT_TRUE(process_ended(static_cast<pid_t>(std::stol(child_text))));
+    ::waitpid(static_cast<pid_t>(*pid), nullptr, 0);
+    std::filesystem::remove(paths_.install_dir / "sh");
+  }
+}
+
+// A start whose start time or pid file cannot be written (here: no file
+// may grow) fails, and the child it made never runs the binary and is
+// gone: no daemon runs that the instance does not know.
+TEST_F(ProcessControl, AStartWhoseFilesCannotBeWrittenLeavesNoProcess) {
+  const auto marker = root() / "ran";
+  const auto shell = installed("/bin/sh");
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous_action {};
+  ::sigaction(SIGXFSZ, &ignore, &previous_action);
+  rlimit previous_limit{};
+  ::getrlimit(RLIMIT_FSIZE, &previous_limit);
+  const rlimit no_growth{0, previous_limit.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &no_growth);
+  const auto started =
+      start_process(shell, {"-c", "touch " + marker.string() + "; sleep 30"}, {}, paths_);
+  ::setrlimit(RLIMIT_FSIZE, &previous_limit);
+  ::sigaction(SIGXFSZ, &previous_action, nullptr);
+  ASSERT_FALSE(started.has_value());
+  EXPECT_EQ(started.error().kind(), Kind::PidFileWrite);
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_EQ(process_running(paths_).value(), false);
 }
 
 // Without a recorded start time (a pid file from before they were kept)

@@ -334,6 +334,130 @@ void kill_and_reap(pid_t pid) {
   (void)reap(pid);
 }
 
+// What a held child reports when it cannot run its program.
+enum class HeldChildStep : int { WorkingDirectory, Exec };
+struct HeldChildFailure {
+  HeldChildStep step;
+  int error_number;
+};
+
+// Everything a held child uses, made before the fork: between fork and
+// exec the child may only make async-signal-safe calls, so it allocates
+// nothing.
+struct HeldChildSetup {
+  std::array<int, 3> standard_streams;  // become its descriptors 0, 1 and 2
+  int gate;                             // read end: one byte lets it run
+  int outcome;                          // write end: a HeldChildFailure, or closed by exec
+  const char* working_directory;        // none keeps the parent's
+  const char* program;
+  char* const* argv;
+  char* const* envp;
+};
+
+// Closes every descriptor from 3 up but `keep_low` and `keep_high`
+// (keep_low < keep_high, both above 2).
+int close_all_but(int keep_low, int keep_high) {
+  const auto low = static_cast<unsigned>(keep_low);
+  const auto high = static_cast<unsigned>(keep_high);
+  const std::array<std::pair<unsigned, unsigned>, 3> ranges{{
+      {STDERR_FILENO + 1, low - 1},
+      {low + 1, high - 1},
+      {high + 1, ~0U},
+  }};
+  for (const auto& [first, last] : ranges) {
+    if (first <= last && ::close_range(first, last, 0) != 0) {
+      return errno;
+    }
+  }
+  return 0;
+}
+
+// Ends a held child that could not run its program, telling the parent why.
+[[noreturn]] void report_and_exit(int outcome, HeldChildFailure failure) {
+  (void)!::write(outcome, &failure, sizeof failure);
+  ::_exit(127);
+}
+
+// The child's side of start_detached: a session and process group of its
+// own, default signals, its three streams and nothing else of ours; then
+// it waits at the gate and runs the program only when released. A gate
+// closed without a byte (the parent gave up, or died) ends it unrun.
+[[noreturn]] void run_held_child(const HeldChildSetup& setup) {
+  const auto fail = [&setup](HeldChildStep step, int error_number) {
+    report_and_exit(setup.outcome, {step, error_number});
+  };
+  ::setsid();
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    ::sigaction(signal_number, &default_action, nullptr);  // fails only where it must
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int target = STDIN_FILENO; target <= STDERR_FILENO; ++target) {
+    if (::dup2(setup.standard_streams[static_cast<std::size_t>(target)], target) < 0) {
+      fail(HeldChildStep::Exec, errno);
+    }
+  }
+  if (int error_number = close_all_but(std::min(setup.gate, setup.outcome),
+                                       std::max(setup.gate, setup.outcome))) {
+    fail(HeldChildStep::Exec, error_number);
+  }
+  char go = 0;
+  ssize_t received = 0;
+  while ((received = ::read(setup.gate, &go, 1)) < 0 && errno == EINTR) {
+  }
+  if (received != 1) {
+    ::_exit(127);
+  }
+  ::close(setup.gate);
+  if (setup.working_directory != nullptr && ::chdir(setup.working_directory) != 0) {
+    fail(HeldChildStep::WorkingDirectory, errno);
+  }
+  ::execve(setup.program, setup.argv, setup.envp);
+  report_and_exit(setup.outcome, {HeldChildStep::Exec, errno});
+}
+
+// Sends the byte that lets a held child run: 0, or the errno (EPIPE for
+// a child that is already gone).
+int open_gate(int gate) {
+  SigpipeBlock sigpipe_block;
+  const char go = 1;
+  ssize_t sent = 0;
+  while ((sent = ::write(gate, &go, 1)) < 0 && errno == EINTR) {
+  }
+  if (sent == 1) {
+    return 0;
+  }
+  if (errno == EPIPE) {
+    sigpipe_block.note_raised();
+  }
+  return errno;
+}
+
+// What the held child reported through `outcome`: none when the pipe
+// closed without a word, which exec does.
+std::optional<HeldChildFailure> read_failure(int outcome) {
+  HeldChildFailure failure{};
+  auto* bytes = reinterpret_cast<char*>(&failure);
+  std::size_t received = 0;
+  while (received < sizeof failure) {
+    const ssize_t count = ::read(outcome, bytes + received, sizeof failure - received);
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      break;
+    }
+    received += static_cast<std::size_t>(count);
+  }
+  if (received < sizeof failure) {
+    return std::nullopt;
+  }
+  return failure;
+}
+
 }  // namespace
 
 std::string ProcessError::message() const {
@@ -450,44 +574,95 @@ std::expected<ProcessResult, ProcessError> run_process(
   return result;
 }
 
-std::expected<pid_t, ProcessError> start_detached(const ProcessRequest& request,
-                                                  int standard_output, int standard_error) {
-  const auto fail = [&request](Kind kind, int error_number) {
-    return std::unexpected(ProcessError(kind, request.program, error_number));
+DetachedChild::DetachedChild(DetachedChild&& other) noexcept
+    : pid_(other.pid_),
+      gate_(std::move(other.gate_)),
+      outcome_(std::move(other.outcome_)),
+      request_(std::move(other.request_)) {}
+
+DetachedChild::~DetachedChild() {
+  if (gate_.is_open()) {
+    gate_.reset();
+    (void)reap(pid_);
+  }
+}
+
+std::expected<void, ProcessError> DetachedChild::release() {
+  const int refused = open_gate(gate_.get());
+  gate_.reset();
+  const std::optional<HeldChildFailure> failure =
+      refused == 0 ? read_failure(outcome_.get()) : std::nullopt;
+  outcome_.reset();
+  if (refused == 0 && !failure) {
+    return {};
+  }
+  (void)reap(pid_);
+  if (refused != 0) {
+    return std::unexpected(ProcessError(Kind::SpawnFailed, request_.program, refused));
+  }
+  if (failure->step == HeldChildStep::WorkingDirectory) {
+    return std::unexpected(ProcessError(Kind::WorkingDirectoryUnusable,
+                                        *request_.working_directory, failure->error_number));
+  }
+  return std::unexpected(ProcessError(spawn_error_kind(failure->error_number),
+                                      request_.program, failure->error_number));
+}
+
+std::expected<DetachedChild, ProcessError> start_detached(const ProcessRequest& request,
+                                                          int standard_output,
+                                                          int standard_error) {
+  const auto fail = [&request](int error_number) {
+    return std::unexpected(ProcessError(Kind::SpawnFailed, request.program, error_number));
   };
-  SpawnSetup setup;
-  if (int error_number = reset_child_signals(setup.attributes(), false)) {
-    return fail(Kind::SpawnFailed, error_number);
-  }
-  if (int error_number = ::posix_spawn_file_actions_addopen(setup.actions(), STDIN_FILENO,
-                                                            "/dev/null", O_RDONLY, 0)) {
-    return fail(Kind::SpawnFailed, error_number);
-  }
-  for (const auto& [from, to] : {std::pair{standard_output, STDOUT_FILENO},
-                                 std::pair{standard_error, STDERR_FILENO}}) {
-    if (int error_number = ::posix_spawn_file_actions_adddup2(setup.actions(), from, to)) {
-      return fail(Kind::SpawnFailed, error_number);
-    }
-  }
   if (request.working_directory) {
     if (int error_number = directory_error(*request.working_directory)) {
       return std::unexpected(ProcessError(Kind::WorkingDirectoryUnusable,
                                           *request.working_directory, error_number));
     }
-    if (int error_number = ::posix_spawn_file_actions_addchdir_np(
-            setup.actions(), request.working_directory->c_str())) {
-      return fail(Kind::SpawnFailed, error_number);
+  }
+  const FileDescriptor null_device(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  if (!null_device.is_open()) {
+    return fail(errno);
+  }
+  auto gate = make_pipe();
+  auto outcome = make_pipe();
+  for (const auto* pipe : {&gate, &outcome}) {
+    if (!pipe->has_value()) {
+      return fail(pipe->error());
+    }
+  }
+  // The child's own copies, numbered so that putting its standard streams
+  // in place cannot overwrite one of them.
+  std::array<FileDescriptor, 5> copies;
+  const std::array<int, 5> originals{null_device.get(), standard_output, standard_error,
+                                     gate->read_end.get(), outcome->write_end.get()};
+  for (std::size_t index = 0; index < copies.size(); ++index) {
+    copies[index].reset(::fcntl(originals[index], F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+    if (!copies[index].is_open()) {
+      return fail(errno);
     }
   }
   const std::string program = request.program.string();
   ExecVectors vectors = make_exec_vectors(request, program);
-  const auto spawn = request.search_path ? ::posix_spawnp : ::posix_spawn;
-  pid_t pid = 0;
-  if (int error_number = spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
-                               vectors.argv.data(), environment_for(request, vectors))) {
-    return fail(spawn_error_kind(error_number), error_number);
+  const std::string directory =
+      request.working_directory ? request.working_directory->string() : std::string();
+  const HeldChildSetup setup{
+      .standard_streams = {copies[0].get(), copies[1].get(), copies[2].get()},
+      .gate = copies[3].get(),
+      .outcome = copies[4].get(),
+      .working_directory = request.working_directory ? directory.c_str() : nullptr,
+      .program = program.c_str(),
+      .argv = vectors.argv.data(),
+      .envp = environment_for(request, vectors),
+  };
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    return fail(errno);
   }
-  return pid;
+  if (pid == 0) {
+    run_held_child(setup);
+  }
+  return DetachedChild(pid, std::move(gate->write_end), std::move(outcome->read_end), request);
 }
 
 }  // namespace fenwold::platform::process

@@ -1,15 +1,20 @@
 #include "fenwold/platform/process/process.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +200,86 @@ TEST(RunProcess, SearchesPathAndInheritsTheEnvironmentWhenAsked) {
   const auto not_searched = run_process(ProcessRequest{.program = "sh"});
   ASSERT_FALSE(not_searched.has_value());
   EXPECT_EQ(not_searched.error().kind(), ProcessError::Kind::ProgramNotFound);
+}
+
+
+// A held child, with the caller's standard streams as its own.
+std::expected<DetachedChild, ProcessError> start_held(ProcessRequest request) {
+  return start_detached(request, STDOUT_FILENO, STDERR_FILENO);
+}
+
+bool appears_within_five_seconds(const fs::path& path) {
+  for (int attempt = 0; attempt < 500 && !fs::exists(path); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return fs::exists(path);
+}
+
+TEST(StartDetached, RunsTheProgramOnlyOnceReleasedAndNeverWhenDropped) {
+  const fenwold::platform::fs::testing::TempFolder scratch;
+  const fs::path dropped_marker = scratch.path() / "dropped";
+  pid_t dropped_pid = 0;
+  {
+    auto dropped = start_held(shell_script("touch " + dropped_marker.string()));
+    ASSERT_TRUE(dropped.has_value()) << dropped.error().message();
+    dropped_pid = dropped->pid();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Still this program, waiting: the shell was never run.
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(dropped_pid) + "/exe"),
+              fs::read_symlink("/proc/self/exe"));
+  }
+  // Dropped unreleased, it was ended and reaped here.
+  EXPECT_EQ(::waitpid(dropped_pid, nullptr, WNOHANG), -1);
+  EXPECT_FALSE(fs::exists(dropped_marker));
+
+  const fs::path released_marker = scratch.path() / "released";
+  auto released = start_held(shell_script("touch " + released_marker.string()));
+  ASSERT_TRUE(released.has_value()) << released.error().message();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(released_marker));
+  ASSERT_TRUE(released->release().has_value());
+  EXPECT_TRUE(appears_within_five_seconds(released_marker));
+  ::waitpid(released->pid(), nullptr, 0);
+}
+
+TEST(StartDetached, LeadsASessionOfItsOwnWithOnlyTheStandardStreams) {
+  // Open without close-on-exec, as a shell hands a program descriptors.
+  const int inherited = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(inherited, 0);
+  auto child = start_held(ProcessRequest{.program = "/bin/sleep", .arguments = {"30"}});
+  ::close(inherited);
+  ASSERT_TRUE(child.has_value()) << child.error().message();
+  ASSERT_TRUE(child->release().has_value());
+  const pid_t pid = child->pid();
+  EXPECT_EQ(::getsid(pid), pid);
+  EXPECT_EQ(::getpgid(pid), pid);
+  std::vector<std::string> descriptors;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    descriptors.push_back(entry.path().filename().string());
+  }
+  std::sort(descriptors.begin(), descriptors.end());
+  EXPECT_EQ(descriptors, (std::vector<std::string>{"0", "1", "2"}));
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+TEST(StartDetached, AProgramThatCannotRunFailsTheReleaseAndLeavesNoChild) {
+  const fenwold::platform::fs::testing::TempFolder scratch;
+  const fs::path forbidden = scratch.path() / "forbidden";
+  std::ofstream(forbidden) << "#!/bin/sh\n";
+  fs::permissions(forbidden, fs::perms::owner_read | fs::perms::owner_write);
+  const std::pair<fs::path, ProcessError::Kind> cases[] = {
+      {scratch.path() / "missing", ProcessError::Kind::ProgramNotFound},
+      {forbidden, ProcessError::Kind::PermissionDenied},
+  };
+  for (const auto& [program, kind] : cases) {
+    auto child = start_held(ProcessRequest{.program = program});
+    ASSERT_TRUE(child.has_value()) << child.error().message();
+    const auto released = child->release();
+    ASSERT_FALSE(released.has_value()) << program;
+    EXPECT_EQ(released.error().kind(), kind) << program;
+    EXPECT_EQ(::waitpid(child->pid(), nullptr, WNOHANG), -1) << program;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "fenwold_runtime_manager/paths.hpp"
 #include "fenwold_runtime_manager/process_control.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
+#include "commands/runtime/bridge_token_agreement.hpp"
 #include "commands/runtime/managed_install.hpp"
 
 namespace fenwold::commands::runtime {
@@ -166,7 +167,8 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> restart(
     return std::unexpected(manager_error(again.error()));
   }
   auto started = start_managed_fenwoldd(config, clock, context, *again);
-  if (!started) {
+  // A start refused (an incomplete install) is the result as it stands.
+  if (!started || started->code != managed::ReportCode::reported) {
     return started;
   }
   ManagedRuntimeActionReport report = std::move(*started);
@@ -284,6 +286,10 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> start_managed_fe
     return done(target, ManagedRuntimeAction::Start, ManagedRuntimeActionState::running,
                 fmt::format("managed {} instance `{}` is already running from {}", daemon_name,
                             target.instance_id, record.binary_path.string()));
+  }
+  if (install_incomplete(record.config_path, paths)) {
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Start,
+                                       incomplete_install_detail(target.instance_id));
   }
   FENWOLD_TRY(check_installed_binary(record, paths.install_dir));
   const std::vector<std::string> arguments{

@@ -16,6 +16,7 @@
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
 #include "commands/runtime/artifact_cache.hpp"
+#include "commands/runtime/bridge_token_agreement.hpp"
 #include "commands/runtime/managed_settings.hpp"
 
 namespace fenwold::commands::runtime {
@@ -31,7 +32,6 @@ namespace resolve = fenwold_runtime_distribution::resolve;
 
 constexpr std::string_view daemon_name = "fenwoldd";
 constexpr std::string_view rpc_addr = "127.0.0.1:7070";
-constexpr std::string_view token_file_name = "bridge-bearer-token.txt";
 constexpr std::string_view identity_file_name = "identity.secret.json";
 constexpr std::string_view settings_file_name = "config.toml";
 constexpr std::string_view bridge_state_file = "bridge/bridge-jobs.json";
@@ -130,7 +130,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_
   }
   auto health_endpoint = rpc_addr_to_http_url(rpc_addr);
   FENWOLD_TRY(health_endpoint);
-  const std::filesystem::path token_path = paths.secrets_dir / token_file_name;
+  const std::filesystem::path token_path = bridge_token_path(paths);
   auto token = generate_bearer_token();
   FENWOLD_TRY(token);
   const std::filesystem::path settings_path = paths.state_dir / settings_file_name;

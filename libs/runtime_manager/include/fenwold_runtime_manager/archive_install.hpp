@@ -47,7 +47,9 @@ std::optional<std::filesystem::path> find_binary_with_name(const std::filesystem
 // than "tar.gz"), the unpack's errors, ManagedFileRead "archive {} did not
 // produce a `{}` binary under {}" naming install folder / binary name,
 // ArchiveUnpack when the exchange fails, and the layout's, mode's and
-// removal's errors.
+// removal's errors; IdLikeStagingFolder, before anything is written, for
+// an install folder whose name holds ".unpack-" or ".previous-", which
+// would read as a staging folder of another instance's install.
 std::expected<std::filesystem::path, FenwoldRuntimeManagerError> extract_binary_archive(
     const std::filesystem::path& archive, std::string_view archive_format,
     const ManagedRuntimeInstancePaths& paths, std::string_view binary_name);

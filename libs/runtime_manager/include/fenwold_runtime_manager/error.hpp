@@ -50,6 +50,10 @@ class FenwoldRuntimeManagerError {
     // component".
     IdNotPathComponent,
     InstanceLock,              // "lock managed instance {lock file}: {cause}"
+    // An instance id whose install folder would read as another instance's
+    // staging folder: "instance id `{id}` may not hold `.unpack-` or
+    // `.previous-`, which name an install's staging folders".
+    IdLikeStagingFolder,
   };
 
   // `fields` holds as many texts as the kind's message shows.

@@ -26,12 +26,15 @@ using LogFile = fenwold::platform::fs::FileDescriptor;
 std::expected<LogFile, FenwoldRuntimeManagerError> open_log_file(const std::filesystem::path& path);
 
 // Starts `binary` with `arguments` and the inherited environment with
-// `additions` set on top; standard input from the null device, standard
-// output and error appended to the instance's two logs. Records the
-// child's start time (record_start_time), then writes its pid (decimal, no
-// line end) to the pid file and returns it; the child is never waited for.
-// Failures: the layout's and logs' errors, ProcessSpawn (no pid file
-// written), PidFileWrite (the child keeps running).
+// `additions` set on top, in a session and process group of its own with
+// no descriptor of ours but its standard three: standard input from the
+// null device, standard output and error appended to the instance's two
+// logs. The child waits before it runs the binary until its start time
+// (record_start_time) and then its pid (decimal, no line end) are written
+// and flushed; it is never waited for. A failure, or a kill of this
+// process, before then ends the child unrun. Failures: the layout's and
+// logs' errors, the start time's, PidFileWrite, ProcessSpawn (the pid file
+// and start time removed again).
 std::expected<std::uint32_t, FenwoldRuntimeManagerError> start_process(
     const std::filesystem::path& binary, const std::vector<std::string>& arguments,
     const std::vector<fenwold::platform::process::EnvironmentVariable>& additions,
@@ -59,15 +62,22 @@ bool process_running_for_pid(std::uint32_t pid);
 std::expected<bool, FenwoldRuntimeManagerError> process_running(
     const ManagedRuntimeInstancePaths& paths);
 
-// Runs `kill {signal} {pid}` ("-TERM" or "-KILL"). Failures: ProcessSignal
-// when `kill` cannot be run (or the pid is out of range), ProcessStop
-// "`kill {signal}` returned {status}" when it fails.
-std::expected<void, FenwoldRuntimeManagerError> signal_process(std::uint32_t pid,
-                                                               std::string_view signal);
+// Whom a signal reaches: the process alone, or every process of the group
+// it leads.
+enum class SignalReach { Process, Group };
+
+// Runs `kill {signal} {pid}` ("-TERM" or "-KILL"), or `kill {signal} --
+// -{pid}` for the group. Failures: ProcessSignal when `kill` cannot be run
+// (or the pid is out of range), ProcessStop "`kill {signal}` returned
+// {status}" when it fails.
+std::expected<void, FenwoldRuntimeManagerError> signal_process(
+    std::uint32_t pid, std::string_view signal, SignalReach reach = SignalReach::Process);
 
 // Stops the instance's process: no pid or not the instance's live process
 // (the pid file and start time are then removed) gives false; otherwise
-// TERM, up to 20 probes 100 ms apart, KILL, up to 20 more, then the pid
+// TERM, up to 20 probes 100 ms apart, KILL, up to 20 more, each signal to
+// the process group the process leads (to the process alone when it leads
+// none), until it and its whole group have ended; then the pid
 // file and start time are removed and the result is true. Each probe asks
 // again whether the pid is the instance's process, so a pid that stopped
 // being it counts as ended and is never sent the KILL. A process alive

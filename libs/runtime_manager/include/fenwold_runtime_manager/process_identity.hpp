@@ -19,6 +19,14 @@ using paths::ManagedRuntimeInstancePaths;
 // None where the system does not tell (no /proc) or the pid is gone.
 std::optional<std::uint64_t> process_start_time(std::uint32_t pid);
 
+// Whether `pid` leads a process group (its group id is its pid), as a
+// daemon this program starts does.
+bool leads_process_group(std::uint32_t pid);
+
+// Whether the process group `group` has a member that is alive and not a
+// zombie, as /proc tells; false where there is no /proc.
+bool process_group_alive(std::uint32_t group);
+
 // "runtime.start-time" beside the pid file: the start time of the process
 // the pid file names, in decimal, written when this program starts it.
 std::filesystem::path start_time_path(const ManagedRuntimeInstancePaths& paths);

@@ -10,6 +10,8 @@
 
 #include <sys/types.h>
 
+#include "fenwold/platform/fs/file_descriptor.hpp"
+
 namespace fenwold::platform::process {
 
 // One variable of a child's environment.
@@ -109,13 +111,51 @@ class ProcessError {
 std::expected<ProcessResult, ProcessError> run_process(
     const ProcessRequest& request);
 
-// Starts the child with standard input from the null device and its
-// standard output and standard error on the caller's open descriptors, and
-// returns its process id at once. The child is never waited for here: it
-// may outlive this process, which then no longer reaps it. The request's
-// `standard_input` and `deadline` are not used; the child stays in the
-// caller's process group.
-std::expected<pid_t, ProcessError> start_detached(const ProcessRequest& request,
-                                                  int standard_output, int standard_error);
+// A child started by start_detached that has not yet run its program: it
+// leads a session and a process group of its own, holds no descriptor of
+// the caller's but its standard three (and, until the program runs, the
+// two pipe ends that hold and answer it), and waits. Its process id is
+// known at once, so the caller can record it before the program may run.
+class DetachedChild {
+ public:
+  DetachedChild(DetachedChild&& other) noexcept;
+  DetachedChild& operator=(DetachedChild&&) = delete;
+  DetachedChild(const DetachedChild&) = delete;
+  DetachedChild& operator=(const DetachedChild&) = delete;
+  // Unreleased, the child exits without running its program and is
+  // reaped; a caller that dies first closes the same gate.
+  ~DetachedChild();
+
+  pid_t pid() const { return pid_; }
+
+  // Lets the child run its program and waits until it has, or has failed
+  // to (then the child has exited and was reaped, and the error is the
+  // program's: ProgramNotFound, PermissionDenied, WorkingDirectoryUnusable
+  // or SpawnFailed). Once released the child is never waited for: it may
+  // outlive this process, which then no longer reaps it. Call it once.
+  std::expected<void, ProcessError> release();
+
+ private:
+  friend std::expected<DetachedChild, ProcessError> start_detached(const ProcessRequest&, int,
+                                                                   int);
+  DetachedChild(pid_t pid, fs::FileDescriptor gate, fs::FileDescriptor outcome,
+                ProcessRequest request)
+      : pid_(pid), gate_(std::move(gate)), outcome_(std::move(outcome)),
+        request_(std::move(request)) {}
+
+  pid_t pid_;
+  fs::FileDescriptor gate_;     // a byte lets the child run; closed, it exits
+  fs::FileDescriptor outcome_;  // end of file once the program runs, else its errno
+  ProcessRequest request_;      // what the errors name
+};
+
+// Starts the child, held, with standard input from the null device and
+// its standard output and standard error on the caller's open descriptors
+// (which stay the caller's). The program is run from its path as given;
+// the request's `standard_input`, `deadline` and `search_path` are not
+// used. Failure: SpawnFailed (no child is left), WorkingDirectoryUnusable.
+std::expected<DetachedChild, ProcessError> start_detached(const ProcessRequest& request,
+                                                          int standard_output,
+                                                          int standard_error);
 
 }  // namespace fenwold::platform::process
