@@ -144,6 +144,24 @@ TEST_F(ConfigTest, ALogRecordIsOneEscapedLineInTheFileAndOnStandardOutput) {
   }
 }
 
+// The line and paragraph separators break lines in editors and some
+// terminals: in a record they are escaped like line feeds.
+TEST_F(ConfigTest, ALogRecordEscapesLineAndParagraphSeparators) {
+  const std::string folder = "logs\xe2\x80\xa8line\xe2\x80\xa9paragraph";
+  const RunResult result = run({"--log-dir", (work() / folder).string(), "--log-stdout", "relay",
+                                "list"},
+                               {{"NO_COLOR", "1"}});
+  EXPECT_NE(result.exit_code, 2) << result.standard_error;
+  const std::string shown = (work() / "logs\\u{2028}line\\u{2029}paragraph").string();
+  const std::string written_file = read(work() / folder / ("fenwold-cli.log." + utc_today()));
+  for (const std::string& written : {written_file, result.standard_output}) {
+    EXPECT_NE(written.find("logging initialized (file: " + shown + "/"), std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("\xe2\x80\xa8"), std::string::npos) << written;
+    EXPECT_EQ(written.find("\xe2\x80\xa9"), std::string::npos) << written;
+  }
+}
+
 // The day's file is opened without following a link at its name: records
 // would otherwise go to whatever file the link names.
 TEST_F(ConfigTest, ALinkAtTheDayFileNameIsRefused) {

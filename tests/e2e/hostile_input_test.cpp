@@ -140,6 +140,8 @@ TEST_F(HostileInputTest, ControlAndBidirectionalCharactersShowAsEscapes) {
       {"\xc2\x85", "\xc2\x85", "\\u{85}"},
       {"\xe2\x80\xae", "\xe2\x80\xae", "\\u{202e}"},
       {"\xe2\x81\xa6", "\xe2\x81\xa6", "\\u{2066}"},
+      {"\xe2\x80\xa8", "\xe2\x80\xa8", "\\u{2028}"},
+      {"\xe2\x80\xa9", "\xe2\x80\xa9", "\\u{2029}"},
   };
   const std::string id(64, 'a');
   for (const Case& c : cases) {
@@ -199,6 +201,7 @@ TEST_F(HostileInputTest, APastedSecretKeyIsNeverShown) {
     EXPECT_EQ(result.standard_output.find("sec1"), std::string::npos);
   }
 }
+
 
 }  // namespace
 }  // namespace fenwold::e2e
