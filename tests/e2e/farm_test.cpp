@@ -9,6 +9,7 @@
 
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold_runner.hpp"
+#include "forged_lines.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "fenwold_test_relay/test_relay.hpp"
 
@@ -109,6 +110,16 @@ class FarmTest : public FenwoldTest {
         << "[[capability_binding]]\ncapability = \"write_plane.trade_jsonrpc\"\n"
            "provider = \"fenwoldd\"\ntarget_kind = \"explicit_endpoint\"\ntarget = \""
         << daemon_->url() << "\"\n";
+  }
+
+  // The services, the seller and a draft with what a publish needs.
+  void publishable_draft() {
+    start_services();
+    create_seller();
+    ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
+                       "--country", "US"})
+                  .exit_code,
+              0);
   }
 
   // Every field kind of `farm set`, up to a complete draft.
@@ -304,12 +315,7 @@ TEST_F(FarmTest, ADraftIsSetUpCheckedPublishedAndRecorded) {
 }
 
 TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
-  start_services();
-  create_seller();
-  ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
-                     "--country", "US"})
-                .exit_code,
-            0);
+  ASSERT_NO_FATAL_FAILURE(publishable_draft());
   // A session the daemon does not hold: nothing is sent or written.
   const std::string draft = read_text(farm_toml());
   const RunResult no_session =
@@ -596,6 +602,16 @@ TEST_F(FarmTest, AFailedWriteLeavesTheOldDraftWhole) {
   for (const auto& entry : fs::directory_iterator(config_dir())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
+}
+
+// A daemon's error message cannot make lines of its own in the view.
+TEST_F(FarmTest, ADaemonErrorMessageStaysOnItsLine) {
+  ASSERT_NO_FATAL_FAILURE(publishable_draft());
+  daemon_->fail("bridge.profile.publish",
+                DaemonFault::rpc_error(-32000, std::string(forged_lines)));
+  const RunResult result = fenwold({"farm", "publish"});
+  EXPECT_EQ(result.exit_code, 1) << result.standard_error;
+  expect_forged_lines_kept_in_one_line(result.standard_output);
 }
 
 }  // namespace
