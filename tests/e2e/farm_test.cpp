@@ -604,6 +604,29 @@ TEST_F(FarmTest, AFailedWriteLeavesTheOldDraftWhole) {
   }
 }
 
+// The daemon took both components, but farm.toml cannot be rewritten (its
+// lock is there from an earlier run, its folder is read-only): the run
+// fails, and its error names each published component and its job.
+TEST_F(FarmTest, AFailedRecordAfterThePublishNamesEachPublishedJob) {
+  ASSERT_NO_FATAL_FAILURE(publishable_draft());
+  const std::string before = read_text(farm_toml());
+  std::ofstream(farm_toml().string() + ".lock").flush();
+  fs::permissions(config_dir(), fs::perms(0555));
+  const RunResult published = run_bound_by_permissions({"farm", "publish"}, environment());
+  fs::permissions(config_dir(), fs::perms(0755));
+  const std::vector<json::Value> jobs = daemon_->jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  const std::string profile_job = *jobs[0].find("job_id")->if_string();
+  const std::string farm_job = *jobs[1].find("job_id")->if_string();
+  EXPECT_EQ(published.exit_code, 1);
+  EXPECT_EQ(published.standard_output, "");
+  EXPECT_EQ(published.standard_error,
+            "failed to write output: Permission denied; farm profile was sent as daemon job " +
+                profile_job + " and farm record was sent as daemon job " + farm_job + ", but " +
+                farm_toml().string() + " does not record them\n");
+  EXPECT_EQ(read_text(farm_toml()), before);
+}
+
 // A daemon's error message cannot make lines of its own in the view.
 TEST_F(FarmTest, ADaemonErrorMessageStaysOnItsLine) {
   ASSERT_NO_FATAL_FAILURE(publishable_draft());
