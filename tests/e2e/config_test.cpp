@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -144,6 +148,24 @@ TEST_F(ConfigTest, ALogRecordIsOneEscapedLineInTheFileAndOnStandardOutput) {
   }
 }
 
+// The line and paragraph separators break lines in editors and some
+// terminals: in a record they are escaped like line feeds.
+TEST_F(ConfigTest, ALogRecordEscapesLineAndParagraphSeparators) {
+  const std::string folder = "logs\xe2\x80\xa8line\xe2\x80\xa9paragraph";
+  const RunResult result = run({"--log-dir", (work() / folder).string(), "--log-stdout", "relay",
+                                "list"},
+                               {{"NO_COLOR", "1"}});
+  EXPECT_NE(result.exit_code, 2) << result.standard_error;
+  const std::string shown = (work() / "logs\\u{2028}line\\u{2029}paragraph").string();
+  const std::string written_file = read(work() / folder / ("fenwold-cli.log." + utc_today()));
+  for (const std::string& written : {written_file, result.standard_output}) {
+    EXPECT_NE(written.find("logging initialized (file: " + shown + "/"), std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("\xe2\x80\xa8"), std::string::npos) << written;
+    EXPECT_EQ(written.find("\xe2\x80\xa9"), std::string::npos) << written;
+  }
+}
+
 // The day's file is opened without following a link at its name: records
 // would otherwise go to whatever file the link names.
 TEST_F(ConfigTest, ALinkAtTheDayFileNameIsRefused) {
@@ -157,6 +179,33 @@ TEST_F(ConfigTest, ALinkAtTheDayFileNameIsRefused) {
   EXPECT_EQ(result.standard_error, "failed to initialize logging: failed to create initial log "
                                    "file: Too many levels of symbolic links\n");
   EXPECT_EQ(read(target), "kept\n");
+}
+
+// Only a regular file at the day's name is a log: a FIFO, with or without
+// a reader, is refused at once instead of holding the command in its open
+// or taking the records.
+TEST_F(ConfigTest, AnythingButARegularFileAtTheDayFileNameIsRefused) {
+  const fs::path day_file = logs() / ("fenwold-cli.log." + utc_today());
+  fs::create_directories(logs());
+  ASSERT_EQ(::mkfifo(day_file.c_str(), 0644), 0);
+  const std::string refused = "failed to initialize logging: failed to create initial log file: ";
+  const RunResult without_reader = run({"relay", "list"});
+  EXPECT_EQ(without_reader.exit_code, 1);
+  EXPECT_EQ(without_reader.standard_output, "");
+  EXPECT_EQ(without_reader.standard_error, refused + "No such device or address\n");
+
+  const int reader = ::open(day_file.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const RunResult with_reader = run({"relay", "list"});
+  EXPECT_EQ(with_reader.exit_code, 1);
+  EXPECT_EQ(with_reader.standard_error, refused + "No such device or address\n");
+  char byte = 0;
+  EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+  ::close(reader);
+
+  fs::remove(day_file);
+  fs::create_directory(day_file);
+  EXPECT_EQ(run({"relay", "list"}).standard_error, refused + "Is a directory\n");
 }
 
 TEST_F(ConfigTest, TheBearerTokenNeverShows) {

@@ -13,6 +13,7 @@
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold_runner.hpp"
 #include "open_files.hpp"
+#include "forged_lines.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "fenwold_test_relay/test_relay.hpp"
 
@@ -113,6 +114,16 @@ class FarmTest : public FenwoldTest {
         << "[[capability_binding]]\ncapability = \"write_plane.trade_jsonrpc\"\n"
            "provider = \"fenwoldd\"\ntarget_kind = \"explicit_endpoint\"\ntarget = \""
         << daemon_->url() << "\"\n";
+  }
+
+  // The services, the seller and a draft with what a publish needs.
+  void publishable_draft() {
+    start_services();
+    create_seller();
+    ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
+                       "--country", "US"})
+                  .exit_code,
+              0);
   }
 
   // Every field kind of `farm set`, up to a complete draft.
@@ -308,12 +319,7 @@ TEST_F(FarmTest, ADraftIsSetUpCheckedPublishedAndRecorded) {
 }
 
 TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
-  start_services();
-  create_seller();
-  ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
-                     "--country", "US"})
-                .exit_code,
-            0);
+  ASSERT_NO_FATAL_FAILURE(publishable_draft());
   // A session the daemon does not hold: nothing is sent or written.
   const std::string draft = read_text(farm_toml());
   const RunResult no_session =
@@ -620,6 +626,39 @@ TEST_F(FarmTest, ASetThatWaitsForTheDraftsLockSaysSo) {
   EXPECT_EQ(result.standard_error,
             "waiting for " + farm_toml().string() + ": another fenwold command is changing it\n");
   EXPECT_NE(read_text(farm_toml()).find("city = \"Hilltown\""), std::string::npos);
+}
+
+// The daemon took both components, but farm.toml cannot be rewritten (its
+// lock is there from an earlier run, its folder is read-only): the run
+// fails, and its error names each published component and its job.
+TEST_F(FarmTest, AFailedRecordAfterThePublishNamesEachPublishedJob) {
+  ASSERT_NO_FATAL_FAILURE(publishable_draft());
+  const std::string before = read_text(farm_toml());
+  std::ofstream(farm_toml().string() + ".lock").flush();
+  fs::permissions(config_dir(), fs::perms(0555));
+  const RunResult published = run_bound_by_permissions({"farm", "publish"}, environment());
+  fs::permissions(config_dir(), fs::perms(0755));
+  const std::vector<json::Value> jobs = daemon_->jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  const std::string profile_job = *jobs[0].find("job_id")->if_string();
+  const std::string farm_job = *jobs[1].find("job_id")->if_string();
+  EXPECT_EQ(published.exit_code, 1);
+  EXPECT_EQ(published.standard_output, "");
+  EXPECT_EQ(published.standard_error,
+            "failed to write output: Permission denied; farm profile was sent as daemon job " +
+                profile_job + " and farm record was sent as daemon job " + farm_job + ", but " +
+                farm_toml().string() + " does not record them\n");
+  EXPECT_EQ(read_text(farm_toml()), before);
+}
+
+// A daemon's error message cannot make lines of its own in the view.
+TEST_F(FarmTest, ADaemonErrorMessageStaysOnItsLine) {
+  ASSERT_NO_FATAL_FAILURE(publishable_draft());
+  daemon_->fail("bridge.profile.publish",
+                DaemonFault::rpc_error(-32000, std::string(forged_lines)));
+  const RunResult result = fenwold({"farm", "publish"});
+  EXPECT_EQ(result.exit_code, 1) << result.standard_error;
+  expect_forged_lines_kept_in_one_line(result.standard_output);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Input an attacker or an unlucky user could give: a pasted secret key,
 // escape sequences in arguments and stored values, an empty or relative
-// HOME, another account's secret that cannot be read.
+// HOME, another account's secret that cannot be read, an outside program
+// that writes without end.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
+#include "fake_programs.hpp"
 #include "fenwold_runner.hpp"
 
 namespace fenwold::e2e {
@@ -140,6 +144,8 @@ TEST_F(HostileInputTest, ControlAndBidirectionalCharactersShowAsEscapes) {
       {"\xc2\x85", "\xc2\x85", "\\u{85}"},
       {"\xe2\x80\xae", "\xe2\x80\xae", "\\u{202e}"},
       {"\xe2\x81\xa6", "\xe2\x81\xa6", "\\u{2066}"},
+      {"\xe2\x80\xa8", "\xe2\x80\xa8", "\\u{2028}"},
+      {"\xe2\x80\xa9", "\xe2\x80\xa9", "\\u{2029}"},
   };
   const std::string id(64, 'a');
   for (const Case& c : cases) {
@@ -197,6 +203,41 @@ TEST_F(HostileInputTest, APastedSecretKeyIsNeverShown) {
     EXPECT_EQ(result.exit_code, 2) << command[1];
     EXPECT_EQ(result.standard_error, message) << command[1];
     EXPECT_EQ(result.standard_output.find("sec1"), std::string::npos);
+  }
+}
+
+// The peak resident memory, in KiB, of the largest child this test has
+// waited for.
+long largest_child_peak_kib() {
+  rusage children{};
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  return children.ru_maxrss;
+}
+
+// A search service or remote signer that writes without end is cut off at
+// its reply limit: the command reports the reply as too large and takes
+// little more memory than a run that reads no reply at all.
+TEST_F(HostileInputTest, AChildThatWritesForeverIsCutOffAtItsReplyLimit) {
+  ASSERT_EQ(run({"--version"}).exit_code, 0);
+  const long baseline_kib = largest_child_peak_kib();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"--json", "--pemb-enabled", "--pemb-executable",
+        fenwold::testing::fake_pemb("floods").string(), "config", "show"},
+       "pemb status control reply is too large: more than 1048576 bytes"},
+      {{"--json", "sirl", "status", "--sirl-executable",
+        fenwold::testing::fake_sirl("floods").string()},
+       "sirl status command output is too large: more than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = run(c.arguments, {{"PATH", "/usr/bin:/bin"}});
+    EXPECT_NE(result.standard_output.find("\"reason\": \"" + c.reason + "\""),
+              std::string::npos)
+        << result.standard_output << result.standard_error;
+    EXPECT_LT(largest_child_peak_kib() - baseline_kib, 100 * 1024) << c.reason;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_runner.hpp"
 #include "open_files.hpp"
+#include "forged_lines.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "fenwold_test_relay/test_relay.hpp"
@@ -704,6 +705,16 @@ TEST_F(ListingWithoutSellerTest, ANewDraftLeavesUnknownDefaultsBlank) {
   const RunResult second = run({"listing", "new"}, no_host_vault);
   EXPECT_EQ(second.exit_code, 0);
   EXPECT_NE(second.standard_output, created.standard_output);
+}
+
+// A daemon's error message cannot make lines of its own in the view.
+TEST_F(ListingTest, ADaemonErrorMessageStaysOnItsLine) {
+  ASSERT_EQ(seller({"sell", "add", "eggs"}).exit_code, 0);
+  daemon_->fail("bridge.listing.publish",
+                test_support::DaemonFault::rpc_error(-32000, std::string(forged_lines)));
+  const RunResult result = seller({"sell", "publish", "listing-eggs.toml"});
+  EXPECT_EQ(result.exit_code, 1) << result.standard_error;
+  expect_forged_lines_kept_in_one_line(result.standard_output);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "fenwold_events/trade/payload.hpp"
 #include "fenwold_events_codec/trade/encode.hpp"
 #include "fenwold_runner.hpp"
+#include "forged_lines.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "fenwold_test_relay/test_relay.hpp"
 #include "ulvo/identity.hpp"
@@ -785,6 +786,17 @@ TEST_F(OrderTest, DraftCommandsReportMissingAndBrokenDrafts) {
   EXPECT_EQ(drafts_now(), before);
   const RunResult dry = run({"--dry-run", "order", "cancel", "x"}, env());
   EXPECT_EQ(dry.exit_code, 2);
+}
+
+// A daemon's error message cannot make lines of its own in the view.
+TEST_F(OrderTest, ADaemonErrorMessageStaysOnItsLine) {
+  publish_listing();
+  const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  daemon_->fail("bridge.order.request",
+                test_support::DaemonFault::rpc_error(-32000, std::string(forged_lines)));
+  const RunResult result = run({"order", "submit", order_id}, env());
+  EXPECT_EQ(result.exit_code, 1) << result.standard_error;
+  expect_forged_lines_kept_in_one_line(result.standard_output);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fenwold_runner.hpp"
+#include "forged_lines.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 
 namespace fenwold::e2e {
@@ -181,6 +182,14 @@ TEST_F(RpcTest, NeitherTheTokenNorUrlCredentialsAreShown) {
     }
     EXPECT_TRUE(contains(result.standard_output, "127.0.0.1:" + std::to_string(daemon_->port())));
   }
+}
+
+// A daemon's error message cannot make lines of its own in the view.
+TEST_F(RpcTest, AnErrorMessageStaysOnItsLine) {
+  daemon_->fail("bridge.status", DaemonFault::rpc_error(-32000, std::string(forged_lines)));
+  const RunResult result = run({"rpc", "status"}, daemon_env());
+  EXPECT_EQ(result.exit_code, 1) << result.standard_error;
+  expect_forged_lines_kept_in_one_line(result.standard_output);
 }
 
 }  // namespace

@@ -154,14 +154,15 @@ Rendered render_actions(OutputBuffer& buffer, std::span<const std::string> actio
 }
 
 Rendered render_paragraph(OutputBuffer& buffer, std::string_view text) {
-  return buffer.append(fmt::format("\n{}\n", text));
+  return buffer.append(fmt::format("\n{}\n", one_line_value(text)));
 }
 
 Rendered render_reason_source_actions(OutputBuffer& buffer,
                                       const std::optional<std::string>& reason,
                                       std::string_view source,
                                       std::span<const std::string> actions) {
-  Rendered step = reason ? buffer.append(fmt::format("reason: {}\n", *reason)) : Rendered{};
+  Rendered step =
+      reason ? buffer.append(fmt::format("reason: {}\n", one_line_value(*reason))) : Rendered{};
   if (step) step = buffer.append(fmt::format("source: {}\n", source));
   if (step) step = render_actions(buffer, actions);
   return step;

@@ -10,7 +10,10 @@
 
 // The blocks every human renderer builds its text from. Aligned blocks
 // pad each label with spaces to the byte length of the block's longest
-// label, so all values of a block start in the same column.
+// label, so all values of a block start in the same column. Values, items,
+// cells, paragraphs and reasons may hold outside text: a line feed inside
+// one is written "\u{a}", so it cannot start a line of its own and pass for
+// a headline, a row or a next step; only the blocks make lines.
 namespace fenwold::output {
 
 struct PairRow {

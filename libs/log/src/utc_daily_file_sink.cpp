@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fenwold_log/logging.hpp"
@@ -12,6 +13,35 @@ namespace fenwold_log {
 namespace {
 
 constexpr mode_t log_file_mode = 0644;
+
+// Opens `path` for appending, creating it readable by others at most
+// whatever the umask; -1 with errno set when it cannot. A link standing at
+// the name is refused, since it would send the records to another file.
+// The open does not wait (a FIFO without a reader would hold every command
+// in it; on a regular file O_NONBLOCK changes nothing), and only a regular
+// file is kept: anything else there is refused with ENXIO, the error a FIFO
+// without a reader gives.
+int open_regular_file(const std::filesystem::path& path) {
+  const int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+             log_file_mode);
+  if (descriptor < 0) {
+    return -1;
+  }
+  struct stat status {};
+  int error_number = 0;
+  if (::fstat(descriptor, &status) != 0) {
+    error_number = errno;
+  } else if (!S_ISREG(status.st_mode)) {
+    error_number = ENXIO;
+  }
+  if (error_number != 0) {
+    ::close(descriptor);
+    errno = error_number;
+    return -1;
+  }
+  return descriptor;
+}
 
 }  // namespace
 
@@ -37,11 +67,7 @@ bool UtcDailyFileSink::switch_to_day_of(std::chrono::system_clock::time_point at
   if (file_ != nullptr && name == current_name_) {
     return true;
   }
-  // Readable by others at most, whatever the umask. A link standing at the
-  // day's name is refused: it would send the records to another file.
-  const int descriptor =
-      ::open((directory_ / name).c_str(),
-             O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, log_file_mode);
+  const int descriptor = open_regular_file(directory_ / name);
   if (descriptor < 0) {
     return false;
   }

@@ -16,7 +16,8 @@ namespace fenwold_log {
 class UtcDailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
   // Opens (creating when missing) the file of the day holding `now`, never
-  // through a symbolic link at its name; the error is the operating
+  // through a symbolic link at its name, without waiting on what stands
+  // there and only when it is a regular file; the error is the operating
   // system's text.
   static std::expected<std::shared_ptr<UtcDailyFileSink>, std::string> open(
       std::filesystem::path directory, std::string file_name,

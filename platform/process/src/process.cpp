@@ -83,8 +83,9 @@ class SpawnSetup {
 
 // A parent that ignores SIGPIPE (as `fenwold` does) would hand that to the
 // child through exec; the child starts with every signal at its default
-// and nothing blocked. A child that may be killed at a deadline leads a
-// process group of its own, so whatever it started dies with it.
+// and nothing blocked. A child that may be killed (at a deadline or an
+// output limit) leads a process group of its own, so whatever it started
+// dies with it.
 int reset_child_signals(posix_spawnattr_t* attributes, bool own_group) {
   sigset_t all;
   sigfillset(&all);
@@ -215,17 +216,20 @@ class SigpipeBlock {
   bool raised_ = false;
 };
 
-// The errno of the call that failed, 0 when none did.
+// How the exchange of bytes with the child ended.
 struct ExchangeOutcome {
-  int error_number = 0;
+  int error_number = 0;  // errno of the call that failed, 0 when none did
   bool timed_out = false;
+  bool output_too_large = false;
 };
 
 // Moves bytes until the child has closed both output streams and taken all
-// of its input (or closed its input early), or until the deadline.
+// of its input (or closed its input early), until the deadline, or until
+// one output holds more than `output_limit` bytes.
 ExchangeOutcome exchange_streams(std::string_view input, FileDescriptor& to_child,
                                  FileDescriptor& from_stdout, FileDescriptor& from_stderr,
-                                 const Deadline& deadline, ProcessResult& result) {
+                                 const Deadline& deadline, std::size_t output_limit,
+                                 ProcessResult& result) {
   SigpipeBlock sigpipe_block;
   std::size_t written = 0;
   if (input.empty()) {
@@ -275,6 +279,9 @@ ExchangeOutcome exchange_streams(std::string_view input, FileDescriptor& to_chil
       const ssize_t count = ::read(descriptor->get(), buffer.data(), buffer.size());
       if (count > 0) {
         sink->append(buffer.data(), static_cast<std::size_t>(count));
+        if (sink->size() > output_limit) {
+          return {.output_too_large = true};
+        }
       } else if (count == 0) {
         descriptor->reset();
       } else if (errno != EINTR && errno != EAGAIN) {
@@ -460,6 +467,13 @@ std::optional<HeldChildFailure> read_failure(int outcome) {
 
 }  // namespace
 
+ProcessError ProcessError::output_too_large(std::filesystem::path program,
+                                            std::size_t output_limit) {
+  ProcessError error(Kind::OutputTooLarge, std::move(program), 0);
+  error.output_limit_ = output_limit;
+  return error;
+}
+
 std::string ProcessError::message() const {
   const std::string path = subject_.string();
   const std::string cause = std::generic_category().message(error_number_);
@@ -472,6 +486,9 @@ std::string ProcessError::message() const {
       return fmt::format("working directory `{}` is unusable: {}", path, cause);
     case Kind::SpawnFailed:
       return fmt::format("failed to start program `{}`: {}", path, cause);
+    case Kind::OutputTooLarge:
+      return fmt::format("program `{}` wrote more than {} bytes to one output", path,
+                         output_limit_);
     case Kind::Communication:
       break;
   }
@@ -493,8 +510,7 @@ std::expected<ProcessResult, ProcessError> run_process(
   }
 
   SpawnSetup setup;
-  if (int error_number =
-          reset_child_signals(setup.attributes(), request.deadline.has_value())) {
+  if (int error_number = reset_child_signals(setup.attributes(), true)) {
     return fail(Kind::SpawnFailed, error_number);
   }
   if (int error_number =
@@ -543,8 +559,8 @@ std::expected<ProcessResult, ProcessError> run_process(
     }
   }
   if (exchange.error_number == 0) {
-    exchange = exchange_streams(request.standard_input, input->write_end,
-                                output->read_end, error->read_end, deadline, result);
+    exchange = exchange_streams(request.standard_input, input->write_end, output->read_end,
+                                error->read_end, deadline, request.output_limit, result);
   }
   input->write_end.reset();
   output->read_end.reset();
@@ -557,6 +573,10 @@ std::expected<ProcessResult, ProcessError> run_process(
       (void)reap(pid);
     }
     return fail(Kind::Communication, exchange.error_number);
+  }
+  if (exchange.output_too_large) {
+    kill_and_reap(pid);
+    return std::unexpected(ProcessError::output_too_large(request.program, request.output_limit));
   }
   std::expected<std::optional<Termination>, int> termination = std::nullopt;
   if (!exchange.timed_out) {

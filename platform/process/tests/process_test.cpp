@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +183,61 @@ TEST(RunProcessDeadline, AChildThatEndsInTimeKeepsItsResultAndWholeOutput) {
   EXPECT_EQ(result->termination, Termination(Exited{4}));
   EXPECT_EQ(result->standard_output.size(), 300000u);
   EXPECT_EQ(result->standard_error, "err\n");
+}
+
+// Peak resident memory of this process so far, in bytes.
+std::size_t peak_resident_bytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+// A child that writes without end is cut off at its output limit, long
+// before its deadline, with little memory taken; it and what it started
+// are killed and reaped as at a deadline.
+TEST(RunProcessOutputLimit, EndsAChildThatWritesForeverOnEitherOutput) {
+  const fenwold::platform::fs::testing::TempFolder scratch;
+  const fs::path grandchild_file = scratch.path() / "grandchild";
+  const std::string scripts[] = {
+      "exec yes",
+      "exec cat /dev/zero",
+      "sleep 30 & echo $! > '" + grandchild_file.string() + "'; exec yes >&2",
+  };
+  constexpr std::size_t limit = 1024 * 1024;
+  for (const std::string& script : scripts) {
+    auto request = shell_script(script);
+    request.deadline = std::chrono::milliseconds(20000);
+    request.output_limit = limit;
+    const std::size_t peak_before = peak_resident_bytes();
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = run_process(request);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    ASSERT_FALSE(result.has_value()) << script;
+    EXPECT_EQ(result.error().kind(), ProcessError::Kind::OutputTooLarge);
+    EXPECT_EQ(result.error().output_limit(), limit);
+    EXPECT_EQ(result.error().message(),
+              "program `/bin/sh` wrote more than 1048576 bytes to one output");
+    EXPECT_LT(elapsed, std::chrono::seconds(5)) << script;
+    EXPECT_LT(peak_resident_bytes() - peak_before, 100u * 1024 * 1024) << script;
+  }
+  std::ifstream grandchild(grandchild_file);
+  pid_t pid = 0;
+  ASSERT_TRUE(grandchild >> pid);
+  EXPECT_TRUE(process_ended(pid));
+}
+
+// Up to the limit the whole output is kept.
+TEST(RunProcessOutputLimit, KeepsAnOutputOfExactlyTheLimit) {
+  auto request = shell_script("head -c 1000 /dev/zero; head -c 1000 /dev/zero >&2");
+  request.output_limit = 1000;
+  const auto result = run_process(request);
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  EXPECT_EQ(result->standard_output.size(), 1000u);
+  EXPECT_EQ(result->standard_error.size(), 1000u);
+  request.arguments[1] = "head -c 1001 /dev/zero";
+  const auto over = run_process(request);
+  ASSERT_FALSE(over.has_value());
+  EXPECT_EQ(over.error().kind(), ProcessError::Kind::OutputTooLarge);
 }
 
 TEST(RunProcess, SearchesPathAndInheritsTheEnvironmentWhenAsked) {

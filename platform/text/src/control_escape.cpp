@@ -15,12 +15,18 @@ bool is_bidirectional_control(char32_t code_point) {
          (code_point >= 0x2066 && code_point <= 0x2069);
 }
 
+// U+2028 and U+2029, which editors, browsers and some terminals break
+// lines at.
+bool is_line_or_paragraph_separator(char32_t code_point) {
+  return code_point == 0x2028 || code_point == 0x2029;
+}
+
 bool is_escaped(char32_t code_point, LineFeeds line_feeds) {
   if (code_point == U'\t' || (code_point == U'\n' && line_feeds == LineFeeds::Keep)) {
     return false;
   }
   return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F) ||
-         is_bidirectional_control(code_point);
+         is_line_or_paragraph_separator(code_point) || is_bidirectional_control(code_point);
 }
 
 // The bytes at the front of `text` that are printable ASCII, tab or a kept

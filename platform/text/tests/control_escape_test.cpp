@@ -21,9 +21,13 @@ TEST(EscapeControlCharacters, EscapesControlAndBidirectionalCharactersButTab) {
       {"next\xc2\x85line", "next\\u{85}line"},
       {"\xc2\xa0nbsp", "\xc2\xa0nbsp"},
       {"bad\xff", "bad\\x{ff}"},
-      // Embeddings and overrides, U+202A to U+202E, and the characters
-      // on either side of the range, which stay.
-      {"\xe2\x80\xa9\xe2\x80\xaa", "\xe2\x80\xa9\\u{202a}"},
+      // The line and paragraph separators, U+2028 and U+2029, and their
+      // neighbours U+2027 and U+202F, which stay.
+      {"a\xe2\x80\xa8" "b\xe2\x80\xa9" "c", "a\\u{2028}b\\u{2029}c"},
+      {"\xe2\x80\xa7", "\xe2\x80\xa7"},
+      // Embeddings and overrides, U+202A to U+202E, and the character
+      // after the range, which stays (U+2029 before it is a separator).
+      {"\xe2\x80\xa9\xe2\x80\xaa", "\\u{2029}\\u{202a}"},
       {"abc\xe2\x80\xae" "fed", "abc\\u{202e}fed"},
       {"\xe2\x80\xaf", "\xe2\x80\xaf"},
       // Isolates, U+2066 to U+2069, and their neighbours.

@@ -1,6 +1,7 @@
 #include "commands/farm/farm_publish_outcome.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <utility>
 
@@ -29,6 +30,26 @@ std::vector<std::string> job_actions(const FarmPublishComponentView& profile,
     actions.emplace_back("fenwold rpc status");
   }
   return actions;
+}
+
+// A lost write-back leaves the draft without the record of what the daemon
+// took: the error names each such component and its job, so that the
+// seller does not publish again to find out.
+output::RuntimeError unrecorded_error(const output::RuntimeError& error,
+                                      const ResolvedFarmConfig& resolved,
+                                      const FarmPublishComponentView& profile,
+                                      const FarmPublishComponentView& farm) {
+  const std::pair<std::string_view, const FarmPublishComponentView*> components[] = {
+      {"farm profile", &profile}, {"farm record", &farm}};
+  std::vector<std::string> sent;
+  for (const auto& [label, component] : components) {
+    if (!component_done(*component)) continue;
+    sent.push_back(component->job_id
+                       ? fmt::format("{} was sent as daemon job {}", label, *component->job_id)
+                       : fmt::format("{} was sent", label));
+  }
+  return error.with_note(fmt::format("; {}, but {} does not record {}", fmt::join(sent, " and "),
+                                     resolved.path.string(), sent.size() == 1 ? "it" : "them"));
 }
 
 }  // namespace
@@ -153,7 +174,7 @@ std::expected<FarmPublishView, output::RuntimeError> persist_publication_and_vie
   }
   if (component_done(profile) || component_done(farm)) {
     if (auto written = write(config.paths, resolved.scope, resolved.document); !written) {
-      return std::unexpected(std::move(written).error());
+      return std::unexpected(unrecorded_error(written.error(), resolved, profile, farm));
     }
   }
   const FarmPublishState state = overall_publish_state(profile, farm);

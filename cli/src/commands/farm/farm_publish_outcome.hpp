@@ -73,7 +73,8 @@ FarmPublishState overall_publish_state(const FarmPublishComponentView& profile,
 
 // Stamps each done component's time (`clock`'s now, in whole seconds) and
 // event id into the publication record and writes the draft when either is
-// done; then the final view. Only the write can fail.
+// done; then the final view. Only the write can fail, and its error then
+// names each done component and its daemon job.
 std::expected<FarmPublishView, output::RuntimeError> persist_publication_and_view(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     const FarmPublishArgs& args, ResolvedFarmConfig& resolved, const std::string& author,

@@ -37,6 +37,9 @@ std::string process_error_reason(const process::ProcessError& error, std::string
     case Kind::Communication:
       return fmt::format("failed to capture sirl status command output at {}: {}", executable,
                          cause);
+    case Kind::OutputTooLarge:
+      return fmt::format("sirl status command output is too large: more than {} bytes",
+                         error.output_limit());
     case Kind::PermissionDenied:
     case Kind::WorkingDirectoryUnusable:
     case Kind::SpawnFailed:
@@ -196,6 +199,7 @@ SirlStatusView resolve_status(const std::filesystem::path& executable) {
       .search_path = true,
       .inherit_environment = true,
       .deadline = status_timeout,
+      .output_limit = status_output_limit,
   });
   if (!result) {
     return unavailable(display, process_error_reason(result.error(), display));

@@ -13,6 +13,10 @@ namespace process = platform::process;
 namespace text = platform::text;
 using Kind = PembClientError::Kind;
 
+// A real reply is a few KiB; a service that writes without end is cut off
+// here instead of filling memory.
+constexpr std::size_t reply_limit = 1024 * 1024;
+
 PembClientError process_failure(const process::ProcessError& error) {
   const std::string cause = std::generic_category().message(error.error_number());
   switch (error.kind()) {
@@ -20,6 +24,8 @@ PembClientError process_failure(const process::ProcessError& error) {
       return {Kind::NotFound};
     case process::ProcessError::Kind::Communication:
       return {Kind::ReadOutput, cause};
+    case process::ProcessError::Kind::OutputTooLarge:
+      return {.kind = Kind::TooLarge, .reply_limit = error.output_limit()};
     case process::ProcessError::Kind::PermissionDenied:
     case process::ProcessError::Kind::WorkingDirectoryUnusable:
     case process::ProcessError::Kind::SpawnFailed:
@@ -43,6 +49,7 @@ std::expected<PembRun, PembClientError> PembClient::run_request(
       .search_path = true,
       .inherit_environment = true,
       .deadline = deadline,
+      .output_limit = reply_limit,
   });
   if (!result) {
     return std::unexpected(process_failure(result.error()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -24,6 +25,7 @@ struct PembClientError {
     Wait,          // the child could not be followed
     ReadOutput,    // its output could not be read
     TimedOut,      // the deadline passed; the child was killed and reaped
+    TooLarge,      // the reply passed its limit; the child was killed and reaped
     Exited,        // a non-zero exit or a signal
     InvalidUtf8,   // standard output is not UTF-8
     InvalidJson,   // standard output is not one reply record
@@ -35,6 +37,7 @@ struct PembClientError {
   std::string detail{};                 // the system, decoder or JSON text; trimmed stderr
   std::optional<int> exit_code{};       // Exited by a normal exit
   std::uint64_t deadline_ms = 0;        // TimedOut
+  std::size_t reply_limit = 0;          // TooLarge: the bytes an output may hold
   std::optional<std::string> code{};    // Remote
   std::optional<std::string> message{}; // Remote
 };
@@ -57,7 +60,8 @@ struct PembRun {
 
 // One search-service program. Each exchange is a fresh child: the request
 // line on its standard input, which is then closed, both output pipes read
-// while it runs, and at the deadline its process group killed and reaped.
+// while it runs, and at the deadline, or once an output passes the reply
+// limit, its process group killed and reaped.
 class PembClient {
  public:
   explicit PembClient(std::filesystem::path executable) : executable_(std::move(executable)) {}

@@ -35,6 +35,9 @@ std::string failure_reason(const PembClientError& error, std::string_view execut
       return fmt::format("failed to capture pemb status control output: {}", error.detail);
     case Kind::TimedOut:
       return fmt::format("pemb status control request timed out after {}ms", error.deadline_ms);
+    case Kind::TooLarge:
+      return fmt::format("pemb status control reply is too large: more than {} bytes",
+                         error.reply_limit);
     case Kind::Exited:
       if (error.exit_code) {
         return error.detail.empty()

@@ -100,6 +100,12 @@ TEST(ResolveStatus, ADocumentLargerThanAPipeIsReadWhole) {
   EXPECT_EQ(view.reasons[1], "second");
 }
 
+TEST(ResolveStatus, ADocumentThatNeverEndsIsCutOffAtTheOutputLimit) {
+  const SirlStatusView view = resolve_status(fake_sirl("floods"));
+  EXPECT_EQ(view.state, SirlState::unavailable);
+  EXPECT_EQ(view.reason, "sirl status command output is too large: more than 1048576 bytes");
+}
+
 TEST(ResolveStatus, SessionsCarryTheirPermissionTextsAndCustodyItsIdentities) {
   const SirlStatusView view = resolve_status(fake_sirl("sessions"));
   EXPECT_EQ(view.state, SirlState::ready);

@@ -43,6 +43,8 @@ TEST(PembStatus, TheFakeProgramsGiveTheirStatesAndReasons) {
       {fake_pemb("fails"),
        {"unavailable", "pemb status control request exited with status code 3: boom"}},
       {fake_pemb("killed"), {"unavailable", "pemb status control request terminated by signal"}},
+      {fake_pemb("floods"),
+       {"unavailable", "pemb status control reply is too large: more than 1048576 bytes"}},
       {fake_pemb("bad-json"),
        {"unavailable", "pemb status output was not valid JSON: expected ident at line 1 column 2"}},
       {missing, {"unavailable", "pemb executable was not found at " + missing}},

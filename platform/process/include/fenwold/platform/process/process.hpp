@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -19,6 +20,10 @@ struct EnvironmentVariable {
   std::string name;
   std::string value;
 };
+
+// The most bytes of each output stream a child may write unless its
+// request says otherwise: far above anything a program we run answers.
+inline constexpr std::size_t default_output_limit = 16 * 1024 * 1024;
 
 // What to run. The program is started directly from its argument vector;
 // no shell ever sees the words.
@@ -40,8 +45,13 @@ struct ProcessRequest {
   bool inherit_environment = false;
   // How long the child may run from its start. When it passes, the child
   // and every process of its process group are killed and the child is
-  // reaped; with a deadline the child leads a process group of its own.
+  // reaped.
   std::optional<std::chrono::milliseconds> deadline{};
+  // How many bytes the child may write to its standard output, and as many
+  // to its standard error. One byte more ends the run as at a deadline:
+  // the child's process group is killed, the child is reaped and the run
+  // fails with OutputTooLarge.
+  std::size_t output_limit = default_output_limit;
 };
 
 // The child called exit, or returned from main, with this status.
@@ -80,6 +90,7 @@ class ProcessError {
     WorkingDirectoryUnusable,  // the working directory is missing or no directory
     SpawnFailed,               // any other failure to start the child
     Communication,             // a pipe, poll or wait failed while the child ran
+    OutputTooLarge,            // an output passed the request's output_limit
   };
 
   // `subject` is the working directory for `WorkingDirectoryUnusable` and
@@ -87,27 +98,34 @@ class ProcessError {
   ProcessError(Kind kind, std::filesystem::path subject, int error_number)
       : kind_(kind), subject_(std::move(subject)), error_number_(error_number) {}
 
+  // `program` wrote more than `output_limit` bytes to one output.
+  static ProcessError output_too_large(std::filesystem::path program, std::size_t output_limit);
+
   Kind kind() const { return kind_; }
   int error_number() const { return error_number_; }
+  std::size_t output_limit() const { return output_limit_; }
 
   // "program `{path}` was not found", "program `{path}` is not executable:
   // permission denied", "working directory `{path}` is unusable: {cause}",
-  // "failed to start program `{path}`: {cause}" or "failed to communicate
-  // with program `{path}`: {cause}".
+  // "failed to start program `{path}`: {cause}", "failed to communicate
+  // with program `{path}`: {cause}" or "program `{path}` wrote more than
+  // {limit} bytes to one output".
   std::string message() const;
 
  private:
   Kind kind_;
   std::filesystem::path subject_;
-  int error_number_;  // errno of the failed call
+  int error_number_;              // errno of the failed call
+  std::size_t output_limit_ = 0;  // the limit an OutputTooLarge passed
 };
 
 // Starts the child, feeds it `standard_input` while draining its standard
 // output and standard error (so neither side can block the other), and
 // waits for it to end. Blocks the calling thread until the child has ended
-// or, with a deadline, until it has been killed and reaped; no child is left
-// running or unreaped on any way out. The child's signal dispositions and
-// mask are reset to their defaults.
+// or, at its deadline or output limit, until it has been killed and reaped;
+// no child is left running or unreaped on any way out. The child leads a
+// process group of its own, so a kill ends whatever it started, and its
+// signal dispositions and mask are reset to their defaults.
 std::expected<ProcessResult, ProcessError> run_process(
     const ProcessRequest& request);
 
