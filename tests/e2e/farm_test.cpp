@@ -598,5 +598,25 @@ TEST_F(FarmTest, AFailedWriteLeavesTheOldDraftWhole) {
   }
 }
 
+// The daemon's error page reaches the view as text that can be shown,
+// whatever its bytes, and is quoted by its start only.
+TEST_F(FarmTest, AnErrorPageOfAnyBytesIsQuotedShortInTheView) {
+  start_services();
+  create_seller();
+  ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
+                     "--country", "US"})
+                .exit_code,
+            0);
+  const std::string page = "oops \xff end " + std::string(1 << 20, 'e');
+  daemon_->fail("bridge.profile.publish", DaemonFault::http_status(500, page));
+  daemon_->fail("bridge.farm.publish", DaemonFault::http_status(500, page));
+  const RunResult refused = fenwold({"farm", "publish"});
+  EXPECT_EQ(refused.exit_code, 1) << refused.standard_error;
+  EXPECT_NE(refused.standard_output.find("fenwoldd returned http 500: oops \uFFFD end eee"),
+            std::string::npos)
+      << refused.standard_output;
+  EXPECT_LT(refused.standard_output.size(), 4096u) << refused.standard_output;
+}
+
 }  // namespace
 }  // namespace fenwold::e2e

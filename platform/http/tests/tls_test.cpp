@@ -8,7 +8,7 @@
 #include <openssl/x509.h>
 
 #include "fenwold/platform/http/post.hpp"
-#include "scripted_peer.hpp"
+#include "fenwold/platform/http/testing/scripted_peer.hpp"
 
 namespace fenwold::platform::http {
 namespace {
@@ -64,7 +64,8 @@ TEST(TlsPost, AServerWithoutATrustedCertificateIsRefused) {
   auto response = post({.url = https_url(peer), .connect_timeout = 30s, .total_timeout = 30s});
   ASSERT_FALSE(response);
   EXPECT_EQ(response.error().kind(), HttpError::Kind::Send);
-  EXPECT_EQ(response.error().message(), "the server's tls certificate was not trusted");
+  EXPECT_EQ(response.error().message(),
+            "the server's tls certificate was not trusted: self-signed certificate");
 }
 
 TEST(TlsPost, APeerThatAnswersInPlainTextFailsTheHandshake) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <vector>
@@ -34,12 +35,18 @@ struct Response {
   std::string body{};  // bytes as received
 };
 
+// The largest reply body read, far above any JSON-RPC answer: a larger one
+// fails as "reply too large" rather than filling memory.
+inline constexpr std::size_t reply_body_limit = 8 << 20;
+
 // Sends the request and reads the whole final reply (interim 1xx replies are
-// skipped), of any size, blocking the calling thread until it is in or the
-// total timeout has passed. A reply with any status is
-// a Response; only a failure to build, send or read is an HttpError. A header
-// value holding a control character other than tab is refused before
-// anything is sent.
+// skipped), blocking the calling thread until it is in or a timeout has
+// passed. Each timeout ends the exchange when it passes, whatever the peer
+// keeps sending. The status line and headers may take 100 KiB, as may each
+// chunk line and the trailers, and the body reply_body_limit. A reply with
+// any status is a Response; only a failure to set up, build, send or read
+// is an HttpError. A header value holding a control character other than
+// tab is refused before anything is sent.
 std::expected<Response, HttpError> post(const PostRequest& request);
 
 }  // namespace fenwold::platform::http
