@@ -111,6 +111,16 @@ class FarmTest : public FenwoldTest {
         << daemon_->url() << "\"\n";
   }
 
+  // The services, the seller and a farm draft set up in one go.
+  void set_up_seller_with_farm() {
+    ASSERT_NO_FATAL_FAILURE(start_services());
+    ASSERT_NO_FATAL_FAILURE(create_seller());
+    ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
+                       "--country", "US"})
+                  .exit_code,
+              0);
+  }
+
   // Every field kind of `farm set`, up to a complete draft.
   void complete_draft() const {
     const std::vector<std::vector<std::string>> settings = {
@@ -304,12 +314,7 @@ TEST_F(FarmTest, ADraftIsSetUpCheckedPublishedAndRecorded) {
 }
 
 TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
-  start_services();
-  create_seller();
-  ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
-                     "--country", "US"})
-                .exit_code,
-            0);
+  ASSERT_NO_FATAL_FAILURE(set_up_seller_with_farm());
   // A session the daemon does not hold: nothing is sent or written.
   const std::string draft = read_text(farm_toml());
   const RunResult no_session =
@@ -601,12 +606,7 @@ TEST_F(FarmTest, AFailedWriteLeavesTheOldDraftWhole) {
 // The daemon's error page reaches the view as text that can be shown,
 // whatever its bytes, and is quoted by its start only.
 TEST_F(FarmTest, AnErrorPageOfAnyBytesIsQuotedShortInTheView) {
-  start_services();
-  create_seller();
-  ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
-                     "--country", "US"})
-                .exit_code,
-            0);
+  ASSERT_NO_FATAL_FAILURE(set_up_seller_with_farm());
   const std::string page = "oops \xff end " + std::string(1 << 20, 'e');
   daemon_->fail("bridge.profile.publish", DaemonFault::http_status(500, page));
   daemon_->fail("bridge.farm.publish", DaemonFault::http_status(500, page));
