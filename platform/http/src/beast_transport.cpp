@@ -184,10 +184,6 @@ using Kind = HttpError::Kind;
 using Exchanged = std::expected<Response, HttpError>;
 using connection_setup::SetupFailure;
 
-// The status line and headers of a reply larger than this are not a
-// daemon's; trailers and chunk lines are held to it too.
-constexpr std::uint32_t header_limit = 100 * 1024;
-
 struct Deadlines {
   Clock::time_point connected;  // for the connection and the TLS handshake
   Clock::time_point replied;    // for all of the exchange
@@ -344,10 +340,10 @@ asio::awaitable<Exchanged> send_and_read(Stream& stream, const Message& message,
   if (error) {
     co_return std::unexpected(transfer_failure(phase, error));
   }
-  beast::flat_buffer buffer(header_limit);
+  beast::flat_buffer buffer(reply_header_limit);
   for (;;) {
     phase = Phase::AwaitingStatus;
-    ReplyParser reply(header_limit, reply_body_limit);
+    ReplyParser reply(reply_header_limit, reply_body_limit);
     co_await wire::async_read_header(stream, buffer, reply, redirect(error));
     if (error) {
       co_return std::unexpected(transfer_failure(phase, error));
