@@ -116,10 +116,10 @@ class FarmTest : public FenwoldTest {
         << daemon_->url() << "\"\n";
   }
 
-  // The services, the seller and a draft with what a publish needs.
-  void publishable_draft() {
-    start_services();
-    create_seller();
+  // The services, the seller and a farm draft set up in one go.
+  void set_up_seller_with_farm() {
+    ASSERT_NO_FATAL_FAILURE(start_services());
+    ASSERT_NO_FATAL_FAILURE(create_seller());
     ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",
                        "--country", "US"})
                   .exit_code,
@@ -319,7 +319,7 @@ TEST_F(FarmTest, ADraftIsSetUpCheckedPublishedAndRecorded) {
 }
 
 TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
-  ASSERT_NO_FATAL_FAILURE(publishable_draft());
+  ASSERT_NO_FATAL_FAILURE(set_up_seller_with_farm());
   // A session the daemon does not hold: nothing is sent or written.
   const std::string draft = read_text(farm_toml());
   const RunResult no_session =
@@ -632,7 +632,7 @@ TEST_F(FarmTest, ASetThatWaitsForTheDraftsLockSaysSo) {
 // lock is there from an earlier run, its folder is read-only): the run
 // fails, and its error names each published component and its job.
 TEST_F(FarmTest, AFailedRecordAfterThePublishNamesEachPublishedJob) {
-  ASSERT_NO_FATAL_FAILURE(publishable_draft());
+  ASSERT_NO_FATAL_FAILURE(set_up_seller_with_farm());
   const std::string before = read_text(farm_toml());
   std::ofstream(farm_toml().string() + ".lock").flush();
   fs::permissions(config_dir(), fs::perms(0555));
@@ -653,12 +653,27 @@ TEST_F(FarmTest, AFailedRecordAfterThePublishNamesEachPublishedJob) {
 
 // A daemon's error message cannot make lines of its own in the view.
 TEST_F(FarmTest, ADaemonErrorMessageStaysOnItsLine) {
-  ASSERT_NO_FATAL_FAILURE(publishable_draft());
+  ASSERT_NO_FATAL_FAILURE(set_up_seller_with_farm());
   daemon_->fail("bridge.profile.publish",
                 DaemonFault::rpc_error(-32000, std::string(forged_lines)));
   const RunResult result = fenwold({"farm", "publish"});
   EXPECT_EQ(result.exit_code, 1) << result.standard_error;
   expect_forged_lines_kept_in_one_line(result.standard_output);
+}
+
+// The daemon's error page reaches the view as text that can be shown,
+// whatever its bytes, and is quoted by its start only.
+TEST_F(FarmTest, AnErrorPageOfAnyBytesIsQuotedShortInTheView) {
+  ASSERT_NO_FATAL_FAILURE(set_up_seller_with_farm());
+  const std::string page = "oops \xff end " + std::string(1 << 20, 'e');
+  daemon_->fail("bridge.profile.publish", DaemonFault::http_status(500, page));
+  daemon_->fail("bridge.farm.publish", DaemonFault::http_status(500, page));
+  const RunResult refused = fenwold({"farm", "publish"});
+  EXPECT_EQ(refused.exit_code, 1) << refused.standard_error;
+  EXPECT_NE(refused.standard_output.find("fenwoldd returned http 500: oops \uFFFD end eee"),
+            std::string::npos)
+      << refused.standard_output;
+  EXPECT_LT(refused.standard_output.size(), 4096u) << refused.standard_output;
 }
 
 }  // namespace

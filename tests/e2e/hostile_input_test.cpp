@@ -241,5 +241,56 @@ TEST_F(HostileInputTest, AChildThatWritesForeverIsCutOffAtItsReplyLimit) {
   }
 }
 
+// A URL that is refused is named without its user name and password.
+TEST_F(HostileInputTest, ARefusedUrlNeverShowsItsCredentials) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<process::EnvironmentVariable> environment;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"rpc", "status"},
+       {{"FENWOLD_RPC_URL", "http://user:pw-S3CRET@127.0.0.1:99999/"}},
+       "rpc url `http://127.0.0.1:99999/` is invalid: invalid port number"},
+      {{"rpc", "status"},
+       {{"FENWOLD_RPC_URL", "ftp://user:pw-S3CRET@127.0.0.1/"}},
+       "rpc url must use http or https, got `ftp://127.0.0.1/`"},
+      {{"rpc", "status"},
+       {{"FENWOLD_RPC_URL", "http:user:pw-S3CRET@exa mple.com/"}},
+       "rpc url `http:exa mple.com/` is invalid: invalid URL syntax"},
+      {{"--relay", "wss://user:pw-S3CRET@relay.example:99999", "relay", "list"},
+       {},
+       "--relay contains invalid relay url `wss://relay.example:99999`: invalid port number"},
+      {{"--relay", "https://user:pw-S3CRET@relay.example", "relay", "list"},
+       {},
+       "--relay must use websocket relay urls, got `https://relay.example`"},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = run(c.arguments, c.environment);
+    EXPECT_EQ(result.standard_error.find("S3CRET"), std::string::npos) << result.standard_error;
+    EXPECT_EQ(result.standard_output.find("S3CRET"), std::string::npos) << result.standard_output;
+    EXPECT_NE(result.standard_error.find(c.message), std::string::npos) << result.standard_error;
+  }
+}
+
+// Without a usable libssl an https daemon cannot be asked; the loader's
+// reason says why, and nothing points at the daemon.
+TEST_F(HostileInputTest, AnHttpsCallWithoutLibsslNamesTheLoadersReason) {
+  const fs::path libraries = work().parent_path() / "libraries";
+  write(libraries / "libssl.so.3", "");
+  const RunResult result =
+      run({"--json", "rpc", "status"}, {{"FENWOLD_RPC_URL", "https://127.0.0.1:1/"},
+                                        {"FENWOLD_RPC_BEARER_TOKEN", "t"},
+                                        {"LD_LIBRARY_PATH", libraries.string()}});
+  EXPECT_EQ(result.exit_code, 1) << result.standard_output << result.standard_error;
+  EXPECT_NE(result.standard_output.find(
+                "\"reason\": \"build rpc client: could not set up tls: could not load "
+                "libssl.so.3: "),
+            std::string::npos)
+      << result.standard_output;
+  EXPECT_NE(result.standard_output.find("file too short"), std::string::npos)
+      << result.standard_output;
+}
+
 }  // namespace
 }  // namespace fenwold::e2e

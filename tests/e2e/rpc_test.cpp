@@ -1,9 +1,12 @@
+#include <sys/resource.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/http/testing/scripted_peer.hpp"
 #include "fenwold_runner.hpp"
 #include "forged_lines.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
@@ -190,6 +193,60 @@ TEST_F(RpcTest, AnErrorMessageStaysOnItsLine) {
   const RunResult result = run({"rpc", "status"}, daemon_env());
   EXPECT_EQ(result.exit_code, 1) << result.standard_error;
   expect_forged_lines_kept_in_one_line(result.standard_output);
+}
+
+// A daemon that keeps talking, as fast as it likes, is cut off by the
+// 2-second deadline or by a cap, and a run never takes much memory. Both
+// are measured beyond what a run takes that reads no reply at all, which
+// a sanitized build makes large.
+TEST_F(RpcTest, ADaemonThatNeverStopsTalkingCannotHoldOrSwellACall) {
+  using platform::http::testing::reply_endlessly;
+  using platform::http::testing::ScriptedPeer;
+  const auto peak_resident_kib = [] {
+    rusage children{};
+    EXPECT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
+    return children.ru_maxrss;  // of the largest run so far
+  };
+  const auto idle_started = std::chrono::steady_clock::now();
+  const RunResult idle = run({"--json", "rpc", "status"},
+                             {{"FENWOLD_RPC_URL", "http://127.0.0.1:1/"},
+                              {"FENWOLD_RPC_BEARER_TOKEN", "t"}});
+  ASSERT_TRUE(contains(idle.standard_output, "connection refused")) << idle.standard_output;
+  const auto idle_took = std::chrono::steady_clock::now() - idle_started;
+  const long idle_peak = peak_resident_kib();
+
+  struct Case {
+    std::string name;
+    std::string head;
+    std::string unit;  // sent over and over
+    std::string reason;
+  };
+  const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const std::string body_cap = "read daemon rpc response: reply too large: the body is over 8 MiB";
+  const std::string line_cap =
+      "read daemon rpc response: a chunk or trailer line of the reply was too large";
+  const Case cases[] = {
+      {"interim replies", "", "HTTP/1.1 100 Continue\r\n\r\n", ": timed out after 2000 ms"},
+      {"a body without a length", "HTTP/1.1 200 OK\r\n\r\n", std::string(64 << 10, '{'),
+       body_cap},
+      // The deadline or the body cap ends it, whichever comes first.
+      {"one-byte chunks", chunked, "1\r\n{\r\n", "read daemon rpc response: "},
+      {"trailers", chunked + "0\r\n", "X-More: yes\r\n", line_cap},
+      {"a chunk extension", chunked + "5;ext=", std::string(4096, 'e'), line_cap},
+      {"a declared length", "HTTP/1.1 200 OK\r\nContent-Length: 536870912\r\n\r\n",
+       std::string(64 << 10, '{'), body_cap},
+  };
+  for (const Case& item : cases) {
+    ScriptedPeer peer(reply_endlessly(item.head, item.unit));
+    const std::vector<process::EnvironmentVariable> environment{
+        {"FENWOLD_RPC_URL", "http://127.0.0.1:" + std::to_string(peer.port()) + "/"},
+        {"FENWOLD_RPC_BEARER_TOKEN", "t"}};
+    const auto started = std::chrono::steady_clock::now();
+    const RunResult result = run({"--json", "rpc", "status"}, environment);
+    EXPECT_LT(std::chrono::steady_clock::now() - started - idle_took, 5s) << item.name;
+    EXPECT_TRUE(contains(result.standard_output, item.reason)) << result.standard_output;
+  }
+  EXPECT_LT(peak_resident_kib() - idle_peak, 100 * 1024) << "KiB beyond a run without a reply";
 }
 
 }  // namespace

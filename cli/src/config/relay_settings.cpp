@@ -6,6 +6,7 @@
 #include <array>
 
 #include "cli/cli_args.hpp"
+#include "fenwold/platform/http/display_url.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold/platform/url/url.hpp"
@@ -31,17 +32,20 @@ std::expected<std::string, output::RuntimeError> checked_relay_url(std::string_v
   // and later goes into requests, so control characters are refused here.
   if (has_control_character(url)) {
     return std::unexpected(output::RuntimeError::message(fmt::format(
-        "{} contains invalid relay url `{}`: control characters are not allowed", label, url)));
+        "{} contains invalid relay url `{}`: control characters are not allowed", label,
+        platform::http::display_url(url))));
   }
   const auto parsed = platform::url::Url::parse(url);
   if (!parsed) {
     return std::unexpected(output::RuntimeError::message(fmt::format(
-        "{} contains invalid relay url `{}`: {}", label, url, parsed.error().message())));
+        "{} contains invalid relay url `{}`: {}", label, platform::http::display_url(url),
+        parsed.error().message())));
   }
   const bool websocket = parsed->scheme() == "ws" || parsed->scheme() == "wss";
   if (!websocket || !parsed->has_host() || parsed->host().empty()) {
     return std::unexpected(output::RuntimeError::message(
-        fmt::format("{} must use websocket relay urls, got `{}`", label, url)));
+        fmt::format("{} must use websocket relay urls, got `{}`", label,
+                    platform::http::display_url(url))));
   }
   return std::string(url);
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "cli/cli_args.hpp"
+#include "fenwold/platform/http/display_url.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold/platform/url/url.hpp"
@@ -40,17 +41,19 @@ std::expected<std::string, output::RuntimeError> checked_rpc_url(std::string_vie
   // Kept as written and sent on every request: no control characters.
   if (has_control_character(url)) {
     return std::unexpected(output::RuntimeError::message(
-        fmt::format("rpc url `{}` is invalid: control characters are not allowed", url)));
+        fmt::format("rpc url `{}` is invalid: control characters are not allowed",
+                    platform::http::display_url(url))));
   }
   const auto parsed = platform::url::Url::parse(url);
   if (!parsed) {
     return std::unexpected(output::RuntimeError::message(
-        fmt::format("rpc url `{}` is invalid: {}", url, parsed.error().message())));
+        fmt::format("rpc url `{}` is invalid: {}", platform::http::display_url(url),
+                    parsed.error().message())));
   }
   const bool web = parsed->scheme() == "http" || parsed->scheme() == "https";
   if (!web || !parsed->has_host() || parsed->host().empty()) {
     return std::unexpected(output::RuntimeError::message(
-        fmt::format("rpc url must use http or https, got `{}`", url)));
+        fmt::format("rpc url must use http or https, got `{}`", platform::http::display_url(url))));
   }
   return std::string(url);
 }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/http/display_url.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
@@ -13,6 +14,7 @@
 namespace fenwold_sdk::config {
 namespace {
 
+namespace http = fenwold::platform::http;
 namespace text = fenwold::platform::text;
 using Kind = SdkConfigError::Kind;
 
@@ -63,13 +65,14 @@ std::string SdkConfigError::message() const {
     case Kind::EmptyRelayUrl:
       return "relay url must not be empty";
     case Kind::RelayUrlScheme:
-      return fmt::format("relay url must use ws or wss, got `{}`", value_);
+      return fmt::format("relay url must use ws or wss, got `{}`", http::display_url(value_));
     case Kind::EmptyEndpoint:
       return "fenwoldd endpoint must not be empty";
     case Kind::EndpointScheme:
       break;
   }
-  return fmt::format("fenwoldd endpoint must use http or https, got `{}`", value_);
+  return fmt::format("fenwoldd endpoint must use http or https, got `{}`",
+                     http::display_url(value_));
 }
 
 std::optional<std::string> read_trimmed_env(const char* name) {

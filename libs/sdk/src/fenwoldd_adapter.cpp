@@ -6,12 +6,15 @@
 
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/result/try.hpp"
+#include "fenwold/platform/text/excerpt.hpp"
+#include "fenwold/platform/text/utf8.hpp"
 
 namespace fenwold_sdk::adapters::fenwoldd {
 namespace {
 
 namespace http = fenwold::platform::http;
 namespace json = fenwold::platform::json;
+namespace text = fenwold::platform::text;
 using Kind = FenwolddError::Kind;
 
 bool forms_header_value(std::string_view value) {
@@ -19,6 +22,22 @@ bool forms_header_value(std::string_view value) {
     if ((byte < 0x20 && byte != '\t') || byte == 0x7f) return false;
   }
   return true;
+}
+
+FenwolddError transport_failure(std::string_view method, const http::HttpError& error) {
+  switch (error.kind()) {
+    case http::HttpError::Kind::Setup:
+      return FenwolddError(Kind::Transport,
+                           fmt::format("build fenwoldd client: {}", error.message()));
+    case http::HttpError::Kind::Read:
+      return FenwolddError(Kind::Transport,
+                           fmt::format("read fenwoldd response body: {}", error.message()));
+    case http::HttpError::Kind::Build:
+    case http::HttpError::Kind::Send:
+      break;
+  }
+  return FenwolddError(Kind::Transport,
+                       fmt::format("send fenwoldd {} request: {}", method, error.message()));
 }
 
 }  // namespace
@@ -71,21 +90,17 @@ std::expected<std::string, FenwolddError> post_request(
       .total_timeout = timeout,
   });
   if (!response) {
-    if (response.error().kind() == http::HttpError::Kind::Read) {
-      return std::unexpected(FenwolddError(
-          Kind::Transport,
-          fmt::format("read fenwoldd response body: {}", response.error().message())));
-    }
-    return std::unexpected(FenwolddError(
-        Kind::Transport,
-        fmt::format("send fenwoldd {} request: {}", method, response.error().message())));
+    return std::unexpected(transport_failure(method, response.error()));
   }
+  // The daemon's bytes become text here, once: whatever they hold, what
+  // is made of them can be shown.
+  std::string body = text::to_lossy_utf8(response->body);
   if (response->status < 200 || response->status > 299) {
-    return std::unexpected(FenwolddError(
-        Kind::Transport,
-        fmt::format("fenwoldd returned http {}: {}", response->status, response->body)));
+    return std::unexpected(
+        FenwolddError(Kind::Transport, fmt::format("fenwoldd returned http {}: {}",
+                                                   response->status, text::excerpt_start(body))));
   }
-  return std::move(response->body);
+  return body;
 }
 
 }  // namespace fenwold_sdk::adapters::fenwoldd

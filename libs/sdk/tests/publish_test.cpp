@@ -105,6 +105,14 @@ TEST(FenwolddPublish, EachFailureGivesItsText) {
        "column 193"},
       {DaemonFault::stall_for(3s),
        "send fenwoldd bridge.farm.publish request: timed out after 1000 ms"},
+      // Bytes that are not UTF-8 become text that can be shown.
+      {DaemonFault::http_status(500, "oops \xff end"),
+       "fenwoldd returned http 500: oops \uFFFD end"},
+      // A huge error page is quoted by its start only.
+      {DaemonFault::http_status(500, std::string(1 << 20, 'e')),
+       "fenwoldd returned http 500: " + std::string(120, 'e') + "\u2026"},
+      {DaemonFault::raw_body(std::string(9 << 20, ' ')),
+       "read fenwoldd response body: reply too large: the body is over 8 MiB"},
   };
   // Short enough for the stall, long enough for every other exchange on a
   // loaded machine.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -30,11 +31,13 @@
 #include <boost/beast/http/write.hpp>
 #include <fmt/format.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
 #include "exchange.hpp"
 #include "fenwold/platform/http/connection_setup.hpp"
 #include "fenwold/platform/openssl/openssl_library.hpp"
+#include "reply_parser.hpp"
 
 namespace fenwold::platform::http {
 
@@ -164,8 +167,10 @@ asio::awaitable<std::expected<void, SetupFailure>> handshake(TlsStream& stream,
   }
   co_await stream.async_handshake(asio::ssl::stream_base::client, redirect(error));
   if (error) {
-    const bool rejected = SSL_get_verify_result(stream.native_handle()) != X509_V_OK;
-    co_return std::unexpected(SetupFailure{Step::Handshake, error, rejected});
+    const long verified = SSL_get_verify_result(stream.native_handle());
+    co_return std::unexpected(SetupFailure{
+        Step::Handshake, error,
+        verified == X509_V_OK ? std::string() : X509_verify_cert_error_string(verified)});
   }
   co_return std::expected<void, SetupFailure>{};
 }
@@ -179,44 +184,59 @@ using Kind = HttpError::Kind;
 using Exchanged = std::expected<Response, HttpError>;
 using connection_setup::SetupFailure;
 
-// Headers of a reply larger than this are not a daemon's.
-constexpr std::size_t header_limit = 100 * 1024;
-
 struct Deadlines {
   Clock::time_point connected;  // for the connection and the TLS handshake
   Clock::time_point replied;    // for all of the exchange
 };
 
-// Where in the reply a failure struck: before the final status arrived the
-// request counts as not sent.
+// Where in the exchange a failure struck: before the final status arrived
+// the request counts as not sent.
 enum class Phase { Sending, AwaitingStatus, ReadingBody };
 
-bool is_timeout(const error_code& error) { return error == beast::error::timeout; }
+std::string timed_out(const PostRequest& request) {
+  return fmt::format("timed out after {} ms", request.total_timeout.count());
+}
+
+std::string reply_too_large() {
+  return fmt::format("reply too large: the body is over {} MiB", reply_body_limit >> 20);
+}
+
+// What was wrong with a reply the parser refused, or none when the error
+// is not the reply's fault.
+std::optional<std::string> reply_fault(const error_code& error, Phase phase) {
+  if (error == wire::error::header_limit) return "the reply's headers were too large";
+  if (error == wire::error::buffer_overflow) {
+    return "a chunk or trailer line of the reply was too large";
+  }
+  if (error == wire::error::bad_chunk || error == wire::error::bad_chunk_extension) {
+    return "the reply's chunked body was malformed";
+  }
+  if (error.category() == wire::make_error_code(wire::error::bad_version).category() &&
+      error != wire::error::end_of_stream && error != wire::error::partial_message) {
+    return phase == Phase::ReadingBody ? "the reply's body was malformed"
+                                       : "the reply was not http";
+  }
+  return std::nullopt;
+}
 
 bool is_closed(const error_code& error) {
   return error == wire::error::end_of_stream || error == wire::error::partial_message ||
          error == asio::ssl::error::stream_truncated;
 }
 
-bool is_malformed(const error_code& error) {
-  return error.category() == wire::make_error_code(wire::error::bad_version).category();
-}
-
-std::string timed_out(const PostRequest& request) {
-  return fmt::format("timed out after {} ms", request.total_timeout.count());
-}
-
-HttpError transfer_failure(Phase phase, const error_code& error, const PostRequest& request) {
+HttpError transfer_failure(Phase phase, const error_code& error) {
+  if (error == wire::error::body_limit) {
+    return HttpError(Kind::Read, reply_too_large());
+  }
   const Kind kind = phase == Phase::ReadingBody ? Kind::Read : Kind::Send;
-  if (is_timeout(error)) {
-    return HttpError(kind, timed_out(request));
+  if (auto fault = reply_fault(error, phase)) {
+    return HttpError(kind, std::move(*fault));
   }
   switch (phase) {
     case Phase::Sending:
       return HttpError(kind, "connection failed while sending");
     case Phase::AwaitingStatus:
       if (is_closed(error)) return HttpError(kind, "connection closed without a reply");
-      if (is_malformed(error)) return HttpError(kind, "the reply was not http");
       return HttpError(kind, "connection failed while receiving");
     case Phase::ReadingBody:
       if (is_closed(error)) {
@@ -227,23 +247,24 @@ HttpError transfer_failure(Phase phase, const error_code& error, const PostReque
   return HttpError(kind, "connection failed while receiving");
 }
 
-HttpError setup_failure(const SetupFailure& failure, const PostRequest& request) {
+HttpError setup_failure(const SetupFailure& failure) {
   using Step = SetupFailure::Step;
-  if (is_timeout(failure.error)) {
-    return HttpError(Kind::Send, timed_out(request));
-  }
   switch (failure.step) {
     case Step::Resolve:
       return HttpError(Kind::Send, "could not resolve host");
     case Step::Connect:
       return HttpError(Kind::Send, "connection refused");
     case Step::ServerName:
+      return HttpError(Kind::Setup, "could not set up tls: the server name was refused");
     case Step::Verification:
-      return HttpError(Kind::Build, "could not set up tls");
+      return HttpError(Kind::Setup,
+                       fmt::format("could not set up tls: {}", failure.error.message()));
     case Step::Handshake:
-      return HttpError(Kind::Send, failure.certificate_rejected
-                                       ? "the server's tls certificate was not trusted"
-                                       : "tls handshake failed");
+      if (!failure.certificate_problem.empty()) {
+        return HttpError(Kind::Send, fmt::format("the server's tls certificate was not trusted: {}",
+                                                 failure.certificate_problem));
+      }
+      return HttpError(Kind::Send, "tls handshake failed");
   }
   return HttpError(Kind::Send, "tls handshake failed");
 }
@@ -265,30 +286,72 @@ Message request_message(const Endpoint& endpoint, const PostRequest& request,
   return message;
 }
 
+// Waits until `deadline`, then closes the connection, so that whatever the
+// operations on it are doing fails at once, however fast the peer talks.
+template <class Stream>
+asio::awaitable<void> close_at(Stream& stream, Clock::time_point deadline) {
+  asio::steady_timer timer(co_await asio::this_coro::executor, deadline);
+  error_code error;
+  co_await timer.async_wait(redirect(error));
+  if (!error) {
+    beast::get_lowest_layer(stream).close();
+  }
+}
+
+// Runs `steps` on `stream` until they end or `deadline` passes; at the
+// deadline the connection is closed and the answer is none.
+template <class Stream, class Outcome>
+asio::awaitable<std::optional<Outcome>> within(Stream& stream, Clock::time_point deadline,
+                                               asio::awaitable<Outcome> steps) {
+  using namespace asio::experimental::awaitable_operators;
+  auto outcome = co_await (std::move(steps) || close_at(stream, deadline));
+  if (outcome.index() != 0) {
+    co_return std::nullopt;
+  }
+  co_return std::move(std::get<0>(outcome));
+}
+
+asio::awaitable<std::expected<void, SetupFailure>> open(beast::tcp_stream& stream,
+                                                        const Endpoint& endpoint,
+                                                        Clock::time_point deadline) {
+  co_return co_await connection_setup::connect(stream, endpoint.host, endpoint.port, deadline);
+}
+
+asio::awaitable<std::expected<void, SetupFailure>> open(connection_setup::TlsStream& stream,
+                                                        const Endpoint& endpoint,
+                                                        Clock::time_point deadline) {
+  auto connected = co_await connection_setup::connect(beast::get_lowest_layer(stream),
+                                                      endpoint.host, endpoint.port, deadline);
+  if (!connected) {
+    co_return connected;
+  }
+  co_return co_await connection_setup::handshake(stream, endpoint.host);
+}
+
 // Writes the request and reads replies until the final (not 1xx) one has
-// arrived whole.
+// arrived whole, noting in `phase` how far it got. The buffer holds only
+// what the parser has not taken yet (the head, a chunk line, the
+// trailers), so its cap bounds those.
 template <class Stream>
 asio::awaitable<Exchanged> send_and_read(Stream& stream, const Message& message,
-                                         const PostRequest& request, Clock::time_point deadline) {
-  beast::get_lowest_layer(stream).expires_at(deadline);
+                                         Phase& phase) {
   error_code error;
   co_await wire::async_write(stream, message, redirect(error));
   if (error) {
-    co_return std::unexpected(transfer_failure(Phase::Sending, error, request));
+    co_return std::unexpected(transfer_failure(phase, error));
   }
-  beast::flat_buffer buffer;
+  beast::flat_buffer buffer(reply_header_limit);
   for (;;) {
-    wire::response_parser<wire::string_body> reply;
-    reply.header_limit(header_limit);
-    reply.body_limit(boost::none);
+    phase = Phase::AwaitingStatus;
+    ReplyParser reply(reply_header_limit, reply_body_limit);
     co_await wire::async_read_header(stream, buffer, reply, redirect(error));
     if (error) {
-      co_return std::unexpected(transfer_failure(Phase::AwaitingStatus, error, request));
+      co_return std::unexpected(transfer_failure(phase, error));
     }
-    const unsigned status = reply.get().result_int();
-    if (status / 100 == 1) {
+    if (reply.status() / 100 == 1) {
       continue;
     }
+    phase = Phase::ReadingBody;
     co_await wire::async_read(stream, buffer, reply, redirect(error));
     // Servers often close a TLS connection without notice; that ends a body
     // that runs to the end of the connection as a plain close does.
@@ -296,41 +359,54 @@ asio::awaitable<Exchanged> send_and_read(Stream& stream, const Message& message,
       reply.put_eof(error);
     }
     if (error) {
-      co_return std::unexpected(transfer_failure(Phase::ReadingBody, error, request));
+      co_return std::unexpected(transfer_failure(phase, error));
     }
-    co_return Response{static_cast<long>(status), std::move(reply.get().body())};
+    co_return Response{static_cast<long>(reply.status()), std::move(reply.body())};
   }
+}
+
+// The whole exchange on a stream not yet connected, each stage within its
+// own deadline.
+template <class Stream>
+asio::awaitable<Exchanged> exchange_over(Stream& stream, const Endpoint& endpoint,
+                                         const Message& message, const PostRequest& request,
+                                         Deadlines deadlines) {
+  auto opened =
+      co_await within(stream, deadlines.connected, open(stream, endpoint, deadlines.connected));
+  if (!opened) {
+    co_return std::unexpected(HttpError(Kind::Send, timed_out(request)));
+  }
+  if (!*opened) {
+    if (opened->error().error == beast::error::timeout) {
+      co_return std::unexpected(HttpError(Kind::Send, timed_out(request)));
+    }
+    co_return std::unexpected(setup_failure(opened->error()));
+  }
+  Phase phase = Phase::Sending;
+  auto exchanged =
+      co_await within(stream, deadlines.replied, send_and_read(stream, message, phase));
+  if (!exchanged) {
+    co_return std::unexpected(
+        HttpError(phase == Phase::ReadingBody ? Kind::Read : Kind::Send, timed_out(request)));
+  }
+  co_return std::move(*exchanged);
 }
 
 asio::awaitable<Exchanged> exchange_plain(const Endpoint& endpoint, const Message& message,
                                           const PostRequest& request, Deadlines deadlines) {
   beast::tcp_stream stream(co_await asio::this_coro::executor);
-  stream.expires_at(deadlines.connected);
-  if (auto connected = co_await connection_setup::connect(stream, endpoint.host, endpoint.port,
-                                                          deadlines.connected);
-      !connected) {
-    co_return std::unexpected(setup_failure(connected.error(), request));
-  }
-  co_return co_await send_and_read(stream, message, request, deadlines.replied);
+  co_return co_await exchange_over(stream, endpoint, message, request, deadlines);
 }
 
 asio::awaitable<Exchanged> exchange_tls(const Endpoint& endpoint, const Message& message,
                                         const PostRequest& request, Deadlines deadlines) {
   auto context = connection_setup::client_tls_context();
   if (!context) {
-    co_return std::unexpected(HttpError(Kind::Build, "could not set up tls"));
+    co_return std::unexpected(
+        HttpError(Kind::Setup, fmt::format("could not set up tls: {}", context.error())));
   }
   connection_setup::TlsStream stream(co_await asio::this_coro::executor, **context);
-  beast::get_lowest_layer(stream).expires_at(deadlines.connected);
-  if (auto connected = co_await connection_setup::connect(
-          beast::get_lowest_layer(stream), endpoint.host, endpoint.port, deadlines.connected);
-      !connected) {
-    co_return std::unexpected(setup_failure(connected.error(), request));
-  }
-  if (auto shaken = co_await connection_setup::handshake(stream, endpoint.host); !shaken) {
-    co_return std::unexpected(setup_failure(shaken.error(), request));
-  }
-  co_return co_await send_and_read(stream, message, request, deadlines.replied);
+  co_return co_await exchange_over(stream, endpoint, message, request, deadlines);
 }
 
 }  // namespace

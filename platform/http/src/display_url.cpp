@@ -1,23 +1,48 @@
 #include "fenwold/platform/http/display_url.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
 namespace fenwold::platform::http {
+namespace {
+
+bool is_scheme(std::string_view text) {
+  return !text.empty() && std::isalpha(static_cast<unsigned char>(text.front())) &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) {
+           return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+         });
+}
+
+// Where the authority of `url` begins: after its scheme's ":" and the
+// slashes that follow, taken as leniently as the URL parser repairs them
+// ("http:host", "http:\\host"); none without a scheme.
+std::optional<std::size_t> authority_start(std::string_view url) {
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos || !is_scheme(url.substr(0, colon))) {
+    return std::nullopt;
+  }
+  std::size_t start = colon + 1;
+  while (start < url.size() && (url[start] == '/' || url[start] == '\\')) {
+    ++start;
+  }
+  return start;
+}
+
+}  // namespace
 
 std::string display_url(std::string_view url) {
-  const std::size_t scheme_end = url.find("://");
-  if (scheme_end == std::string_view::npos) {
+  const auto start = authority_start(url);
+  if (!start) {
     return std::string(url);
   }
-  const std::size_t authority_start = scheme_end + 3;
-  const std::size_t authority_end = url.find_first_of("/?#", authority_start);
-  const std::string_view authority = url.substr(
-      authority_start, authority_end == std::string_view::npos ? std::string_view::npos
-                                                                 : authority_end - authority_start);
-  const std::size_t at = authority.rfind('@');
+  const std::size_t end = std::min(url.find_first_of("/?#\\", *start), url.size());
+  const std::size_t at = url.substr(*start, end - *start).rfind('@');
   if (at == std::string_view::npos) {
     return std::string(url);
   }
-  std::string shown(url.substr(0, authority_start));
-  shown += url.substr(authority_start + at + 1);
+  std::string shown(url.substr(0, *start));
+  shown += url.substr(*start + at + 1);
   return shown;
 }
 

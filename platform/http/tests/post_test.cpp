@@ -146,6 +146,12 @@ TEST(DisplayUrl, DropsOnlyTheUserPart) {
       {"http://host/path@x", "http://host/path@x"},
       {"http://a@b@host:1?q=@", "http://host:1?q=@"},
       {"no scheme@all", "no scheme@all"},
+      // Refused URLs are shown as well.
+      {"http://user:pw@127.0.0.1:99999/", "http://127.0.0.1:99999/"},
+      {"ftp://user:pw@host/", "ftp://host/"},
+      {"http://user:pw@exa mple.com/", "http://exa mple.com/"},
+      {"http:user:pw@host/", "http:host/"},
+      {"https:\\\\user:pw@host\\x", "https:\\\\host\\x"},
   };
   for (const auto& [url, shown] : cases) {
     EXPECT_EQ(display_url(url), shown) << url;

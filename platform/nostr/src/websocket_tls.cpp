@@ -19,6 +19,10 @@ std::string tls_failure(const http::connection_setup::SetupFailure& setup) {
     case Step::Verification:
       return failure("could not set up TLS verification", setup.error);
     default:
+      if (!setup.certificate_problem.empty()) {
+        return fmt::format("the relay's TLS certificate was not trusted: {}",
+                           setup.certificate_problem);
+      }
       return failure("TLS handshake failed", setup.error);
   }
 }

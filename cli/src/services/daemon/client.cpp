@@ -22,6 +22,22 @@ using Kind = DaemonRpcError::Kind;
 
 constexpr std::chrono::milliseconds call_timeout{2000};
 
+DaemonRpcError transport_failure(const RpcTarget& target, const http::HttpError& error) {
+  switch (error.kind()) {
+    case http::HttpError::Kind::Setup:
+      return DaemonRpcError(Kind::Unexpected, fmt::format("build rpc client: {}", error.message()));
+    case http::HttpError::Kind::Read:
+      return DaemonRpcError(Kind::Unexpected,
+                            fmt::format("read daemon rpc response: {}", error.message()));
+    case http::HttpError::Kind::Build:
+    case http::HttpError::Kind::Send:
+      break;
+  }
+  return DaemonRpcError(Kind::Unavailable,
+                        fmt::format("failed to reach daemon rpc at {}: {}",
+                                    http::display_url(target.url), error.message()));
+}
+
 }  // namespace
 
 template <class Result>
@@ -46,14 +62,7 @@ std::expected<Result, DaemonRpcError> call(const RpcTarget& target, std::string_
 
   auto response = http::post(request);
   if (!response) {
-    if (response.error().kind() == http::HttpError::Kind::Read) {
-      return std::unexpected(
-          DaemonRpcError(Kind::Unexpected,
-                         fmt::format("read daemon rpc response: {}", response.error().message())));
-    }
-    return std::unexpected(DaemonRpcError(
-        Kind::Unavailable, fmt::format("failed to reach daemon rpc at {}: {}",
-                                       http::display_url(target.url), response.error().message())));
+    return std::unexpected(transport_failure(target, response.error()));
   }
   if (response->status < 200 || response->status > 299) {
     return std::unexpected(DaemonRpcError(

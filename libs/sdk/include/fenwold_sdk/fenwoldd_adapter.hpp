@@ -109,7 +109,9 @@ std::expected<Result, FenwolddError> read_reply(std::string_view method, std::st
   return std::move(*envelope->result);
 }
 
-// One POST of the request within `timeout_ms` in all, its body read whole.
+// One POST of the request within `timeout_ms` in all, its body read whole
+// as text (bytes that are not UTF-8 replaced by U+FFFD). A status outside
+// 2xx fails with the start of the body, so a huge error page stays short.
 std::expected<std::string, FenwolddError> post_request(
     std::string_view endpoint,
     const std::optional<std::string>& bearer_token,

@@ -66,6 +66,11 @@ TEST_F(DaemonClientTest, EachFaultOfTheDaemonGivesItsKindAndMessage) {
        "parse daemon rpc response: duplicate field `result` at line 1 column 23"},
       {DaemonFault::close_mid_reply(), Kind::Unexpected,
        "read daemon rpc response: connection closed before the whole body arrived"},
+      {DaemonFault::raw_body(std::string(9 << 20, ' ')), Kind::Unexpected,
+       "read daemon rpc response: reply too large: the body is over 8 MiB"},
+      // The daemon's bytes are read as text, those that are not UTF-8 replaced.
+      {DaemonFault::raw_body("{\"error\":{\"code\":-32000,\"message\":\"oops \xff end\"}}"),
+       Kind::Rejected, "oops \uFFFD end"},
       {DaemonFault::rpc_error(-32001, "token expired"), Kind::Unauthorized, "token expired"},
       {DaemonFault::rpc_error(-32601, "no such method"), Kind::MethodNotFound, "no such method"},
       {DaemonFault::rpc_error(-32000, "bridge paused"), Kind::Rejected, "bridge paused"},

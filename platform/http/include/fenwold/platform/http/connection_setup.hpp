@@ -27,12 +27,14 @@ struct SetupFailure {
     Connect,       // no address accepted the connection
     ServerName,    // the TLS server name could not be set
     Verification,  // the certificate checks could not be set up
-    Handshake,     // the TLS handshake failed (see certificate_rejected)
+    Handshake,     // the TLS handshake failed (see certificate_problem)
   };
   Step step;
   boost::system::error_code error;
-  // For a failed handshake: the peer's certificate was the reason.
-  bool certificate_rejected = false;
+  // For a failed handshake: why the peer's certificate was refused, in
+  // OpenSSL's words ("self-signed certificate", "hostname mismatch");
+  // empty when the certificate was not the reason.
+  std::string certificate_problem{};
 };
 
 // A TLS client context that trusts the system's certificate store, with the
@@ -42,8 +44,8 @@ std::expected<std::unique_ptr<boost::asio::ssl::context>, std::string> client_tl
 
 // Connects `stream` to `host` (a name, or an address with IPv6 unbracketed)
 // and `port`: a name is looked up by `deadline`, and the connection is made
-// within the expiry the caller set on the stream. An address is used as it
-// is, without asking the resolver.
+// within the expiry the caller set on the stream, or until the caller
+// closes it. An address is used as it is, without asking the resolver.
 boost::asio::awaitable<std::expected<void, SetupFailure>> connect(
     boost::beast::tcp_stream& stream, const std::string& host, std::uint16_t port,
     std::chrono::steady_clock::time_point deadline);

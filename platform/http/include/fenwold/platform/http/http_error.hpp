@@ -10,9 +10,11 @@ namespace fenwold::platform::http {
 class HttpError {
  public:
   enum class Kind {
-    Build,  // the request could not be prepared (bad URL, bad header value)
+    Setup,  // the client could not be set up: TLS could not be opened
+    Build,  // the request could not be prepared (bad header value)
     Send,   // no reply status arrived: refused, unresolved, timed out, closed
-    Read,   // the status arrived but the body did not arrive whole
+    Read,   // the status arrived but the body did not arrive whole, or was
+            // larger than a reply may be
   };
 
   HttpError(Kind kind, std::string message) : kind_(kind), message_(std::move(message)) {}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <vector>
@@ -34,12 +36,20 @@ struct Response {
   std::string body{};  // bytes as received
 };
 
+// The most a reply's status line and headers may take, and each chunk line
+// and the trailers: more is not a daemon's.
+inline constexpr std::uint32_t reply_header_limit = 100 * 1024;
+// The largest reply body read, far above any JSON-RPC answer: a larger one
+// fails as "reply too large" rather than filling memory.
+inline constexpr std::size_t reply_body_limit = 8 << 20;
+
 // Sends the request and reads the whole final reply (interim 1xx replies are
-// skipped), of any size, blocking the calling thread until it is in or the
-// total timeout has passed. A reply with any status is
-// a Response; only a failure to build, send or read is an HttpError. A header
-// value holding a control character other than tab is refused before
-// anything is sent.
+// skipped), blocking the calling thread until it is in or a timeout has
+// passed. Each timeout ends the exchange when it passes, whatever the peer
+// keeps sending, and each part of a reply is held to its limit above. A
+// reply with any status is a Response; only a failure to set up, build,
+// send or read is an HttpError. A header value holding a control character
+// other than tab is refused before anything is sent.
 std::expected<Response, HttpError> post(const PostRequest& request);
 
 }  // namespace fenwold::platform::http

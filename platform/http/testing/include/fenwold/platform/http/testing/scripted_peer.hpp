@@ -13,9 +13,10 @@
 
 namespace fenwold::platform::http::testing {
 
-// A peer on 127.0.0.1 that takes one connection and hands its socket to
-// `answer`. It then waits for the client to close before closing its end,
-// so the client sees what was sent and the close as sent, never a reset.
+// A peer on 127.0.0.1 that takes connections one after another, until it is
+// destroyed, and hands each socket to `answer`. It then waits for the client
+// to close before closing its end, so the client sees what was sent and the
+// close as sent, never a reset.
 class ScriptedPeer {
  public:
   using Answer = std::function<void(int connection)>;
@@ -26,13 +27,15 @@ class ScriptedPeer {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 1);
+    ::listen(listener_, 8);
     socklen_t length = sizeof address;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this, answer = std::move(answer)] { serve(answer); });
   }
   ~ScriptedPeer() {
+    // Wakes the accept that waits for a next connection.
+    ::shutdown(listener_, SHUT_RDWR);
     thread_.join();
     ::close(listener_);
   }
@@ -41,8 +44,8 @@ class ScriptedPeer {
 
   std::uint16_t port() const { return port_; }
 
-  // Reads up to the end of the request's head; the requests sent to a
-  // scripted peer carry no body.
+  // Reads up to the end of the request's head; the body of a request, if
+  // any, is left to the drain after the answer.
   static void read_head(int connection) {
     std::string head;
     char chunk[4096];
@@ -53,24 +56,27 @@ class ScriptedPeer {
     }
   }
 
-  // Writes all of `bytes`.
-  static void send_all(int connection, std::string_view bytes) {
+  // Writes all of `bytes`; false once the client has gone.
+  static bool send_all(int connection, std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t sent = ::send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      if (sent <= 0) return;
+      if (sent <= 0) return false;
       bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
+    return true;
   }
 
  private:
   void serve(const Answer& answer) {
-    const int connection = ::accept(listener_, nullptr, nullptr);
-    if (connection < 0) return;
-    answer(connection);
-    char chunk[4096];
-    while (::read(connection, chunk, sizeof chunk) > 0) {
+    for (;;) {
+      const int connection = ::accept(listener_, nullptr, nullptr);
+      if (connection < 0) return;
+      answer(connection);
+      char chunk[4096];
+      while (::read(connection, chunk, sizeof chunk) > 0) {
+      }
+      ::close(connection);
     }
-    ::close(connection);
   }
 
   int listener_ = -1;
@@ -85,6 +91,17 @@ inline ScriptedPeer::Answer reply_with(std::string bytes, bool then_close) {
     ScriptedPeer::read_head(connection);
     ScriptedPeer::send_all(connection, bytes);
     if (then_close) ::shutdown(connection, SHUT_WR);
+  };
+}
+
+// `head` in answer to the request, then `unit` over and over for as long as
+// the client reads: a reply that never ends, however fast it is read.
+inline ScriptedPeer::Answer reply_endlessly(std::string head, std::string unit) {
+  return [head = std::move(head), unit = std::move(unit)](int connection) {
+    ScriptedPeer::read_head(connection);
+    if (!ScriptedPeer::send_all(connection, head)) return;
+    while (ScriptedPeer::send_all(connection, unit)) {
+    }
   };
 }
 
