@@ -21,7 +21,8 @@
 // client gets a connection of its own to that relay, every message is
 // passed on both ways, and the keys above are not used but these:
 //   upstream          the relay's URL
-//   notices_per_req   send this many NOTICEs after passing on each REQ
+//   notices_on_first_req  send this many NOTICEs after passing on the
+//                     connection's first REQ
 //   copies_per_event  send each EVENT of the relay this many times
 //   withhold_eose     true: never pass on the relay's EOSE
 //   strangers         [{"kinds": [...], "events": [...]}]: a REQ whose
@@ -107,7 +108,7 @@ function fromUpstream(socket, text) {
   for (let copy = 0; copy < copies; copy += 1) socket.send(text);
 }
 
-function toUpstream(socket, upstream, text) {
+function toUpstream(socket, upstream, text, first) {
   let message;
   try {
     message = JSON.parse(text);
@@ -120,8 +121,8 @@ function toUpstream(socket, upstream, text) {
     }
   }
   upstream.send(text);
-  if (message[0] === 'REQ') {
-    for (let notice = 0; notice < (script.notices_per_req ?? 0); notice += 1) {
+  if (message[0] === 'REQ' && first) {
+    for (let notice = 0; notice < (script.notices_on_first_req ?? 0); notice += 1) {
       socket.send(JSON.stringify(['NOTICE', `notice ${notice}`]));
     }
   }
@@ -130,8 +131,13 @@ function toUpstream(socket, upstream, text) {
 function standInFront(socket) {
   const upstream = new WebSocket(script.upstream);
   const early = [];
+  let requests = 0;
+  const pass = text => {
+    if (text.startsWith('["REQ"')) requests += 1;
+    toUpstream(socket, upstream, text, requests === 1 && text.startsWith('["REQ"'));
+  };
   upstream.on('open', () => {
-    for (const text of early.splice(0)) toUpstream(socket, upstream, text);
+    for (const text of early.splice(0)) pass(text);
   });
   upstream.on('message', data => fromUpstream(socket, String(data)));
   upstream.on('close', () => socket.terminate());
@@ -141,7 +147,7 @@ function standInFront(socket) {
     const text = String(data);
     process.stdout.write(`received ${text}\n`);
     if (upstream.readyState === WebSocket.OPEN) {
-      toUpstream(socket, upstream, text);
+      pass(text);
     } else {
       early.push(text);
     }

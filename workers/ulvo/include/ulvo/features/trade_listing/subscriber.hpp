@@ -58,7 +58,7 @@ inline constexpr std::chrono::milliseconds live_write_interval{250};
 // never comes, alone; waits still open at the run's end are neither
 // handled nor recorded. When the stream has lost
 // notifications because the run fell behind, the run logs how many and
-// subscribes again from the recovery point. Handled events are
+// subscribes again from the recovery point it started from. Handled events are
 // recorded in the state and written to the state file in batches (see
 // state::PersistSchedule): once after the stored events, at most every
 // live_write_interval for live ones, and whenever the run ends. However the

@@ -158,8 +158,8 @@ nostr::Filter subscription_filter(const state::TradeListingRuntime& runtime,
 }
 
 // One subscriber run: its subscriptions (a new one after each lag), the
-// held stored events of each, the live messages waiting for the message
-// they follow and the schedule of state writes.
+// held stored events of each, the messages waiting for the message they
+// follow and the schedule of state writes.
 class SubscriberRun {
  public:
   SubscriberRun(FenwoldNostrClient& client, state::TradeListingRuntime& runtime,
@@ -174,8 +174,12 @@ class SubscriberRun {
   // Follows subscriptions until a stop (success) or a failure; what was
   // recorded is in the file before it returns.
   asio::awaitable<std::expected<void, UlvoError>> run() {
+    // The notifications a lag lost came after this point, so each new
+    // subscription starts here again rather than from the cursor, which
+    // newer events may already have moved past them.
+    const nostr::Filter filter = subscription_filter(runtime_, clock_);
     for (;;) {
-      auto followed = co_await follow_subscription();
+      auto followed = co_await follow_subscription(filter);
       if (!followed) {
         co_return std::unexpected(std::move(followed).error());
       }
@@ -189,10 +193,10 @@ class SubscriberRun {
   enum class End { Stopped, Lagged };
   using Followed = std::expected<End, UlvoError>;
 
-  // One subscription from the recovery point, until a stop, a lag or a
-  // failure; it is closed on every relay however it ends.
-  asio::awaitable<Followed> follow_subscription() {
-    auto subscribed = client_.subscribe(subscription_filter(runtime_, clock_));
+  // One subscription with `filter`, until a stop, a lag or a failure; it
+  // is closed on every relay however it ends.
+  asio::awaitable<Followed> follow_subscription(const nostr::Filter& filter) {
+    auto subscribed = client_.subscribe(filter);
     if (!subscribed) {
       co_return std::unexpected(UlvoError(subscribed.error().message()));
     }
