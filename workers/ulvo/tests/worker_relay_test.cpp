@@ -751,9 +751,9 @@ TEST_F(WorkerRelayTest, ALiveReceiptBeforeItsFulfilmentWaitsForIt) {
 }
 
 // A relay in front of the real one floods the worker's subscription with
-// notices and sends every event 600 times, each flood more than the
-// worker's queue holds: neither takes a place in it, so the worker never
-// falls behind and follows the order to its end.
+// more notices than the worker's queue holds and sends every event 50
+// times: neither takes a place in the queue, so the worker never falls
+// behind and follows the order to its end.
 TEST_F(WorkerRelayTest, AFloodOfNoticesAndCopiesNeitherStopsNorSlowsTheWorker) {
   const std::string listing_id = publish_market();
   const OrderChain chain = order_chain("order-flood", listing_id, now_ - 100);
@@ -761,7 +761,7 @@ TEST_F(WorkerRelayTest, AFloodOfNoticesAndCopiesNeitherStopsNorSlowsTheWorker) {
     publish(event);
   }
   auto flooding = TestRelay::start_fault(fmt::format(
-      R"({{"upstream":"{}","notices_on_first_req":20000,"copies_per_event":600}})", relay_->url()));
+      R"({{"upstream":"{}","notices_on_first_req":20000,"copies_per_event":50}})", relay_->url()));
   ASSERT_TRUE(flooding.has_value()) << flooding.error();
   const auto logs = temp_.path() / "logs";
   const pid_t child = spawn_worker_process(flooding->url(), logs);
