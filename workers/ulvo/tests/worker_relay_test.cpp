@@ -164,6 +164,15 @@ class WorkerRelayTest : public ::testing::Test {
     return listing.id.to_hex();
   }
 
+  // A whole order chain from 100 s ago, stored on the relay.
+  OrderChain publish_chain(const std::string& order_id, const std::string& listing_id) {
+    OrderChain chain = order_chain(order_id, listing_id, now_ - 100);
+    for (const nostr::Event& event : chain.events) {
+      publish(event);
+    }
+    return chain;
+  }
+
   RunningWorker start_worker() { return start_worker(system_clock_); }
 
   RunningWorker start_worker(const fenwold::platform::clock::Clock& clock) {
@@ -337,10 +346,7 @@ TEST_F(WorkerRelayTest, LiveChainMovesTheStateFileThroughEachStatus) {
 
 TEST_F(WorkerRelayTest, StoredChainArrivingNewestFirstEndsInTheSameState) {
   const std::string listing_id = publish_market();
-  const OrderChain chain = order_chain("order-2", listing_id, now_ - 100);
-  for (const nostr::Event& event : chain.events) {
-    publish(event);
-  }
+  const OrderChain chain = publish_chain("order-2", listing_id);
   RunningWorker worker = start_worker();
   ASSERT_TRUE(status_becomes("order-2", "completed"))
       << "the file says " << order_status_in_file(state_path_, "order-2");
@@ -756,10 +762,7 @@ TEST_F(WorkerRelayTest, ALiveReceiptBeforeItsFulfilmentWaitsForIt) {
 // behind and follows the order to its end.
 TEST_F(WorkerRelayTest, AFloodOfNoticesAndCopiesNeitherStopsNorSlowsTheWorker) {
   const std::string listing_id = publish_market();
-  const OrderChain chain = order_chain("order-flood", listing_id, now_ - 100);
-  for (const nostr::Event& event : chain.events) {
-    publish(event);
-  }
+  const OrderChain chain = publish_chain("order-flood", listing_id);
   auto flooding = TestRelay::start_fault(fmt::format(
       R"({{"upstream":"{}","notices_on_first_req":20000,"copies_per_event":50}})", relay_->url()));
   ASSERT_TRUE(flooding.has_value()) << flooding.error();
