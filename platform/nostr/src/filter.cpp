@@ -1,5 +1,7 @@
 #include "fenwold/platform/nostr/filter.hpp"
 
+#include <algorithm>
+
 namespace fenwold::platform::nostr {
 namespace {
 
@@ -25,6 +27,19 @@ void push_number(json::Object& members, std::string key,
   }
 }
 
+// An empty list asks for nothing.
+template <class Item>
+bool listed(const std::vector<Item>& items, const Item& item) {
+  return items.empty() || std::ranges::find(items, item) != items.end();
+}
+
+bool has_tag_value(const Event& event, char letter, const std::vector<std::string>& values) {
+  return values.empty() || std::ranges::any_of(event.tags, [&](const Tag& tag) {
+           return tag.size() >= 2 && tag[0].size() == 1 && tag[0][0] == letter &&
+                  std::ranges::find(values, tag[1]) != values.end();
+         });
+}
+
 }  // namespace
 
 json::Value filter_to_json(const Filter& filter) {
@@ -43,6 +58,16 @@ json::Value filter_to_json(const Filter& filter) {
   push_number(members, "until", filter.until);
   push_number(members, "limit", filter.limit);
   return json::Value(std::move(members));
+}
+
+bool filter_matches(const Filter& filter, const Event& event) {
+  const auto tags_match = std::ranges::all_of(filter.tags, [&](const auto& condition) {
+    return has_tag_value(event, condition.first, condition.second);
+  });
+  return listed(filter.ids, event.id) && listed(filter.authors, event.pubkey) &&
+         listed(filter.kinds, event.kind) && tags_match &&
+         (!filter.since || event.created_at >= *filter.since) &&
+         (!filter.until || event.created_at <= *filter.until);
 }
 
 }  // namespace fenwold::platform::nostr

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <fmt/format.h>
+
+#include "fenwold/platform/nostr/relay_url.hpp"
 
 #include "notification_hub.hpp"
 #include "wake_signal.hpp"
@@ -30,8 +35,16 @@ struct PoolShared {
     }
   }
 
+  // Tells the pool's reporter, if any, of a message dropped from `relay`.
+  void dropped(const RelayUrl& relay, std::string_view what) const {
+    if (report_drop) {
+      report_drop(fmt::format("relay pool: dropped {} from {}", what, relay.text()));
+    }
+  }
+
   boost::asio::any_io_executor executor;
   NotificationHub hub;
+  std::function<void(const std::string&)> report_drop;
   std::vector<WakeSignal*> status_waiters;  // registered only while waiting
 
  private:

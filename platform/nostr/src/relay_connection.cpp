@@ -223,6 +223,11 @@ void RelayConnection::end_send(const EventId& id, const SendSink* sink) {
 }
 
 void RelayConnection::handle(std::string_view text) {
+  if (text.size() > max_relay_message_bytes) {
+    shared_->dropped(url_, fmt::format("a message of {} bytes, longer than the {} a message may take",
+                                       text.size(), max_relay_message_bytes));
+    return;
+  }
   auto message = parse_relay_message(text);
   if (!message) {
     return;
@@ -239,8 +244,20 @@ void RelayConnection::handle(std::string_view text) {
 
 void RelayConnection::handle_event(EventMessage message) {
   const auto request = requests_.find(message.subscription_id);
-  // Nothing downstream may trust an author whose signature was not checked.
-  if (request == requests_.end() || !verify_event(message.event)) {
+  if (request == requests_.end()) {
+    return;
+  }
+  // Nothing downstream may take an event it did not ask for as an answer,
+  // nor trust an author whose signature was not checked. The filter goes
+  // first: it costs less than the signature.
+  if (!filter_matches(request->second.filter, message.event)) {
+    shared_->dropped(url_, fmt::format("event {}: it does not match the filter it answers",
+                                       message.event.id.to_hex()));
+    return;
+  }
+  if (!verify_event(message.event)) {
+    shared_->dropped(url_, fmt::format("event {}: its id or signature does not verify",
+                                       message.event.id.to_hex()));
     return;
   }
   if (request->second.fetch) {

@@ -138,6 +138,14 @@ NotificationReceiver RelayPool::notifications() {
   return state_->shared->hub.subscribe();
 }
 
+NotificationReceiver RelayPool::notifications_of(const SubscriptionId& id) {
+  return state_->shared->hub.subscribe(id.text());
+}
+
+void RelayPool::report_drops_to(std::function<void(const std::string&)> report) {
+  state_->shared->report_drop = std::move(report);
+}
+
 std::expected<SubscriptionId, ClientError> RelayPool::subscribe(Filter filter) {
   auto id = SubscriptionId::generate();
   if (!id) {

@@ -14,6 +14,20 @@
 //   ok            answer every EVENT with OK: {"accepted": bool, "message": text};
 //                 null sends no answer
 //   drop_on_event drop the connection when an EVENT arrives
+//   events_file   a file of events, one JSON object a line, sent after
+//                 `events` (for events too many or too long for the command
+//                 line)
+// With `upstream`, the relay stands in front of another one instead: each
+// client gets a connection of its own to that relay, every message is
+// passed on both ways, and the keys above are not used but these:
+//   upstream          the relay's URL
+//   notices_on_first_req  send this many NOTICEs after passing on the
+//                     connection's first REQ
+//   copies_per_event  send each EVENT of the relay this many times
+//   withhold_eose     true: never pass on the relay's EOSE
+//   strangers         [{"kinds": [...], "events": [...]}]: a REQ whose
+//                     filter asks for one of the kinds is answered with
+//                     the events first, unchecked
 // The first line written to standard output is "port N"; each message
 // received follows as "received JSON". The relay stops when standard input
 // closes.
@@ -31,9 +45,13 @@ if (!modules) {
   process.stderr.write('fault_relay: --modules DIR is required\n');
   process.exit(2);
 }
-const { WebSocketServer } = createRequire(path.join(path.resolve(modules), 'loader.js'))('ws');
+const { WebSocket, WebSocketServer } = createRequire(path.join(path.resolve(modules), 'loader.js'))('ws');
 const script = JSON.parse(option('--script', '{}'));
-const events = script.events ?? [];
+const fs = require('node:fs');
+const events = (script.events ?? []).concat(
+  script.events_file === undefined
+    ? []
+    : fs.readFileSync(script.events_file, 'utf8').split('\n').filter(line => line !== '').map(line => JSON.parse(line)));
 const eoseDelay = script.eose_delay_ms === undefined ? 0 : script.eose_delay_ms;
 const okAnswer = script.ok === undefined ? { accepted: true, message: '' } : script.ok;
 
@@ -70,8 +88,78 @@ function answerEvent(socket, event) {
   }
 }
 
+// The strangers' events for a REQ whose filters ask for one of their kinds.
+function strangersFor(filters) {
+  const asked = new Set(filters.flatMap(filter => filter.kinds ?? []));
+  return (script.strangers ?? [])
+    .filter(entry => entry.kinds.some(kind => asked.has(kind)))
+    .flatMap(entry => entry.events);
+}
+
+function fromUpstream(socket, text) {
+  let message;
+  try {
+    message = JSON.parse(text);
+  } catch {
+    return;
+  }
+  if (message[0] === 'EOSE' && script.withhold_eose) return;
+  const copies = message[0] === 'EVENT' ? script.copies_per_event ?? 1 : 1;
+  for (let copy = 0; copy < copies; copy += 1) socket.send(text);
+}
+
+function toUpstream(socket, upstream, text, first) {
+  let message;
+  try {
+    message = JSON.parse(text);
+  } catch {
+    message = [];
+  }
+  if (message[0] === 'REQ') {
+    for (const event of strangersFor(message.slice(2))) {
+      socket.send(JSON.stringify(['EVENT', message[1], event]));
+    }
+  }
+  upstream.send(text);
+  if (message[0] === 'REQ' && first) {
+    for (let notice = 0; notice < (script.notices_on_first_req ?? 0); notice += 1) {
+      socket.send(JSON.stringify(['NOTICE', `notice ${notice}`]));
+    }
+  }
+}
+
+function standInFront(socket) {
+  const upstream = new WebSocket(script.upstream);
+  const early = [];
+  let requests = 0;
+  const pass = text => {
+    if (text.startsWith('["REQ"')) requests += 1;
+    toUpstream(socket, upstream, text, requests === 1 && text.startsWith('["REQ"'));
+  };
+  upstream.on('open', () => {
+    for (const text of early.splice(0)) pass(text);
+  });
+  upstream.on('message', data => fromUpstream(socket, String(data)));
+  upstream.on('close', () => socket.terminate());
+  upstream.on('error', () => socket.terminate());
+  socket.on('close', () => upstream.terminate());
+  socket.on('message', data => {
+    const text = String(data);
+    process.stdout.write(`received ${text}\n`);
+    if (upstream.readyState === WebSocket.OPEN) {
+      pass(text);
+    } else {
+      early.push(text);
+    }
+  });
+}
+
 const server = new WebSocketServer({ host: '127.0.0.1', port: Number(option('--port', '0')) });
 server.on('connection', socket => {
+  if (script.upstream !== undefined) {
+    standInFront(socket);
+    return;
+  }
   socket.on('message', data => {
     const text = String(data);
     process.stdout.write(`received ${text}\n`);

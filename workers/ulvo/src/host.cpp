@@ -72,8 +72,10 @@ asio::awaitable<void> task_loop(FenwoldNostrClient client, TradeListingRuntime r
 Ulvo Ulvo::with_trade_listing_runtime(asio::any_io_executor executor,
                                       fenwold::platform::nostr::Keys keys,
                                       TradeListingRuntime runtime, const Clock& clock) {
-  return Ulvo(FenwoldNostrClient(std::move(executor), std::move(keys), clock), std::move(runtime),
-              clock);
+  FenwoldNostrClient client(std::move(executor), std::move(keys), clock);
+  // What a relay sent that the pool refused tells who fed the worker what.
+  client.pool().report_drops_to([](const std::string& line) { log::debug(line); });
+  return Ulvo(std::move(client), std::move(runtime), clock);
 }
 
 asio::awaitable<std::expected<void, UlvoError>> run_subscriber_once(FenwoldNostrClient client,

@@ -4,6 +4,9 @@
 
 namespace ulvo::log {
 
+void debug(std::string_view message) {
+  fenwold_log::emit(fenwold_log::Level::Debug, target, message);
+}
 void info(std::string_view message) {
   fenwold_log::emit(fenwold_log::Level::Info, target, message);
 }

@@ -2,12 +2,16 @@
 // worker keys: whole order chains live, stored and across a killed worker
 // (also one killed in the middle of its stored events), a live event that
 // comes with a due state write, events that must change nothing, a forged
-// envelope type in the log, listing validation answers and stop.
+// envelope type in the log, listing validation answers and stop; receipts
+// that come before the fulfilment they answer; and relays in front of the
+// real one or instead of it that flood, forge answers or never end their
+// stored events.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -44,6 +48,70 @@ using features::trade_listing::state::TradeOrderState;
 
 constexpr std::uint64_t initial_lookback = 3600;
 constexpr std::uint64_t recovery_lookback = 60;
+
+// Every log file of `folder`, one after another.
+std::string logs_in(const std::filesystem::path& folder) {
+  std::string logged;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    logged += fenwold::platform::fs::read_file(file.path()).value_or("");
+  }
+  return logged;
+}
+
+std::string event_text(const nostr::Event& event) {
+  return fenwold::platform::json::write_compact(nostr::event_to_json(event));
+}
+
+// `events` as the fault relay's events file: one JSON object a line.
+std::filesystem::path events_file(const std::filesystem::path& path,
+                                  const std::vector<nostr::Event>& events) {
+  std::string lines;
+  for (const nostr::Event& event : events) {
+    lines += event_text(event) + "\n";
+  }
+  EXPECT_TRUE(fenwold::platform::fs::write_file_atomic(path, lines).has_value());
+  return path;
+}
+
+// The most memory the process has held (its VmHWM), in bytes; 0 when it
+// cannot be read.
+std::size_t peak_memory(pid_t pid) {
+  const std::string status =
+      fenwold::platform::fs::read_file(fmt::format("/proc/{}/status", pid)).value_or("");
+  const std::size_t at = status.find("VmHWM:");
+  return at == std::string::npos ? 0 : std::stoul(status.substr(at + 6)) * 1024;
+}
+
+// An order accepted, delivered at `fulfilled_at` and acknowledged by a
+// receipt at `received_at`, each message chained to the one before; the
+// receipt's `at` is `variant`, so that its id can be made to sort either
+// way of the fulfilment's.
+std::vector<nostr::Event> delivered_order(const std::string& order_id,
+                                          const std::string& listing_event_id,
+                                          nostr::Timestamp fulfilled_at,
+                                          nostr::Timestamp received_at, std::uint64_t variant) {
+  std::vector<nostr::Event> events;
+  const auto add = [&](TradeMessage message, nostr::Timestamp created_at) {
+    if (!events.empty()) {
+      message.root = events.front().id.to_hex();
+      message.prev = events.back().id.to_hex();
+    }
+    message.order_id = order_id;
+    events.push_back(trade_event(message, created_at));
+  };
+  trade::FenwoldTradeOrder order{order_id, listing_addr(), buyer(), seller(), {{"A", 2}}, {}};
+  add({&buyer_keys(), seller(), trade::make_payload<Type::OrderRequest>(order), {},
+       listing_event_id},
+      fulfilled_at - 20);
+  add({&seller_keys(), buyer(), trade::make_payload<Type::OrderResponse>({true, std::nullopt})},
+      fulfilled_at - 10);
+  add({&seller_keys(), buyer(),
+       trade::make_payload<Type::FulfillmentUpdate>(
+           {trade::FenwoldTradeFulfillmentStatus::Delivered})},
+      fulfilled_at);
+  add({&buyer_keys(), seller(), trade::make_payload<Type::Receipt>({true, variant})}, received_at);
+  return events;
+}
 
 struct RunningWorker {
   UlvoHandle handle;
@@ -96,14 +164,28 @@ class WorkerRelayTest : public ::testing::Test {
     return listing.id.to_hex();
   }
 
+  // A whole order chain from 100 s ago, stored on the relay.
+  OrderChain publish_chain(const std::string& order_id, const std::string& listing_id) {
+    OrderChain chain = order_chain(order_id, listing_id, now_ - 100);
+    for (const nostr::Event& event : chain.events) {
+      publish(event);
+    }
+    return chain;
+  }
+
   RunningWorker start_worker() { return start_worker(system_clock_); }
 
   RunningWorker start_worker(const fenwold::platform::clock::Clock& clock) {
+    return start_worker(clock, relay_->url());
+  }
+
+  RunningWorker start_worker(const fenwold::platform::clock::Clock& clock,
+                             const std::string& relay_url) {
     auto runtime = TradeListingRuntime::load(state_path_, initial_lookback, recovery_lookback);
     EXPECT_TRUE(runtime.has_value()) << runtime.error().message();
     Ulvo worker = Ulvo::with_trade_listing_runtime(io_.get_executor(), worker_keys(),
                                                    std::move(*runtime), clock);
-    EXPECT_TRUE(worker.client().pool().add_relay(relay_->url()).has_value());
+    EXPECT_TRUE(worker.client().pool().add_relay(relay_url).has_value());
     FenwoldNostrClient client = worker.client();
     UlvoHandle handle = run_task(io_, start_subscriber(std::move(worker)));
     return {std::move(handle), std::move(client)};
@@ -264,10 +346,7 @@ TEST_F(WorkerRelayTest, LiveChainMovesTheStateFileThroughEachStatus) {
 
 TEST_F(WorkerRelayTest, StoredChainArrivingNewestFirstEndsInTheSameState) {
   const std::string listing_id = publish_market();
-  const OrderChain chain = order_chain("order-2", listing_id, now_ - 100);
-  for (const nostr::Event& event : chain.events) {
-    publish(event);
-  }
+  const OrderChain chain = publish_chain("order-2", listing_id);
   RunningWorker worker = start_worker();
   ASSERT_TRUE(status_becomes("order-2", "completed"))
       << "the file says " << order_status_in_file(state_path_, "order-2");
@@ -444,10 +523,7 @@ TEST_F(WorkerRelayTest, AForgedEnvelopeTypeStaysInsideOneLogLine) {
   EXPECT_TRUE(stop_and_reap(child));
   ASSERT_TRUE(handled);
 
-  std::string logged;
-  for (const auto& file : std::filesystem::directory_iterator(logs)) {
-    logged += fenwold::platform::fs::read_file(file.path()).value_or("");
-  }
+  const std::string logged = logs_in(logs);
   EXPECT_EQ(logged.find_first_of("\r\x1b\a"), std::string::npos) << logged;
   std::vector<std::string> quoting;
   for (std::size_t start = 0; start < logged.size();) {
@@ -625,6 +701,202 @@ TEST_F(WorkerRelayTest, StopEndsTheHostPromptlyAndLeavesNoSubscription) {
   const auto took = stop_worker(worker);
   EXPECT_LT(took, std::chrono::milliseconds(500));
   EXPECT_TRUE(subscriptions_become(0));
+}
+
+// A buyer's clock may be behind the seller's, and two messages of one
+// second sort by chance: a stored receipt still follows the stored
+// fulfilment it answers, and completes the order.
+TEST_F(WorkerRelayTest, AStoredReceiptDatedBeforeOrWithItsFulfilmentCompletesTheOrder) {
+  const std::string listing_id = publish_market();
+  struct Case {
+    std::string order_id;
+    nostr::Timestamp received_at;  // the fulfilment is at now_ - 50
+    std::optional<bool> receipt_id_first;  // for equal times
+  };
+  const std::vector<Case> cases = {
+      {"order-behind", now_ - 55, std::nullopt},
+      {"order-same-second-receipt-id-first", now_ - 50, true},
+      {"order-same-second-fulfilment-id-first", now_ - 50, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<nostr::Event> order;
+    for (std::uint64_t variant = 1;; ++variant) {
+      order = delivered_order(c.order_id, listing_id, now_ - 50, c.received_at, variant);
+      if (!c.receipt_id_first || (order[3].id < order[2].id) == *c.receipt_id_first) {
+        break;
+      }
+    }
+    for (const nostr::Event& event : order) {
+      publish(event);
+    }
+  }
+  RunningWorker worker = start_worker();
+  for (const Case& c : cases) {
+    EXPECT_TRUE(status_becomes(c.order_id, "completed"))
+        << c.order_id << ": the file says " << order_status_in_file(state_path_, c.order_id);
+  }
+  stop_worker(worker);
+}
+
+// A live receipt that comes before the fulfilment it answers (sent through
+// another relay, say) waits for it and is handled right after it.
+TEST_F(WorkerRelayTest, ALiveReceiptBeforeItsFulfilmentWaitsForIt) {
+  const std::string listing_id = publish_market();
+  const std::vector<nostr::Event> order =
+      delivered_order("order-live", listing_id, now_ - 50, now_ - 50, 1);
+  RunningWorker worker = start_worker();
+  publish(order[0]);
+  publish(order[1]);
+  ASSERT_TRUE(status_becomes("order-live", "accepted"));
+  broadcast(order[3]);
+  run_until(io_, [] { return false; }, std::chrono::milliseconds(300));
+  publish(order[2]);
+  EXPECT_TRUE(status_becomes("order-live", "completed"))
+      << "the file says " << order_status_in_file(state_path_, "order-live");
+  stop_worker(worker);
+}
+
+// A relay in front of the real one floods the worker's subscription with
+// more notices than the worker's queue holds and sends every event 50
+// times: neither takes a place in the queue, so the worker never falls
+// behind and follows the order to its end.
+TEST_F(WorkerRelayTest, AFloodOfNoticesAndCopiesNeitherStopsNorSlowsTheWorker) {
+  const std::string listing_id = publish_market();
+  const OrderChain chain = publish_chain("order-flood", listing_id);
+  auto flooding = TestRelay::start_fault(fmt::format(
+      R"({{"upstream":"{}","notices_on_first_req":20000,"copies_per_event":50}})", relay_->url()));
+  ASSERT_TRUE(flooding.has_value()) << flooding.error();
+  const auto logs = temp_.path() / "logs";
+  const pid_t child = spawn_worker_process(flooding->url(), logs);
+  const bool completed =
+      run_until(io_, [&] { return order_status_in_file(state_path_, "order-flood") == "completed"; },
+                std::chrono::seconds(60));
+  EXPECT_TRUE(stop_and_reap(child));
+  EXPECT_TRUE(completed) << "the file says " << order_status_in_file(state_path_, "order-flood")
+                         << "\n" << logs_in(logs);
+  EXPECT_EQ(order_record("order-flood"), chain_end("order-flood", chain, listing_id));
+  EXPECT_EQ(logs_in(logs).find("notifications"), std::string::npos) << logs_in(logs);
+}
+
+// A relay in front of the real one answers the worker's look-ups of a
+// farm with a stranger's signed profile and record, and with the farm
+// owner's record of another d tag: none of them answers what was asked,
+// so the farm is missing.
+TEST_F(WorkerRelayTest, EventsThatDoNotMatchALookUpAreNoAnswerToIt) {
+  const nostr::Event farmless = listing_event(now_ - 200, "EEEEEEEEEEEEEEEEEEEEEA", buyer_keys());
+  publish(farmless);
+  const nostr::Event strangers_profile =
+      sign(seller_keys(), {0, R"({"name":"Hill Farm"})", {{"t", "fenwold:type:farm"}}}, now_);
+  const nostr::Event strangers_record =
+      sign(seller_keys(), {30340, R"({"name":"Hill Farm"})", {{"d", farm_d_tag}}}, now_);
+  const nostr::Event other_record =
+      sign(buyer_keys(), {30340, R"({"name":"Barn"})", {{"d", "elsewhere"}}}, now_);
+  auto forging = TestRelay::start_fault(fmt::format(
+      R"({{"upstream":"{}","strangers":[{{"kinds":[0],"events":[{}]}},)"
+      R"({{"kinds":[30340],"events":[{},{}]}}]}})",
+      relay_->url(), event_text(strangers_profile), event_text(strangers_record),
+      event_text(other_record)));
+  ASSERT_TRUE(forging.has_value()) << forging.error();
+  RunningWorker worker = start_worker(system_clock_, forging->url());
+
+  TradeMessage ask{&buyer_keys(), worker_keys().public_key().to_hex(),
+                   fenwold_events::trade::make_payload<Type::ListingValidateRequest>(
+                       {fenwold_events::FenwoldNostrEventPtr{farmless.id.to_hex(), std::nullopt}})};
+  ask.address = "30402:" + buyer() + ":EEEEEEEEEEEEEEEEEEEEEA";
+  const nostr::Event request = trade_event(ask, now_ - 10);
+  publish(request);
+  const auto results = answers_to(request, 6321);
+  ASSERT_EQ(results.size(), 1u);
+  auto envelope = fenwold_events::trade::trade_envelope_from_json(results[0].content);
+  ASSERT_TRUE(envelope.has_value());
+  using Error = fenwold_events::trade::FenwoldTradeListingValidationError;
+  const auto& verdict =
+      std::get<fenwold_events::trade::FenwoldTradeListingValidateResult>(envelope->payload);
+  EXPECT_FALSE(verdict.valid);
+  EXPECT_EQ(verdict.errors,
+            (std::vector<Error>{Error::MissingFarmProfile{}, Error::MissingFarmRecord{}}));
+  stop_worker(worker);
+}
+
+// A relay that never ends its stored events and sends more of them than
+// the worker holds: the hold ends at its count, and while the worker waits
+// for a look-up the relay leaves unanswered, the queue overflows. The
+// worker says how many notifications it lost and subscribes again.
+TEST_F(WorkerRelayTest, HeldEventsEndAtTheirCountAndALaggingRunSubscribesAgain) {
+  TradeMessage ask{&buyer_keys(), worker_keys().public_key().to_hex(),
+                   fenwold_events::trade::make_payload<Type::ListingValidateRequest>(
+                       {fenwold_events::FenwoldNostrEventPtr{std::string(64, 'f'), std::nullopt}})};
+  std::vector<nostr::Event> backlog{trade_event(ask, now_ - 3000)};
+  for (int n = 0; n < 9000; ++n) {
+    backlog.push_back(listing_event(now_ - 2000 + n / 10, fmt::format("{:022}", n)));
+  }
+  auto endless = TestRelay::start_fault(fmt::format(
+      R"({{"events_file":"{}","eose_delay_ms":null}})",
+      events_file(temp_.path() / "backlog.jsonl", backlog).string()));
+  ASSERT_TRUE(endless.has_value()) << endless.error();
+  const auto logs = temp_.path() / "logs";
+  const pid_t child = spawn_worker_process(endless->url(), logs);
+  const std::string subscription = R"(received ["REQ",)";
+  auto first = endless->wait_for_line(subscription);
+  std::optional<std::string> again;
+  for (int request = 0; request < 4 && !again; ++request) {
+    auto line = endless->wait_for_line(subscription, std::chrono::seconds(40));
+    if (line && line->find(R"("kinds":[30402)") != std::string::npos) {
+      again = *line;
+    }
+  }
+  EXPECT_TRUE(stop_and_reap(child));
+  ASSERT_TRUE(first.has_value()) << first.error();
+  ASSERT_TRUE(again.has_value()) << "the worker did not subscribe again";
+  const std::string logged = logs_in(logs);
+  EXPECT_THAT(logged, ::testing::ContainsRegex(
+                          "warning ulvo: trade_listing: subscriber notification receiver fell "
+                          "behind and lost [0-9]+ notifications; subscribing again from the "
+                          "recovery point"))
+      << logged;
+  EXPECT_EQ(logged.find("Error on job request subscription"), std::string::npos) << logged;
+}
+
+// Stored events near the largest a relay message may be, far more of them
+// than the worker holds in bytes, with no end of stored events: the worker
+// handles them without holding them all.
+TEST_F(WorkerRelayTest, HeldEventsEndAtTheirBytesAndTheWorkerStaysSmall) {
+  std::vector<nostr::Event> backlog;
+  for (int n = 0; n < 600; ++n) {
+    nostr::Event listing = listing_event(now_ - 1000 + n, fmt::format("{:022}", n));
+    backlog.push_back(sign(seller_keys(), {listing.kind, std::string(200'000, 'x'), listing.tags},
+                           listing.created_at));
+  }
+  auto endless = TestRelay::start_fault(fmt::format(
+      R"({{"events_file":"{}","eose_delay_ms":null}})",
+      events_file(temp_.path() / "backlog.jsonl", backlog).string()));
+  ASSERT_TRUE(endless.has_value()) << endless.error();
+  // What the worker holds beyond an idle worker's memory is what the relay
+  // made it hold. The sanitizer's quarantine of freed memory is not the
+  // worker's.
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const std::string saved = options ? options : "";
+  ::setenv("ASAN_OPTIONS", (saved + ":quarantine_size_mb=0").c_str(), 1);
+  auto quiet = TestRelay::start_fault(R"({"eose_delay_ms":null})");
+  ASSERT_TRUE(quiet.has_value()) << quiet.error();
+  const pid_t idle = spawn_worker_process(quiet->url());
+  EXPECT_TRUE(quiet->wait_for_line(R"(received ["REQ",)").has_value());
+  run_until(io_, [] { return false; }, std::chrono::seconds(1));
+  const std::size_t idle_peak = peak_memory(idle);
+  EXPECT_TRUE(kill_and_reap(idle));
+  const pid_t child = spawn_worker_process(endless->url());
+  ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  // However far the worker gets while the relay keeps sending, it holds
+  // only so much.
+  run_until(io_, [&] { return last_recorded_time() == backlog.back().created_at; },
+            std::chrono::seconds(60));
+  const std::size_t peak = peak_memory(child);
+  EXPECT_TRUE(kill_and_reap(child));
+  EXPECT_NE(last_recorded_time(), 0u) << "no event was handled";
+  RecordProperty("idle_peak_memory_bytes", std::to_string(idle_peak));
+  RecordProperty("peak_memory_bytes", std::to_string(peak));
+  ASSERT_GT(idle_peak, 0u);
+  EXPECT_LT(peak, idle_peak + 100u * 1024 * 1024) << "an idle worker takes " << idle_peak;
 }
 
 }  // namespace

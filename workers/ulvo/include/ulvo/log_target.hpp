@@ -7,6 +7,7 @@ namespace ulvo::log {
 
 inline constexpr std::string_view target = "ulvo";
 
+void debug(std::string_view message);
 void info(std::string_view message);
 void warn(std::string_view message);
 void error(std::string_view message);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,5 +45,9 @@ struct Event {
 
   friend bool operator==(const Event&, const Event&) = default;
 };
+
+// About the memory an event takes: its content and tag strings and its
+// fixed fields. What the pool and its readers count against their caps.
+std::size_t approximate_size(const Event& event);
 
 }  // namespace fenwold::platform::nostr

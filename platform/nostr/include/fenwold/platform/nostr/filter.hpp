@@ -31,4 +31,11 @@ struct Filter {
 // order, "since", "until", "limit", each only when set.
 json::Value filter_to_json(const Filter& filter);
 
+// Whether `event` meets every condition of `filter`: its id, author and
+// kind are among those listed, for each tag letter with values it has a tag
+// of that one-letter name whose first value is listed, and its created_at
+// lies within since and until (both included). The limit is no condition
+// on one event.
+bool filter_matches(const Filter& filter, const Event& event);
+
 }  // namespace fenwold::platform::nostr

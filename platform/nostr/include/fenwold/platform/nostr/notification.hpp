@@ -55,14 +55,22 @@ class NotificationReceiveError {
   std::size_t lost_;  // Lagged
 };
 
+// How many of the latest event ids a reader of one subscription remembers:
+// a copy of one of them (a relay repeating itself, or a second relay
+// sending the same event) takes no place in its queue.
+inline constexpr std::size_t remembered_event_ids = 4096;
+
 namespace detail {
 struct ReceiverQueue;
 }
 
-// One reader of the pool's notification stream. It sees every notification
-// published after it was made, in order, until the stream closes; one that
-// falls more than the stream's capacity behind loses the oldest and is told
-// so once by a Lagged error.
+// One reader of the pool's notification stream. It sees the notifications
+// published after it was made, in order, until the stream closes: every
+// one, or, for a reader of one subscription, only that subscription's
+// events (each id once among the last remembered_event_ids), its EOSE and
+// CLOSED, and the shutdown. One that falls more than the stream's capacity
+// behind (in notifications or in the bytes of the events held for it)
+// loses the oldest and is told so once by a Lagged error.
 class NotificationReceiver {
  public:
   explicit NotificationReceiver(std::shared_ptr<detail::ReceiverQueue> queue);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +41,10 @@ struct SendOutput {
 // How long a send waits for the relays' OK answers.
 inline constexpr std::chrono::seconds send_answer_timeout{10};
 
+// The longest relay message the pool reads; a longer one, an event of that
+// size included, is dropped unread.
+inline constexpr std::size_t max_relay_message_bytes = 256 * 1024;
+
 // A pool of relay connections over WebSocket (TLS for wss), driven by
 // coroutines on one single-threaded executor: every call, and every await,
 // must happen on that executor. Copies are handles onto the same pool; when
@@ -45,8 +52,8 @@ inline constexpr std::chrono::seconds send_answer_timeout{10};
 //
 // Each relay reconnects after a lost connection (waiting 1 s, doubling up to
 // 60 s) and repeats its long-lived subscriptions. Every event a relay sends
-// has its id recomputed and its signature checked, and is dropped when
-// either fails.
+// has its id recomputed and its signature checked, and must match the
+// filter of the request it answers; it is dropped when any of these fails.
 class RelayPool {
  public:
   explicit RelayPool(boost::asio::any_io_executor executor);
@@ -66,6 +73,13 @@ class RelayPool {
 
   // A new reader of the notification stream.
   NotificationReceiver notifications();
+  // A new reader of one subscription's notifications only (see
+  // NotificationReceiver).
+  NotificationReceiver notifications_of(const SubscriptionId& id);
+
+  // `report` is told, in one line, of every message or event a relay sent
+  // that the pool dropped, and why; nobody is told by default.
+  void report_drops_to(std::function<void(const std::string&)> report);
 
   // Opens a long-lived subscription on every relay open for reading; its
   // events reach the notification stream. The id is generated.

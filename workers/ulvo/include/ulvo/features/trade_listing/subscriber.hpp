@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -8,6 +10,7 @@
 #include <boost/asio/awaitable.hpp>
 #include <fenwold/platform/clock/clock.hpp>
 #include <fenwold/platform/nostr/event.hpp>
+#include <fenwold/platform/nostr/notification.hpp>
 #include <fenwold_nostr/client.hpp>
 
 #include "ulvo/error.hpp"
@@ -26,16 +29,36 @@ inline constexpr std::array<std::uint32_t, 17> subscribed_kinds{
 // keep the others' events waiting).
 inline constexpr std::chrono::seconds stored_events_hold_limit{10};
 
+// At most this many stored events, of about this many bytes together, are
+// held; past either, they are handled as at the time limit. No more than
+// the notification stream remembers, so a copy of a held event never takes
+// a place in the stream's queue.
+inline constexpr std::size_t held_events_limit = 4096;
+static_assert(held_events_limit <= fenwold::platform::nostr::remembered_event_ids);
+inline constexpr std::size_t held_bytes_limit = 16 * 1024 * 1024;
+
+// How long a trade message waits for the message its chain names when
+// that one was not handled yet, and how many may wait at once.
+inline constexpr std::chrono::seconds chain_wait_limit{5};
+inline constexpr std::size_t chain_waiting_limit = 64;
+
 // Live events reach the state file at most this long after being handled,
 // and the file is written at most once per this interval for them.
 inline constexpr std::chrono::milliseconds live_write_interval{250};
 
 // Subscribes from the runtime's recovery point and handles every event
-// until `stop` changes (success) or the notification stream fails or an
+// until `stop` changes (success) or the notification stream closes or an
 // event cannot be recorded (the error). The stored events of the run are
-// held until every relay has sent its end of stored events and handled
-// oldest first (created_at, then id), so a reply never comes before its
-// request; later events are handled as they arrive. Handled events are
+// held until every relay has sent its end of stored events (see
+// StoredEvents for the other ends of the hold) and handled in chain order
+// (in_chain_order), so a reply never comes before its request; later
+// events are handled as they arrive. A trade message whose chain names a
+// message not yet handled (a live one, or one the hold ended before)
+// waits for it (see ChainWaits) and is handled right after it, or, when it
+// never comes, alone; waits still open at the run's end are neither
+// handled nor recorded. When the stream has lost
+// notifications because the run fell behind, the run logs how many and
+// subscribes again from the recovery point it started from. Handled events are
 // recorded in the state and written to the state file in batches (see
 // state::PersistSchedule): once after the stored events, at most every
 // live_write_interval for live ones, and whenever the run ends. However the

@@ -1,9 +1,8 @@
 #include "ulvo/features/trade_listing/subscriber.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
-#include <set>
-#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <fenwold_events_codec/wire.hpp>
 #include <fenwold_log/logging.hpp>
 #include <fenwold_nostr/jobs.hpp>
 #include <fenwold_nostr/tags.hpp>
@@ -21,6 +21,9 @@
 
 #include "ulvo/features/trade_listing/handlers/dvm/dispatch.hpp"
 #include "ulvo/features/trade_listing/state/persist_schedule.hpp"
+#include "ulvo/features/trade_listing/subscriber/chain_order.hpp"
+#include "ulvo/features/trade_listing/subscriber/chain_waits.hpp"
+#include "ulvo/features/trade_listing/subscriber/stored_events.hpp"
 #include "ulvo/log_target.hpp"
 
 namespace ulvo::features::trade_listing::subscriber {
@@ -49,58 +52,13 @@ class SubscriptionGuard {
   nostr::SubscriptionId id_;
 };
 
-// The stored events of the run, until every relay has said it sent them.
-class StoredEvents {
- public:
-  StoredEvents(std::vector<nostr::RelayUrl> relays, Clock::time_point deadline)
-      : pending_(std::move(relays)), deadline_(deadline) {}
-
-  bool holding() const { return holding_; }
-  // The hold is over and the held events were not handed out yet.
-  bool ready() const { return !holding_ && !released_; }
-  Clock::time_point deadline() const { return deadline_; }
-
-  void hold(nostr::Event event) {
-    if (held_ids_.insert(event.id.to_hex()).second) {
-      held_.push_back(std::move(event));
-    }
-  }
-
-  // A relay's end of stored events (or its closing of the subscription).
-  void relay_done(const nostr::RelayUrl& relay) {
-    std::erase(pending_, relay);
-    holding_ = holding_ && !pending_.empty();
-  }
-  void give_up_waiting() { holding_ = false; }
-
-  // The held events, oldest first; equal times by id.
-  std::vector<nostr::Event> release() {
-    holding_ = false;
-    released_ = true;
-    std::sort(held_.begin(), held_.end(), [](const nostr::Event& a, const nostr::Event& b) {
-      return a.created_at != b.created_at ? a.created_at < b.created_at : a.id < b.id;
-    });
-    held_ids_.clear();
-    return std::exchange(held_, {});
-  }
-
- private:
-  std::vector<nostr::RelayUrl> pending_;
-  Clock::time_point deadline_;
-  bool holding_ = true;
-  bool released_ = false;
-  std::vector<nostr::Event> held_;
-  std::unordered_set<std::string> held_ids_;
-};
-
-const std::string* subscription_of(const nostr::RelayMessage& message) {
-  if (const auto* eose = std::get_if<nostr::EoseMessage>(&message)) {
-    return &eose->subscription_id;
-  }
-  if (const auto* closed = std::get_if<nostr::ClosedMessage>(&message)) {
-    return &closed->subscription_id;
-  }
-  return nullptr;
+// Whether the message a trade message follows is among the accepted
+// messages of the order it names.
+bool previous_handled(state::TradeListingRuntime& runtime, const nostr::Event& event,
+                      const std::string& previous) {
+  const auto* order = fenwold_events_codec::wire::first_tag_named(event.tags, "d");
+  return order != nullptr && order->size() >= 2 &&
+         runtime.state->lock()->is_event_seen((*order)[1], previous);
 }
 
 bool is_validation_kind(nostr::Kind kind) { return kind == 5321 || kind == 6321; }
@@ -163,20 +121,14 @@ asio::awaitable<std::optional<Received>> next_notification(
   co_return co_await notifications.receive();
 }
 
-// The first of: a change of the stop signal, the next notification, the
-// end of the hold on stored events or the moment recorded events are due
-// to be written. The three waits run as one group and every result is
-// read: when the timer ends in the turn a notification arrives, the
-// notification's wait may already have taken it from the stream, and it is
-// handed on rather than dropped with the losing wait's result.
+// The first of: a change of the stop signal, the next notification or
+// `wake`. The three waits run as one group and every result is read: when
+// the timer ends in the turn a notification arrives, the notification's
+// wait may already have taken it from the stream, and it is handed on
+// rather than dropped with the losing wait's result.
 asio::awaitable<ListenOutcome> listen(watch::WatchReceiver& stop,
                                       nostr::NotificationReceiver& notifications,
-                                      const StoredEvents& stored,
-                                      const state::PersistSchedule& writes) {
-  Clock::time_point wake = writes.due().value_or(Clock::time_point::max());
-  if (stored.holding()) {
-    wake = std::min(wake, stored.deadline());
-  }
+                                      Clock::time_point wake) {
   const auto executor = co_await asio::this_coro::executor;
   asio::steady_timer timer(executor, wake);
   auto [order, stop_thrown, receive_thrown, received, timer_ended] =
@@ -205,6 +157,165 @@ nostr::Filter subscription_filter(const state::TradeListingRuntime& runtime,
   return runtime.recovery_filter_at(kinds, fenwold::platform::clock::unix_seconds(clock.now()));
 }
 
+// One subscriber run: its subscriptions (a new one after each lag), the
+// held stored events of each, the messages waiting for the message they
+// follow and the schedule of state writes.
+class SubscriberRun {
+ public:
+  SubscriberRun(FenwoldNostrClient& client, state::TradeListingRuntime& runtime,
+                const fenwold::platform::clock::Clock& clock, watch::WatchReceiver& stop)
+      : client_(client),
+        runtime_(runtime),
+        clock_(clock),
+        stop_(stop),
+        writes_(runtime, live_write_interval),
+        waits_(chain_wait_limit, chain_waiting_limit) {}
+
+  // Follows subscriptions until a stop (success) or a failure; what was
+  // recorded is in the file before it returns.
+  asio::awaitable<std::expected<void, UlvoError>> run() {
+    // The notifications a lag lost came after this point, so each new
+    // subscription starts here again rather than from the cursor, which
+    // newer events may already have moved past them.
+    const nostr::Filter filter = subscription_filter(runtime_, clock_);
+    for (;;) {
+      auto followed = co_await follow_subscription(filter);
+      if (!followed) {
+        co_return std::unexpected(std::move(followed).error());
+      }
+      if (*followed == End::Stopped) {
+        co_return std::expected<void, UlvoError>{};
+      }
+    }
+  }
+
+ private:
+  enum class End { Stopped, Lagged };
+  using Followed = std::expected<End, UlvoError>;
+
+  // One subscription with `filter`, until a stop, a lag or a failure; it
+  // is closed on every relay however it ends.
+  asio::awaitable<Followed> follow_subscription(const nostr::Filter& filter) {
+    auto subscribed = client_.subscribe(filter);
+    if (!subscribed) {
+      co_return std::unexpected(UlvoError(subscribed.error().message()));
+    }
+    const SubscriptionGuard subscription(client_, std::move(*subscribed));
+    // Taken before the next wait, so no notification of it is missed.
+    nostr::NotificationReceiver notifications = client_.pool().notifications_of(subscription.id());
+    StoredEvents stored(client_.pool().relays(), Clock::now() + stored_events_hold_limit,
+                        held_events_limit, held_bytes_limit);
+    for (;;) {
+      ListenOutcome next = co_await listen(stop_, notifications, wake_time(stored));
+      if (next.kind == ListenOutcome::Kind::Stop) {
+        co_return finish(End::Stopped);
+      }
+      if (next.kind == ListenOutcome::Kind::Timer) {
+        if (stored.holding() && Clock::now() >= stored.deadline()) {
+          stored.give_up_waiting();
+        }
+        for (nostr::Event& event : waits_.take_expired(Clock::now())) {
+          co_await handle_with_followers(std::move(event));
+        }
+      } else if (!next.notification) {
+        const nostr::NotificationReceiveError& error = next.notification.error();
+        if (error.kind() == nostr::NotificationReceiveError::Kind::Lagged) {
+          log::warn(fmt::format(
+              "trade_listing: subscriber {}; subscribing again from the recovery point",
+              error.message()));
+          co_return End::Lagged;
+        }
+        co_return finish(std::unexpected(
+            UlvoError("trade_listing subscriber notifications closed", error.message())));
+      } else if (auto* event = std::get_if<nostr::EventNotification>(&*next.notification)) {
+        if (stored.holding()) {
+          stored.hold(std::move(event->event));
+        } else {
+          co_await handle_in_chain(std::move(event->event));
+        }
+      } else if (auto* message = std::get_if<nostr::MessageNotification>(&*next.notification)) {
+        stored.relay_done(message->relay);  // its EOSE or CLOSED: nothing else reaches here
+      }
+      if (stored.ready()) {
+        if (!co_await handle_released(stored)) {
+          co_return finish(End::Stopped);
+        }
+        if (auto written = writes_.write_now(Clock::now()); !written) {
+          co_return std::unexpected(run_error(written.error()));
+        }
+      }
+      if (auto written = writes_.write_if_due(Clock::now()); !written) {
+        co_return std::unexpected(run_error(written.error()));
+      }
+    }
+  }
+
+  // The earliest of the hold's end, the next end of a chain wait and the
+  // moment recorded events are due to be written.
+  Clock::time_point wake_time(const StoredEvents& stored) const {
+    Clock::time_point wake = writes_.due().value_or(Clock::time_point::max());
+    if (stored.holding()) {
+      wake = std::min(wake, stored.deadline());
+    }
+    return std::min(wake, waits_.next_expiry().value_or(Clock::time_point::max()));
+  }
+
+  // However a subscription ends but by a failed write, what the run
+  // recorded is in the file first.
+  Followed finish(Followed outcome) {
+    if (auto written = writes_.write_now(Clock::now()); !written) {
+      return std::unexpected(run_error(written.error()));
+    }
+    return outcome;
+  }
+
+  // The held events in chain order; false when a stop came before the
+  // last.
+  asio::awaitable<bool> handle_released(StoredEvents& stored) {
+    for (nostr::Event& event : stored.release()) {
+      if (stop_.value()) {
+        co_return false;
+      }
+      co_await handle_in_chain(std::move(event));
+    }
+    co_return true;
+  }
+
+  // A trade message whose chain names a message not handled yet waits for
+  // it; anything else is handled now.
+  asio::awaitable<void> handle_in_chain(nostr::Event event) {
+    const auto previous = previous_in_chain(event);
+    if (previous && !previous_handled(runtime_, event, *previous)) {
+      if (auto pushed_out = waits_.wait(std::move(event), *previous, Clock::now())) {
+        co_await handle_with_followers(std::move(*pushed_out));
+      }
+      co_return;
+    }
+    co_await handle_with_followers(std::move(event));
+  }
+
+  // The event, then every message that waited for it, and theirs in turn.
+  asio::awaitable<void> handle_with_followers(nostr::Event first) {
+    std::deque<nostr::Event> due;
+    due.push_back(std::move(first));
+    while (!due.empty()) {
+      const nostr::Event event = std::move(due.front());
+      due.pop_front();
+      co_await dispatch_event_processing(client_, runtime_, writes_, clock_, event);
+      for (nostr::Event& follower : waits_.take_followers(event.id.to_hex())) {
+        due.push_back(std::move(follower));
+      }
+    }
+  }
+
+  FenwoldNostrClient& client_;
+  state::TradeListingRuntime& runtime_;
+  const fenwold::platform::clock::Clock& clock_;
+  watch::WatchReceiver& stop_;
+  state::PersistSchedule writes_;
+  ChainWaits waits_;
+};
+
 }  // namespace
 
 std::uint32_t clamped_created_at(nostr::Timestamp created_at) {
@@ -216,74 +327,10 @@ asio::awaitable<std::expected<void, UlvoError>> subscriber(
     const fenwold::platform::clock::Clock& clock, watch::WatchReceiver stop) {
   log::info(fmt::format("Starting subscriber for trade listing and public trade kinds: {}",
                         kind_list()));
-  nostr::Filter filter = subscription_filter(runtime, clock);
   if (stop.value()) {
     co_return std::expected<void, UlvoError>{};
   }
-  // Taken before subscribing, so no event of the subscription is missed.
-  nostr::NotificationReceiver notifications = client.pool().notifications();
-  auto subscribed = client.subscribe(std::move(filter));
-  if (!subscribed) {
-    co_return std::unexpected(UlvoError(subscribed.error().message()));
-  }
-  const SubscriptionGuard subscription(client, std::move(*subscribed));
-  StoredEvents stored(client.pool().relays(), Clock::now() + stored_events_hold_limit);
-  state::PersistSchedule writes(runtime, live_write_interval);
-
-  // However the run ends, what it recorded is in the file first.
-  const auto end = [&](std::expected<void, UlvoError> outcome) -> std::expected<void, UlvoError> {
-    if (auto written = writes.write_now(Clock::now()); !written) {
-      return std::unexpected(run_error(written.error()));
-    }
-    return outcome;
-  };
-  // The held events oldest first; false when a stop came before the last.
-  const auto handle_released = [&]() -> asio::awaitable<bool> {
-    for (const nostr::Event& event : stored.release()) {
-      if (stop.value()) {
-        co_return false;
-      }
-      co_await dispatch_event_processing(client, runtime, writes, clock, event);
-    }
-    co_return true;
-  };
-
-  for (;;) {
-    ListenOutcome next = co_await listen(stop, notifications, stored, writes);
-    if (next.kind == ListenOutcome::Kind::Stop) {
-      co_return end({});
-    }
-    if (next.kind == ListenOutcome::Kind::Timer) {
-      if (stored.holding() && Clock::now() >= stored.deadline()) {
-        stored.give_up_waiting();
-      }
-    } else if (!next.notification) {
-      co_return end(std::unexpected(UlvoError("trade_listing subscriber notifications closed",
-                                              next.notification.error().message())));
-    } else if (auto* event = std::get_if<nostr::EventNotification>(&*next.notification)) {
-      if (stored.holding()) {
-        stored.hold(std::move(event->event));
-      } else {
-        co_await dispatch_event_processing(client, runtime, writes, clock, event->event);
-      }
-    } else if (auto* message = std::get_if<nostr::MessageNotification>(&*next.notification)) {
-      const std::string* id = subscription_of(message->message);
-      if (id != nullptr && *id == subscription.id().text()) {
-        stored.relay_done(message->relay);
-      }
-    }
-    if (stored.ready()) {
-      if (!co_await handle_released()) {
-        co_return end({});
-      }
-      if (auto written = writes.write_now(Clock::now()); !written) {
-        co_return std::unexpected(run_error(written.error()));
-      }
-    }
-    if (auto written = writes.write_if_due(Clock::now()); !written) {
-      co_return std::unexpected(run_error(written.error()));
-    }
-  }
+  co_return co_await SubscriberRun(client, runtime, clock, stop).run();
 }
 
 }  // namespace ulvo::features::trade_listing::subscriber
