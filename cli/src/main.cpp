@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "fenwold/platform/text/control_escape.hpp"
-#include "cli/cli_args.hpp"
+#include "commands/command_line.hpp"
+#include "commands/command_output.hpp"
 #include "commands/dispatch.hpp"
 #include "commands/gates.hpp"
+#include "commands/render_output.hpp"
 #include "output/command_outcome.hpp"
-#include "output/render_output.hpp"
 #include "output/standard_streams.hpp"
 #include "config/environment.hpp"
 #include "config/logging.hpp"
@@ -37,7 +38,7 @@ int fail(const fenwold::output::RuntimeError& error) {
 // One invocation: parse, configure, gates, logging, dispatch, render, exit.
 // Nothing is printed before the command has finished.
 int main(const std::vector<std::string>& arguments) {
-  auto args = fenwold::cli::CliArgs::parse(arguments);
+  auto args = fenwold::commands::CommandLine::parse(arguments);
   if (!args) {
     return print_parse_exit(args.error());
   }
@@ -60,7 +61,7 @@ int main(const std::vector<std::string>& arguments) {
   if (!output) {
     return fail(output.error());
   }
-  if (auto rendered = fenwold::output::render_output(*output, config->output); !rendered) {
+  if (auto rendered = fenwold::commands::render_output(*output, config->output); !rendered) {
     return fail(rendered.error());
   }
   return fenwold::output::exit_code(output->outcome);

@@ -7,22 +7,23 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/cli_args.hpp"
+#include "commands/command_line.hpp"
 
 namespace fenwold::cli::testing {
 
 // Parses `fenwold` followed by `words`.
-inline std::expected<CliArgs, ParseExit> parse_words(std::vector<std::string> words) {
+inline std::expected<commands::CommandLine, ParseExit> parse_words(
+    std::vector<std::string> words) {
   words.insert(words.begin(), "/usr/local/bin/fenwold");
-  return CliArgs::parse(words);
+  return commands::CommandLine::parse(words);
 }
 
 // The parse must succeed; the test fails with the printed text otherwise.
-inline CliArgs parsed(std::vector<std::string> words) {
+inline commands::CommandLine parsed(std::vector<std::string> words) {
   auto args = parse_words(std::move(words));
   if (!args) {
     ADD_FAILURE() << args.error().text;
-    return CliArgs{};
+    return commands::CommandLine{};
   }
   return std::move(*args);
 }
@@ -58,7 +59,7 @@ Alternative chosen(const Group& group) {
 }
 
 template <class Group>
-Group group_of(const CliArgs& args) {
+Group group_of(const commands::CommandLine& args) {
   const Group* group = std::get_if<Group>(&args.command.value);
   if (group == nullptr) {
     ADD_FAILURE() << "parsed as " << args.command.display_name();

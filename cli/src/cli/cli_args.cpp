@@ -7,7 +7,6 @@
 #include <utility>
 #include <variant>
 
-#include "cli/command_reader.hpp"
 #include "cli/field_reader.hpp"
 #include "cli/help_page.hpp"
 #include "cli/matcher.hpp"
@@ -52,7 +51,7 @@ struct StopToExit {
 };
 
 // The global options come out of the root's matches in table order.
-CliArgs read_global_options(ArgMatches& matches, Command command) {
+CliArgs read_global_options(ArgMatches& matches) {
   FieldReader field(matches);
   return CliArgs{
       .json = field.flag("json"),
@@ -77,7 +76,6 @@ CliArgs read_global_options(ArgMatches& matches, Command command) {
       .pemb_enabled = field.flag("pemb_enabled"),
       .no_pemb_enabled = field.flag("no_pemb_enabled"),
       .pemb_executable = field.optional_path("pemb_executable"),
-      .command = std::move(command),
   };
 }
 
@@ -105,13 +103,12 @@ bool reaches_root_level(const std::expected<ArgMatches, MatchStop>& matches) {
 
 }  // namespace
 
-std::expected<CliArgs, ParseExit> CliArgs::parse(std::span<const std::string> arguments) {
+std::expected<MatchedArguments, ParseExit> match_command_line(
+    std::span<const std::string> arguments, TopLevelCommands commands) {
   const std::string program = program_name(arguments);
-  auto preparsed = preparse_output(arguments);
+  auto preparsed = preparse_output(arguments, commands);
   if (!preparsed) {
-    const CommandDef root = build_command();
-    return std::unexpected(
-        StopToExit{program}(UsageError{std::move(preparsed.error()), {&root}}));
+    return std::unexpected(usage_exit(arguments, commands, std::move(preparsed.error())));
   }
   std::span<const std::string> words = preparsed->parser_arguments;
   if (!words.empty()) {
@@ -119,29 +116,27 @@ std::expected<CliArgs, ParseExit> CliArgs::parse(std::span<const std::string> ar
   }
   // A run names one command, and only its subtree is built; the whole tree
   // only where the root's own level shows (its help, an unknown word).
-  RootForWords built = build_command_for(words);
+  RootForWords built = build_command_for(commands, words);
   auto matches = match_arguments(built.root, words);
   if (!built.whole && reaches_root_level(matches)) {
-    built.root = build_command();
+    built.root = build_command(commands);
     matches = match_arguments(built.root, words);
   }
-  const CommandDef& root = built.root;
-  const auto usage_error = [&](std::string message) {
-    return std::unexpected(StopToExit{program}(UsageError{std::move(message), {&root}}));
-  };
   if (!matches) {
     return std::unexpected(std::visit(StopToExit{program}, matches.error()));
   }
-  // The command record reads what the global options leave behind.
-  ArgMatches command_matches{.subcommand = matches->subcommand,
-                             .subcommand_matches = std::move(matches->subcommand_matches)};
-  auto command = read_command(command_matches);
-  if (!command) {
-    return usage_error(std::move(command.error()));
-  }
-  CliArgs parsed = read_global_options(*matches, std::move(*command));
-  parsed.output = preparsed->output;
-  return parsed;
+  // The command reads what the global options leave behind.
+  ArgMatches command{.subcommand = matches->subcommand,
+                     .subcommand_matches = std::move(matches->subcommand_matches)};
+  CliArgs options = read_global_options(*matches);
+  options.output = preparsed->output;
+  return MatchedArguments{std::move(options), std::move(command)};
+}
+
+ParseExit usage_exit(std::span<const std::string> arguments, TopLevelCommands commands,
+                     std::string message) {
+  const CommandDef root = build_command(commands);
+  return StopToExit{program_name(arguments)}(UsageError{std::move(message), {&root}});
 }
 
 }  // namespace fenwold::cli

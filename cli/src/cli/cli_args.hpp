@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/command.hpp"
+#include "cli/arg_matches.hpp"
 #include "cli/output_format.hpp"
+#include "cli/shared_args.hpp"
+#include "cli/top_level_command.hpp"
 
 namespace fenwold::cli {
 
@@ -20,8 +22,8 @@ struct ParseExit {
   int exit_code{};  // 0 for help and version, 2 for usage errors
 };
 
-// The parsed command line: the global options, the pre-parsed `--output`
-// and the command. Paths and texts are exactly as typed.
+// The global options of the command line and the pre-parsed `--output`.
+// Paths and texts are exactly as typed.
 struct CliArgs {
   bool json = false;
   bool ndjson = false;
@@ -46,13 +48,26 @@ struct CliArgs {
   bool no_pemb_enabled = false;
   std::optional<Path> pemb_executable{};
   std::optional<OutputFormat> output{};
-  Command command{};
-
-  // Parses the process arguments (program path first, raw bytes). Help
-  // and version requests and every usage error come back as the text to
-  // print, its stream and the exit code; usage lines name the program by
-  // the file name of the program path.
-  static std::expected<CliArgs, ParseExit> parse(std::span<const std::string> arguments);
 };
+
+// The command line as matched: its global options and what the matching
+// chose below the root, for the caller to read its command from.
+struct MatchedArguments {
+  CliArgs options;
+  ArgMatches command;  // the chosen top-level command and its matches
+};
+
+// Parses the process arguments (program path first, raw bytes) against
+// the global options and `commands`. Help and version requests and every
+// usage error come back as the text to print, its stream and the exit
+// code; usage lines name the program by the file name of the program path.
+std::expected<MatchedArguments, ParseExit> match_command_line(
+    std::span<const std::string> arguments, TopLevelCommands commands);
+
+// The usage error `message` about `arguments`, as match_command_line
+// reports its own: for a command the caller could not read from the
+// matches.
+ParseExit usage_exit(std::span<const std::string> arguments, TopLevelCommands commands,
+                     std::string message);
 
 }  // namespace fenwold::cli

@@ -19,9 +19,4 @@ struct CommandTraits {
   bool owns_output_option = false;
 };
 
-// The traits of the leaf that `group` then `leaf` select by their canonical
-// words; null when they select none. For reading the arguments before the
-// tree has parsed them.
-const CommandTraits* find_command_traits(std::string_view group, std::string_view leaf);
-
 }  // namespace fenwold::cli

@@ -113,17 +113,17 @@ std::vector<const ArgumentDef*> CommandDef::positionals() const {
   return found;
 }
 
-CommandDef build_command() {
+CommandDef build_command(TopLevelCommands commands) {
   CommandDef root{.name = "fenwold", .arguments = global_options()};
-  attach_top_level_commands(root);
+  attach_top_level_commands(root, commands);
   return root;
 }
 
-RootForWords build_command_for(std::span<const std::string> words) {
+RootForWords build_command_for(TopLevelCommands commands, std::span<const std::string> words) {
   RootForWords built{CommandDef{.name = "fenwold", .arguments = global_options()}};
   const std::optional<std::string_view> word = first_command_word(built.root, words);
-  if (word && !attach_top_level_command(built.root, *word)) {
-    attach_top_level_commands(built.root);
+  if (word && !attach_top_level_command(built.root, commands, *word)) {
+    attach_top_level_commands(built.root, commands);
     built.whole = true;
   }
   return built;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/top_level_command.hpp"
 #include "cli/value_sets.hpp"
 
 namespace fenwold::cli {
@@ -67,18 +68,17 @@ struct CommandDef {
 inline constexpr std::string_view program_version = "0.1.0";
 
 // The root command `fenwold`: its arguments are the 22 global options,
-// which every command accepts before or after its words; then the twenty
-// top-level commands with their subcommands and the example texts of seven
-// groups. Built the same way on every call.
-CommandDef build_command();
+// which every command accepts before or after its words; then `commands`
+// in their order, each with its subtree. Built the same way on every call.
+CommandDef build_command(TopLevelCommands commands);
 
-// Appends the twenty top-level commands, in help order and each with its
-// subtree and examples, to `root`; nothing else of `root` changes.
-void attach_top_level_commands(CommandDef& root);
+// Appends `commands`, in their order and each with its subtree, to `root`;
+// nothing else of `root` changes.
+void attach_top_level_commands(CommandDef& root, TopLevelCommands commands);
 
-// Appends only the top-level command named `name` (not an alias), with its
-// subtree; false, and nothing appended, when no top-level command has it.
-bool attach_top_level_command(CommandDef& root, std::string_view name);
+// Appends only the command of `commands` named `name` (not an alias), with
+// its subtree; false, and nothing appended, when none has it.
+bool attach_top_level_command(CommandDef& root, TopLevelCommands commands, std::string_view name);
 
 // The root for matching `words` (the arguments after the program path):
 // its global options and only the subtree of the top-level command that
@@ -89,6 +89,6 @@ struct RootForWords {
   CommandDef root;
   bool whole = false;  // every top-level command is attached
 };
-RootForWords build_command_for(std::span<const std::string> words);
+RootForWords build_command_for(TopLevelCommands commands, std::span<const std::string> words);
 
 }  // namespace fenwold::cli

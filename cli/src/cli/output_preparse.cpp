@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "cli/command_traits.hpp"
+#include "cli/top_level_command.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 
@@ -33,8 +33,8 @@ bool is_long_option_text(const std::string& argument) {
 // Walks the arguments once, keeping what the parser is to see.
 class OutputPreparse {
  public:
-  explicit OutputPreparse(std::span<const std::string> arguments)
-      : arguments_(arguments) {}
+  OutputPreparse(std::span<const std::string> arguments, TopLevelCommands commands)
+      : arguments_(arguments), commands_(commands) {}
 
   std::expected<PreparsedArguments, std::string> run() {
     if (arguments_.empty()) {
@@ -60,7 +60,7 @@ class OutputPreparse {
 
  private:
   bool in_local_context() const {
-    return matches_local_output_context(positional_words_);
+    return matches_local_output_context(commands_, positional_words_);
   }
 
   // Handles `--output=VALUE` and `--output VALUE` at `index`; true when the
@@ -108,6 +108,7 @@ class OutputPreparse {
   }
 
   std::span<const std::string> arguments_;
+  TopLevelCommands commands_;
   PreparsedArguments result_;
   std::vector<std::string> positional_words_;
   bool next_is_value_ = false;  // the previous argument was a global value option
@@ -116,8 +117,8 @@ class OutputPreparse {
 }  // namespace
 
 std::expected<PreparsedArguments, std::string> preparse_output(
-    std::span<const std::string> arguments) {
-  return OutputPreparse(arguments).run();
+    std::span<const std::string> arguments, TopLevelCommands commands) {
+  return OutputPreparse(arguments, commands).run();
 }
 
 std::expected<OutputFormat, std::string> parse_output_format_value(std::string_view raw) {
@@ -133,11 +134,13 @@ std::expected<OutputFormat, std::string> parse_output_format_value(std::string_v
       "invalid value `{}` for `--output`; expected one of: human, json, ndjson", raw));
 }
 
-bool matches_local_output_context(std::span<const std::string> positional_words) {
+bool matches_local_output_context(TopLevelCommands commands,
+                                  std::span<const std::string> positional_words) {
   if (positional_words.size() < 2) {
     return false;
   }
-  const CommandTraits* traits = find_command_traits(positional_words[0], positional_words[1]);
+  const CommandTraits* traits =
+      find_command_traits(commands, positional_words[0], positional_words[1]);
   return traits != nullptr && traits->owns_output_option;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/output_format.hpp"
+#include "cli/top_level_command.hpp"
 
 namespace fenwold::cli {
 
@@ -18,20 +19,22 @@ struct PreparsedArguments {
 };
 
 // Takes every global `--output VALUE` and `--output=VALUE` out of
-// `arguments` (program path first), left to right. After the words
-// `sell add`, `listing new`, `local export` or `local backup` the option
-// belongs to the subcommand and is left in place; a value that follows a
+// `arguments` (program path first), left to right. After the words of a
+// leaf of `commands` that owns its `--output` (`sell add`, `listing new`,
+// `local export`, `local backup`) the option belongs to the subcommand and
+// is left in place; a value that follows a
 // global value option is never taken for `--output`. Fails with the usage
 // message of a missing or invalid value.
 std::expected<PreparsedArguments, std::string> preparse_output(
-    std::span<const std::string> arguments);
+    std::span<const std::string> arguments, TopLevelCommands commands);
 
 // "human", "json" or "ndjson", exactly.
 std::expected<OutputFormat, std::string> parse_output_format_value(std::string_view raw);
 
-// Whether the positional words seen so far begin with a command whose own
-// `--output` option names a file.
-bool matches_local_output_context(std::span<const std::string> positional_words);
+// Whether the positional words seen so far begin with a command of
+// `commands` whose own `--output` option names a file.
+bool matches_local_output_context(TopLevelCommands commands,
+                                  std::span<const std::string> positional_words);
 
 // Whether `name` (without "--") is a global option whose value is the next
 // argument.

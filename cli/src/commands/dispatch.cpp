@@ -2,14 +2,16 @@
 
 #include <variant>
 
-#include "cli/command.hpp"
-#include "output/command_output.hpp"
+#include "commands/command.hpp"
+#include "commands/command_output.hpp"
 
 namespace fenwold::commands {
 
-output::DispatchResult dispatch(const cli::Command& command, const RunContext& context) {
+DispatchResult dispatch(const Command& command, const RunContext& context) {
   return std::visit(
-      [&context]<class Args>(const Args& args) { return EntryOf<Args>::run(args, context); },
+      [&context]<class Args>(const Args& args) -> DispatchResult {
+        return EntryOf<Args>::run(args, context);
+      },
       command.value);
 }
 

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <expected>
+
 #include "commands/family_row.hpp"
-#include "output/dispatch_result.hpp"
+#include "output/runtime_error.hpp"
 
-// The parsed command is only declared here: the caller includes what it
-// builds.
-namespace fenwold::cli {
-struct Command;
-}  // namespace fenwold::cli
-
+// The parsed command and the joined output are only declared here: the
+// caller includes what it builds and reads.
 namespace fenwold::commands {
 
-// Runs the one handler of `command` with `context` and returns its result.
-output::DispatchResult dispatch(const cli::Command& command, const RunContext& context);
+struct Command;
+struct CommandOutput;
+
+// The command's output, or the error that ends it.
+using DispatchResult = std::expected<CommandOutput, output::RuntimeError>;
+
+// Runs the one handler of `command` with `context` and returns its
+// family's output as the command's.
+DispatchResult dispatch(const Command& command, const RunContext& context);
 
 }  // namespace fenwold::commands

@@ -4,7 +4,7 @@
 
 #include <variant>
 
-#include "cli/command.hpp"
+#include "commands/command.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/result/try.hpp"
 
@@ -12,7 +12,7 @@ namespace fenwold::commands {
 namespace {
 
 // The chosen entry's own refusal, for the entries that have one.
-std::expected<void, output::RuntimeError> check_entry(const cli::Command& command,
+std::expected<void, output::RuntimeError> check_entry(const Command& command,
                                                       const fenwold::config::OutputConfig& output) {
   return std::visit(
       [&output]<class Args>(const Args& args) -> std::expected<void, output::RuntimeError> {
@@ -27,7 +27,7 @@ std::expected<void, output::RuntimeError> check_entry(const cli::Command& comman
 
 }  // namespace
 
-std::expected<void, output::RuntimeError> check_gates(const cli::Command& command,
+std::expected<void, output::RuntimeError> check_gates(const Command& command,
                                                       const fenwold::config::OutputConfig& output) {
   auto entry = check_entry(command, output);
   FENWOLD_TRY(entry);

@@ -4,22 +4,20 @@
 
 #include "output/runtime_error.hpp"
 
-namespace fenwold::cli {
-struct Command;
-}  // namespace fenwold::cli
-
 namespace fenwold::config {
 struct OutputConfig;
 }  // namespace fenwold::config
 
 namespace fenwold::commands {
 
+struct Command;
+
 // Refuses output and dry-run combinations the command does not support,
 // in this order: the chosen entry's own refusal (`order submit --watch`
 // with machine output), NDJSON for a command without an item list, and
 // `--dry-run` for a command that cannot honour it yet. Every refusal is a
 // `RuntimeError::Message`.
-std::expected<void, output::RuntimeError> check_gates(const cli::Command& command,
+std::expected<void, output::RuntimeError> check_gates(const Command& command,
                                                       const fenwold::config::OutputConfig& output);
 
 }  // namespace fenwold::commands

@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "fenwold/platform/result/try.hpp"
+#include "output/alternative.hpp"
 #include "output/command_outcome.hpp"
-#include "output/command_output.hpp"
+#include "output/family_output.hpp"
 #include "output/runtime_error.hpp"
 
 namespace fenwold::commands {
@@ -18,17 +19,22 @@ concept StatedView = requires(const View& view) {
   { outcome_of(view.state) } -> std::same_as<output::CommandOutcome>;
 };
 
+// The output of one alternative, which its family's output takes as its own.
+template <class Alternative>
+using OutputOf = output::FamilyResult<output::AlternativeList<Alternative>>;
+
 // The command's result: `view` as the result's `Alternative`, with the
 // outcome of the view's state.
 template <class Alternative, StatedView View>
-output::DispatchResult output_of(View view) {
+OutputOf<Alternative> output_of(View view) {
   const output::CommandOutcome outcome = outcome_of(view.state);
-  return output::CommandOutput{Alternative{std::move(view)}, outcome};
+  return output::FamilyOutput<output::AlternativeList<Alternative>>{Alternative{std::move(view)},
+                                                                    outcome};
 }
 
 // As above for a work that may fail: its error is the command's error.
 template <class Alternative, StatedView View>
-output::DispatchResult output_of(std::expected<View, output::RuntimeError> view) {
+OutputOf<Alternative> output_of(std::expected<View, output::RuntimeError> view) {
   FENWOLD_TRY(view);
   return output_of<Alternative>(std::move(*view));
 }
@@ -36,10 +42,11 @@ output::DispatchResult output_of(std::expected<View, output::RuntimeError> view)
 // The view as the result's `Alternative` with a fixed outcome, or the
 // work's error.
 template <class Alternative, class View>
-output::DispatchResult output_of(std::expected<View, output::RuntimeError> view,
-                                 output::CommandOutcome outcome) {
+OutputOf<Alternative> output_of(std::expected<View, output::RuntimeError> view,
+                                output::CommandOutcome outcome) {
   FENWOLD_TRY(view);
-  return output::CommandOutput{Alternative{std::move(*view)}, outcome};
+  return output::FamilyOutput<output::AlternativeList<Alternative>>{Alternative{std::move(*view)},
+                                                                    outcome};
 }
 
 }  // namespace fenwold::commands

@@ -2,10 +2,9 @@
 
 #include <concepts>
 #include <string_view>
+#include <variant>
 
-#include "commands/families.hpp"
 #include "output/alternative_form.hpp"
-#include "output/command_output.hpp"
 
 // Every alternative's form, for the renderers that visit a result.
 namespace fenwold::output {
@@ -25,7 +24,10 @@ std::string_view command_name_of(const Alternative& chosen) {
   }
 }
 
-// The name of the command that produced the result ("relay ls").
-std::string_view human_command_name(const CommandOutput& output);
+// The name of the command that produced `output`'s result ("relay ls").
+template <class Output>
+std::string_view human_command_name(const Output& output) {
+  return std::visit([](const auto& chosen) { return command_name_of(chosen); }, output.result);
+}
 
 }  // namespace fenwold::output

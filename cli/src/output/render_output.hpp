@@ -1,23 +1,47 @@
 #pragma once
 
 #include <expected>
+#include <variant>
 
-#include "output/command_output.hpp"
-#include "output/runtime_error.hpp"
-#include "output/output_writer.hpp"
 #include "config/runtime_config.hpp"
+#include "fenwold/platform/result/try.hpp"
+#include "output/human_output.hpp"
+#include "output/json_output.hpp"
+#include "output/output_writer.hpp"
+#include "output/runtime_error.hpp"
 
 namespace fenwold::output {
 
-// Writes the command's result to standard output in the configured format
-// and verbosity: pretty JSON, one compact JSON line per item, or human text
-// in a single write once it is complete. JSON and NDJSON ignore verbosity.
-std::expected<void, RuntimeError> render_output(const CommandOutput& output,
-                                                const config::OutputConfig& config);
+// Writes the chosen alternative's result to `writer` in the configured
+// format and verbosity: pretty JSON, one compact JSON line per item, or
+// human text in a single write once it is complete. JSON and NDJSON ignore
+// verbosity.
+template <class Alternative>
+std::expected<void, RuntimeError> render_chosen_to(OutputWriter& writer, const Alternative& chosen,
+                                                   const config::OutputConfig& config) {
+  switch (config.format) {
+    case cli::OutputFormat::Json:
+      return render_chosen_json_to(writer, chosen);
+    case cli::OutputFormat::Ndjson:
+      return render_chosen_ndjson_to(writer, chosen);
+    case cli::OutputFormat::Human:
+      break;
+  }
+  auto text = chosen_human_text(chosen, config.verbosity);
+  FENWOLD_TRY(text);
+  if (auto written = writer.write_pieces(text->pieces()); !written) {
+    return std::unexpected(RuntimeError::wrap(RuntimeError::Kind::Io, written.error().message()));
+  }
+  return {};
+}
 
-// The same into any writer.
-std::expected<void, RuntimeError> render_output_to(OutputWriter& writer,
-                                                   const CommandOutput& output,
-                                                   const config::OutputConfig& config);
+// As render_chosen_to, for `output`'s result.
+template <class Output>
+std::expected<void, RuntimeError> render_output_to(OutputWriter& writer, const Output& output,
+                                                   const config::OutputConfig& config) {
+  return std::visit(
+      [&](const auto& chosen) { return render_chosen_to(writer, chosen, config); },
+      output.result);
+}
 
 }  // namespace fenwold::output

@@ -18,7 +18,7 @@ struct AccountFamily {
   static const cli::table::FamilyRows<AccountArgs> rows;
   // The views of create, import, select, clear-default and remove are
   // wrapped with the success outcome.
-  static output::DispatchResult run(const AccountArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const AccountArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::account

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "commands/account/account_human.hpp"
-#include "commands/net/net_status_human.hpp"
 
 namespace fenwold::commands::account {
 namespace {
@@ -115,17 +114,6 @@ Rendered AlternativeForm<commands::account::AccountRemove>::render(
 std::vector<FieldRow> AlternativeForm<commands::account::AccountRemove>::details(
     const commands::account::AccountRemoveView& view) {
   return commands::account::source_and_remaining(view.source, view.remaining_account_count);
-}
-
-Rendered AlternativeForm<commands::net::NetStatus>::render(
-    OutputBuffer& buffer, const commands::net::NetStatusView& view) {
-  return commands::net::render_net_status(buffer, view);
-}
-
-// The source line of the text becomes the Source row.
-std::vector<FieldRow> AlternativeForm<commands::net::NetStatus>::details(
-    const commands::net::NetStatusView&) {
-  return {};
 }
 
 }  // namespace fenwold::output

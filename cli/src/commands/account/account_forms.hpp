@@ -7,13 +7,11 @@
 
 #include "commands/account/account_results.hpp"
 #include "commands/account/account_views.hpp"
-#include "commands/net/net_results.hpp"
-#include "commands/net/net_status_view.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How the account alternatives and `net status` are rendered.
+// How the account alternatives are rendered.
 
 namespace fenwold::output {
 
@@ -74,13 +72,6 @@ struct AlternativeForm<commands::account::AccountRemove> {
   static Rendered render(OutputBuffer& buffer, const commands::account::AccountRemoveView& view);
   static std::vector<FieldRow> details(const commands::account::AccountRemoveView& view);
   static std::optional<std::string> quiet_line(const commands::account::AccountRemoveView& view);
-};
-
-template <>
-struct AlternativeForm<commands::net::NetStatus> {
-  static constexpr std::string_view command_name = "net status";
-  static Rendered render(OutputBuffer& buffer, const commands::net::NetStatusView& view);
-  static std::vector<FieldRow> details(const commands::net::NetStatusView& view);
 };
 
 }  // namespace fenwold::output

@@ -11,7 +11,7 @@
 namespace fenwold::commands::account {
 namespace {
 
-using Result = std::expected<output::CommandOutput, output::RuntimeError>;
+using Result = AccountResult;
 using Command = AccountCommand;
 
 constexpr output::CommandOutcome success = output::CommandOutcome::Success;
@@ -45,7 +45,7 @@ struct AccountDispatch {
 
 }  // namespace
 
-output::DispatchResult AccountFamily::run(const AccountArgs& args, const RunContext& context) {
+AccountResult AccountFamily::run(const AccountArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const fenwold::config::Environment& environment = context.environment;
   return std::visit(AccountDispatch{config, environment}, args.command.value);

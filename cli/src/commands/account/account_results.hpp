@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/account/account_views.hpp"
 
 namespace fenwold::commands::account {
@@ -17,5 +17,7 @@ using AccountRemove = output::Alternative<struct AccountRemoveTag, AccountRemove
 using AccountResults =
     output::AlternativeList<AccountCreate, AccountImport, AccountView, AccountList, AccountSelect,
                             AccountClearDefault, AccountRemove>;
+using AccountOutput = output::FamilyOutput<AccountResults>;
+using AccountResult = output::FamilyResult<AccountResults>;
 
 }  // namespace fenwold::commands::account

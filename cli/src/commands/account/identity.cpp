@@ -60,7 +60,7 @@ std::expected<AccountImportView, output::RuntimeError> import(
   };
 }
 
-std::expected<output::CommandOutput, output::RuntimeError> show(
+AccountResult show(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
@@ -84,10 +84,10 @@ std::expected<output::CommandOutput, output::RuntimeError> show(
     view.actions = follow_up_account_actions(snapshot->accounts.size());
   }
   const output::CommandOutcome outcome = outcome_of(view.state);
-  return output::CommandOutput{AccountView{std::move(view)}, outcome};
+  return AccountOutput{AccountView{std::move(view)}, outcome};
 }
 
-std::expected<output::CommandOutput, output::RuntimeError> list(
+AccountResult list(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
@@ -105,7 +105,7 @@ std::expected<output::CommandOutput, output::RuntimeError> list(
   if (view.accounts.empty()) {
     view.actions = follow_up_account_actions(0);
   }
-  return output::CommandOutput{AccountList{std::move(view)}, output::CommandOutcome::Success};
+  return AccountOutput{AccountList{std::move(view)}, output::CommandOutcome::Success};
 }
 
 std::expected<AccountUseView, output::RuntimeError> use_account(

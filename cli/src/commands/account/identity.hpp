@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "commands/account/account_views.hpp"
-#include "output/command_output.hpp"
+#include "commands/account/account_results.hpp"
 #include "output/runtime_error.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
@@ -25,10 +25,10 @@ std::expected<AccountImportView, output::RuntimeError> import(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path, bool make_default);
 // `account view`: success when an account resolved, else unconfigured.
-std::expected<output::CommandOutput, output::RuntimeError> show(
+AccountResult show(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // `account list`: success, also for an empty store.
-std::expected<output::CommandOutput, output::RuntimeError> list(
+AccountResult list(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // `account select SELECTOR`.
 std::expected<AccountUseView, output::RuntimeError> use_account(

@@ -16,7 +16,7 @@ struct ConfigFamily {
   using Results = ConfigResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<ConfigArgs> rows;
-  static output::DispatchResult run(const ConfigArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const ConfigArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::config

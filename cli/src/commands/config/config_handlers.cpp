@@ -6,11 +6,11 @@
 #include "config/environment.hpp"
 #include "config/logging_state.hpp"
 #include "config/runtime_config.hpp"
-#include "output/command_output.hpp"
+#include "commands/config/config_results.hpp"
 
 namespace fenwold::commands::config {
 
-output::DispatchResult ConfigFamily::run(const ConfigArgs& args, const RunContext& context) {
+ConfigResult ConfigFamily::run(const ConfigArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const fenwold::config::LoggingState& logging = context.logging;
   const fenwold::config::Environment& environment = context.environment;
@@ -18,8 +18,8 @@ output::DispatchResult ConfigFamily::run(const ConfigArgs& args, const RunContex
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::LoggingState& logging;
     const fenwold::config::Environment& environment;
-    output::DispatchResult operator()(const ConfigCommand::Show&) const {
-      return output::CommandOutput{ConfigShow{show(config, logging, environment)},
+    ConfigResult operator()(const ConfigCommand::Show&) const {
+      return ConfigOutput{ConfigShow{show(config, logging, environment)},
                                    output::CommandOutcome::Success};
     }
   };

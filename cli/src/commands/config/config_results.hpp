@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/config/config_views.hpp"
 
 namespace fenwold::commands::config {
@@ -8,5 +8,7 @@ namespace fenwold::commands::config {
 using ConfigShow = output::Alternative<struct ConfigShowTag, ConfigShowView>;
 
 using ConfigResults = output::AlternativeList<ConfigShow>;
+using ConfigOutput = output::FamilyOutput<ConfigResults>;
+using ConfigResult = output::FamilyResult<ConfigResults>;
 
 }  // namespace fenwold::commands::config

@@ -14,7 +14,7 @@
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/result/try.hpp"
-#include "output/command_output.hpp"
+#include "commands/doctor/doctor_results.hpp"
 #include "services/provider/capability_providers.hpp"
 
 namespace fenwold::commands::doctor {
@@ -229,7 +229,7 @@ std::string report_source(const fenwold::config::RuntimeConfig& config) {
 
 }  // namespace
 
-output::DispatchResult DoctorFamily::run(const DoctorArgs&, const RunContext& context) {
+DoctorResult DoctorFamily::run(const DoctorArgs&, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const std::optional<std::filesystem::path>& log_file = context.logging.current_log_file;
   const fenwold::config::Environment& environment = context.environment;
@@ -270,7 +270,7 @@ output::DispatchResult DoctorFamily::run(const DoctorArgs&, const RunContext& co
   }
   view.ok = worst == CheckLevel::ok;
   view.state = status_of(worst);
-  return output::CommandOutput{Doctor{std::move(view)}, outcome_of(worst)};
+  return DoctorOutput{Doctor{std::move(view)}, outcome_of(worst)};
 }
 
 }  // namespace fenwold::commands::doctor

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "commands/doctor/doctor_command.hpp"
+#include "commands/doctor/doctor_forms.hpp"
 #include "commands/doctor/doctor_results.hpp"
 #include "commands/family_row.hpp"
 
@@ -17,7 +18,7 @@ struct DoctorFamily {
   static const cli::table::FamilyRows<DoctorArgs> rows;
   // One check per concern in a fixed order; the worst level gives the
   // state and the outcome. Only an account-store failure is an error.
-  static output::DispatchResult run(const DoctorArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const DoctorArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::doctor

@@ -16,7 +16,7 @@ struct FarmFamily {
   using Results = FarmResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<FarmArgs> rows;
-  static output::DispatchResult run(const FarmArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const FarmArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::farm

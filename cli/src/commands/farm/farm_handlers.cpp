@@ -11,30 +11,30 @@ namespace {
 
 // "unconfigured" gives the unconfigured outcome (exit 3), every other
 // state success.
-output::DispatchResult run_get(const fenwold::config::RuntimeConfig& config,
+FarmResult run_get(const fenwold::config::RuntimeConfig& config,
                                const FarmScopedArgs& args) {
   return output_of<FarmShow>(get(config, args.scope));
 }
 
-output::DispatchResult run_set(const fenwold::config::RuntimeConfig& config,
+FarmResult run_set(const fenwold::config::RuntimeConfig& config,
                                const fenwold::config::Environment& environment,
                                const FarmSetArgs& args) {
   return output_of<FarmSet>(set(config, environment, args));
 }
 
-output::DispatchResult run_init(const fenwold::config::RuntimeConfig& config,
+FarmResult run_init(const fenwold::config::RuntimeConfig& config,
                                 const fenwold::config::Environment& environment,
                                 const FarmInitArgs& args) {
   return output_of<FarmSetup>(init(config, environment, args));
 }
 
-output::DispatchResult run_setup(const fenwold::config::RuntimeConfig& config,
+FarmResult run_setup(const fenwold::config::RuntimeConfig& config,
                                  const fenwold::config::Environment& environment,
                                  const FarmSetupArgs& args) {
   return output_of<FarmSetup>(setup(config, environment, args));
 }
 
-output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config,
+FarmResult run_status(const fenwold::config::RuntimeConfig& config,
                                   const fenwold::config::Environment& environment,
                                   const FarmScopedArgs& args) {
   return output_of<FarmCheck>(status(config, environment, args.scope));
@@ -42,7 +42,7 @@ output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config,
 
 // "error" gives the error outcome, "partial" and "unavailable" the
 // unavailable one, "unconfigured" the unconfigured one, others success.
-output::DispatchResult run_publish(const fenwold::config::RuntimeConfig& config,
+FarmResult run_publish(const fenwold::config::RuntimeConfig& config,
                                    const fenwold::config::Environment& environment,
                                    const FarmPublishArgs& args) {
   return output_of<FarmPublish>(publish(config, environment, args));
@@ -50,28 +50,28 @@ output::DispatchResult run_publish(const fenwold::config::RuntimeConfig& config,
 
 }  // namespace
 
-output::DispatchResult FarmFamily::run(const FarmArgs& args, const RunContext& context) {
+FarmResult FarmFamily::run(const FarmArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::Environment& environment;
-    output::DispatchResult operator()(const FarmCommand::Init& command) const {
+    FarmResult operator()(const FarmCommand::Init& command) const {
       return run_init(config, environment, command.args);
     }
-    output::DispatchResult operator()(const FarmCommand::Set& command) const {
+    FarmResult operator()(const FarmCommand::Set& command) const {
       return run_set(config, environment, command.args);
     }
-    output::DispatchResult operator()(const FarmCommand::Publish& command) const {
+    FarmResult operator()(const FarmCommand::Publish& command) const {
       return run_publish(config, environment, command.args);
     }
-    output::DispatchResult operator()(const FarmCommand::Setup& command) const {
+    FarmResult operator()(const FarmCommand::Setup& command) const {
       return run_setup(config, environment, command.args);
     }
-    output::DispatchResult operator()(const FarmCommand::Check& command) const {
+    FarmResult operator()(const FarmCommand::Check& command) const {
       return run_status(config, environment, command.args);
     }
-    output::DispatchResult operator()(const FarmCommand::Show& command) const {
+    FarmResult operator()(const FarmCommand::Show& command) const {
       return run_get(config, command.args);
     }
   };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/farm/farm_publish_views.hpp"
 #include "commands/farm/farm_views.hpp"
 
@@ -14,5 +14,7 @@ using FarmCheck = output::Alternative<struct FarmCheckTag, FarmStatusView>;
 using FarmPublish = output::Alternative<struct FarmPublishTag, FarmPublishView>;
 
 using FarmResults = output::AlternativeList<FarmShow, FarmSet, FarmSetup, FarmCheck, FarmPublish>;
+using FarmOutput = output::FamilyOutput<FarmResults>;
+using FarmResult = output::FamilyResult<FarmResults>;
 
 }  // namespace fenwold::commands::farm

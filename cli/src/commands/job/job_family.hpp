@@ -16,7 +16,7 @@ struct JobFamily {
   using Results = JobResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<JobArgs> rows;
-  static output::DispatchResult run(const JobArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const JobArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::job

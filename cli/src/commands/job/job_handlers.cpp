@@ -2,19 +2,19 @@
 
 #include "commands/job/job_work.hpp"
 #include "config/runtime_config.hpp"
-#include "output/command_output.hpp"
+#include "commands/job/job_results.hpp"
 
 namespace fenwold::commands::job {
 
-output::DispatchResult JobFamily::run(const JobArgs& args, const RunContext& context) {
+JobResult JobFamily::run(const JobArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
-    output::DispatchResult operator()(const JobCommand::List&) const { return list(config); }
-    output::DispatchResult operator()(const JobCommand::Get& command) const {
+    JobResult operator()(const JobCommand::List&) const { return list(config); }
+    JobResult operator()(const JobCommand::Get& command) const {
       return get(config, command.args.key);
     }
-    output::DispatchResult operator()(const JobCommand::Watch& command) const {
+    JobResult operator()(const JobCommand::Watch& command) const {
       return watch(config, command.args);
     }
   };

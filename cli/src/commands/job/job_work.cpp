@@ -37,7 +37,7 @@ JobWatchFrameView frame_of(const services::daemon::JobDetailView& job, std::uint
 
 }  // namespace
 
-output::DispatchResult get(const fenwold::config::RuntimeConfig& config, const std::string& key) {
+JobResult get(const fenwold::config::RuntimeConfig& config, const std::string& key) {
   JobGetView view{.source = std::string(bridge_source), .rpc_url = config.rpc.url, .lookup = key};
   auto found = services::daemon::bridge_job(config, key);
   if (!found) {
@@ -53,7 +53,7 @@ output::DispatchResult get(const fenwold::config::RuntimeConfig& config, const s
   return output_of<JobGet>(std::move(view));
 }
 
-output::DispatchResult list(const fenwold::config::RuntimeConfig& config) {
+JobResult list(const fenwold::config::RuntimeConfig& config) {
   JobListView view{.source = std::string(bridge_source), .rpc_url = config.rpc.url};
   auto jobs = services::daemon::bridge_job_list(config);
   if (!jobs) {
@@ -66,7 +66,7 @@ output::DispatchResult list(const fenwold::config::RuntimeConfig& config) {
   return output_of<JobList>(std::move(view));
 }
 
-output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
+JobResult watch(const fenwold::config::RuntimeConfig& config,
                              const JobWatchArgs& args) {
   if (args.frames == std::size_t{0}) {
     return std::unexpected(

@@ -2,7 +2,7 @@
 
 #include "commands/job/job_command.hpp"
 #include "config/runtime_config.hpp"
-#include "output/dispatch_result.hpp"
+#include "commands/job/job_results.hpp"
 
 // The `job` commands: read-only views of the daemon's bridge jobs. Each
 // outcome follows the view's state ("unconfigured" 3, "unavailable" 4,
@@ -10,15 +10,15 @@
 namespace fenwold::commands::job {
 
 // One "bridge.job.status" call for `key`.
-output::DispatchResult get(const fenwold::config::RuntimeConfig& config, const std::string& key);
+JobResult get(const fenwold::config::RuntimeConfig& config, const std::string& key);
 
 // One "bridge.job.list" call.
-output::DispatchResult list(const fenwold::config::RuntimeConfig& config);
+JobResult list(const fenwold::config::RuntimeConfig& config);
 
 // Polls "bridge.job.status" until the job is terminal, `frames` polls were
 // made or a poll fails, sleeping `interval_ms` between polls. `--frames 0`
 // is a usage error, before any call.
-output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
+JobResult watch(const fenwold::config::RuntimeConfig& config,
                              const JobWatchArgs& args);
 
 }  // namespace fenwold::commands::job

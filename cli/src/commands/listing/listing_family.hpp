@@ -17,7 +17,7 @@ struct ListingFamily {
   using Results = ListingResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<ListingArgs> rows;
-  static output::DispatchResult run(const ListingArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const ListingArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::listing

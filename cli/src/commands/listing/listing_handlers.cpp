@@ -11,7 +11,7 @@ namespace fenwold::commands::listing {
 
 namespace {
 
-output::DispatchResult mutation(const fenwold::config::RuntimeConfig& config,
+ListingResult mutation(const fenwold::config::RuntimeConfig& config,
                                 const fenwold::config::Environment& environment,
                                 const cli::ListingMutationArgs& args, ListingOperation operation) {
   return output_of<ListingMutation>(mutate(config, environment, args, operation));
@@ -19,21 +19,21 @@ output::DispatchResult mutation(const fenwold::config::RuntimeConfig& config,
 
 // `listing get`: the replica lookup as it is; unconfigured (exit 3)
 // without a replica.
-output::DispatchResult run_get(const fenwold::config::RuntimeConfig& config,
+ListingResult run_get(const fenwold::config::RuntimeConfig& config,
                                const fenwold::config::Environment& environment,
                                const cli::RecordKeyArgs& args) {
   return output_of<ListingGet>(get(config, environment.clock(), args.key));
 }
 
 // `listing new`: always a success once the draft is written.
-output::DispatchResult run_new_draft(const fenwold::config::RuntimeConfig& config,
+ListingResult run_new_draft(const fenwold::config::RuntimeConfig& config,
                                      const fenwold::config::Environment& environment,
                                      const ListingNewArgs& args) {
   return output_of<ListingNew>(new_draft(config, environment, args));
 }
 
 // `listing validate`: a success whether the draft is valid or not.
-output::DispatchResult run_validate(const fenwold::config::RuntimeConfig& config,
+ListingResult run_validate(const fenwold::config::RuntimeConfig& config,
                                     const fenwold::config::Environment& environment,
                                     const cli::ListingFileArgs& args) {
   return output_of<ListingValidate>(validate(config, environment, args.file));
@@ -41,19 +41,19 @@ output::DispatchResult run_validate(const fenwold::config::RuntimeConfig& config
 
 // `listing publish`, `listing update`, `listing archive`: the outcome of
 // the view's state.
-output::DispatchResult publish(const fenwold::config::RuntimeConfig& config,
+ListingResult publish(const fenwold::config::RuntimeConfig& config,
                                const fenwold::config::Environment& environment,
                                const cli::ListingMutationArgs& args) {
   return mutation(config, environment, args, ListingOperation::Publish);
 }
 
-output::DispatchResult update(const fenwold::config::RuntimeConfig& config,
+ListingResult update(const fenwold::config::RuntimeConfig& config,
                               const fenwold::config::Environment& environment,
                               const cli::ListingMutationArgs& args) {
   return mutation(config, environment, args, ListingOperation::Update);
 }
 
-output::DispatchResult archive(const fenwold::config::RuntimeConfig& config,
+ListingResult archive(const fenwold::config::RuntimeConfig& config,
                                const fenwold::config::Environment& environment,
                                const cli::ListingMutationArgs& args) {
   return mutation(config, environment, args, ListingOperation::Archive);
@@ -61,12 +61,12 @@ output::DispatchResult archive(const fenwold::config::RuntimeConfig& config,
 
 }  // namespace
 
-output::DispatchResult ListingFamily::run(const ListingArgs& args, const RunContext& context) {
+ListingResult ListingFamily::run(const ListingArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const fenwold::config::Environment& environment = context.environment;
   using Listing = ListingCommand;
   return std::visit(
-      [&](const auto& chosen) -> output::DispatchResult {
+      [&](const auto& chosen) -> ListingResult {
         using Chosen = std::decay_t<decltype(chosen)>;
         if constexpr (std::is_same_v<Chosen, Listing::New>) {
           return run_new_draft(config, environment, chosen.args);

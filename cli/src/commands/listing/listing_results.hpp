@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/listing/listing_get_views.hpp"
 #include "commands/listing/listing_views.hpp"
 
@@ -13,5 +13,7 @@ using ListingMutation = output::Alternative<struct ListingMutationTag, ListingMu
 
 using ListingResults =
     output::AlternativeList<ListingGet, ListingNew, ListingValidate, ListingMutation>;
+using ListingOutput = output::FamilyOutput<ListingResults>;
+using ListingResult = output::FamilyResult<ListingResults>;
 
 }  // namespace fenwold::commands::listing

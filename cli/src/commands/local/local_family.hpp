@@ -16,7 +16,7 @@ struct LocalFamily {
   using Results = LocalResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<LocalArgs> rows;
-  static output::DispatchResult run(const LocalArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const LocalArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::local

@@ -7,40 +7,40 @@ namespace fenwold::commands::local {
 namespace {
 
 // `local init`: success always.
-output::DispatchResult run_init(const fenwold::config::RuntimeConfig& config) {
+LocalResult run_init(const fenwold::config::RuntimeConfig& config) {
   return output_of<LocalInit>(init(config));
 }
 
 // `local status`, `local backup`, `local export`: unconfigured (exit 3)
 // without a replica file, success otherwise.
-output::DispatchResult run_status(const fenwold::config::RuntimeConfig& config) {
+LocalResult run_status(const fenwold::config::RuntimeConfig& config) {
   return output_of<LocalStatus>(status(config));
 }
 
-output::DispatchResult run_backup(const fenwold::config::RuntimeConfig& config,
+LocalResult run_backup(const fenwold::config::RuntimeConfig& config,
                                   const LocalBackupArgs& args) {
   return output_of<LocalBackup>(backup(config, args.output));
 }
 
-output::DispatchResult run_export_manifest(const fenwold::config::RuntimeConfig& config,
+LocalResult run_export_manifest(const fenwold::config::RuntimeConfig& config,
                                            const LocalExportArgs& args) {
   return output_of<LocalExport>(export_manifest(config, args.format, args.output));
 }
 
 }  // namespace
 
-output::DispatchResult LocalFamily::run(const LocalArgs& args, const RunContext& context) {
+LocalResult LocalFamily::run(const LocalArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
-    output::DispatchResult operator()(const LocalCommand::Init&) const { return run_init(config); }
-    output::DispatchResult operator()(const LocalCommand::Status&) const {
+    LocalResult operator()(const LocalCommand::Init&) const { return run_init(config); }
+    LocalResult operator()(const LocalCommand::Status&) const {
       return run_status(config);
     }
-    output::DispatchResult operator()(const LocalCommand::Export& command) const {
+    LocalResult operator()(const LocalCommand::Export& command) const {
       return run_export_manifest(config, command.args);
     }
-    output::DispatchResult operator()(const LocalCommand::Backup& command) const {
+    LocalResult operator()(const LocalCommand::Backup& command) const {
       return run_backup(config, command.args);
     }
   };

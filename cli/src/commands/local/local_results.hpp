@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/local/local_views.hpp"
 
 namespace fenwold::commands::local {
@@ -11,5 +11,7 @@ using LocalInit = output::Alternative<struct LocalInitTag, LocalInitView>;
 using LocalStatus = output::Alternative<struct LocalStatusTag, LocalStatusView>;
 
 using LocalResults = output::AlternativeList<LocalBackup, LocalExport, LocalInit, LocalStatus>;
+using LocalOutput = output::FamilyOutput<LocalResults>;
+using LocalResult = output::FamilyResult<LocalResults>;
 
 }  // namespace fenwold::commands::local

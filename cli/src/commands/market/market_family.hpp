@@ -4,6 +4,7 @@
 
 #include "commands/family_row.hpp"
 #include "commands/market/find_forms.hpp"
+#include "commands/market/market_forms.hpp"
 #include "commands/market/market_command.hpp"
 #include "commands/market/market_results.hpp"
 
@@ -16,7 +17,7 @@ struct FindFamily {
   using Results = FindCommandResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<cli::FindArgs> rows;
-  static output::DispatchResult run(const cli::FindArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const cli::FindArgs& args, const RunContext& context);
 };
 
 struct MarketFamily {
@@ -25,7 +26,7 @@ struct MarketFamily {
   using Results = MarketResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<MarketArgs> rows;
-  static output::DispatchResult run(const MarketArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const MarketArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::market

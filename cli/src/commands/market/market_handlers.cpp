@@ -66,7 +66,7 @@ void replace_actions(commands::sync::SyncActionView& view) {
 // The market's result: the view with the market's own next steps, its
 // outcome read off the replica's state, or the work's error.
 template <class Alternative, class View>
-output::DispatchResult market_output(std::expected<View, output::RuntimeError> view) {
+MarketResult market_output(std::expected<View, output::RuntimeError> view) {
   if (view) {
     replace_actions(*view);
   }
@@ -75,51 +75,51 @@ output::DispatchResult market_output(std::expected<View, output::RuntimeError> v
 
 // `market view`: the replica lookup of `listing get` with the market's
 // next steps.
-output::DispatchResult view(const fenwold::config::RuntimeConfig& config,
-                            const fenwold::config::Environment& environment,
-                            const cli::RecordKeyArgs& args) {
+MarketResult view(const fenwold::config::RuntimeConfig& config,
+                  const fenwold::config::Environment& environment,
+                  const cli::RecordKeyArgs& args) {
   return market_output<MarketView>(commands::listing::get(config, environment.clock(), args.key));
 }
 
 }  // namespace
 
-output::DispatchResult find(const fenwold::config::RuntimeConfig& config,
-                            const fenwold::config::Environment& environment,
-                            const cli::FindArgs& args) {
+FindCommandResult find(const fenwold::config::RuntimeConfig& config,
+                       const fenwold::config::Environment& environment,
+                       const cli::FindArgs& args) {
   return output_of<Find>(search(config, environment.clock(), args));
 }
 
-output::DispatchResult FindFamily::run(const cli::FindArgs& args, const RunContext& context) {
+FindCommandResult FindFamily::run(const cli::FindArgs& args, const RunContext& context) {
   return find(context.config, context.environment, args);
 }
 
-output::DispatchResult run_search(const fenwold::config::RuntimeConfig& config,
-                                  const fenwold::config::Environment& environment,
-                                  const cli::FindArgs& args) {
+MarketResult run_search(const fenwold::config::RuntimeConfig& config,
+                        const fenwold::config::Environment& environment,
+                        const cli::FindArgs& args) {
   return market_output<MarketSearch>(search(config, environment.clock(), args));
 }
 
-output::DispatchResult update(const fenwold::config::RuntimeConfig& config,
-                              const fenwold::config::Environment& environment) {
+MarketResult update(const fenwold::config::RuntimeConfig& config,
+                    const fenwold::config::Environment& environment) {
   return market_output<MarketUpdate>(
       commands::sync::narrowed_action(config, environment.clock(), "pull",
                                       "relay ingest is not wired into `fenwold sync pull` yet"));
 }
 
-output::DispatchResult MarketFamily::run(const MarketArgs& args, const RunContext& context) {
+MarketResult MarketFamily::run(const MarketArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::Environment& environment;
 
-    output::DispatchResult operator()(const MarketCommand::Update&) const {
+    MarketResult operator()(const MarketCommand::Update&) const {
       return update(config, environment);
     }
-    output::DispatchResult operator()(const MarketCommand::Search& search) const {
+    MarketResult operator()(const MarketCommand::Search& search) const {
       return run_search(config, environment, search.args);
     }
-    output::DispatchResult operator()(const MarketCommand::View& chosen) const {
+    MarketResult operator()(const MarketCommand::View& chosen) const {
       return view(config, environment, chosen.args);
     }
   };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/listing/listing_get_views.hpp"
 #include "commands/market/find_views.hpp"
 #include "commands/sync/sync_views.hpp"
@@ -15,6 +15,10 @@ using MarketUpdate = output::Alternative<struct MarketUpdateTag, commands::sync:
 using MarketView = output::Alternative<struct MarketViewTag, commands::listing::ListingGetView>;
 
 using FindCommandResults = output::AlternativeList<Find>;
+using FindCommandOutput = output::FamilyOutput<FindCommandResults>;
+using FindCommandResult = output::FamilyResult<FindCommandResults>;
 using MarketResults = output::AlternativeList<MarketSearch, MarketUpdate, MarketView>;
+using MarketOutput = output::FamilyOutput<MarketResults>;
+using MarketResult = output::FamilyResult<MarketResults>;
 
 }  // namespace fenwold::commands::market

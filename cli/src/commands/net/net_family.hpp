@@ -4,6 +4,7 @@
 
 #include "commands/family_row.hpp"
 #include "commands/net/net_command.hpp"
+#include "commands/net/net_forms.hpp"
 #include "commands/net/net_results.hpp"
 
 // The `net` family's row of the command spine.
@@ -15,7 +16,7 @@ struct NetFamily {
   using Results = NetResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<NetArgs> rows;
-  static output::DispatchResult run(const NetArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const NetArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::net

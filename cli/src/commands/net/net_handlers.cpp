@@ -8,13 +8,13 @@
 
 namespace fenwold::commands::net {
 
-output::DispatchResult NetFamily::run(const NetArgs& args, const RunContext& context) {
+NetResult NetFamily::run(const NetArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::Environment& environment;
-    output::DispatchResult operator()(const NetCommand::Status&) const {
+    NetResult operator()(const NetCommand::Status&) const {
       return status(config, environment);
     }
   };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/net/net_status_view.hpp"
 
 namespace fenwold::commands::net {
@@ -8,5 +8,7 @@ namespace fenwold::commands::net {
 using NetStatus = output::Alternative<struct NetStatusTag, NetStatusView>;
 
 using NetResults = output::AlternativeList<NetStatus>;
+using NetOutput = output::FamilyOutput<NetResults>;
+using NetResult = output::FamilyResult<NetResults>;
 
 }  // namespace fenwold::commands::net

@@ -10,7 +10,7 @@
 
 namespace fenwold::commands::net {
 
-std::expected<output::CommandOutput, output::RuntimeError> status(
+NetResult status(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto resolution = commands::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
@@ -31,7 +31,7 @@ std::expected<output::CommandOutput, output::RuntimeError> status(
       .actions = commands::relay::relay_actions(relays.urls.size()),
   };
   const output::CommandOutcome outcome = outcome_of(view.state);
-  return output::CommandOutput{NetStatus{std::move(view)}, outcome};
+  return NetOutput{NetStatus{std::move(view)}, outcome};
 }
 
 }  // namespace fenwold::commands::net

@@ -2,7 +2,7 @@
 
 #include <expected>
 
-#include "output/command_output.hpp"
+#include "commands/net/net_results.hpp"
 #include "output/runtime_error.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
@@ -12,7 +12,7 @@ namespace fenwold::commands::net {
 // `net status`: the relay posture from the configuration and the acting
 // account; no relay is contacted. Unconfigured without relays, else
 // success; an unresolved account shows only in the resolution.
-std::expected<output::CommandOutput, output::RuntimeError> status(
+NetResult status(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::net

@@ -22,7 +22,7 @@ struct OrderFamily {
   using Results = OrderResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<OrderArgs> rows;
-  static output::DispatchResult run(const OrderArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const OrderArgs& args, const RunContext& context);
   // `order submit --watch` follows the job on the terminal: human output
   // only.
   static std::expected<void, output::RuntimeError> check_output(

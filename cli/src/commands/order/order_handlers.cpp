@@ -23,7 +23,7 @@ using output::CommandOutcome;
 
 // The shared result, with the suggested commands under their current names.
 template <class Alternative, class View>
-output::DispatchResult order_output(std::expected<View, output::RuntimeError> view) {
+OrderResult order_output(std::expected<View, output::RuntimeError> view) {
   if (view) {
     rewrite_order_actions(view->actions);
   }
@@ -65,33 +65,33 @@ bool should_watch(const OrderSubmitArgs& args, const OrderSubmitView& view) {
   return args.watch && left_a_job(view.state) && view.job && view.job->job_id != "not_submitted";
 }
 
-output::DispatchResult create(const fenwold::config::RuntimeConfig& config,
+OrderResult create(const fenwold::config::RuntimeConfig& config,
                               const fenwold::config::Environment& environment,
                               const OrderNewArgs& args) {
   return order_output<OrderCreate>(scaffold(config, environment, args));
 }
 
-output::DispatchResult run_get(const fenwold::config::RuntimeConfig& config,
+OrderResult run_get(const fenwold::config::RuntimeConfig& config,
                                const std::string& key) {
   return order_output<OrderView>(
       std::expected<OrderGetView, output::RuntimeError>(get(config, key)));
 }
 
-output::DispatchResult run_list(const fenwold::config::RuntimeConfig& config) {
+OrderResult run_list(const fenwold::config::RuntimeConfig& config) {
   return order_output<OrderList>(list(config));
 }
 
-output::DispatchResult run_history(const fenwold::config::RuntimeConfig& config) {
+OrderResult run_history(const fenwold::config::RuntimeConfig& config) {
   return order_output<OrderHistory>(history(config));
 }
 
-output::DispatchResult run_cancel(const fenwold::config::RuntimeConfig& config,
+OrderResult run_cancel(const fenwold::config::RuntimeConfig& config,
                                   const std::string& key) {
   return order_output<OrderCancel>(
       std::expected<OrderCancelView, output::RuntimeError>(cancel(config, key)));
 }
 
-output::DispatchResult run_watch(const fenwold::config::RuntimeConfig& config,
+OrderResult run_watch(const fenwold::config::RuntimeConfig& config,
                                  const platform::clock::Clock& clock, const OrderWatchArgs& args) {
   return order_output<OrderWatch>(watch(config, clock, args));
 }
@@ -99,7 +99,7 @@ output::DispatchResult run_watch(const fenwold::config::RuntimeConfig& config,
 // With `--watch` and human output an accepted, deduplicated or already
 // submitted order is followed until its job ends, polling the endpoint
 // that took the order.
-output::DispatchResult run_submit(const fenwold::config::RuntimeConfig& config,
+OrderResult run_submit(const fenwold::config::RuntimeConfig& config,
                                   const platform::clock::Clock& clock,
                                   const OrderSubmitArgs& args) {
   auto submitted = submit(config, clock, args);
@@ -117,36 +117,36 @@ output::DispatchResult run_submit(const fenwold::config::RuntimeConfig& config,
   if (outcome == output::CommandOutcome::Success) {
     outcome = outcome_of(watched->state);
   }
-  return output::CommandOutput{OrderSubmitWatch{OrderSubmitWatchView{
+  return OrderOutput{OrderSubmitWatch{OrderSubmitWatchView{
                                    .submit = std::move(*submitted), .watch = std::move(*watched)}},
                                outcome};
 }
 
 }  // namespace
 
-output::DispatchResult OrderFamily::run(const OrderArgs& args, const RunContext& context) {
+OrderResult OrderFamily::run(const OrderArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::Environment& environment;
-    output::DispatchResult operator()(const OrderCommand::Create& command) const {
+    OrderResult operator()(const OrderCommand::Create& command) const {
       return create(config, environment, command.args);
     }
-    output::DispatchResult operator()(const OrderCommand::View& command) const {
+    OrderResult operator()(const OrderCommand::View& command) const {
       return run_get(config, command.args.key);
     }
-    output::DispatchResult operator()(const OrderCommand::List&) const { return run_list(config); }
-    output::DispatchResult operator()(const OrderCommand::Submit& command) const {
+    OrderResult operator()(const OrderCommand::List&) const { return run_list(config); }
+    OrderResult operator()(const OrderCommand::Submit& command) const {
       return run_submit(config, environment.clock(), command.args);
     }
-    output::DispatchResult operator()(const OrderCommand::Watch& command) const {
+    OrderResult operator()(const OrderCommand::Watch& command) const {
       return run_watch(config, environment.clock(), command.args);
     }
-    output::DispatchResult operator()(const OrderCommand::Cancel& command) const {
+    OrderResult operator()(const OrderCommand::Cancel& command) const {
       return run_cancel(config, command.args.key);
     }
-    output::DispatchResult operator()(const OrderCommand::History&) const {
+    OrderResult operator()(const OrderCommand::History&) const {
       return run_history(config);
     }
   };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/order/order_views.hpp"
 
 namespace fenwold::commands::order {
@@ -17,5 +17,7 @@ using OrderWatch = output::Alternative<struct OrderWatchTag, OrderWatchView>;
 using OrderResults =
     output::AlternativeList<OrderCancel, OrderView, OrderHistory, OrderList, OrderCreate,
                             OrderSubmit, OrderSubmitWatch, OrderWatch>;
+using OrderOutput = output::FamilyOutput<OrderResults>;
+using OrderResult = output::FamilyResult<OrderResults>;
 
 }  // namespace fenwold::commands::order

@@ -16,7 +16,7 @@ struct RelayFamily {
   using Results = RelayResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<RelayArgs> rows;
-  static output::DispatchResult run(const RelayArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const RelayArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::relay

@@ -7,11 +7,11 @@
 
 namespace fenwold::commands::relay {
 
-output::DispatchResult RelayFamily::run(const RelayArgs& args, const RunContext& context) {
+RelayResult RelayFamily::run(const RelayArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
-    output::DispatchResult operator()(const RelayCommand::List&) const { return list(config); }
+    RelayResult operator()(const RelayCommand::List&) const { return list(config); }
   };
   return std::visit(Subcommand{config}, args.command.value);
 }

@@ -4,7 +4,7 @@
 
 namespace fenwold::commands::relay {
 
-output::CommandOutput list(const fenwold::config::RuntimeConfig& config) {
+RelayOutput list(const fenwold::config::RuntimeConfig& config) {
   const fenwold::config::RelayConfig& relays = config.relay;
   const bool configured = !relays.urls.empty();
   RelayListView view{
@@ -23,7 +23,7 @@ output::CommandOutput list(const fenwold::config::RuntimeConfig& config) {
     view.relays.push_back({.url = url, .read = true, .write = true});
   }
   const output::CommandOutcome outcome = outcome_of(view.state);
-  return output::CommandOutput{RelayList{std::move(view)}, outcome};
+  return RelayOutput{RelayList{std::move(view)}, outcome};
 }
 
 }  // namespace fenwold::commands::relay

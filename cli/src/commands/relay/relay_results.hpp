@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/relay/relay_views.hpp"
 
 namespace fenwold::commands::relay {
@@ -8,5 +8,7 @@ namespace fenwold::commands::relay {
 using RelayList = output::Alternative<struct RelayListTag, RelayListView>;
 
 using RelayResults = output::AlternativeList<RelayList>;
+using RelayOutput = output::FamilyOutput<RelayResults>;
+using RelayResult = output::FamilyResult<RelayResults>;
 
 }  // namespace fenwold::commands::relay

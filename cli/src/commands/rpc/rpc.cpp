@@ -67,7 +67,7 @@ RpcStatusView status_view(const services::daemon::BridgeStatusRemote& remote) {
 
 }  // namespace
 
-output::CommandOutput status(const fenwold::config::RuntimeConfig& config) {
+RpcOutput status(const fenwold::config::RuntimeConfig& config) {
   auto remote = services::daemon::bridge_status(services::daemon::configured_target(config));
   RpcStatusView view;
   if (remote) {
@@ -85,7 +85,7 @@ output::CommandOutput status(const fenwold::config::RuntimeConfig& config) {
   return {RpcStatus{std::move(view)}, outcome};
 }
 
-output::CommandOutput sessions(const fenwold::config::RuntimeConfig& config) {
+RpcOutput sessions(const fenwold::config::RuntimeConfig& config) {
   auto listed =
       services::daemon::nip46_sessions_with_target(services::daemon::configured_target(config));
   RpcSessionsView view{.source = std::string(rpc_source),

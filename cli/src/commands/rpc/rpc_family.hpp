@@ -16,7 +16,7 @@ struct RpcFamily {
   using Results = RpcResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<RpcArgs> rows;
-  static output::DispatchResult run(const RpcArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const RpcArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::rpc

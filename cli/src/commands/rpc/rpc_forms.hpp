@@ -3,13 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/doctor/doctor_results.hpp"
 #include "commands/rpc/rpc_results.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How `rpc status`, `rpc sessions` and `doctor` are rendered.
+// How `rpc status` and `rpc sessions` are rendered.
 
 namespace fenwold::output {
 
@@ -29,13 +28,6 @@ struct AlternativeForm<commands::rpc::RpcSessions> {
       const commands::rpc::RpcSessionsView& view) {
     return view.sessions;
   }
-};
-
-template <>
-struct AlternativeForm<commands::doctor::Doctor> {
-  static constexpr std::string_view command_name = "doctor";
-  static Rendered render(OutputBuffer& buffer, const commands::doctor::DoctorView& view);
-  static std::vector<FieldRow> details(const commands::doctor::DoctorView&) { return {}; }
 };
 
 }  // namespace fenwold::output

@@ -7,12 +7,12 @@
 
 namespace fenwold::commands::rpc {
 
-output::DispatchResult RpcFamily::run(const RpcArgs& args, const RunContext& context) {
+RpcResult RpcFamily::run(const RpcArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
-    output::DispatchResult operator()(const RpcCommand::Status&) const { return status(config); }
-    output::DispatchResult operator()(const RpcCommand::Sessions&) const {
+    RpcResult operator()(const RpcCommand::Status&) const { return status(config); }
+    RpcResult operator()(const RpcCommand::Sessions&) const {
       return sessions(config);
     }
   };

@@ -16,7 +16,7 @@ struct RuntimeFamily {
   using Results = RuntimeResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<RuntimeArgs> rows;
-  static output::DispatchResult run(const RuntimeArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const RuntimeArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::runtime

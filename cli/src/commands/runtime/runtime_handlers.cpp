@@ -11,7 +11,7 @@
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/result/try.hpp"
-#include "output/command_output.hpp"
+#include "commands/runtime/runtime_results.hpp"
 
 // The `runtime` commands. Each outcome follows the management layer's
 // report code: 0 success, 1 unconfigured (exit 3), 2 unsupported (exit 5).
@@ -30,12 +30,12 @@ std::optional<std::string_view> instance_of(const RuntimeTargetArgs& args) {
 }
 
 template <class Alternative, class Report, class ToView>
-output::DispatchResult output_of(Report report, ToView to_view) {
+RuntimeResult output_of(Report report, ToView to_view) {
   const output::CommandOutcome outcome = report_outcome(report.code);
-  return output::CommandOutput{Alternative{to_view(std::move(report))}, outcome};
+  return RuntimeOutput{Alternative{to_view(std::move(report))}, outcome};
 }
 
-output::DispatchResult lifecycle(const fenwold::config::RuntimeConfig& config,
+RuntimeResult lifecycle(const fenwold::config::RuntimeConfig& config,
                                  const fenwold::config::Environment& environment,
                                  const RuntimeTargetArgs& args, ManagedRuntimeAction action) {
   auto report =
@@ -62,38 +62,38 @@ std::expected<LoadedTarget, output::RuntimeError> load_target(
   return LoadedTarget{std::move(*context), std::move(*target)};
 }
 
-output::DispatchResult install(const fenwold::config::RuntimeConfig& config,
+RuntimeResult install(const fenwold::config::RuntimeConfig& config,
                                const fenwold::config::Environment& environment,
                                const RuntimeTargetArgs& args) {
   return lifecycle(config, environment, args, ManagedRuntimeAction::Install);
 }
 
-output::DispatchResult uninstall(const fenwold::config::RuntimeConfig& config,
+RuntimeResult uninstall(const fenwold::config::RuntimeConfig& config,
                                  const fenwold::config::Environment& environment,
                                  const RuntimeTargetArgs& args) {
   return lifecycle(config, environment, args, ManagedRuntimeAction::Uninstall);
 }
 
-output::DispatchResult start(const fenwold::config::RuntimeConfig& config,
+RuntimeResult start(const fenwold::config::RuntimeConfig& config,
                              const fenwold::config::Environment& environment,
                              const RuntimeTargetArgs& args) {
   return lifecycle(config, environment, args, ManagedRuntimeAction::Start);
 }
 
-output::DispatchResult stop(const fenwold::config::RuntimeConfig& config,
+RuntimeResult stop(const fenwold::config::RuntimeConfig& config,
                             const fenwold::config::Environment& environment,
                             const RuntimeTargetArgs& args) {
   return lifecycle(config, environment, args, ManagedRuntimeAction::Stop);
 }
 
-output::DispatchResult restart(const fenwold::config::RuntimeConfig& config,
+RuntimeResult restart(const fenwold::config::RuntimeConfig& config,
                                const fenwold::config::Environment& environment,
                                const RuntimeTargetArgs& args) {
   return lifecycle(config, environment, args, ManagedRuntimeAction::Restart);
 }
 
 // Read-only inspections: nothing is started or written.
-output::DispatchResult status(const fenwold::config::RuntimeConfig& config,
+RuntimeResult status(const fenwold::config::RuntimeConfig& config,
                               const RuntimeTargetArgs& args) {
   auto loaded = load_target(config, args);
   FENWOLD_TRY(loaded);
@@ -102,14 +102,14 @@ output::DispatchResult status(const fenwold::config::RuntimeConfig& config,
       status_view);
 }
 
-output::DispatchResult logs(const fenwold::config::RuntimeConfig& config,
+RuntimeResult logs(const fenwold::config::RuntimeConfig& config,
                             const RuntimeTargetArgs& args) {
   auto loaded = load_target(config, args);
   FENWOLD_TRY(loaded);
   return output_of<RuntimeLogs>(managed::inspect_runtime_logs(loaded->target), logs_view);
 }
 
-output::DispatchResult config_show(const fenwold::config::RuntimeConfig& config,
+RuntimeResult config_show(const fenwold::config::RuntimeConfig& config,
                                    const RuntimeTargetArgs& args) {
   auto loaded = load_target(config, args);
   FENWOLD_TRY(loaded);
@@ -117,7 +117,7 @@ output::DispatchResult config_show(const fenwold::config::RuntimeConfig& config,
 }
 
 // Changes one key of the managed daemon's settings file.
-output::DispatchResult config_set(const fenwold::config::RuntimeConfig& config,
+RuntimeResult config_set(const fenwold::config::RuntimeConfig& config,
                                   const RuntimeConfigSetArgs& args) {
   const RuntimeConfigMutationRequest request{
       .runtime = args.runtime, .instance = args.instance, .key = args.key, .value = args.value};
@@ -128,34 +128,34 @@ output::DispatchResult config_set(const fenwold::config::RuntimeConfig& config,
 
 }  // namespace
 
-output::DispatchResult RuntimeFamily::run(const RuntimeArgs& args, const RunContext& context) {
+RuntimeResult RuntimeFamily::run(const RuntimeArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::Environment& environment;
-    output::DispatchResult operator()(const RuntimeCommand::Install& command) const {
+    RuntimeResult operator()(const RuntimeCommand::Install& command) const {
       return install(config, environment, command.args);
     }
-    output::DispatchResult operator()(const RuntimeCommand::Uninstall& command) const {
+    RuntimeResult operator()(const RuntimeCommand::Uninstall& command) const {
       return uninstall(config, environment, command.args);
     }
-    output::DispatchResult operator()(const RuntimeCommand::Status& command) const {
+    RuntimeResult operator()(const RuntimeCommand::Status& command) const {
       return status(config, command.args);
     }
-    output::DispatchResult operator()(const RuntimeCommand::Start& command) const {
+    RuntimeResult operator()(const RuntimeCommand::Start& command) const {
       return start(config, environment, command.args);
     }
-    output::DispatchResult operator()(const RuntimeCommand::Stop& command) const {
+    RuntimeResult operator()(const RuntimeCommand::Stop& command) const {
       return stop(config, environment, command.args);
     }
-    output::DispatchResult operator()(const RuntimeCommand::Restart& command) const {
+    RuntimeResult operator()(const RuntimeCommand::Restart& command) const {
       return restart(config, environment, command.args);
     }
-    output::DispatchResult operator()(const RuntimeCommand::Logs& command) const {
+    RuntimeResult operator()(const RuntimeCommand::Logs& command) const {
       return logs(config, command.args);
     }
-    output::DispatchResult operator()(const RuntimeCommand::Config& command) const {
+    RuntimeResult operator()(const RuntimeCommand::Config& command) const {
       if (const auto* set = std::get_if<RuntimeConfigArgs::Set>(&command.args.value)) {
         return config_set(config, set->args);
       }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/runtime/runtime_views.hpp"
 
 namespace fenwold::commands::runtime {
@@ -13,5 +13,7 @@ using RuntimeConfigShow =
 
 using RuntimeResults =
     output::AlternativeList<RuntimeAction, RuntimeStatus, RuntimeLogs, RuntimeConfigShow>;
+using RuntimeOutput = output::FamilyOutput<RuntimeResults>;
+using RuntimeResult = output::FamilyResult<RuntimeResults>;
 
 }  // namespace fenwold::commands::runtime

@@ -18,7 +18,7 @@ struct SellFamily {
   static const cli::table::FamilyRows<SellArgs> rows;
   // `sell check` always succeeds, the publishing commands take their
   // outcome from the state, the others succeed unless they fail.
-  static output::DispatchResult run(const SellArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const SellArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::sell

@@ -14,7 +14,7 @@ namespace {
 using commands::listing::ListingOperation;
 using Sell = SellCommand;
 
-output::DispatchResult mutation(const fenwold::config::RuntimeConfig& config,
+SellResult mutation(const fenwold::config::RuntimeConfig& config,
                                 const fenwold::config::Environment& environment,
                                 const cli::ListingMutationArgs& args,
                                 commands::listing::ListingOperation operation,
@@ -28,30 +28,30 @@ struct SellDispatch {
   const fenwold::config::RuntimeConfig& config;
   const fenwold::config::Environment& environment;
 
-  output::DispatchResult operator()(const Sell::Add& chosen) const {
+  SellResult operator()(const Sell::Add& chosen) const {
     return output_of<SellAdd>(sell_add(config, environment, chosen.args));
   }
-  output::DispatchResult operator()(const Sell::Show& chosen) const {
+  SellResult operator()(const Sell::Show& chosen) const {
     return output_of<SellShow>(sell_show(chosen.args.file));
   }
-  output::DispatchResult operator()(const Sell::Check& chosen) const {
+  SellResult operator()(const Sell::Check& chosen) const {
     return output_of<SellCheck>(sell_check(config, environment, chosen.args.file));
   }
-  output::DispatchResult operator()(const Sell::Reprice& chosen) const {
+  SellResult operator()(const Sell::Reprice& chosen) const {
     return output_of<SellDraftMutation>(sell_reprice(config, chosen.args));
   }
-  output::DispatchResult operator()(const Sell::Restock& chosen) const {
+  SellResult operator()(const Sell::Restock& chosen) const {
     return output_of<SellDraftMutation>(sell_restock(config, chosen.args));
   }
-  output::DispatchResult operator()(const Sell::Publish& chosen) const {
+  SellResult operator()(const Sell::Publish& chosen) const {
     return mutation(config, environment, chosen.args, commands::listing::ListingOperation::Publish,
                     "publish");
   }
-  output::DispatchResult operator()(const Sell::Update& chosen) const {
+  SellResult operator()(const Sell::Update& chosen) const {
     return mutation(config, environment, chosen.args, commands::listing::ListingOperation::Update,
                     "update");
   }
-  output::DispatchResult operator()(const Sell::Pause& chosen) const {
+  SellResult operator()(const Sell::Pause& chosen) const {
     return mutation(config, environment, chosen.args, commands::listing::ListingOperation::Archive,
                     "pause");
   }
@@ -59,7 +59,7 @@ struct SellDispatch {
 
 }  // namespace
 
-output::DispatchResult SellFamily::run(const SellArgs& args, const RunContext& context) {
+SellResult SellFamily::run(const SellArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const fenwold::config::Environment& environment = context.environment;
   return std::visit(SellDispatch{config, environment}, args.command.value);

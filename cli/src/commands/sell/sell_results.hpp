@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/sell/sell_views.hpp"
 
 namespace fenwold::commands::sell {
@@ -13,5 +13,7 @@ using SellMutation = output::Alternative<struct SellMutationTag, SellMutationVie
 
 using SellResults =
     output::AlternativeList<SellAdd, SellShow, SellCheck, SellDraftMutation, SellMutation>;
+using SellOutput = output::FamilyOutput<SellResults>;
+using SellResult = output::FamilyResult<SellResults>;
 
 }  // namespace fenwold::commands::sell

@@ -16,7 +16,7 @@ struct SignerFamily {
   using Results = SignerResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<SignerArgs> rows;
-  static output::DispatchResult run(const SignerArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const SignerArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::signer

@@ -1,7 +1,6 @@
 #include "commands/signer/signer_forms.hpp"
 
 #include "commands/signer/signer_status_human.hpp"
-#include "commands/sirl/sirl_status_human.hpp"
 
 namespace fenwold::output {
 
@@ -12,16 +11,6 @@ Rendered AlternativeForm<commands::signer::SignerStatus>::render(
 
 std::vector<FieldRow> AlternativeForm<commands::signer::SignerStatus>::details(
     const commands::signer::SignerStatusView&) {
-  return {};
-}
-
-Rendered AlternativeForm<commands::sirl::SirlStatus>::render(
-    OutputBuffer& buffer, const commands::sirl::SirlStatusView& view) {
-  return commands::sirl::render_sirl_status(buffer, view, true);
-}
-
-std::vector<FieldRow> AlternativeForm<commands::sirl::SirlStatus>::details(
-    const commands::sirl::SirlStatusView&) {
   return {};
 }
 

@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "commands/signer/signer_results.hpp"
-#include "commands/sirl/sirl_results.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How `signer status` and `sirl status` are rendered.
+// How `signer status` is rendered.
 
 namespace fenwold::output {
 
@@ -18,13 +17,6 @@ struct AlternativeForm<commands::signer::SignerStatus> {
   static constexpr std::string_view command_name = "signer status";
   static Rendered render(OutputBuffer& buffer, const commands::signer::SignerStatusView& view);
   static std::vector<FieldRow> details(const commands::signer::SignerStatusView& view);
-};
-
-template <>
-struct AlternativeForm<commands::sirl::SirlStatus> {
-  static constexpr std::string_view command_name = "sirl status";
-  static Rendered render(OutputBuffer& buffer, const commands::sirl::SirlStatusView& view);
-  static std::vector<FieldRow> details(const commands::sirl::SirlStatusView& view);
 };
 
 }  // namespace fenwold::output

@@ -9,13 +9,13 @@
 
 namespace fenwold::commands::signer {
 
-output::DispatchResult SignerFamily::run(const SignerArgs& args, const RunContext& context) {
+SignerResult SignerFamily::run(const SignerArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const fenwold::config::Environment& environment;
-    output::DispatchResult operator()(const SignerCommand::Status&) const {
+    SignerResult operator()(const SignerCommand::Status&) const {
       return output_of<SignerStatus>(resolve_signer_status(config, environment));
     }
   };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/signer/signer_status_view.hpp"
 
 namespace fenwold::commands::signer {
@@ -8,5 +8,7 @@ namespace fenwold::commands::signer {
 using SignerStatus = output::Alternative<struct SignerStatusTag, SignerStatusView>;
 
 using SignerResults = output::AlternativeList<SignerStatus>;
+using SignerOutput = output::FamilyOutput<SignerResults>;
+using SignerResult = output::FamilyResult<SignerResults>;
 
 }  // namespace fenwold::commands::signer

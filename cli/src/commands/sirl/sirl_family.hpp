@@ -4,6 +4,7 @@
 
 #include "commands/family_row.hpp"
 #include "commands/sirl/sirl_command.hpp"
+#include "commands/sirl/sirl_forms.hpp"
 #include "commands/sirl/sirl_results.hpp"
 
 // The `sirl` family's row of the command spine.
@@ -15,7 +16,7 @@ struct SirlFamily {
   using Results = SirlResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<SirlArgs> rows;
-  static output::DispatchResult run(const SirlArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const SirlArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::sirl

@@ -8,11 +8,11 @@
 
 namespace fenwold::commands::sirl {
 
-output::DispatchResult SirlFamily::run(const SirlArgs& args, const RunContext& context) {
+SirlResult SirlFamily::run(const SirlArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
-    output::DispatchResult operator()(const SirlCommand::Status&) const {
+    SirlResult operator()(const SirlCommand::Status&) const {
       return output_of<SirlStatus>(resolve_status(config.sirl_executable));
     }
   };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/sirl/sirl_views.hpp"
 
 namespace fenwold::commands::sirl {
@@ -8,5 +8,7 @@ namespace fenwold::commands::sirl {
 using SirlStatus = output::Alternative<struct SirlStatusTag, SirlStatusView>;
 
 using SirlResults = output::AlternativeList<SirlStatus>;
+using SirlOutput = output::FamilyOutput<SirlResults>;
+using SirlResult = output::FamilyResult<SirlResults>;
 
 }  // namespace fenwold::commands::sirl

@@ -16,7 +16,7 @@ struct SyncFamily {
   using Results = SyncResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<SyncArgs> rows;
-  static output::DispatchResult run(const SyncArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const SyncArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::sync

@@ -3,14 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/market/market_results.hpp"
 #include "commands/sync/sync_results.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
-// How `sync status`, `sync pull`, `sync push`, `sync watch` and `market
-// update` are rendered.
+// How `sync status`, `sync pull`, `sync push` and `sync watch` are
+// rendered.
 namespace fenwold::output {
 
 template <>
@@ -33,13 +32,6 @@ struct AlternativeForm<commands::sync::SyncPush> {
   static Rendered render(OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
     return AlternativeForm<commands::sync::SyncPull>::render(buffer, view);
   }
-  static std::vector<FieldRow> details(const commands::sync::SyncActionView&) { return {}; }
-};
-
-template <>
-struct AlternativeForm<commands::market::MarketUpdate> {
-  static constexpr std::string_view command_name = "market update";
-  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncActionView& view);
   static std::vector<FieldRow> details(const commands::sync::SyncActionView&) { return {}; }
 };
 

@@ -16,18 +16,18 @@ namespace {
 
 // Each view's outcome follows its state: unconfigured (exit 3),
 // unavailable (exit 4), else success. Freshness is seen at the clock's time.
-output::DispatchResult status(const fenwold::config::RuntimeConfig& config,
+SyncResult status(const fenwold::config::RuntimeConfig& config,
                               const platform::clock::Clock& clock) {
   return output_of<SyncStatus>(inspect_sync(config, clock));
 }
 
-output::DispatchResult pull(const fenwold::config::RuntimeConfig& config,
+SyncResult pull(const fenwold::config::RuntimeConfig& config,
                             const platform::clock::Clock& clock) {
   return output_of<SyncPull>(narrowed_action(
       config, clock, "pull", "relay ingest is not wired into `fenwold sync pull` yet"));
 }
 
-output::DispatchResult push(const fenwold::config::RuntimeConfig& config,
+SyncResult push(const fenwold::config::RuntimeConfig& config,
                             const platform::clock::Clock& clock) {
   return output_of<SyncPush>(narrowed_action(
       config, clock, "push", "relay publish is not wired into `fenwold sync push` yet"));
@@ -36,7 +36,7 @@ output::DispatchResult push(const fenwold::config::RuntimeConfig& config,
 // `frames` snapshots `interval_ms` apart (no pause after the last), each
 // stamped with the clock's time; a failing snapshot fails the whole watch.
 // `--frames 0` is a usage error.
-output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
+SyncResult watch(const fenwold::config::RuntimeConfig& config,
                              const platform::clock::Clock& clock, const SyncWatchArgs& args) {
   if (args.frames == 0) {
     return std::unexpected(
@@ -61,22 +61,22 @@ output::DispatchResult watch(const fenwold::config::RuntimeConfig& config,
 
 }  // namespace
 
-output::DispatchResult SyncFamily::run(const SyncArgs& args, const RunContext& context) {
+SyncResult SyncFamily::run(const SyncArgs& args, const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const fenwold::config::Environment& environment = context.environment;
   struct Subcommand {
     const fenwold::config::RuntimeConfig& config;
     const platform::clock::Clock& clock;
-    output::DispatchResult operator()(const SyncCommand::Status&) const {
+    SyncResult operator()(const SyncCommand::Status&) const {
       return status(config, clock);
     }
-    output::DispatchResult operator()(const SyncCommand::Pull&) const {
+    SyncResult operator()(const SyncCommand::Pull&) const {
       return pull(config, clock);
     }
-    output::DispatchResult operator()(const SyncCommand::Push&) const {
+    SyncResult operator()(const SyncCommand::Push&) const {
       return push(config, clock);
     }
-    output::DispatchResult operator()(const SyncCommand::Watch& command) const {
+    SyncResult operator()(const SyncCommand::Watch& command) const {
       return watch(config, clock, command.args);
     }
   };

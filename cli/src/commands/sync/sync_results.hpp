@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/alternative.hpp"
+#include "output/family_output.hpp"
 #include "commands/sync/sync_views.hpp"
 
 namespace fenwold::commands::sync {
@@ -11,5 +11,7 @@ using SyncStatus = output::Alternative<struct SyncStatusTag, SyncStatusView>;
 using SyncWatch = output::Alternative<struct SyncWatchTag, SyncWatchView>;
 
 using SyncResults = output::AlternativeList<SyncPull, SyncPush, SyncStatus, SyncWatch>;
+using SyncOutput = output::FamilyOutput<SyncResults>;
+using SyncResult = output::FamilyResult<SyncResults>;
 
 }  // namespace fenwold::commands::sync

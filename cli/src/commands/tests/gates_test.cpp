@@ -67,7 +67,7 @@ TEST(Gates, RefuseOnlyTheCombinationsACommandCannotServe) {
       {{"account", "list"}, ndjson_dry_run, std::nullopt},
   };
   for (const GateCase& c : cases) {
-    const cli::CliArgs args = cli::testing::parsed(c.words);
+    const CommandLine args = cli::testing::parsed(c.words);
     const auto checked = check_gates(args.command, c.output);
     if (!c.refusal) {
       EXPECT_TRUE(checked.has_value()) << args.command.display_name();
@@ -86,7 +86,7 @@ TEST(Gates, LetEveryItemListCommandWriteNdjson) {
       {"relay", "list"},   {"rpc", "sessions"}, {"sync", "watch", "--frames", "1"},
   };
   for (const auto& words : list_commands) {
-    const cli::CliArgs args = cli::testing::parsed(words);
+    const CommandLine args = cli::testing::parsed(words);
     EXPECT_TRUE(check_gates(args.command, ndjson).has_value()) << args.command.display_name();
   }
 }

@@ -18,7 +18,7 @@ struct SetupFamily {
   using Results = SetupResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<SetupArgs> rows;
-  static output::DispatchResult run(const SetupArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const SetupArgs& args, const RunContext& context);
 };
 
 struct StatusFamily {
@@ -27,7 +27,7 @@ struct StatusFamily {
   using Results = StatusResults;
   static cli::CommandDef tree();
   static const cli::table::FamilyRows<StatusArgs> rows;
-  static output::DispatchResult run(const StatusArgs& args, const RunContext& context);
+  static output::FamilyResult<Results> run(const StatusArgs& args, const RunContext& context);
 };
 
 }  // namespace fenwold::commands::workflow

@@ -6,11 +6,11 @@
 
 namespace fenwold::commands::workflow {
 
-output::DispatchResult SetupFamily::run(const SetupArgs& args, const RunContext& context) {
+SetupResult SetupFamily::run(const SetupArgs& args, const RunContext& context) {
   return output_of<Setup>(setup(context.config, context.environment, args.role));
 }
 
-output::DispatchResult StatusFamily::run(const StatusArgs&, const RunContext& context) {
+StatusResult StatusFamily::run(const StatusArgs&, const RunContext& context) {
   return output_of<Status>(status(context.config, context.environment));
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/farm/farm_forms.hpp"
 #include "output/human_output.hpp"
 
 namespace fenwold::output {
@@ -9,8 +10,9 @@ namespace {
 
 using commands::farm::FarmPublishComponentView;
 
-std::string human(CommandResult result, config::Verbosity verbosity = config::Verbosity::Normal) {
-  const auto text = human_output(CommandOutput{std::move(result)}, verbosity);
+std::string human(const commands::farm::FarmOutput& output,
+                  config::Verbosity verbosity = config::Verbosity::Normal) {
+  const auto text = human_output(output, verbosity);
   EXPECT_TRUE(text.has_value()) << text.error().message();
   return text.value_or("");
 }

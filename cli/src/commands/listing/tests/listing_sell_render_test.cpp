@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "output/command_output.hpp"
+#include "commands/listing/listing_forms.hpp"
+#include "commands/sell/sell_forms.hpp"
+#include "output/family_output.hpp"
 #include "output/human_output.hpp"
 
 namespace fenwold::output {
@@ -10,7 +12,8 @@ namespace {
 
 template <class Alternative>
 std::string human(typename Alternative::view_type view) {
-  const CommandOutput output{Alternative{std::move(view)}, CommandOutcome::Success};
+  const FamilyOutput<AlternativeList<Alternative>> output{Alternative{std::move(view)},
+                                                         CommandOutcome::Success};
   return human_output(output, config::Verbosity::Normal).value();
 }
 

@@ -10,6 +10,7 @@
 
 #include "commands/market/find_forms.hpp"
 #include "commands/market/find_results_writer.hpp"
+#include "commands/market/market_forms.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/text/control_escape.hpp"
 #include "output/json_output.hpp"
@@ -126,18 +127,18 @@ FindView ready_view(const std::vector<FindResultView>& results, bool rewritten) 
 }
 
 // The view with its results streamed as a search in `config` writes them.
-CommandOutput streamed(const std::vector<FindResultView>& results, bool rewritten,
-                       const OutputConfig& config) {
+commands::market::MarketOutput streamed(const std::vector<FindResultView>& results,
+                                        bool rewritten, const OutputConfig& config) {
   FindView view = ready_view(results, rewritten);
   commands::market::FindResultsWriter writer(config);
   for (const FindResultView& result : results) {
     writer.add(result);
   }
   view.results = writer.take().value();
-  return CommandOutput{commands::market::MarketSearch{std::move(view)}};
+  return commands::market::MarketOutput{commands::market::MarketSearch{std::move(view)}};
 }
 
-std::string rendered(const CommandOutput& output, const OutputConfig& config) {
+std::string rendered(const commands::market::MarketOutput& output, const OutputConfig& config) {
   TextWriter writer;
   EXPECT_TRUE(render_output_to(writer, output, config));
   return writer.text();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -17,8 +18,9 @@
 #include "commands/market/market_handlers.hpp"
 #include "fake_environment.hpp"
 #include "fenwold/platform/json/writer.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold_replica_db/testing/replica_fixture.hpp"
-#include "output/command_output.hpp"
+#include "commands/market/market_results.hpp"
 
 namespace fenwold::commands::market {
 namespace {
@@ -247,30 +249,45 @@ TEST_F(MarketSearchTest, AFileThatIsNoReplicaIsAnErrorNotAnUnreadyView) {
   auto view = search_replica({"eggs"});
   ASSERT_FALSE(view.has_value());
   EXPECT_EQ(view.error().kind(), output::RuntimeError::Kind::ReplicaSql);
-  const output::DispatchResult searched =
+  const MarketResult searched =
       run_search(config_, environment_, cli::FindArgs{{"eggs"}});
   ASSERT_FALSE(searched.has_value());
   EXPECT_EQ(searched.error().kind(), output::RuntimeError::Kind::ReplicaSql);
 }
 
-// The search view of `find` or `market search`.
-const FindView* search_view(const output::CommandOutput& output) {
-  if (const auto* chosen = std::get_if<MarketSearch>(&output.result)) {
-    return &chosen->view;
-  }
-  if (const auto* chosen = std::get_if<Find>(&output.result)) {
-    return &chosen->view;
-  }
-  return nullptr;
+// What `find` or `market search` answered: its search view, when it chose
+// one, and its outcome.
+struct Searched {
+  std::optional<FindView> view;
+  CommandOutcome outcome;
+};
+
+using SearchHandler = std::expected<Searched, output::RuntimeError> (*)(
+    const RuntimeConfig&, const fenwold::config::Environment&, const cli::FindArgs&);
+
+template <auto handler>
+std::expected<Searched, output::RuntimeError> searched(
+    const RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const cli::FindArgs& args) {
+  auto output = handler(config, environment, args);
+  FENWOLD_TRY(output);
+  auto view = std::visit(
+      []<class Alternative>(const Alternative& chosen) -> std::optional<FindView> {
+        if constexpr (std::is_same_v<typename Alternative::view_type, FindView>) {
+          return chosen.view;
+        } else {
+          return std::nullopt;
+        }
+      },
+      output->result);
+  return Searched{std::move(view), output->outcome};
 }
 
 // The next steps each command puts on its search, and its outcome.
 TEST_F(MarketSearchTest, NextStepsNameTheFirstResultOrASearchThatWorks) {
-  using Handler = output::DispatchResult (*)(
-      const RuntimeConfig&, const fenwold::config::Environment&, const cli::FindArgs&);
   struct Case {
     std::string_view name;
-    Handler handler;
+    SearchHandler handler;
     bool replica;
     bool synced;
     Words words;
@@ -280,43 +297,43 @@ TEST_F(MarketSearchTest, NextStepsNameTheFirstResultOrASearchThatWorks) {
   const Case cases[] = {
       // The first result in title order, not the first row stored.
       {"market search ready",
-       &run_search,
+       &searched<run_search>,
        true,
        false,
        {"eggs"},
        {"fenwold market view key-2", "fenwold order create --listing key-2"},
        CommandOutcome::Success},
       {"market search empty",
-       &run_search,
+       &searched<run_search>,
        true,
        false,
        {"turnips"},
        {"fenwold market update", "fenwold market search eggs"},
        CommandOutcome::Success},
       {"market search empty synced",
-       &run_search,
+       &searched<run_search>,
        true,
        true,
        {"turnips"},
        {"fenwold market update", "fenwold market search eggs"},
        CommandOutcome::Success},
       {"market search unconfigured",
-       &run_search,
+       &searched<run_search>,
        false,
        false,
        {"eggs"},
        {"fenwold local init"},
        CommandOutcome::Unconfigured},
-      {"find ready", &find, true, false, {"eggs"}, {}, CommandOutcome::Success},
+      {"find ready", &searched<find>, true, false, {"eggs"}, {}, CommandOutcome::Success},
       {"find empty",
-       &find,
+       &searched<find>,
        true,
        false,
        {"turnips"},
        {"fenwold sync status"},
        CommandOutcome::Success},
       {"find unconfigured",
-       &find,
+       &searched<find>,
        false,
        false,
        {"eggs"},
@@ -328,9 +345,9 @@ TEST_F(MarketSearchTest, NextStepsNameTheFirstResultOrASearchThatWorks) {
   for (const Case& c : cases) {
     config_.local.replica_db_path = c.replica ? path() : path().parent_path() / "missing.sqlite";
     if (c.synced) record_event();
-    const output::DispatchResult output = c.handler(config_, environment_, cli::FindArgs{c.words});
+    const auto output = c.handler(config_, environment_, cli::FindArgs{c.words});
     ASSERT_TRUE(output.has_value()) << c.name << ": " << output.error().message();
-    const FindView* view = search_view(*output);
+    const FindView* view = output->view ? &*output->view : nullptr;
     ASSERT_NE(view, nullptr) << c.name;
     EXPECT_EQ(view->actions, c.actions) << c.name;
     EXPECT_EQ(output->outcome, c.outcome) << c.name;
@@ -341,7 +358,7 @@ TEST_F(MarketSearchTest, NextStepsNameTheFirstResultOrASearchThatWorks) {
 // Refreshing needs the replica first, then a relay to refresh from.
 TEST_F(MarketSearchTest, MarketUpdateWithRelaysButNoReplicaAsksOnlyForTheReplica) {
   config_.local.replica_db_path = path().parent_path() / "missing.sqlite";
-  const output::DispatchResult output = update(config_, environment_);
+  const MarketResult output = update(config_, environment_);
   ASSERT_TRUE(output.has_value()) << output.error().message();
   EXPECT_EQ(std::get<MarketUpdate>(output->result).view.actions,
             std::vector<std::string>{"fenwold local init"});

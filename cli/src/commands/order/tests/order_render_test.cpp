@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "output/command_output.hpp"
+#include "commands/order/order_forms.hpp"
+#include "output/family_output.hpp"
 #include "output/human_output.hpp"
 
 namespace fenwold::output {
@@ -17,7 +18,8 @@ constexpr std::string_view workflow_label =
 template <class Alternative>
 std::string human(typename Alternative::view_type view,
                   config::Verbosity verbosity = config::Verbosity::Normal) {
-  const CommandOutput output{Alternative{std::move(view)}, CommandOutcome::Success};
+  const FamilyOutput<AlternativeList<Alternative>> output{Alternative{std::move(view)},
+                                                         CommandOutcome::Success};
   return human_output(output, verbosity).value();
 }
 

@@ -12,7 +12,7 @@ using fenwold::config::RelayConfigSource;
 using output::CommandOutcome;
 using relay::RelayEntryView;
 
-relay::RelayListView listed(const output::CommandOutput& output) {
+relay::RelayListView listed(const relay::RelayOutput& output) {
   return std::get<relay::RelayList>(output.result).view;
 }
 
@@ -20,7 +20,7 @@ TEST(RelayList, ListsEveryConfiguredRelayAsReadableAndWritable) {
   fenwold::config::RuntimeConfig config;
   config.relay.urls = {"wss://b.example", "wss://a.example"};
   config.relay.source = RelayConfigSource::CliFlags;
-  const output::CommandOutput output = relay::list(config);
+  const relay::RelayOutput output = relay::list(config);
   const relay::RelayListView view = listed(output);
   EXPECT_EQ(output.outcome, CommandOutcome::Success);
   EXPECT_EQ(view.state, relay::RelayReadiness::configured);
@@ -48,7 +48,7 @@ TEST(RelayList, WithoutRelaysIsUnconfiguredWithAReasonAndANextStep) {
   for (const auto& [source, label] : sources) {
     fenwold::config::RuntimeConfig config;
     config.relay.source = source;
-    const output::CommandOutput output = relay::list(config);
+    const relay::RelayOutput output = relay::list(config);
     const relay::RelayListView view = listed(output);
     EXPECT_EQ(output.outcome, CommandOutcome::Unconfigured);
     EXPECT_EQ(view.state, relay::RelayReadiness::unconfigured);

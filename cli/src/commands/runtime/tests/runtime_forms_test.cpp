@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/runtime/runtime_forms.hpp"
 #include "output/alternative_forms.hpp"
 #include "output/human_output.hpp"
 #include "output/json_output.hpp"
@@ -13,11 +14,12 @@ namespace {
 using config::Verbosity;
 namespace managed = fenwold_runtime_manager::managed;
 
-std::string human(CommandOutput output, config::Verbosity verbosity = config::Verbosity::Normal) {
+std::string human(commands::runtime::RuntimeOutput output,
+                  config::Verbosity verbosity = config::Verbosity::Normal) {
   return human_output(output, verbosity).value_or("render failed");
 }
 
-std::string json(const CommandOutput& output) {
+std::string json(const commands::runtime::RuntimeOutput& output) {
   TextWriter writer;
   EXPECT_TRUE(render_json_to(writer, output).has_value());
   return writer.text();
@@ -35,7 +37,7 @@ commands::runtime::RuntimeActionView config_set_view() {
 }
 
 TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenThere) {
-  CommandOutput output{commands::runtime::RuntimeAction{config_set_view()}};
+  commands::runtime::RuntimeOutput output{commands::runtime::RuntimeAction{config_set_view()}};
   EXPECT_EQ(human(output),
             "runtime · fenwoldd · config set\n\n"
             "runtime\n"
@@ -62,7 +64,7 @@ TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenTher
 }
 
 TEST(RuntimeForms, AStatusWithoutPathsOrRecordHasNeitherBlock) {
-  const CommandOutput output{commands::runtime::RuntimeStatus{
+  const commands::runtime::RuntimeOutput output{commands::runtime::RuntimeStatus{
       {.runtime_id = "nothing",
        .instance_id = "default",
        .instance_source = "implicit_default",
@@ -82,24 +84,6 @@ TEST(RuntimeForms, AStatusWithoutPathsOrRecordHasNeitherBlock) {
   EXPECT_EQ(written.find("instance_paths"), std::string::npos);
   EXPECT_EQ(written.find("instance_record"), std::string::npos);
   EXPECT_NE(written.find("\"lifecycle_actions\": []"), std::string::npos) << written;
-}
-
-TEST(ConfigShowForms, AnUnavailableSecretBackendAddsItsReasonAfterTheAccountBlock) {
-  commands::config::ConfigShowView view{.source = "local runtime state"};
-  view.account.store_path = "/store";
-  view.account.secret_backend.state = commands::account::SecretBackendState::unavailable;
-  view.account.secret_backend.reason = "account secret backend: no vault";
-  const std::string text = human({commands::config::ConfigShow{view}});
-  EXPECT_NE(text.find("\naccount\n  store path"), std::string::npos) << text;
-  EXPECT_NE(text.find("  used secret fallback             no\n\n"
-                      "account secret backend reason: account secret backend: no vault\n"
-                      "signer\n"),
-            std::string::npos)
-      << text;
-  EXPECT_EQ(text.find("  file "), std::string::npos);
-  const std::string written = json({commands::config::ConfigShow{view}});
-  EXPECT_NE(written.find("\"current_file\": null"), std::string::npos) << written;
-  EXPECT_NE(written.find("\"actions\": []"), std::string::npos) << written;
 }
 
 }  // namespace

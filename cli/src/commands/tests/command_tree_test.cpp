@@ -63,7 +63,7 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 TEST(CommandTree, HasTwentyCommandsAndTwentyTwoGlobalOptions) {
-  const CommandDef root = build_command();
+  const CommandDef root = build_command(commands::top_level_commands());
   EXPECT_EQ(root.subcommands.size(), 20u);
   EXPECT_EQ(root.arguments.size(), 22u);
   std::vector<std::string_view> names;
@@ -80,7 +80,7 @@ TEST(CommandTree, HasTwentyCommandsAndTwentyTwoGlobalOptions) {
 // leaf, by any of its words, must convert into the record whose display
 // name is its canonical path.
 TEST(CommandTree, EveryLeafConvertsToTheCommandItNames) {
-  const CommandDef root = build_command();
+  const CommandDef root = build_command(commands::top_level_commands());
   std::size_t leaves = 0;
   for_each_leaf(root, {}, {},
                 [&leaves](const CommandDef& leaf, const std::vector<std::string>& canonical,
@@ -88,7 +88,7 @@ TEST(CommandTree, EveryLeafConvertsToTheCommandItNames) {
                   std::vector<std::string> words = typed;
                   const std::vector<std::string> values = required_words(leaf);
                   words.insert(words.end(), values.begin(), values.end());
-                  const CliArgs args = testing::parsed(words);
+                  const commands::CommandLine args = testing::parsed(words);
                   std::string expected = joined(canonical);
                   if (expected == "setup") {
                     expected = "setup both";
@@ -101,7 +101,7 @@ TEST(CommandTree, EveryLeafConvertsToTheCommandItNames) {
 }
 
 TEST(CommandTree, GivesSevenGroupsAnExampleText) {
-  const CommandDef root = build_command();
+  const CommandDef root = build_command(commands::top_level_commands());
   std::vector<std::string_view> with_examples;
   for (const CommandDef& command : root.subcommands) {
     if (!command.after_help.empty()) {
@@ -128,11 +128,12 @@ void collect_pages(CommandPath path, std::vector<std::string>& pages) {
 // A root built for one command holds the whole subtree of that command,
 // argument for argument, as the help pages of all its commands show.
 TEST(CommandTree, RootBuiltForACommandWordHoldsThatCommandsWholeSubtree) {
-  const CommandDef whole = build_command();
+  const CommandDef whole = build_command(commands::top_level_commands());
   for (const CommandDef& top : whole.subcommands) {
     SCOPED_TRACE(top.name);
     const RootForWords built =
-        build_command_for(std::vector<std::string>{"--relay", "x", std::string(top.name)});
+        build_command_for(commands::top_level_commands(),
+                          std::vector<std::string>{"--relay", "x", std::string(top.name)});
     EXPECT_FALSE(built.whole);
     ASSERT_EQ(built.root.subcommands.size(), 1u);
     std::vector<std::string> expected;
@@ -158,7 +159,7 @@ TEST(CommandTree, RootForWordsWithoutAKnownCommandWord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(joined(c.words));
-    const RootForWords built = build_command_for(c.words);
+    const RootForWords built = build_command_for(commands::top_level_commands(), c.words);
     EXPECT_EQ(built.root.subcommands.size(), c.commands);
     EXPECT_EQ(built.whole, c.whole);
     EXPECT_EQ(built.root.arguments.size(), 22u);

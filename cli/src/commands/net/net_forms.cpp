@@ -1,4 +1,4 @@
-#include "commands/net/net_status_human.hpp"
+#include "commands/net/net_forms.hpp"
 
 #include <string>
 #include <string_view>

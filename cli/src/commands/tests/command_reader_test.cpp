@@ -1,4 +1,4 @@
-#include "cli/command_reader.hpp"
+#include "commands/command_reader.hpp"
 
 #include <memory>
 
@@ -18,23 +18,24 @@ ArgMatches choosing(std::string_view subcommand, ArgMatches chosen = {}) {
 // what is wrong instead of guessing.
 TEST(ReadCommand, NamesWhatTheMatchesLack) {
   ArgMatches empty;
-  EXPECT_EQ(read_command(empty).error(), "a subcommand is required but one was not provided");
+  EXPECT_EQ(commands::read_command(empty).error(),
+            "a subcommand is required but one was not provided");
 
   ArgMatches unknown = choosing("acc");
-  EXPECT_EQ(read_command(unknown).error(), "the subcommand 'acc' wasn't recognized");
+  EXPECT_EQ(commands::read_command(unknown).error(), "the subcommand 'acc' wasn't recognized");
 
   ArgMatches group_without_choice = choosing("runtime", choosing("config"));
-  EXPECT_EQ(read_command(group_without_choice).error(),
+  EXPECT_EQ(commands::read_command(group_without_choice).error(),
             "a subcommand is required but one was not provided");
 
   ArgMatches restock_without_values = choosing("sell", choosing("restock"));
-  EXPECT_EQ(read_command(restock_without_values).error(),
+  EXPECT_EQ(commands::read_command(restock_without_values).error(),
             "the following required argument was not provided: file");
 
   ArgMatches mutation_without_flags;
   mutation_without_flags.values["file"].emplace_back(Path("l.toml"));
   ArgMatches publish = choosing("listing", choosing("publish", std::move(mutation_without_flags)));
-  EXPECT_EQ(read_command(publish).error(),
+  EXPECT_EQ(commands::read_command(publish).error(),
             "the following required argument was not provided: print_job");
 }
 
@@ -42,7 +43,7 @@ TEST(ReadCommand, TakesTheValuesOutOfTheMatches) {
   ArgMatches key;
   key.values["key"].emplace_back(std::string("job-1"));
   ArgMatches matches = choosing("job", choosing("get", std::move(key)));
-  const auto command = read_command(matches);
+  const auto command = commands::read_command(matches);
   ASSERT_TRUE(command.has_value()) << command.error();
   EXPECT_EQ(command->display_name(), "job get");
   const auto& job = std::get<commands::job::JobArgs>(command->value);

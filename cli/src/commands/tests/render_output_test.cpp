@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_output.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "output/json_output.hpp"
 
@@ -15,7 +16,7 @@ using commands::relay::RelayListView;
 using config::OutputConfig;
 using config::Verbosity;
 using output::CommandOutcome;
-using output::CommandOutput;
+using commands::CommandOutput;
 using output::RuntimeError;
 
 CommandOutput relay_list(std::vector<std::string> urls) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command.hpp"
+
 namespace fenwold::cli {
 namespace {
 
@@ -58,7 +60,7 @@ TEST(OutputPreparse, TakesTheGlobalOutputOutsideLocalContexts) {
        OutputFormat::Json},
   };
   for (const PreparseCase& c : cases) {
-    const auto result = preparse_output(with_program(c.words));
+    const auto result = preparse_output(with_program(c.words), commands::top_level_commands());
     ASSERT_TRUE(result.has_value()) << result.error();
     EXPECT_EQ(result->parser_arguments, with_program(c.parser_words));
     EXPECT_EQ(result->output, c.output) << c.words.front();
@@ -82,16 +84,17 @@ TEST(OutputPreparse, RefusesAMissingOrUnknownFormat) {
       {{"doctor", "--output", "js\xffon"}, "`--output` must be one of: human, json, ndjson"},
   };
   for (const PreparseErrorCase& c : cases) {
-    const auto result = preparse_output(with_program(c.words));
+    const auto result = preparse_output(with_program(c.words), commands::top_level_commands());
     ASSERT_FALSE(result.has_value()) << c.message;
     EXPECT_EQ(result.error(), c.message);
   }
 }
 
 TEST(OutputPreparse, RecognisesLocalContextsAndGlobalValueOptions) {
-  EXPECT_TRUE(matches_local_output_context(std::vector<std::string>{"sell", "add", "x"}));
-  EXPECT_FALSE(matches_local_output_context(std::vector<std::string>{"sell"}));
-  EXPECT_FALSE(matches_local_output_context(std::vector<std::string>{"Sell", "add"}));
+  const TopLevelCommands top = commands::top_level_commands();
+  EXPECT_TRUE(matches_local_output_context(top, std::vector<std::string>{"sell", "add", "x"}));
+  EXPECT_FALSE(matches_local_output_context(top, std::vector<std::string>{"sell"}));
+  EXPECT_FALSE(matches_local_output_context(top, std::vector<std::string>{"Sell", "add"}));
   for (const char* name : {"relay", "signer", "log-dir", "account", "env-file", "log-filter",
                            "identity-path", "sirl-executable", "pemb-executable"}) {
     EXPECT_TRUE(matches_known_global_value_option(name)) << name;

@@ -71,7 +71,7 @@ std::string joined(const std::vector<std::string>& words, std::size_t count) {
 }
 
 TEST(CommandTable, EveryLeafReadsEveryArgumentItDeclares) {
-  const CommandDef root = build_command();
+  const CommandDef root = build_command(commands::top_level_commands());
   std::vector<std::string> path;
   std::vector<std::vector<std::string>> leaves;
   visit_leaves(root, path, leaves);

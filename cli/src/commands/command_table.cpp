@@ -2,19 +2,22 @@
 #include <utility>
 #include <variant>
 
-#include "cli/command_reader.hpp"
 #include "cli/command_rows.hpp"
+#include "commands/command_reader.hpp"
 #include "fenwold/platform/result/try.hpp"
 
 // The top of the command table: a row per entry of the family list, in its
 // order, which is `Command`'s. An entry's row reads and names through the
 // rows its folder gives; display names, the output gates and the pre-parse
-// of `--output` all read these rows.
-namespace fenwold::cli {
+// of `--output` all read these rows, and the parser builds each entry's
+// subtree.
+namespace fenwold::commands {
 namespace {
 
-using namespace records;
-using namespace table;
+using namespace cli::records;
+using namespace cli::table;
+using cli::ArgMatches;
+using cli::CommandTraits;
 
 using TopVariant = VariantOf<Command>;
 
@@ -48,11 +51,14 @@ template <class List>
 struct TopRows;
 
 template <class... Entries>
-struct TopRows<commands::FamilyList<Entries...>> {
+struct TopRows<FamilyList<Entries...>> {
   static constexpr SubcommandRow<TopVariant> rows[] = {entry_row<Entries>()...};
+  static constexpr cli::TopLevelCommand commands[] = {
+      {Entries::word, &Entries::tree, &leaf_in_entry<Entries>}...};
 };
 
-constexpr const auto& command_rows = TopRows<commands::Families>::rows;
+using Top = TopRows<Families>;
+constexpr const auto& command_rows = Top::rows;
 
 }  // namespace
 
@@ -64,13 +70,6 @@ std::expected<Command, std::string> read_command(ArgMatches& matches) {
 
 const CommandTraits& Command::traits() const { return traits_in(command_rows, value); }
 
-const CommandTraits* find_command_traits(std::string_view group, std::string_view leaf) {
-  for (const auto& row : command_rows) {
-    if (row.word == group) {
-      return row.find_leaf(leaf);
-    }
-  }
-  return nullptr;
-}
+cli::TopLevelCommands top_level_commands() { return Top::commands; }
 
-}  // namespace fenwold::cli
+}  // namespace fenwold::commands

@@ -38,7 +38,7 @@ TEST(Parse, SelectsCommandsByCanonicalWordOrVisibleAlias) {
 }
 
 TEST(Parse, FillsAccountImportFromItsPathAndFlag) {
-  const CliArgs args = parsed({"account", "import", "./identity.json", "--default"});
+  const commands::CommandLine args = parsed({"account", "import", "./identity.json", "--default"});
   const auto& import = chosen<commands::account::AccountCommand::Import>(
       group_of<commands::account::AccountArgs>(args));
   EXPECT_EQ(import.args.path, Path("./identity.json"));
@@ -160,7 +160,7 @@ TEST(Parse, ReadsRuntimeConfigSetPositionalsAroundTheInstanceOption) {
 }
 
 TEST(Parse, AcceptsGlobalOptionsBeforeAndAfterTheCommandWords) {
-  const CliArgs args = parsed({"--relay", "wss://a", "relay", "--non-interactive", "list",
+  const commands::CommandLine args = parsed({"--relay", "wss://a", "relay", "--non-interactive", "list",
                                "--relay=wss://b", "--account", "main", "--dry-run"});
   EXPECT_EQ(args.relay, (std::vector<std::string>{"wss://a", "wss://b"}));
   EXPECT_TRUE(args.no_input);
@@ -286,7 +286,8 @@ TEST(Parse, ShowsTheRootAsAGroupWhereMatchingStopsAtIt) {
 }
 
 TEST(Parse, ShowsTheProgramFileNameInUsageLines) {
-  const auto args = CliArgs::parse(std::vector<std::string>{"./bin/fw", "job", "get"});
+  const auto args =
+      commands::CommandLine::parse(std::vector<std::string>{"./bin/fw", "job", "get"});
   ASSERT_FALSE(args.has_value());
   EXPECT_EQ(args.error().text,
             "error: the following required arguments were not provided:\n  <KEY>\n\n"

@@ -4,29 +4,33 @@
 #include <variant>
 
 #include "cli/command_traits.hpp"
+#include "cli/top_level_command.hpp"
 #include "commands/families.hpp"
 
 // The parsed command as the dispatcher receives it: one alternative per
 // top-level command, group records holding their chosen subcommand, and a
 // record per leaf whose fields are the leaf's arguments. Each family's
 // records are in its folder's `<family>_command.hpp`.
-namespace fenwold::cli {
+namespace fenwold::commands {
 
 template <class List>
 struct ArgsOf;
 
 template <class... Entries>
-struct ArgsOf<commands::FamilyList<Entries...>> {
+struct ArgsOf<FamilyList<Entries...>> {
   using type = std::variant<typename Entries::Args...>;
 };
 
 // The parsed top-level command, alternatives in help order.
 struct Command {
-  ArgsOf<commands::Families>::type value;
+  ArgsOf<Families>::type value;
 
   // The chosen leaf's row of the command table.
-  const CommandTraits& traits() const;
+  const cli::CommandTraits& traits() const;
   std::string_view display_name() const { return traits().display_name; }
 };
 
-}  // namespace fenwold::cli
+// Every entry of the family list as the parser sees it, in help order.
+cli::TopLevelCommands top_level_commands();
+
+}  // namespace fenwold::commands

@@ -1,6 +1,6 @@
-#include "output/command_output.hpp"
+#include "commands/command_output.hpp"
 
-namespace fenwold::output {
+namespace fenwold::commands {
 
 CommandOutput::CommandOutput(const CommandOutput& other) = default;
 CommandOutput::CommandOutput(CommandOutput&& other) noexcept = default;
@@ -8,4 +8,4 @@ CommandOutput& CommandOutput::operator=(const CommandOutput& other) = default;
 CommandOutput& CommandOutput::operator=(CommandOutput&& other) noexcept = default;
 CommandOutput::~CommandOutput() = default;
 
-}  // namespace fenwold::output
+}  // namespace fenwold::commands

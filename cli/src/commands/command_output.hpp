@@ -1,0 +1,51 @@
+#pragma once
+
+#include <concepts>
+#include <utility>
+#include <variant>
+
+#include "commands/families.hpp"
+#include "output/alternative.hpp"
+#include "output/command_outcome.hpp"
+#include "output/family_output.hpp"
+
+namespace fenwold::commands {
+
+template <class List>
+struct ResultsOf;
+
+template <class... Entries>
+struct ResultsOf<FamilyList<Entries...>>
+    : output::JoinedAlternatives<typename Entries::Results...> {};
+
+// The result alternatives of every entry of the family list, entry after
+// entry; each family's results header lists its own.
+using CommandResult = ResultsOf<Families>::type;
+
+// The command's result, whichever family's it is, and the outcome that
+// goes with it. Copying, moving or destroying a result visits every
+// alternative, so those members are compiled once (command_output.cpp)
+// instead of in every unit that holds one.
+struct CommandOutput {
+  template <class Chosen>
+    requires std::constructible_from<CommandResult, Chosen&&>
+  CommandOutput(Chosen&& chosen, output::CommandOutcome outcome = output::CommandOutcome::Success)
+      : result(std::forward<Chosen>(chosen)), outcome(outcome) {}
+
+  // A family's output as the command's.
+  template <class Results>
+  CommandOutput(output::FamilyOutput<Results>&& family)
+      : result(output::widened<CommandResult>(std::move(family.result))),
+        outcome(family.outcome) {}
+
+  CommandOutput(const CommandOutput& other);
+  CommandOutput(CommandOutput&& other) noexcept;
+  CommandOutput& operator=(const CommandOutput& other);
+  CommandOutput& operator=(CommandOutput&& other) noexcept;
+  ~CommandOutput();
+
+  CommandResult result;
+  output::CommandOutcome outcome;
+};
+
+}  // namespace fenwold::commands

@@ -1,0 +1,21 @@
+#include "commands/market/market_forms.hpp"
+
+#include <string>
+
+namespace fenwold::output {
+
+Rendered AlternativeForm<commands::market::MarketUpdate>::render(
+    OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
+  if (view.state == commands::sync::SyncActionState::unavailable) {
+    return render_notice(buffer, "Unavailable right now", view.reason, view.actions);
+  }
+  std::vector<std::string> missing;
+  if (view.replica_db == "missing") missing.push_back("Local market data");
+  if (view.relay_count == 0) missing.push_back("Relay configuration");
+  Rendered step = buffer.append("Not ready yet\n");
+  if (step) step = render_spaced_section(buffer, "Missing", missing);
+  if (step) step = render_actions(buffer, view.actions);
+  return step;
+}
+
+}  // namespace fenwold::output

@@ -1,0 +1,18 @@
+#include "commands/render_output.hpp"
+
+#include <unistd.h>
+
+#include "output/output_writer.hpp"
+#include "output/render_output.hpp"
+
+namespace fenwold::commands {
+
+std::expected<void, output::RuntimeError> render_output(
+    const CommandOutput& output, const fenwold::config::OutputConfig& config) {
+  // The process writes nothing else to standard output while rendering, so
+  // the descriptor itself is the lock.
+  output::DescriptorWriter standard_output(STDOUT_FILENO);
+  return output::render_output_to(standard_output, output, config);
+}
+
+}  // namespace fenwold::commands
