@@ -38,7 +38,6 @@ inline constexpr platform::json::EnumWords<MigrationState, 2> migration_state_wo
     {MigrationState::ready, "ready"},
     {MigrationState::legacy_state_detected, "legacy_state_detected"},
 }};
-static_assert(platform::json::rows_are_distinct(migration_state_words));
 
 // Files of an older layout found at start-up; reported, never moved.
 struct MigrationConfig {

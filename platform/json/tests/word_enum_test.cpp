@@ -17,7 +17,6 @@ inline constexpr EnumWords<TestState, 3> test_state_words{{
     {TestState::ready, "ready"},
     {TestState::backup_created, "backup created"},
 }};
-static_assert(rows_are_distinct(test_state_words));
 
 }  // namespace
 
@@ -44,12 +43,6 @@ TEST(WordEnumTest, AWordOutsideTheTableIsRefusedWithTheTablesWords) {
             "unknown variant `backup_created`, expected one of `unconfigured`, `ready`, "
             "`backup created` at line 1 column 16");
 }
-
-// A table that repeats an enumerator or a word is told apart.
-static_assert(!rows_are_distinct(EnumWords<TestState, 2>{
-    {{TestState::ready, "ready"}, {TestState::ready, "also ready"}}}));
-static_assert(!rows_are_distinct(EnumWords<TestState, 2>{
-    {{TestState::ready, "ready"}, {TestState::unconfigured, "ready"}}}));
 
 }  // namespace
 }  // namespace fenwold::platform::json

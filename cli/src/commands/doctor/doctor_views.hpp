@@ -17,7 +17,6 @@ inline constexpr platform::json::EnumWords<DoctorCheckStatus, 3> doctor_check_st
     {DoctorCheckStatus::warn, "warn"},
     {DoctorCheckStatus::fail, "fail"},
 }};
-static_assert(platform::json::rows_are_distinct(doctor_check_status_words));
 
 // One finding of `doctor`.
 struct DoctorCheckView {

@@ -35,7 +35,6 @@ inline constexpr platform::json::EnumWords<FarmPublishComponentState, 6>
         {FarmPublishComponentState::unavailable, "unavailable"},
         {FarmPublishComponentState::error, "error"},
     }};
-static_assert(platform::json::rows_are_distinct(farm_publish_component_state_words));
 
 using FarmPublishComponentStatus = output::OwnOrReportedState<FarmPublishComponentState>;
 
@@ -95,7 +94,6 @@ inline constexpr platform::json::EnumWords<FarmPublishState, 7> farm_publish_sta
     {FarmPublishState::unavailable, "unavailable"},
     {FarmPublishState::error, "error"},
 }};
-static_assert(platform::json::rows_are_distinct(farm_publish_state_words));
 
 // Partial: one component went through and the other did not, so the
 // publish is not whole.

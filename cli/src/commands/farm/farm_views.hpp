@@ -23,7 +23,6 @@ inline constexpr platform::json::EnumWords<FarmPublicationState, 2> farm_publica
     {FarmPublicationState::published, "published"},
     {FarmPublicationState::not_published, "not_published"},
 }};
-static_assert(platform::json::rows_are_distinct(farm_publication_state_words));
 
 struct FarmPublicationView {
   FarmPublicationState profile_state{};
@@ -72,7 +71,6 @@ inline constexpr platform::json::EnumWords<FarmGetState, 2> farm_get_state_words
     {FarmGetState::ready, "ready"},
     {FarmGetState::unconfigured, "unconfigured"},
 }};
-static_assert(platform::json::rows_are_distinct(farm_get_state_words));
 
 inline output::CommandOutcome outcome_of(FarmGetState state) {
   switch (state) {
@@ -100,7 +98,6 @@ inline constexpr platform::json::EnumWords<FarmSetState, 2> farm_set_state_words
     {FarmSetState::updated, "updated"},
     {FarmSetState::unconfigured, "unconfigured"},
 }};
-static_assert(platform::json::rows_are_distinct(farm_set_state_words));
 
 inline output::CommandOutcome outcome_of(FarmSetState state) {
   switch (state) {
@@ -129,7 +126,6 @@ inline constexpr platform::json::EnumWords<FarmSetupState, 3> farm_setup_state_w
     {FarmSetupState::configured, "configured"},
     {FarmSetupState::unconfigured, "unconfigured"},
 }};
-static_assert(platform::json::rows_are_distinct(farm_setup_state_words));
 
 inline output::CommandOutcome outcome_of(FarmSetupState state) {
   switch (state) {
@@ -155,7 +151,6 @@ inline constexpr platform::json::EnumWords<FarmStatusState, 2> farm_status_state
     {FarmStatusState::ready, "ready"},
     {FarmStatusState::unconfigured, "unconfigured"},
 }};
-static_assert(platform::json::rows_are_distinct(farm_status_state_words));
 
 inline output::CommandOutcome outcome_of(FarmStatusState state) {
   switch (state) {
@@ -174,7 +169,6 @@ inline constexpr platform::json::EnumWords<FarmAccountState, 3> farm_account_sta
     {FarmAccountState::missing, "missing"},
     {FarmAccountState::not_checked, "not_checked"},
 }};
-static_assert(platform::json::rows_are_distinct(farm_account_state_words));
 
 enum class FarmListingDefaultsState { ready, missing };
 inline constexpr platform::json::EnumWords<FarmListingDefaultsState, 2>
@@ -182,7 +176,6 @@ inline constexpr platform::json::EnumWords<FarmListingDefaultsState, 2>
         {FarmListingDefaultsState::ready, "ready"},
         {FarmListingDefaultsState::missing, "missing"},
     }};
-static_assert(platform::json::rows_are_distinct(farm_listing_defaults_state_words));
 
 struct FarmStatusView {
   FarmStatusState state{};

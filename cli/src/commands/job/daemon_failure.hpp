@@ -18,7 +18,6 @@ inline constexpr platform::json::EnumWords<DaemonFailureState, 3> daemon_failure
     {DaemonFailureState::unavailable, "unavailable"},
     {DaemonFailureState::error, "error"},
 }};
-static_assert(platform::json::rows_are_distinct(daemon_failure_state_words));
 
 // The first line of a human form that stopped on the failure.
 inline constexpr platform::json::EnumWords<DaemonFailureState, 3> daemon_failure_lines{{
@@ -26,7 +25,6 @@ inline constexpr platform::json::EnumWords<DaemonFailureState, 3> daemon_failure
     {DaemonFailureState::unavailable, "Unavailable right now"},
     {DaemonFailureState::error, "Could not complete the command"},
 }};
-static_assert(platform::json::rows_are_distinct(daemon_failure_lines));
 
 constexpr std::string_view daemon_failure_line(DaemonFailureState state) {
   return platform::json::word_of(daemon_failure_lines, state);

@@ -24,7 +24,6 @@ inline constexpr platform::json::EnumWords<JobGetState, 5> job_get_state_words{{
     {JobGetState::unavailable, "unavailable"},
     {JobGetState::error, "error"},
 }};
-static_assert(platform::json::rows_are_distinct(job_get_state_words));
 
 // A job that is not there is still an answer.
 inline output::CommandOutcome outcome_of(JobGetState state) {
@@ -61,7 +60,6 @@ inline constexpr platform::json::EnumWords<JobListState, 5> job_list_state_words
     {JobListState::unavailable, "unavailable"},
     {JobListState::error, "error"},
 }};
-static_assert(platform::json::rows_are_distinct(job_list_state_words));
 
 inline output::CommandOutcome outcome_of(JobListState state) {
   switch (state) {
@@ -110,7 +108,6 @@ inline constexpr platform::json::EnumWords<JobWatchStop, 5> job_watch_stop_words
     {JobWatchStop::unavailable, "unavailable"},
     {JobWatchStop::error, "error"},
 }};
-static_assert(platform::json::rows_are_distinct(job_watch_stop_words));
 
 inline output::CommandOutcome outcome_of(JobWatchStop stop) {
   switch (stop) {

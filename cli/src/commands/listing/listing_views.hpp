@@ -58,7 +58,6 @@ inline constexpr platform::json::EnumWords<ListingValidateState, 2> listing_vali
     {ListingValidateState::valid, "valid"},
     {ListingValidateState::invalid, "invalid"},
 }};
-static_assert(platform::json::rows_are_distinct(listing_validate_state_words));
 
 // An invalid draft is the validation's answer, not its failure.
 inline output::CommandOutcome outcome_of(ListingValidateState state) {
@@ -91,7 +90,6 @@ inline constexpr platform::json::EnumWords<ListingMutationJobState, 4>
         {ListingMutationJobState::unavailable, "unavailable"},
         {ListingMutationJobState::error, "error"},
     }};
-static_assert(platform::json::rows_are_distinct(listing_mutation_job_state_words));
 
 // One of those, or the daemon's job status as it answered.
 using ListingMutationJobStatus = output::OwnOrReportedState<ListingMutationJobState>;
@@ -128,7 +126,6 @@ inline constexpr platform::json::EnumWords<ListingMutationState, 5>
         {ListingMutationState::unavailable, "unavailable"},
         {ListingMutationState::error, "error"},
     }};
-static_assert(platform::json::rows_are_distinct(listing_mutation_state_words));
 
 inline output::CommandOutcome outcome_of(ListingMutationState state) {
   switch (state) {

@@ -78,7 +78,6 @@ inline constexpr platform::json::EnumWords<FindState, 3> find_state_words{{
     {FindState::empty, "empty"},
     {FindState::unconfigured, "unconfigured"},
 }};
-static_assert(platform::json::rows_are_distinct(find_state_words));
 
 // Finding nothing is still an answer.
 inline output::CommandOutcome outcome_of(FindState state) {

@@ -39,7 +39,6 @@ inline constexpr platform::json::EnumWords<OrderJobState, 6> order_job_state_wor
     {OrderJobState::unavailable, "unavailable"},
     {OrderJobState::error, "error"},
 }};
-static_assert(platform::json::rows_are_distinct(order_job_state_words));
 
 // One of those, or the daemon's job status as it answered.
 using OrderJobStatus = output::OwnOrReportedState<OrderJobState>;
@@ -64,7 +63,6 @@ inline constexpr platform::json::EnumWords<OrderWorkflowState, 3> order_workflow
     {OrderWorkflowState::unavailable, "unavailable"},
     {OrderWorkflowState::error, "error"},
 }};
-static_assert(platform::json::rows_are_distinct(order_workflow_state_words));
 
 // One of those, or the order status the worker stored.
 using OrderWorkflowStatus = output::OwnOrReportedState<OrderWorkflowState>;
@@ -120,7 +118,6 @@ inline constexpr platform::json::EnumWords<OrderDraftState, 5> order_draft_state
     {OrderDraftState::missing, "missing"},
     {OrderDraftState::error, "error"},
 }};
-static_assert(platform::json::rows_are_distinct(order_draft_state_words));
 
 // Only a draft that cannot be read fails the commands that read drafts.
 inline output::CommandOutcome outcome_of(OrderDraftState state) {
@@ -183,7 +180,6 @@ inline constexpr platform::json::EnumWords<OrderListState, 3> order_list_state_w
     {OrderListState::empty, "empty"},
     {OrderListState::degraded, "degraded"},
 }};
-static_assert(platform::json::rows_are_distinct(order_list_state_words));
 
 // Degraded: some drafts could not be read; the rest are still listed.
 inline output::CommandOutcome outcome_of(OrderListState state) {
@@ -234,7 +230,6 @@ inline constexpr platform::json::EnumWords<OrderCancelState, 4> order_cancel_sta
     {OrderCancelState::not_submitted, "not_submitted"},
     {OrderCancelState::unconfigured, "unconfigured"},
 }};
-static_assert(platform::json::rows_are_distinct(order_cancel_state_words));
 
 inline output::CommandOutcome outcome_of(OrderCancelState state) {
   switch (state) {
@@ -270,7 +265,6 @@ inline constexpr platform::json::EnumWords<OrderSubmitState, 7> order_submit_sta
     {OrderSubmitState::deduplicated, "deduplicated"},
     {OrderSubmitState::already_submitted, "already_submitted"},
 }};
-static_assert(platform::json::rows_are_distinct(order_submit_state_words));
 
 inline output::CommandOutcome outcome_of(OrderSubmitState state) {
   switch (state) {
@@ -335,7 +329,6 @@ inline constexpr platform::json::EnumWords<OrderWatchState, 6> order_watch_state
     {OrderWatchState::unavailable, "unavailable"},
     {OrderWatchState::error, "error"},
 }};
-static_assert(platform::json::rows_are_distinct(order_watch_state_words));
 
 inline output::CommandOutcome outcome_of(OrderWatchState state) {
   switch (state) {

@@ -46,7 +46,6 @@ inline constexpr platform::json::EnumWords<SellCheckState, 2> sell_check_state_w
     {SellCheckState::ready, "ready"},
     {SellCheckState::invalid, "invalid"},
 }};
-static_assert(platform::json::rows_are_distinct(sell_check_state_words));
 
 // An invalid draft is the check's answer, not its failure.
 inline output::CommandOutcome outcome_of(SellCheckState state) {
@@ -65,7 +64,6 @@ inline constexpr platform::json::EnumWords<SellDraftMutationState, 2>
         {SellDraftMutationState::updated, "updated"},
         {SellDraftMutationState::dry_run, "dry_run"},
     }};
-static_assert(platform::json::rows_are_distinct(sell_draft_mutation_state_words));
 
 inline output::CommandOutcome outcome_of(SellDraftMutationState state) {
   switch (state) {

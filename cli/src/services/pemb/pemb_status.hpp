@@ -19,7 +19,6 @@ inline constexpr platform::json::EnumWords<PembState, 3> pemb_state_words{{
     {PembState::unavailable, "unavailable"},
     {PembState::ready, "ready"},
 }};
-static_assert(platform::json::rows_are_distinct(pemb_state_words));
 
 // The search service's readiness.
 struct PembStatusView {

@@ -19,7 +19,6 @@ inline constexpr platform::json::EnumWords<CapabilityBindingState, 3>
         {CapabilityBindingState::not_configured, "not_configured"},
         {CapabilityBindingState::disabled, "disabled"},
     }};
-static_assert(platform::json::rows_are_distinct(capability_binding_state_words));
 
 // Which provider serves one capability of the fixed table, and how.
 struct CapabilityBindingInspection {
@@ -70,7 +69,6 @@ inline constexpr platform::json::EnumWords<WorkflowProviderState, 5> workflow_pr
     {WorkflowProviderState::unavailable, "unavailable"},
     {WorkflowProviderState::incompatible, "incompatible"},
 }};
-static_assert(platform::json::rows_are_distinct(workflow_provider_state_words));
 
 // How the search service relates to the worker: the command-line bindings
 // never give the worker a path to it.

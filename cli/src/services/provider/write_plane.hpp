@@ -18,7 +18,6 @@ inline constexpr platform::json::EnumWords<WritePlaneState, 2> write_plane_state
     {WritePlaneState::configured, "configured"},
     {WritePlaneState::unconfigured, "unconfigured"},
 }};
-static_assert(platform::json::rows_are_distinct(write_plane_state_words));
 
 // Where actor-authored durable writes go, and how that was decided. The
 // bearer token lives only in the target.

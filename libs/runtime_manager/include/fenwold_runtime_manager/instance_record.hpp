@@ -26,7 +26,6 @@ inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeInstallState, 
         {ManagedRuntimeInstallState::Configured, "configured"},
         {ManagedRuntimeInstallState::Failed, "failed"},
     }};
-static_assert(fenwold::platform::json::rows_are_distinct(install_state_words));
 
 // One managed runtime instance, identified by (runtime_id, instance_id).
 // The declaration order is the key order of its TOML form; absent optional

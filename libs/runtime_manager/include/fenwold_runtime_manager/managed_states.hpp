@@ -30,7 +30,6 @@ inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeStatusState, 7
         {ManagedRuntimeStatusState::bootstrap_only, "bootstrap_only"},
         {ManagedRuntimeStatusState::unknown_runtime, "unknown_runtime"},
     }};
-static_assert(fenwold::platform::json::rows_are_distinct(status_state_words));
 
 enum class ManagedRuntimeHealthState : std::uint8_t { not_installed, failed, running, stopped };
 inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeHealthState, 4>
@@ -40,7 +39,6 @@ inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeHealthState, 4
         {ManagedRuntimeHealthState::running, "running"},
         {ManagedRuntimeHealthState::stopped, "stopped"},
     }};
-static_assert(fenwold::platform::json::rows_are_distinct(health_state_words));
 
 enum class ManagedRuntimeLogsState : std::uint8_t { ready, unsupported, unknown_runtime };
 inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeLogsState, 3> logs_state_words{{
@@ -48,7 +46,6 @@ inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeLogsState, 3> 
     {ManagedRuntimeLogsState::unsupported, "unsupported"},
     {ManagedRuntimeLogsState::unknown_runtime, "unknown_runtime"},
 }};
-static_assert(fenwold::platform::json::rows_are_distinct(logs_state_words));
 
 // Not installed: an active target without a registered instance.
 enum class ManagedRuntimeConfigState : std::uint8_t {
@@ -64,7 +61,6 @@ inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeConfigState, 4
         {ManagedRuntimeConfigState::unsupported, "unsupported"},
         {ManagedRuntimeConfigState::unknown_runtime, "unknown_runtime"},
     }};
-static_assert(fenwold::platform::json::rows_are_distinct(config_state_words));
 
 // The refusals (deferred: the target is active but the action is not
 // served for it; unsupported; unknown_runtime), then what an action left
@@ -90,7 +86,6 @@ inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeActionState, 8
         {ManagedRuntimeActionState::running, "running"},
         {ManagedRuntimeActionState::stopped, "stopped"},
     }};
-static_assert(fenwold::platform::json::rows_are_distinct(action_state_words));
 
 }  // namespace fenwold_runtime_manager::managed
 

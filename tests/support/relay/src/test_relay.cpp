@@ -39,7 +39,7 @@ std::expected<TestRelay, std::string> TestRelay::start_real() {
   if (!std::filesystem::exists(FENWOLD_TEST_RELAY_MODULES "/@nostr-relay/core")) {
     return std::unexpected(
         "the test relay is not installed in " FENWOLD_TEST_RELAY_MODULES
-        "; run scripts/setup");
+        "; run scripts/setup --tests");
   }
   return start("real_relay.js", {});
 }

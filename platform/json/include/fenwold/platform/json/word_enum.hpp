@@ -10,6 +10,7 @@
 
 #include "fenwold/platform/json/codec.hpp"
 #include "fenwold/platform/json/decode_error.hpp"
+#include "fenwold/platform/json/enumerators.hpp"
 #include "fenwold/platform/json/value.hpp"
 #include "fenwold/platform/json/variant_names.hpp"
 
@@ -24,25 +25,46 @@ struct EnumWord {
   std::string_view word;
 };
 
-// A word table: one row for each enumerator of E.
-template <class E, std::size_t N>
-using EnumWords = std::array<EnumWord<E>, N>;
+// A failing check of a word table calls one of these. They are not
+// constexpr, so the table does not compile, and the compiler's error names
+// the fault.
+void word_table_repeats_an_enumerator_or_a_word();
+void word_table_has_a_row_for_no_enumerator();
 
-// True when no enumerator and no word has two rows; a table states this
-// with a static_assert beside it.
+// A word table: one row for each enumerator of E, in the table's order. A
+// table with more or fewer rows than E has enumerators, that repeats an
+// enumerator or a word, or that has a row for a value that names no
+// enumerator does not compile; so N distinct rows cover every enumerator.
 template <class E, std::size_t N>
-constexpr bool rows_are_distinct(const EnumWords<E, N>& table) {
-  for (std::size_t i = 0; i < N; ++i) {
-    for (std::size_t j = i + 1; j < N; ++j) {
-      if (table[i].value == table[j].value || table[i].word == table[j].word) {
-        return false;
+  requires std::is_scoped_enum_v<E>
+class EnumWords {
+  static_assert(N == enumerator_count<E>, "a word table has one row for each enumerator");
+
+ public:
+  consteval EnumWords(const EnumWord<E> (&rows)[N]) : rows_(std::to_array(rows)) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (!is_enumerator(rows_[i].value)) {
+        word_table_has_a_row_for_no_enumerator();
+      }
+      for (std::size_t j = i + 1; j < N; ++j) {
+        if (rows_[i].value == rows_[j].value || rows_[i].word == rows_[j].word) {
+          word_table_repeats_an_enumerator_or_a_word();
+        }
       }
     }
   }
-  return true;
-}
 
-// The word of `value` in `table`. `table` must have a row for `value`.
+  static constexpr std::size_t size() { return N; }
+  constexpr const EnumWord<E>& operator[](std::size_t index) const { return rows_[index]; }
+  constexpr auto begin() const { return rows_.begin(); }
+  constexpr auto end() const { return rows_.end(); }
+
+ private:
+  std::array<EnumWord<E>, N> rows_;
+};
+
+// The word of `value` in `table`; empty for a value that names no
+// enumerator.
 template <class E, std::size_t N>
 constexpr std::string_view word_of(const EnumWords<E, N>& table, E value) {
   const auto row = std::find_if(table.begin(), table.end(),
