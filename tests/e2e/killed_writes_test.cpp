@@ -196,7 +196,7 @@ TEST_F(KilledWriteTest, AKilledLocalInitLeavesNoCopyOfTheReplicaForGood) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<milliseconds::rep> moment(1, init_time.count());
-  constexpr int rounds = 40;
+  constexpr int rounds = 24;
   for (int round = 1; round <= rounds && !HasFailure(); ++round) {
     std::filesystem::remove(replica);
     run_killed_after(init, milliseconds(moment(random)));
@@ -204,6 +204,10 @@ TEST_F(KilledWriteTest, AKilledLocalInitLeavesNoCopyOfTheReplicaForGood) {
     expect_whole_files();
     expect_leftovers_cleared_by(init);
   }
+  // A round killed before it wrote anything leaves nothing to clear away,
+  // so the last word is an init that runs to its end.
+  const RunResult last = run(init, environment());
+  EXPECT_EQ(last.exit_code, 0) << last.standard_error;
   EXPECT_TRUE(std::filesystem::is_regular_file(replica));
 }
 

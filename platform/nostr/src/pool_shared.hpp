@@ -42,9 +42,18 @@ struct PoolShared {
     }
   }
 
+  // Tells the pool's reporter, if any, that `relay` could not be reached.
+  void connection_failed(const RelayUrl& relay, std::string_view reason) const {
+    if (report_connection_failure) {
+      report_connection_failure(
+          fmt::format("relay pool: could not connect to {}: {}", relay.text(), reason));
+    }
+  }
+
   boost::asio::any_io_executor executor;
   NotificationHub hub;
   std::function<void(const std::string&)> report_drop;
+  std::function<void(const std::string&)> report_connection_failure;
   std::vector<WakeSignal*> status_waiters;  // registered only while waiting
 
  private:

@@ -66,6 +66,7 @@ asio::awaitable<void> RelayConnection::run(
       break;
     }
     if (!opened) {
+      shared_->connection_failed(url_, opened.error());
       on_connection_failed(opened.error());
       co_await pause(retry_delay);
       retry_delay = std::min<Clock::duration>(retry_delay * 2, last_retry_delay);

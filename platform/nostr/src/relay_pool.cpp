@@ -146,6 +146,11 @@ void RelayPool::report_drops_to(std::function<void(const std::string&)> report) 
   state_->shared->report_drop = std::move(report);
 }
 
+void RelayPool::report_connection_failures_to(
+    std::function<void(const std::string&)> report) {
+  state_->shared->report_connection_failure = std::move(report);
+}
+
 std::expected<SubscriptionId, ClientError> RelayPool::subscribe(Filter filter) {
   auto id = SubscriptionId::generate();
   if (!id) {

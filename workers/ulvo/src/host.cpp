@@ -75,6 +75,8 @@ Ulvo Ulvo::with_trade_listing_runtime(asio::any_io_executor executor,
   FenwoldNostrClient client(std::move(executor), std::move(keys), clock);
   // What a relay sent that the pool refused tells who fed the worker what.
   client.pool().report_drops_to([](const std::string& line) { log::debug(line); });
+  // A relay the worker cannot reach would otherwise only show as silence.
+  client.pool().report_connection_failures_to([](const std::string& line) { log::warn(line); });
   return Ulvo(std::move(client), std::move(runtime), clock);
 }
 

@@ -81,6 +81,11 @@ class RelayPool {
   // that the pool dropped, and why; nobody is told by default.
   void report_drops_to(std::function<void(const std::string&)> report);
 
+  // `report` is told, in one line, of every attempt to reach a relay that
+  // failed, with its cause (a refused certificate, a TLS library that could
+  // not be loaded, a refused connection); nobody is told by default.
+  void report_connection_failures_to(std::function<void(const std::string&)> report);
+
   // Opens a long-lived subscription on every relay open for reading; its
   // events reach the notification stream. The id is generated.
   std::expected<SubscriptionId, ClientError> subscribe(Filter filter);

@@ -26,9 +26,11 @@ TEST(WssRelay, AnUntrustedCertificateIsNamedAsTheReason) {
   const std::string url = fmt::format("wss://127.0.0.1:{}/", relay.port());
   boost::asio::io_context io;
   std::optional<std::expected<std::vector<Event>, ClientError>> fetched;
+  std::vector<std::string> reported;
   {
     RelayPool pool(io.get_executor());
     ASSERT_TRUE(pool.add_relay(url).has_value());
+    pool.report_connection_failures_to([&](const std::string& line) { reported.push_back(line); });
     pool.connect();
     boost::asio::co_spawn(
         io,
@@ -44,6 +46,11 @@ TEST(WssRelay, AnUntrustedCertificateIsNamedAsTheReason) {
   EXPECT_EQ(fetched->error().message(),
             "every relay failed: " + url +
                 ": the relay's TLS certificate was not trusted: self-signed certificate");
+  // Whoever keeps a log is told the same cause.
+  ASSERT_FALSE(reported.empty());
+  EXPECT_EQ(reported.front(), "relay pool: could not connect to " + url +
+                                  ": the relay's TLS certificate was not trusted: "
+                                  "self-signed certificate");
 }
 
 }  // namespace
