@@ -187,12 +187,22 @@ TEST_F(RpcTest, NeitherTheTokenNorUrlCredentialsAreShown) {
   }
 }
 
-// A daemon's error message cannot make lines of its own in the view.
+// A daemon's error message cannot make lines of its own in the views.
 TEST_F(RpcTest, AnErrorMessageStaysOnItsLine) {
-  daemon_->fail("bridge.status", DaemonFault::rpc_error(-32000, std::string(forged_lines)));
-  const RunResult result = run({"rpc", "status"}, daemon_env());
-  EXPECT_EQ(result.exit_code, 1) << result.standard_error;
-  expect_forged_lines_kept_in_one_line(result.standard_output);
+  struct Case {
+    std::string method;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {{"bridge.status", {"rpc", "status"}},
+                        {"nip46.session.list", {"rpc", "sessions"}},
+                        {"bridge.job.status", {"job", "get", "job-1"}},
+                        {"bridge.job.list", {"job", "list"}}};
+  for (const Case& failing : cases) {
+    daemon_->fail(failing.method, DaemonFault::rpc_error(-32000, std::string(forged_lines)));
+    const RunResult result = run(failing.arguments, daemon_env());
+    EXPECT_EQ(result.exit_code, 1) << failing.method << ": " << result.standard_error;
+    expect_forged_lines_kept_in_one_line(result.standard_output);
+  }
 }
 
 // A daemon that keeps talking, as fast as it likes, is cut off by the

@@ -8,6 +8,7 @@
 #include "fake_programs.hpp"
 #include "fenwold/platform/process/testing/process_ended.hpp"
 #include "fenwold_runner.hpp"
+#include "forged_lines.hpp"
 
 namespace fenwold::e2e {
 namespace {
@@ -52,6 +53,13 @@ TEST_F(SirlStatusTest, EachAnswerOfTheFakeGivesItsExitCodeAndReason) {
     EXPECT_NE(result.standard_output.find(expected.second), std::string::npos)
         << result.standard_output;
   }
+}
+
+// What sirl writes on failing becomes the reason, on the reason's one line.
+TEST_F(SirlStatusTest, AFailureMessageStaysOnItsLine) {
+  const RunResult result = sirl_status(fake_sirl("forges-lines").string());
+  EXPECT_EQ(result.exit_code, 4) << result.standard_output;
+  expect_forged_lines_kept_in_one_line(result.standard_output);
 }
 
 TEST_F(SirlStatusTest, TheJsonViewOfALargeDocumentHoldsItWhole) {

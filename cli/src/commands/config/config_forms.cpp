@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 
 namespace fenwold::commands::config {
@@ -166,7 +167,8 @@ Rendered AlternativeForm<commands::config::ConfigShow>::render(
     step = render_owned_pairs(buffer, "account", commands::config::account_rows(view.account));
   if (step && view.account.secret_backend.reason) {
     step = buffer.append(
-        fmt::format("account secret backend reason: {}\n", *view.account.secret_backend.reason));
+        fmt::format("account secret backend reason: {}\n",
+                    one_line_value(*view.account.secret_backend.reason)));
   }
   if (step)
     step = render_owned_pairs(buffer, "signer", commands::config::Rows{{"mode", view.signer.mode}});

@@ -8,6 +8,7 @@
 
 #include "commands/job/daemon_failure.hpp"
 #include "output/clock_texts.hpp"
+#include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 
 namespace fenwold::commands::job {
@@ -92,7 +93,7 @@ Rendered AlternativeForm<commands::job::JobGet>::render(OutputBuffer& buffer,
   if (step && view.job) {
     step = commands::job::render_job_detail(buffer, *view.job);
   } else if (step && view.reason) {
-    step = buffer.append(fmt::format("{}\n\n", *view.reason));
+    step = buffer.append(fmt::format("{}\n\n", one_line_value(*view.reason)));
   }
   if (step)
     step =
@@ -113,7 +114,7 @@ Rendered AlternativeForm<commands::job::JobList>::render(OutputBuffer& buffer,
     step = render_table(buffer, table);
     if (step) step = buffer.append("\n");
   } else if (step && view.reason) {
-    step = buffer.append(fmt::format("{}\n\n", *view.reason));
+    step = buffer.append(fmt::format("{}\n\n", one_line_value(*view.reason)));
   }
   if (step)
     step =

@@ -14,15 +14,6 @@ namespace fenwold::commands::listing {
 
 namespace {
 
-output::Rendered render_reason_and_source(output::OutputBuffer& buffer,
-                                          const std::optional<std::string>& reason,
-                                          std::string_view source) {
-  output::Rendered step;
-  if (reason) step = buffer.append("reason: " + *reason + "\n");
-  if (step) step = buffer.append(fmt::format("source: {}\n", source));
-  return step;
-}
-
 // The daemon's job statuses that read otherwise in a title; every other
 // status reads as it came.
 std::string_view job_status_title_word(std::string_view status) {
@@ -129,7 +120,7 @@ Rendered AlternativeForm<commands::listing::ListingMutation>::render(
   Rendered step = buffer.append(fmt::format("listing · {} {}\n\n", view.operation,
                                             commands::listing::mutation_word(view.state)));
   if (step) step = render_pairs(buffer, "listing", rows);
-  if (step) step = commands::listing::render_reason_and_source(buffer, view.reason, view.source);
+  if (step) step = render_reason_source_actions(buffer, view.reason, view.source, {});
   if (step && view.job) step = commands::listing::render_preview(buffer, "job preview", *view.job);
   if (step && view.event)
     step = commands::listing::render_preview(buffer, "event preview", *view.event);

@@ -22,11 +22,9 @@ output::Rendered render_net_status(output::OutputBuffer& buffer, const NetStatus
   if (step) step = output::render_pairs(buffer, "network", rows);
   if (step) step = buffer.append("\n");
   if (step) step = commands::account::render_account_resolution(buffer, view.account_resolution);
-  if (step && view.reason) {
-    step = buffer.append(fmt::format("reason: {}\n", *view.reason));
+  if (step) {
+    step = output::render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   }
-  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
-  if (step) step = output::render_actions(buffer, view.actions);
   return step;
 }
 

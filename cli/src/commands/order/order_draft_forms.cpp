@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "output/clock_texts.hpp"
+#include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 
 // The draft views: create, view, list, history and cancel, with the
@@ -49,7 +50,9 @@ output::Rendered render_order_job(output::OutputBuffer& buffer, const OrderJobVi
   output::push_present(rows, "event id", job.event_id);
   output::push_present(rows, "event addr", job.event_addr);
   output::Rendered step = output::render_owned_pairs(buffer, "job", rows);
-  if (step && job.reason) step = buffer.append(fmt::format("job reason: {}\n", *job.reason));
+  if (step && job.reason) {
+    step = buffer.append(fmt::format("job reason: {}\n", output::one_line_value(*job.reason)));
+  }
   return step;
 }
 
@@ -63,7 +66,8 @@ output::Rendered render_order_workflow(output::OutputBuffer& buffer,
   output::push_present(rows, "last event id", workflow.last_event_id);
   output::Rendered step = output::render_owned_pairs(buffer, "workflow", rows);
   if (step && workflow.reason) {
-    step = buffer.append(fmt::format("workflow reason: {}\n", *workflow.reason));
+    step = buffer.append(
+        fmt::format("workflow reason: {}\n", output::one_line_value(*workflow.reason)));
   }
   if (step) step = buffer.append(fmt::format("workflow source: {}\n", workflow.source));
   return step;
@@ -148,7 +152,9 @@ Rendered AlternativeForm<commands::order::OrderView>::render(
           : fmt::format("order · {}\n\n", view.lookup));
   if (view.state.own == commands::order::OrderDraftState::error ||
       view.state.own == commands::order::OrderDraftState::missing) {
-    if (step && view.reason) step = buffer.append(fmt::format("{}\n\n", *view.reason));
+    if (step && view.reason) {
+      step = buffer.append(fmt::format("{}\n\n", one_line_value(*view.reason)));
+    }
     if (step && view.file) step = buffer.append(fmt::format("file: {}\n", *view.file));
     if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
     return step;
@@ -200,7 +206,9 @@ Rendered AlternativeForm<commands::order::OrderHistory>::render(
                                               view.count == 1 ? "" : "s");
   Rendered step = buffer.append(title + "\n\n");
   if (view.orders.empty()) {
-    if (step && view.reason) step = buffer.append(fmt::format("{}\n\n", *view.reason));
+    if (step && view.reason) {
+      step = buffer.append(fmt::format("{}\n\n", one_line_value(*view.reason)));
+    }
   } else {
     Table table{.headers = {"order", "listing", "state", "job", "submitted", "updated"}};
     for (const commands::order::OrderHistoryEntryView& entry : view.orders) {
@@ -212,7 +220,9 @@ Rendered AlternativeForm<commands::order::OrderHistory>::render(
     }
     if (step) step = render_table(buffer, table);
     if (step) step = buffer.append("\n");
-    if (step && view.reason) step = buffer.append(fmt::format("note: {}\n", *view.reason));
+    if (step && view.reason) {
+      step = buffer.append(fmt::format("note: {}\n", one_line_value(*view.reason)));
+    }
   }
   if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
   return step;

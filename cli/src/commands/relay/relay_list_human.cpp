@@ -27,11 +27,7 @@ output::Rendered render_relays(output::OutputBuffer& buffer, const RelayListView
 
 output::Rendered render_not_ready(output::OutputBuffer& buffer, const RelayListView& view) {
   output::Rendered step = buffer.append("Not ready yet\n");
-  if (step && view.reason) {
-    step = buffer.append("\n");
-    if (step) step = buffer.append(*view.reason);
-    if (step) step = buffer.append("\n");
-  }
+  if (step && view.reason) step = output::render_paragraph(buffer, *view.reason);
   if (step) step = buffer.append("\nMissing\n  Relay configuration\n");
   return step;
 }

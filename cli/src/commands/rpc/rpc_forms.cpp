@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 
 namespace fenwold::commands::rpc {
@@ -71,7 +72,7 @@ Rendered AlternativeForm<commands::rpc::RpcSessions>::render(
     step = render_table(buffer, table);
     if (step) step = buffer.append("\n");
   } else if (step && view.reason) {
-    step = buffer.append(*view.reason + "\n\n");
+    step = buffer.append(one_line_value(*view.reason) + "\n\n");
   }
   if (step) step = buffer.append(fmt::format("rpc url: {}\nsource: {}\n", view.url, view.source));
   if (step) step = render_actions(buffer, view.actions);

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 
 namespace fenwold::commands::sell {
@@ -79,7 +80,7 @@ Rendered AlternativeForm<commands::sell::SellAdd>::render(OutputBuffer& buffer,
       "Listing draft saved\n\nThe draft is local until you publish it.\n\n");
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
   if (step && !defaults.empty()) step = render_owned_pairs(buffer, "Defaults", defaults);
-  if (step && view.reason) step = buffer.append(*view.reason + "\n\n");
+  if (step && view.reason) step = buffer.append(one_line_value(*view.reason) + "\n\n");
   if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
@@ -97,7 +98,7 @@ Rendered AlternativeForm<commands::sell::SellShow>::render(
   push_row(draft, "Place", view.location_primary);
   Rendered step = buffer.append("Listing draft\n\n");
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
-  if (step && view.reason) step = buffer.append(*view.reason + "\n\n");
+  if (step && view.reason) step = buffer.append(one_line_value(*view.reason) + "\n\n");
   if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }

@@ -71,8 +71,8 @@ output::Rendered render_signer_status(output::OutputBuffer& buffer, const Signer
   if (step) step = output::render_pairs(buffer, "signer", rows);
   if (step) step = buffer.append("\n");
   if (step) step = commands::account::render_account_resolution(buffer, view.account_resolution);
-  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
-  if (step) step = buffer.append(fmt::format("source: {}\n\n", view.source));
+  if (step) step = output::render_reason_source_actions(buffer, view.reason, view.source, {});
+  if (step) step = buffer.append("\n");
   if (step) step = render_signer_binding(buffer, view.binding);
   if (step && view.local) {
     step = buffer.append("\n");

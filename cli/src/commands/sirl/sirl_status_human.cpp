@@ -8,6 +8,7 @@
 #include <fmt/ranges.h>
 
 #include "output/layout.hpp"
+#include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 
 namespace fenwold::commands::sirl {
@@ -72,9 +73,12 @@ output::Rendered render_sirl_status(output::OutputBuffer& buffer, const SirlStat
   }
   rows.push_back({"remote session count", session_count});
   if (step) step = output::render_pairs(buffer, "sirl", rows);
-  if (step && view.reason) step = buffer.append(fmt::format("reason: {}\n", *view.reason));
+  if (step && view.reason) {
+    step = buffer.append(fmt::format("reason: {}\n", output::one_line_value(*view.reason)));
+  }
   if (step && !view.reasons.empty()) {
-    step = buffer.append(fmt::format("reasons: {}\n", fmt::join(view.reasons, " | ")));
+    const std::string reasons = fmt::format("{}", fmt::join(view.reasons, " | "));
+    step = buffer.append(fmt::format("reasons: {}\n", output::one_line_value(reasons)));
   }
   if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
   if (step && view.local_signer) {
