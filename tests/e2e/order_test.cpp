@@ -6,6 +6,8 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "fenwold_test_relay/test_relay.hpp"
 #include "ulvo/identity.hpp"
+#include "worker_support.hpp"
 
 namespace fenwold::e2e {
 namespace {
@@ -402,6 +405,57 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
            "  \"source\": \"local order drafts · durable job lifecycle\",\n  \"count\": 2,\n"
            "  \"reason\": \"1 invalid order draft file skipped while building history\"");
 }
+
+// How a stored receipt is dated against the fulfilment it answers: by a
+// buyer's clock behind the seller's, or in the same second, where the
+// two sort by id.
+struct StoredReceipt {
+  std::string name;
+  nostr::Timestamp before_fulfilment;     // seconds
+  std::optional<bool> receipt_id_first;  // for equal times
+};
+
+void PrintTo(const StoredReceipt& receipt, std::ostream* out) { *out << receipt.name; }
+
+class StoredReceiptTest : public OrderTest, public ::testing::WithParamInterface<StoredReceipt> {};
+
+// The seller's acceptance and fulfilment and the buyer's receipt are on the
+// relay before the watch starts; the worker it runs still hands out the
+// receipt after the fulfilment, and the watch ends with the order completed.
+TEST_P(StoredReceiptTest, TheWatchCompletesTheOrder) {
+  bind_workflow();
+  seal_worker_identity();
+  publish_listing();
+  const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const RunResult submitted = run({"order", "submit", order_id}, env());
+  ASSERT_EQ(submitted.exit_code, 0) << submitted.standard_error;
+  const std::string request_id = *daemon_->jobs().at(0).find("event_id")->if_string();
+  const auto request = test_support::fetch_delivered_event(relay_->url(), request_id);
+  ASSERT_TRUE(request);
+  const StoredReceipt& receipt = GetParam();
+  const nostr::Timestamp fulfilled_at = request->created_at + 2;
+  for (const nostr::Event& answer :
+       ulvo::testing::delivery_of(*request, order_id, fulfilled_at,
+                                  fulfilled_at - receipt.before_fulfilment,
+                                  receipt.receipt_id_first)) {
+    ASSERT_EQ(test_support::deliver_event(answer, {relay_->url()}), 1u);
+  }
+
+  const RunResult watched = run({"--json", "order", "watch", order_id}, env());
+  EXPECT_EQ(watched.exit_code, 0) << watched.standard_error;
+  EXPECT_TRUE(watched.standard_output.starts_with(
+      "{\n  \"state\": \"completed\",\n"
+      "  \"source\": \"local order drafts · substrate-authoritative workflow state\""))
+      << watched.standard_output;
+  contains(watched.standard_output, "\"workflow\": {\n    \"state\": \"completed\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receipts, StoredReceiptTest,
+    ::testing::Values(StoredReceipt{"DatedFiveSecondsBefore", 5, std::nullopt},
+                      StoredReceipt{"SameSecondReceiptIdFirst", 0, true},
+                      StoredReceipt{"SameSecondFulfilmentIdFirst", 0, false}),
+    [](const ::testing::TestParamInfo<StoredReceipt>& info) { return info.param.name; });
 
 TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
   publish_listing();

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -82,34 +83,22 @@ std::size_t peak_memory(pid_t pid) {
   return at == std::string::npos ? 0 : std::stoul(status.substr(at + 6)) * 1024;
 }
 
-// An order accepted, delivered at `fulfilled_at` and acknowledged by a
-// receipt at `received_at`, each message chained to the one before; the
-// receipt's `at` is `variant`, so that its id can be made to sort either
-// way of the fulfilment's.
+// An order requested 20 s before its delivery at `fulfilled_at`, accepted
+// and acknowledged by a receipt at `received_at`, as delivery_of chains
+// them.
 std::vector<nostr::Event> delivered_order(const std::string& order_id,
                                           const std::string& listing_event_id,
                                           nostr::Timestamp fulfilled_at,
-                                          nostr::Timestamp received_at, std::uint64_t variant) {
-  std::vector<nostr::Event> events;
-  const auto add = [&](TradeMessage message, nostr::Timestamp created_at) {
-    if (!events.empty()) {
-      message.root = events.front().id.to_hex();
-      message.prev = events.back().id.to_hex();
-    }
-    message.order_id = order_id;
-    events.push_back(trade_event(message, created_at));
-  };
+                                          nostr::Timestamp received_at,
+                                          std::optional<bool> receipt_id_first = std::nullopt) {
   trade::FenwoldTradeOrder order{order_id, listing_addr(), buyer(), seller(), {{"A", 2}}, {}};
-  add({&buyer_keys(), seller(), trade::make_payload<Type::OrderRequest>(order), {},
-       listing_event_id},
-      fulfilled_at - 20);
-  add({&seller_keys(), buyer(), trade::make_payload<Type::OrderResponse>({true, std::nullopt})},
-      fulfilled_at - 10);
-  add({&seller_keys(), buyer(),
-       trade::make_payload<Type::FulfillmentUpdate>(
-           {trade::FenwoldTradeFulfillmentStatus::Delivered})},
-      fulfilled_at);
-  add({&buyer_keys(), seller(), trade::make_payload<Type::Receipt>({true, variant})}, received_at);
+  std::vector<nostr::Event> events{
+      trade_event({&buyer_keys(), seller(), trade::make_payload<Type::OrderRequest>(order),
+                   order_id, listing_event_id},
+                  fulfilled_at - 20)};
+  std::ranges::move(delivery_of(events.front(), order_id, fulfilled_at, received_at,
+                                receipt_id_first),
+                    std::back_inserter(events));
   return events;
 }
 
@@ -719,14 +708,8 @@ TEST_F(WorkerRelayTest, AStoredReceiptDatedBeforeOrWithItsFulfilmentCompletesThe
       {"order-same-second-fulfilment-id-first", now_ - 50, false},
   };
   for (const Case& c : cases) {
-    std::vector<nostr::Event> order;
-    for (std::uint64_t variant = 1;; ++variant) {
-      order = delivered_order(c.order_id, listing_id, now_ - 50, c.received_at, variant);
-      if (!c.receipt_id_first || (order[3].id < order[2].id) == *c.receipt_id_first) {
-        break;
-      }
-    }
-    for (const nostr::Event& event : order) {
+    for (const nostr::Event& event :
+         delivered_order(c.order_id, listing_id, now_ - 50, c.received_at, c.receipt_id_first)) {
       publish(event);
     }
   }
@@ -743,7 +726,7 @@ TEST_F(WorkerRelayTest, AStoredReceiptDatedBeforeOrWithItsFulfilmentCompletesThe
 TEST_F(WorkerRelayTest, ALiveReceiptBeforeItsFulfilmentWaitsForIt) {
   const std::string listing_id = publish_market();
   const std::vector<nostr::Event> order =
-      delivered_order("order-live", listing_id, now_ - 50, now_ - 50, 1);
+      delivered_order("order-live", listing_id, now_ - 50, now_ - 50);
   RunningWorker worker = start_worker();
   publish(order[0]);
   publish(order[1]);

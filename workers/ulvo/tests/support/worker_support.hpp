@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -155,6 +156,41 @@ inline OrderChain order_chain(const std::string& order_id, const std::string& li
       "fulfilled");
   add({&buyer_keys(), seller(), trade::make_payload<Type::Receipt>({true, 1})}, "completed");
   return chain;
+}
+
+// The seller's acceptance of the order `request` opens, a second after it,
+// the delivery at `fulfilled_at` and the buyer's acknowledging receipt at
+// `received_at`, each chained to the message before. Messages of one
+// second sort by id, so with `receipt_id_first` the receipt's `at` is
+// chosen to make its id sort before (true) or after (false) the
+// fulfilment's.
+inline std::vector<nostr::Event> delivery_of(const nostr::Event& request,
+                                             const std::string& order_id,
+                                             nostr::Timestamp fulfilled_at,
+                                             nostr::Timestamp received_at,
+                                             std::optional<bool> receipt_id_first = std::nullopt) {
+  std::vector<nostr::Event> answers;
+  const auto chained = [&](TradeMessage message, nostr::Timestamp created_at) {
+    message.order_id = order_id;
+    message.root = request.id.to_hex();
+    message.prev = (answers.empty() ? request : answers.back()).id.to_hex();
+    return trade_event(message, created_at);
+  };
+  answers.push_back(chained(
+      {&seller_keys(), buyer(), trade::make_payload<Type::OrderResponse>({true, std::nullopt})},
+      request.created_at + 1));
+  answers.push_back(chained({&seller_keys(), buyer(),
+                             trade::make_payload<Type::FulfillmentUpdate>(
+                                 {trade::FenwoldTradeFulfillmentStatus::Delivered})},
+                            fulfilled_at));
+  for (std::uint64_t at = 1;; ++at) {
+    nostr::Event receipt = chained(
+        {&buyer_keys(), seller(), trade::make_payload<Type::Receipt>({true, at})}, received_at);
+    if (!receipt_id_first || (receipt.id < answers.back().id) == *receipt_id_first) {
+      answers.push_back(std::move(receipt));
+      return answers;
+    }
+  }
 }
 
 // Runs `task` on `io` until it finishes; throws after `limit`.
