@@ -16,19 +16,24 @@ output::Rendered render_market_view(output::OutputBuffer& buffer, const ListingG
 // Source, then the replica's freshness and relay count.
 std::vector<output::FieldRow> listing_lookup_details(const ListingGetView& view);
 
+// The form of a listing looked up in the replica, which `listing get` and
+// `market view` share; each adds only its command name.
+struct ListingLookupForm {
+  static output::Rendered render(output::OutputBuffer& buffer, const ListingGetView& view) {
+    return render_market_view(buffer, view);
+  }
+  static std::vector<output::FieldRow> details(const ListingGetView& view) {
+    return listing_lookup_details(view);
+  }
+};
+
 }  // namespace fenwold::commands::listing
 
 namespace fenwold::output {
 
 template <>
-struct AlternativeForm<commands::listing::ListingGet> {
+struct AlternativeForm<commands::listing::ListingGet> : commands::listing::ListingLookupForm {
   static constexpr std::string_view command_name = "listing get";
-  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingGetView& view) {
-    return commands::listing::render_market_view(buffer, view);
-  }
-  static std::vector<FieldRow> details(const commands::listing::ListingGetView& view) {
-    return commands::listing::listing_lookup_details(view);
-  }
 };
 
 }  // namespace fenwold::output

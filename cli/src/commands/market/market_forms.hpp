@@ -21,14 +21,8 @@ struct AlternativeForm<commands::market::MarketUpdate> {
 };
 
 template <>
-struct AlternativeForm<commands::market::MarketView> {
+struct AlternativeForm<commands::market::MarketView> : commands::listing::ListingLookupForm {
   static constexpr std::string_view command_name = "market view";
-  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingGetView& view) {
-    return commands::listing::render_market_view(buffer, view);
-  }
-  static std::vector<FieldRow> details(const commands::listing::ListingGetView& view) {
-    return commands::listing::listing_lookup_details(view);
-  }
 };
 
 }  // namespace fenwold::output
