@@ -309,11 +309,22 @@ TEST(StartDetached, LeadsASessionOfItsOwnWithOnlyTheStandardStreams) {
   const pid_t pid = child->pid();
   EXPECT_EQ(::getsid(pid), pid);
   EXPECT_EQ(::getpgid(pid), pid);
-  std::vector<std::string> descriptors;
-  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
-    descriptors.push_back(entry.path().filename().string());
+  // Until its exec has finished, the released child still holds the
+  // close-on-exec end of the pipe that reports a failed exec; what the
+  // daemon gets is what `sleep` holds once that is done.
+  const auto descriptors_of_child = [pid] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  std::vector<std::string> descriptors = descriptors_of_child();
+  for (int attempt = 0; attempt < 100 && descriptors.size() > 3; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    descriptors = descriptors_of_child();
   }
-  std::sort(descriptors.begin(), descriptors.end());
   EXPECT_EQ(descriptors, (std::vector<std::string>{"0", "1", "2"}));
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
