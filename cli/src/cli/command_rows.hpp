@@ -202,16 +202,9 @@ constexpr FamilyRows<Record> family_leaf() {
   return family_leaf<Record, &without_record<Record, Record>, traits>();
 }
 
-constexpr CommandTraits named(std::string_view name) { return {.display_name = name}; }
-constexpr CommandTraits item_list(std::string_view name) {
-  return {.display_name = name, .ndjson = true};
-}
-constexpr CommandTraits without_dry_run(std::string_view name) {
-  return {.display_name = name, .refuses_dry_run = true};
-}
-// Writes a file its own `--output` names; no dry run either.
-constexpr CommandTraits writes_file(std::string_view name) {
-  return {.display_name = name, .refuses_dry_run = true, .owns_output_option = true};
-}
+using cli::item_list;
+using cli::named;
+using cli::without_dry_run;
+using cli::writes_file;
 
 }  // namespace fenwold::cli::table

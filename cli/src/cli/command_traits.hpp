@@ -19,4 +19,17 @@ struct CommandTraits {
   bool owns_output_option = false;
 };
 
+// The traits leaves are declared with.
+constexpr CommandTraits named(std::string_view name) { return {.display_name = name}; }
+constexpr CommandTraits item_list(std::string_view name) {
+  return {.display_name = name, .ndjson = true};
+}
+constexpr CommandTraits without_dry_run(std::string_view name) {
+  return {.display_name = name, .refuses_dry_run = true};
+}
+// Writes a file its own `--output` names; no dry run either.
+constexpr CommandTraits writes_file(std::string_view name) {
+  return {.display_name = name, .refuses_dry_run = true, .owns_output_option = true};
+}
+
 }  // namespace fenwold::cli

@@ -14,16 +14,16 @@
 namespace fenwold::commands {
 
 template <class List>
-struct ArgsOf;
+struct ArgsVariant;
 
-template <class... Entries>
-struct ArgsOf<FamilyList<Entries...>> {
-  using type = std::variant<typename Entries::Args...>;
+template <const auto&... families>
+struct ArgsVariant<FamilyList<families...>> {
+  using type = std::variant<ArgsOf<families>...>;
 };
 
 // The parsed top-level command, alternatives in help order.
 struct Command {
-  ArgsOf<Families>::type value;
+  ArgsVariant<Families>::type value;
 
   // The chosen leaf's row of the command table.
   const cli::CommandTraits& traits() const;

@@ -12,15 +12,15 @@
 namespace fenwold::commands {
 
 template <class List>
-struct ResultsOf;
+struct JoinedResults;
 
-template <class... Entries>
-struct ResultsOf<FamilyList<Entries...>>
-    : output::JoinedAlternatives<typename Entries::Results...> {};
+template <const auto&... families>
+struct JoinedResults<FamilyList<families...>>
+    : output::JoinedAlternatives<ResultsOf<families>...> {};
 
 // The result alternatives of every entry of the family list, entry after
 // entry; each family's results header lists its own.
-using CommandResult = ResultsOf<Families>::type;
+using CommandResult = JoinedResults<Families>::type;
 
 // The command's result, whichever family's it is, and the outcome that
 // goes with it. Copying, moving or destroying a result visits every

@@ -2,74 +2,68 @@
 #include <utility>
 #include <variant>
 
-#include "cli/command_rows.hpp"
 #include "commands/command_reader.hpp"
+#include "commands/subcommands.hpp"
 #include "fenwold/platform/result/try.hpp"
 
-// The top of the command table: a row per entry of the family list, in its
-// order, which is `Command`'s. An entry's row reads and names through the
-// rows its folder gives; display names, the output gates and the pre-parse
-// of `--output` all read these rows, and the parser builds each entry's
-// subtree.
+// The top of the command table: the families of the list, in its order,
+// which is `Command`'s. Display names, the output gates and the pre-parse
+// of `--output` read the traits each family gives, and the parser builds
+// each family's subtree.
 namespace fenwold::commands {
 namespace {
 
-using namespace cli::records;
-using namespace cli::table;
-using cli::ArgMatches;
-using cli::CommandTraits;
-
-using TopVariant = VariantOf<Command>;
-
-template <class Entry>
-Read<TopVariant> read_entry(ArgMatches& matches) {
-  auto record = Entry::rows.read(matches);
+template <const auto& family>
+std::expected<Command, std::string> read_family(cli::ArgMatches& matches) {
+  auto record = family.read(matches);
   FENWOLD_TRY(record);
-  return TopVariant{std::move(*record)};
+  return Command{std::move(*record)};
 }
 
-template <class Entry>
-const CommandTraits& chosen_in_entry(const TopVariant& chosen) {
-  return Entry::rows.traits(std::get<typename Entry::Args>(chosen));
-}
-
-template <class Entry>
-const CommandTraits* leaf_in_entry(std::string_view word) {
-  return Entry::rows.find_leaf != nullptr ? Entry::rows.find_leaf(word) : nullptr;
-}
-
-template <class Entry>
-constexpr SubcommandRow<TopVariant> entry_row() {
-  return {.word = Entry::word,
-          .read = &read_entry<Entry>,
-          .alternative = index_in<TopVariant, typename Entry::Args>(),
-          .chosen = &chosen_in_entry<Entry>,
-          .find_leaf = &leaf_in_entry<Entry>};
+template <const auto& family>
+const cli::CommandTraits* leaf_of(std::string_view word) {
+  return family.find_leaf != nullptr ? family.find_leaf(word) : nullptr;
 }
 
 template <class List>
-struct TopRows;
+struct Top;
 
-template <class... Entries>
-struct TopRows<FamilyList<Entries...>> {
-  static constexpr SubcommandRow<TopVariant> rows[] = {entry_row<Entries>()...};
-  static constexpr cli::TopLevelCommand commands[] = {
-      {Entries::word, &Entries::tree, &leaf_in_entry<Entries>}...};
+template <const auto&... families>
+struct Top<FamilyList<families...>> {
+  using Reader = std::expected<Command, std::string> (*)(cli::ArgMatches&);
+  struct Row {
+    std::string_view word;
+    Reader read;
+  };
+
+  static std::span<const Row> rows() {
+    static const Row rows[] = {{families.word, &read_family<families>}...};
+    return rows;
+  }
+
+  static cli::TopLevelCommands commands() {
+    static const cli::TopLevelCommand commands[] = {
+        {families.word, families.tree, &leaf_of<families>}...};
+    return commands;
+  }
 };
 
-using Top = TopRows<Families>;
-constexpr const auto& command_rows = Top::rows;
+using TopOfFamilies = Top<Families>;
 
 }  // namespace
 
-std::expected<Command, std::string> read_command(ArgMatches& matches) {
-  auto chosen = read_subcommand(matches, command_rows);
-  FENWOLD_TRY(chosen);
-  return Command{std::move(*chosen)};
+std::expected<Command, std::string> read_command(cli::ArgMatches& matches) {
+  return subcommand_rows::read_chosen(matches, TopOfFamilies::rows());
 }
 
-const CommandTraits& Command::traits() const { return traits_in(command_rows, value); }
+const cli::CommandTraits& Command::traits() const {
+  return std::visit(
+      []<class Args>(const Args& args) -> const cli::CommandTraits& {
+        return family_for<Args>.traits(args);
+      },
+      value);
+}
 
-cli::TopLevelCommands top_level_commands() { return Top::commands; }
+cli::TopLevelCommands top_level_commands() { return TopOfFamilies::commands(); }
 
 }  // namespace fenwold::commands

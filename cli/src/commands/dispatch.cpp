@@ -10,7 +10,7 @@ namespace fenwold::commands {
 DispatchResult dispatch(const Command& command, const RunContext& context) {
   return std::visit(
       [&context]<class Args>(const Args& args) -> DispatchResult {
-        return EntryOf<Args>::run(args, context);
+        return family_for<Args>.run(args, context);
       },
       command.value);
 }

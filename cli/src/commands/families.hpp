@@ -7,6 +7,7 @@
 #include "commands/doctor/doctor_family.hpp"
 #include "commands/farm/farm_family.hpp"
 #include "commands/job/job_family.hpp"
+#include "commands/legacy_family.hpp"
 #include "commands/listing/listing_family.hpp"
 #include "commands/local/local_family.hpp"
 #include "commands/market/market_family.hpp"
@@ -26,42 +27,49 @@
 // variant and the human forms are all read off this list.
 namespace fenwold::commands {
 
-template <class... Entries>
+template <const auto&... families>
 struct FamilyList {};
 
 using Families = FamilyList<
-    account::AccountFamily,
-    config::ConfigFamily,
-    doctor::DoctorFamily,
-    farm::FarmFamily,
-    market::FindFamily,
-    job::JobFamily,
-    listing::ListingFamily,
-    local::LocalFamily,
-    market::MarketFamily,
-    sirl::SirlFamily,
-    net::NetFamily,
-    order::OrderFamily,
-    relay::RelayFamily,
-    rpc::RpcFamily,
-    sell::SellFamily,
-    workflow::SetupFamily,
-    runtime::RuntimeFamily,
-    signer::SignerFamily,
-    workflow::StatusFamily,
-    sync::SyncFamily>;
+    adapted<account::AccountFamily>,
+    adapted<config::ConfigFamily>,
+    adapted<doctor::DoctorFamily>,
+    adapted<farm::FarmFamily>,
+    adapted<market::FindFamily>,
+    adapted<job::JobFamily>,
+    adapted<listing::ListingFamily>,
+    adapted<local::LocalFamily>,
+    adapted<market::MarketFamily>,
+    adapted<sirl::SirlFamily>,
+    net::family,
+    adapted<order::OrderFamily>,
+    adapted<relay::RelayFamily>,
+    adapted<rpc::RpcFamily>,
+    adapted<sell::SellFamily>,
+    adapted<workflow::SetupFamily>,
+    runtime::family,
+    adapted<signer::SignerFamily>,
+    adapted<workflow::StatusFamily>,
+    adapted<sync::SyncFamily>>;
 
-// The entry of `List` whose alternative is `Args`; an `Args` of no entry
-// does not compile.
-template <class Args, class List = Families>
-struct EntryFor;
+template <const auto& family>
+using ArgsOf = typename std::remove_cvref_t<decltype(family)>::Args;
 
-template <class Args, class First, class... Rest>
-struct EntryFor<Args, FamilyList<First, Rest...>>
-    : std::conditional_t<std::is_same_v<typename First::Args, Args>, std::type_identity<First>,
-                         EntryFor<Args, FamilyList<Rest...>>> {};
+template <const auto& family>
+using ResultsOf = typename std::remove_cvref_t<decltype(family)>::Results;
 
+template <class Args, const auto& first, const auto&... rest>
+constexpr const auto& family_in(FamilyList<first, rest...>) {
+  if constexpr (std::is_same_v<ArgsOf<first>, Args>) {
+    return first;
+  } else {
+    return family_in<Args>(FamilyList<rest...>{});
+  }
+}
+
+// The family of the list whose alternative is `Args`; an `Args` of no
+// family does not compile.
 template <class Args>
-using EntryOf = typename EntryFor<Args>::type;
+constexpr const auto& family_for = family_in<Args>(Families{});
 
 }  // namespace fenwold::commands

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/family.hpp"
 #include "output/family_output.hpp"
 
 // What a family's row is made of. Each family's folder declares its row in
@@ -21,19 +22,3 @@ template <class Record>
 struct FamilyRows;
 }  // namespace fenwold::cli::table
 
-namespace fenwold::config {
-struct LoggingState;
-struct RuntimeConfig;
-class Environment;
-}  // namespace fenwold::config
-
-namespace fenwold::commands {
-
-// What every handler runs with; the references outlive the call.
-struct RunContext {
-  const fenwold::config::RuntimeConfig& config;
-  const fenwold::config::LoggingState& logging;
-  const fenwold::config::Environment& environment;
-};
-
-}  // namespace fenwold::commands

@@ -16,11 +16,8 @@ std::expected<void, output::RuntimeError> check_entry(const Command& command,
                                                       const fenwold::config::OutputConfig& output) {
   return std::visit(
       [&output]<class Args>(const Args& args) -> std::expected<void, output::RuntimeError> {
-        if constexpr (requires { EntryOf<Args>::check_output(args, output); }) {
-          return EntryOf<Args>::check_output(args, output);
-        } else {
-          return {};
-        }
+        const auto check = family_for<Args>.check_output;
+        return check != nullptr ? check(args, output) : std::expected<void, output::RuntimeError>{};
       },
       command.value);
 }

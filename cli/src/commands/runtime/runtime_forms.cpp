@@ -1,4 +1,4 @@
-#include "commands/runtime/runtime_forms.hpp"
+#include "commands/runtime/runtime_family.hpp"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 #include "commands/config/config_forms.hpp"
 #include "commands/job/job_forms.hpp"
 #include "commands/listing/listing_forms.hpp"
-#include "commands/net/net_forms.hpp"
+#include "commands/net/net_family.hpp"
 #include "commands/order/order_forms.hpp"
 #include "commands/relay/relay_forms.hpp"
 #include "commands/rpc/rpc_forms.hpp"

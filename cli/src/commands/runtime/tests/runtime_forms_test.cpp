@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/runtime/runtime_forms.hpp"
+#include "commands/runtime/runtime_family.hpp"
 #include "output/alternative_forms.hpp"
 #include "output/human_output.hpp"
 #include "output/json_output.hpp"

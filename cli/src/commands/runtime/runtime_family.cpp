@@ -1,0 +1,169 @@
+#include "commands/runtime/runtime_family.hpp"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "cli/field_reader.hpp"
+#include "commands/runtime/managed_actions.hpp"
+#include "commands/runtime/managed_config_set.hpp"
+#include "commands/runtime/management_context.hpp"
+#include "commands/runtime/runtime_report_views.hpp"
+#include "commands/subcommands.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
+#include "fenwold/platform/result/try.hpp"
+
+// The `runtime` commands. Each outcome follows the management layer's
+// report code: 0 success, 1 unconfigured (exit 3), 2 unsupported (exit 5).
+// Refusals and "not installed" are views; only failures of the work itself
+// are errors.
+namespace fenwold::commands::runtime {
+
+namespace {
+
+using managed::ManagedRuntimeAction;
+using output::RuntimeError;
+
+std::optional<std::string_view> instance_of(const RuntimeTargetArgs& args) {
+  if (!args.instance) return std::nullopt;
+  return *args.instance;
+}
+
+template <class Alternative, class Report, class ToView>
+RuntimeResult output_of(Report report, ToView to_view) {
+  const output::CommandOutcome outcome = report_outcome(report.code);
+  return RuntimeOutput{Alternative{to_view(std::move(report))}, outcome};
+}
+
+// Install, uninstall, start, stop and restart: the management layer's
+// action on the target.
+template <ManagedRuntimeAction action>
+RuntimeResult lifecycle(const RuntimeTargetArgs& args, const RunContext& context) {
+  auto report = inspect_action(context.config, context.environment.clock(), args.runtime,
+                               instance_of(args), action);
+  FENWOLD_TRY(report);
+  return output_of<RuntimeAction>(std::move(*report), action_view);
+}
+
+// The context and the target a read-only inspection looks at.
+struct LoadedTarget {
+  ManagedRuntimeContext context;
+  ManagedRuntimeTarget target;
+};
+
+std::expected<LoadedTarget, output::RuntimeError> load_target(
+    const fenwold::config::RuntimeConfig& config, const RuntimeTargetArgs& args) {
+  auto context = load_management_context(config);
+  FENWOLD_TRY(context);
+  auto target = managed::resolve_runtime_target(*context, args.runtime, instance_of(args));
+  if (!target) {
+    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager,
+                                                      target.error().message()));
+  }
+  return LoadedTarget{std::move(*context), std::move(*target)};
+}
+
+// Read-only inspections: nothing is started or written.
+RuntimeResult status(const RuntimeTargetArgs& args, const RunContext& context) {
+  auto loaded = load_target(context.config, args);
+  FENWOLD_TRY(loaded);
+  return output_of<RuntimeStatus>(
+      managed::inspect_runtime_status(loaded->target, loaded->context.contract.lifecycle.actions),
+      status_view);
+}
+
+RuntimeResult logs(const RuntimeTargetArgs& args, const RunContext& context) {
+  auto loaded = load_target(context.config, args);
+  FENWOLD_TRY(loaded);
+  return output_of<RuntimeLogs>(managed::inspect_runtime_logs(loaded->target), logs_view);
+}
+
+RuntimeResult config_show(const RuntimeTargetArgs& args, const RunContext& context) {
+  auto loaded = load_target(context.config, args);
+  FENWOLD_TRY(loaded);
+  return output_of<RuntimeConfigShow>(managed::inspect_runtime_config(loaded->target), config_view);
+}
+
+// Changes one key of the managed daemon's settings file.
+RuntimeResult config_set(const RuntimeConfigSetArgs& args, const RunContext& context) {
+  const RuntimeConfigMutationRequest request{
+      .runtime = args.runtime, .instance = args.instance, .key = args.key, .value = args.value};
+  auto report = apply_config_set(context.config, request);
+  FENWOLD_TRY(report);
+  return output_of<RuntimeAction>(std::move(*report), action_view);
+}
+
+Read<RuntimeTargetArgs> read_runtime_target_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
+  return field.finish(RuntimeTargetArgs{
+      .runtime = field.text("runtime"),
+      .instance = field.optional_text("instance"),
+  });
+}
+
+Read<RuntimeConfigSetArgs> read_runtime_config_set_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
+  return field.finish(RuntimeConfigSetArgs{
+      .runtime = field.text("runtime"),
+      .instance = field.optional_text("instance"),
+      .key = field.text("key"),
+      .value = field.text("value"),
+  });
+}
+
+void attach_runtime_target_args(cli::CommandDef& command) {
+  using namespace cli::builders;
+  command.arguments.push_back(required(positional("runtime", "RUNTIME")));
+  command.arguments.push_back(option("instance", "instance", "INSTANCE"));
+}
+
+void attach_runtime_config_set_args(cli::CommandDef& command) {
+  using namespace cli::builders;
+  attach_runtime_target_args(command);
+  command.arguments.push_back(required(positional("key", "KEY")));
+  command.arguments.push_back(required(positional("value", "VALUE")));
+}
+
+constexpr Subcommand<RuntimeConfigArgs, RuntimeResult> config_subcommands[] = {
+    leaf<RuntimeConfigArgs::Show, config_show, read_runtime_target_args>(
+        {.word = "show",
+         .arguments = attach_runtime_target_args,
+         .traits = named("runtime config show")}),
+    leaf<RuntimeConfigArgs::Set, config_set, read_runtime_config_set_args>(
+        {.word = "set",
+         .arguments = attach_runtime_config_set_args,
+         .traits = without_dry_run("runtime config set")}),
+};
+
+// Every action names its runtime and, optionally, its instance.
+template <class Alternative, auto handler>
+constexpr auto targeted(std::string_view word, cli::CommandTraits traits) {
+  return leaf<Alternative, handler, read_runtime_target_args>(
+      {.word = word, .arguments = attach_runtime_target_args, .traits = traits});
+}
+
+constexpr Subcommand<RuntimeCommand, RuntimeResult> subcommands[] = {
+    targeted<RuntimeCommand::Install, lifecycle<ManagedRuntimeAction::Install>>(
+        "install", without_dry_run("runtime install")),
+    targeted<RuntimeCommand::Uninstall, lifecycle<ManagedRuntimeAction::Uninstall>>(
+        "uninstall", without_dry_run("runtime uninstall")),
+    targeted<RuntimeCommand::Status, status>("status", named("runtime status")),
+    targeted<RuntimeCommand::Start, lifecycle<ManagedRuntimeAction::Start>>(
+        "start", without_dry_run("runtime start")),
+    targeted<RuntimeCommand::Stop, lifecycle<ManagedRuntimeAction::Stop>>(
+        "stop", without_dry_run("runtime stop")),
+    targeted<RuntimeCommand::Restart, lifecycle<ManagedRuntimeAction::Restart>>(
+        "restart", without_dry_run("runtime restart")),
+    targeted<RuntimeCommand::Logs, logs>("logs", named("runtime logs")),
+    group<RuntimeCommand::Config, config_subcommands>({.word = "config"}),
+};
+
+constexpr Declaration runtime{.word = "runtime"};
+
+}  // namespace
+
+constinit const Family<RuntimeArgs, RuntimeResults> family =
+    family_group<RuntimeArgs, runtime, subcommands>();
+
+}  // namespace fenwold::commands::runtime
