@@ -26,12 +26,12 @@
 // table, so they agree by construction.
 //
 //   constexpr Subcommand<NetCommand, NetResult> subcommands[] = {
-//       leaf<NetCommand::Status, run_status>({.word = "status", .traits =
-//       named("net status")}),
+//       leaf<NetCommand::Status, run_status>({.word = "status",
+//                                             .traits = named("net status")}),
 //   };
 //   constexpr Declaration net{.word = "net", .about = "Show network posture"};
-//   constinit const Family<NetArgs, NetResults> family = family_group<NetArgs,
-//   net, subcommands>();
+//   constinit const Family<NetArgs, NetResults> family =
+//       family_group<NetArgs, net, subcommands>();
 //
 // A handler takes `(const Record&, const RunContext&)`, its record being
 // the alternative's `args` (a top-level leaf's: its own record), or only
@@ -49,9 +49,10 @@ struct Declaration {
   std::string_view word;     // its canonical word
   std::string_view about{};  // its help line; empty for none
   std::string_view alias{};  // a second word that selects it, listed in help
-  void (*arguments)(cli::CommandDef& node) = nullptr;  // appends its arguments
-  std::string_view after_help{};                       // the text after its help; empty for none
-  cli::CommandTraits traits{};                         // a leaf's display name and output modes
+  // Appends its arguments to its node of the tree; null for none.
+  void (*arguments)(cli::CommandDef& node) = nullptr;
+  std::string_view after_help{};  // the text after its help; empty for none
+  cli::CommandTraits traits{};    // a leaf's display name and output modes
 };
 
 template <class Enumeration>
@@ -179,17 +180,33 @@ Read<Alternative> read_alternative(cli::ArgMatches& matches) {
   }
 }
 
-template <class Variant, class Alternative, auto read_record>
-Read<Variant> read_leaf(cli::ArgMatches& matches) {
-  auto alternative = read_alternative<Alternative, read_record>(matches);
-  FENWOLD_TRY(alternative);
-  return Variant{std::move(*alternative)};
+// Fills the record whose `member` holds the enumeration `rows` read: a
+// family's group record (`command`) or a nested group's alternative
+// (`args`).
+template <class Record, auto member, const auto& rows>
+Read<Record> read_enumeration(cli::ArgMatches& matches) {
+  auto chosen = read_chosen(matches, rows);
+  FENWOLD_TRY(chosen);
+  Record record{};
+  (record.*member).value = std::move(*chosen);
+  return record;
+}
+
+template <class Record, auto member, const auto& rows>
+const cli::CommandTraits& chosen_in(const Record& record) {
+  return traits_in(rows, (record.*member).value);
+}
+
+template <class Result, class Record, auto member, const auto& rows>
+Result run_enumeration(const Record& record, const RunContext& context) {
+  const auto& chosen = (record.*member).value;
+  return rows[chosen.index()].run(chosen, context);
 }
 
 // Runs `handler` with `record`, the arguments it was given, when it takes
 // them.
-template <auto handler, class Record>
-auto run_with(const Record& record, const RunContext& context) {
+template <class Result, auto handler, class Record>
+Result run_with(const Record& record, const RunContext& context) {
   if constexpr (requires { handler(record, context); }) {
     return handler(record, context);
   } else {
@@ -197,67 +214,45 @@ auto run_with(const Record& record, const RunContext& context) {
   }
 }
 
-template <class Variant, class Result, class Alternative, auto handler>
-Result run_leaf(const Variant& chosen, const RunContext& context) {
-  const Alternative& alternative = std::get<Alternative>(chosen);
-  if constexpr (requires { alternative.args; }) {
-    return run_with<handler>(alternative.args, context);
+// What `handler` returns when `run_with` runs it with a `Record`.
+template <auto handler, class Record>
+constexpr auto result_of_handler() {
+  if constexpr (requires(const Record& record, const RunContext& context) {
+                  handler(record, context);
+                }) {
+    return std::type_identity<decltype(handler(std::declval<const Record&>(),
+                                               std::declval<const RunContext&>()))>{};
   } else {
-    return run_with<handler>(alternative, context);
+    return std::type_identity<decltype(handler(std::declval<const RunContext&>()))>{};
   }
 }
 
-template <class Args, class Result, auto handler>
-Result run_top_leaf(const Args& args, const RunContext& context) {
-  return run_with<handler>(args, context);
+template <class Result, auto handler, class Alternative>
+Result run_leaf(const Alternative& alternative, const RunContext& context) {
+  if constexpr (requires { alternative.args; }) {
+    return run_with<Result, handler>(alternative.args, context);
+  } else {
+    return run_with<Result, handler>(alternative, context);
+  }
 }
 
-// A group's alternative holds its enumeration as `args`.
-template <class Alternative, const auto& rows>
-Read<Alternative> read_group(cli::ArgMatches& matches) {
-  auto chosen = read_chosen(matches, rows);
-  FENWOLD_TRY(chosen);
-  using Enumeration = decltype(Alternative::args);
-  return Alternative{Enumeration{std::move(*chosen)}};
-}
-
-template <class Variant, class Alternative, const auto& rows>
-Read<Variant> read_group_in(cli::ArgMatches& matches) {
-  auto alternative = read_group<Alternative, rows>(matches);
+// The same steps for a row of `Variant`, whose chosen alternative is
+// `Alternative`.
+template <class Variant, class Alternative, auto read>
+Read<Variant> read_in(cli::ArgMatches& matches) {
+  auto alternative = read(matches);
   FENWOLD_TRY(alternative);
   return Variant{std::move(*alternative)};
 }
 
-template <const auto& rows, class Enumeration>
-auto run_chosen(const Enumeration& enumeration, const RunContext& context) {
-  return rows[enumeration.value.index()].run(enumeration.value, context);
+template <class Variant, class Alternative, auto traits>
+const cli::CommandTraits& traits_in_chosen(const Variant& chosen) {
+  return traits(std::get<Alternative>(chosen));
 }
 
-template <class Variant, class Result, class Alternative, const auto& rows>
-Result run_group(const Variant& chosen, const RunContext& context) {
-  return run_chosen<rows>(std::get<Alternative>(chosen).args, context);
-}
-
-template <class Variant, class Alternative, const auto& rows>
-const cli::CommandTraits& chosen_in_group(const Variant& chosen) {
-  return traits_in(rows, std::get<Alternative>(chosen).args.value);
-}
-
-template <class Args, const auto& rows>
-Read<Args> read_family(cli::ArgMatches& matches) {
-  auto chosen = read_chosen(matches, rows);
-  FENWOLD_TRY(chosen);
-  return Args{{std::move(*chosen)}};
-}
-
-template <class Args, const auto& rows>
-const cli::CommandTraits& chosen_in_family(const Args& chosen) {
-  return traits_in(rows, chosen.command.value);
-}
-
-template <class Args, const auto& rows, class Result>
-Result run_family(const Args& args, const RunContext& context) {
-  return run_chosen<rows>(args.command, context);
+template <class Result, class Variant, class Alternative, auto run>
+Result run_in(const Variant& chosen, const RunContext& context) {
+  return run(std::get<Alternative>(chosen), context);
 }
 
 template <const Declaration& declared, class Args>
@@ -290,9 +285,9 @@ struct Leaf {
     using Variant = VariantOf<Enumeration>;
     using namespace subcommand_rows;
     return {.declared = declared,
-            .read = &read_leaf<Variant, Alternative, read_record>,
+            .read = &read_in<Variant, Alternative, &read_alternative<Alternative, read_record>>,
             .alternative = index_in<Variant, Alternative>(),
-            .run = &run_leaf<Variant, Result, Alternative, handler>};
+            .run = &run_in<Result, Variant, Alternative, &run_leaf<Result, handler, Alternative>>};
   }
 };
 
@@ -312,13 +307,16 @@ struct Group {
     using Variant = VariantOf<Enumeration>;
     using namespace subcommand_rows;
     static_assert(in_enumeration_order(rows));
-    return {.declared = declared,
-            .read = &read_group_in<Variant, Alternative, rows>,
-            .alternative = index_in<Variant, Alternative>(),
-            .run = &run_group<Variant, Result, Alternative, rows>,
-            .subtrees = &subtrees_of<rows>,
-            .chosen = &chosen_in_group<Variant, Alternative, rows>,
-            .find_leaf = &leaf_named<rows>};
+    constexpr auto member = &Alternative::args;
+    return {
+        .declared = declared,
+        .read = &read_in<Variant, Alternative, &read_enumeration<Alternative, member, rows>>,
+        .alternative = index_in<Variant, Alternative>(),
+        .run = &run_in<Result, Variant, Alternative,
+                       &run_enumeration<Result, Alternative, member, rows>>,
+        .subtrees = &subtrees_of<rows>,
+        .chosen = &traits_in_chosen<Variant, Alternative, &chosen_in<Alternative, member, rows>>,
+        .find_leaf = &leaf_named<rows>};
   }
 };
 
@@ -337,10 +335,10 @@ constexpr Family<Args, Results> family_group() {
   static_assert(in_enumeration_order(rows));
   return {.word = declared.word,
           .tree = &group_tree<declared, rows>,
-          .read = &read_family<Args, rows>,
-          .traits = &chosen_in_family<Args, rows>,
+          .read = &read_enumeration<Args, &Args::command, rows>,
+          .traits = &chosen_in<Args, &Args::command, rows>,
           .find_leaf = &leaf_named<rows>,
-          .run = &run_family<Args, rows, Result>};
+          .run = &run_enumeration<Result, Args, &Args::command, rows>};
 }
 
 // A family that is a single leaf: `declared` holds its words, arguments
@@ -349,14 +347,13 @@ constexpr Family<Args, Results> family_group() {
 template <class Args, const Declaration& declared, auto handler, auto read_record = nullptr>
 constexpr auto family_leaf() {
   using namespace subcommand_rows;
-  using Result =
-      decltype(run_with<handler>(std::declval<const Args&>(), std::declval<const RunContext&>()));
+  using Result = typename decltype(result_of_handler<handler, Args>())::type;
   using Results = typename ResultListOf<Result>::type;
   return Family<Args, Results>{.word = declared.word,
                                .tree = &leaf_tree<declared>,
                                .read = &read_alternative<Args, read_record>,
                                .traits = &declared_traits<declared, Args>,
-                               .run = &run_top_leaf<Args, Result, handler>};
+                               .run = &run_with<Result, handler, Args>};
 }
 
 }  // namespace fenwold::commands
