@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 #include "fenwold/platform/http/display_url.hpp"
 #include "services/daemon/client.hpp"
 #include "services/daemon/job_mapping.hpp"
@@ -20,8 +20,8 @@ using Kind = services::daemon::DaemonRpcError::Kind;
 constexpr std::string_view rpc_source = "daemon rpc · durable write plane";
 
 // Unlike the status, a refused token is an error here: the list needs none.
-commands::job::DaemonFailure sessions_failure(Kind kind) {
-  using State = commands::job::DaemonFailureState;
+services::daemon::DaemonFailure sessions_failure(Kind kind) {
+  using State = services::daemon::DaemonFailureState;
   switch (kind) {
     case Kind::MethodNotFound:
       return {State::unconfigured, {"enable nip46.public_jsonrpc_enabled in fenwoldd"}};
@@ -73,9 +73,9 @@ RpcOutput status(const fenwold::config::RuntimeConfig& config) {
   if (remote) {
     view = status_view(*remote);
   } else {
-    commands::job::DaemonFailure failure =
-        commands::job::classify_daemon_failure(remote.error().kind()).with_contract_hint();
-    view.state = commands::job::as_view_state<RpcStatusState>(failure.state);
+    services::daemon::DaemonFailure failure =
+        services::daemon::classify_daemon_failure(remote.error().kind()).with_contract_hint();
+    view.state = services::daemon::as_view_state<RpcStatusState>(failure.state);
     view.reason = remote.error().message();
     view.actions = std::move(failure.actions);
   }
@@ -91,8 +91,8 @@ RpcOutput sessions(const fenwold::config::RuntimeConfig& config) {
   RpcSessionsView view{.source = std::string(rpc_source),
                        .url = platform::http::display_url(config.rpc.url)};
   if (!listed) {
-    commands::job::DaemonFailure failure = sessions_failure(listed.error().kind());
-    view.state = commands::job::as_view_state<RpcSessionsState>(failure.state);
+    services::daemon::DaemonFailure failure = sessions_failure(listed.error().kind());
+    view.state = services::daemon::as_view_state<RpcSessionsState>(failure.state);
     view.reason = listed.error().message();
     view.actions = std::move(failure.actions);
     const output::CommandOutcome outcome = outcome_of(view.state);

@@ -1,6 +1,6 @@
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 
-namespace fenwold::commands::job {
+namespace fenwold::services::daemon {
 
 DaemonFailure classify_daemon_failure(services::daemon::DaemonRpcError::Kind kind) {
   using Kind = services::daemon::DaemonRpcError::Kind;
@@ -28,4 +28,4 @@ DaemonFailure DaemonFailure::with_contract_hint() && {
   return std::move(*this);
 }
 
-}  // namespace fenwold::commands::job
+}  // namespace fenwold::services::daemon
