@@ -37,8 +37,8 @@ services::daemon::DaemonFailure sessions_failure(Kind kind) {
   return {State::error, {}};
 }
 
-RpcStatusView status_view(const services::daemon::BridgeStatusRemote& remote) {
-  RpcStatusView view{
+services::daemon::RpcStatusView status_view(const services::daemon::BridgeStatusRemote& remote) {
+  services::daemon::RpcStatusView view{
       .state = remote.ready ? RpcStatusState::ready : RpcStatusState::degraded,
       .auth_mode = remote.auth_mode,
       .signer_mode = remote.signer_mode,
@@ -69,13 +69,13 @@ RpcStatusView status_view(const services::daemon::BridgeStatusRemote& remote) {
 
 RpcOutput status(const fenwold::config::RuntimeConfig& config) {
   auto remote = services::daemon::bridge_status(services::daemon::configured_target(config));
-  RpcStatusView view;
+  services::daemon::RpcStatusView view;
   if (remote) {
     view = status_view(*remote);
   } else {
     services::daemon::DaemonFailure failure =
         services::daemon::classify_daemon_failure(remote.error().kind()).with_contract_hint();
-    view.state = services::daemon::as_view_state<RpcStatusState>(failure.state);
+    view.state = services::daemon::as_view_state<services::daemon::RpcStatusState>(failure.state);
     view.reason = remote.error().message();
     view.actions = std::move(failure.actions);
   }
@@ -88,11 +88,11 @@ RpcOutput status(const fenwold::config::RuntimeConfig& config) {
 RpcOutput sessions(const fenwold::config::RuntimeConfig& config) {
   auto listed =
       services::daemon::nip46_sessions_with_target(services::daemon::configured_target(config));
-  RpcSessionsView view{.source = std::string(rpc_source),
-                       .url = platform::http::display_url(config.rpc.url)};
+  services::daemon::RpcSessionsView view{.source = std::string(rpc_source),
+                                         .url = platform::http::display_url(config.rpc.url)};
   if (!listed) {
     services::daemon::DaemonFailure failure = sessions_failure(listed.error().kind());
-    view.state = services::daemon::as_view_state<RpcSessionsState>(failure.state);
+    view.state = services::daemon::as_view_state<services::daemon::RpcSessionsState>(failure.state);
     view.reason = listed.error().message();
     view.actions = std::move(failure.actions);
     const output::CommandOutcome outcome = outcome_of(view.state);

@@ -2,8 +2,8 @@
 
 namespace fenwold::services::daemon {
 
-DaemonFailure classify_daemon_failure(services::daemon::DaemonRpcError::Kind kind) {
-  using Kind = services::daemon::DaemonRpcError::Kind;
+DaemonFailure classify_daemon_failure(DaemonRpcError::Kind kind) {
+  using Kind = DaemonRpcError::Kind;
   switch (kind) {
     case Kind::Unconfigured:
     case Kind::Unauthorized:

@@ -59,7 +59,7 @@ struct DaemonFailure {
 // Configuration refusals (no token, -32001, -32601) are unconfigured
 // with the token and ingress hints, an unreachable daemon unavailable
 // with the reach hint, everything else an error without a hint.
-DaemonFailure classify_daemon_failure(services::daemon::DaemonRpcError::Kind kind);
+DaemonFailure classify_daemon_failure(DaemonRpcError::Kind kind);
 
 }  // namespace fenwold::services::daemon
 
