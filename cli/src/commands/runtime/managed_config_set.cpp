@@ -8,7 +8,7 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
-#include "commands/runtime/bridge_token_agreement.hpp"
+#include "services/daemon/bridge_token_agreement.hpp"
 #include "commands/runtime/managed_settings.hpp"
 
 namespace fenwold::commands::runtime {
@@ -154,7 +154,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set
         output::RuntimeError::message(fmt::format("parse managed {} config {}: {}", daemon_name,
                                                   record.config_path.string(), settings.error())));
   }
-  const std::filesystem::path token_path = bridge_token_path(paths);
+  const std::filesystem::path token_path = services::daemon::bridge_token_path(paths);
   const std::filesystem::path identity_path = paths.secrets_dir / "identity.secret.json";
   FENWOLD_TRY(apply_key(request, *settings, record, token_path));
   if (!settings->config.logs_dir) {

@@ -16,7 +16,7 @@
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
 #include "commands/runtime/artifact_cache.hpp"
-#include "commands/runtime/bridge_token_agreement.hpp"
+#include "services/daemon/bridge_token_agreement.hpp"
 #include "commands/runtime/managed_settings.hpp"
 
 namespace fenwold::commands::runtime {
@@ -130,7 +130,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_
   }
   auto health_endpoint = rpc_addr_to_http_url(rpc_addr);
   FENWOLD_TRY(health_endpoint);
-  const std::filesystem::path token_path = bridge_token_path(paths);
+  const std::filesystem::path token_path = services::daemon::bridge_token_path(paths);
   auto token = generate_bearer_token();
   FENWOLD_TRY(token);
   const std::filesystem::path settings_path = paths.state_dir / settings_file_name;
