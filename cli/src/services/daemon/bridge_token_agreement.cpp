@@ -4,7 +4,7 @@
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/text/white_space.hpp"
-#include "commands/runtime/managed_settings.hpp"
+#include "services/daemon/managed_settings.hpp"
 
 namespace fenwold::services::daemon {
 
