@@ -39,7 +39,8 @@ services::daemon::DaemonFailure sessions_failure(Kind kind) {
 
 services::daemon::RpcStatusView status_view(const services::daemon::BridgeStatusRemote& remote) {
   services::daemon::RpcStatusView view{
-      .state = remote.ready ? RpcStatusState::ready : RpcStatusState::degraded,
+      .state = remote.ready ? services::daemon::RpcStatusState::ready
+                            : services::daemon::RpcStatusState::degraded,
       .auth_mode = remote.auth_mode,
       .signer_mode = remote.signer_mode,
       .default_signer_mode = remote.default_signer_mode,
@@ -102,7 +103,8 @@ RpcOutput sessions(const fenwold::config::RuntimeConfig& config) {
     view.sessions.push_back(services::daemon::map_session_view(session));
   }
   view.count = view.sessions.size();
-  view.state = view.count > 0 ? RpcSessionsState::ready : RpcSessionsState::empty;
+  view.state = view.count > 0 ? services::daemon::RpcSessionsState::ready
+                              : services::daemon::RpcSessionsState::empty;
   const output::CommandOutcome outcome = outcome_of(view.state);
   return {RpcSessions{std::move(view)}, outcome};
 }

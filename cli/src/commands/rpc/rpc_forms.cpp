@@ -16,15 +16,15 @@ std::string decimal(std::uint64_t value) { return std::to_string(value); }
 
 std::string sessions_title(const services::daemon::RpcSessionsView& view) {
   switch (view.state) {
-    case RpcSessionsState::ready:
+    case services::daemon::RpcSessionsState::ready:
       return fmt::format("rpc · {} session{}", view.count, view.count == 1 ? "" : "s");
-    case RpcSessionsState::empty:
+    case services::daemon::RpcSessionsState::empty:
       return "rpc · no public sessions";
-    case RpcSessionsState::unavailable:
+    case services::daemon::RpcSessionsState::unavailable:
       return "rpc · sessions unavailable";
-    case RpcSessionsState::unconfigured:
+    case services::daemon::RpcSessionsState::unconfigured:
       return "rpc · sessions unconfigured";
-    case RpcSessionsState::error:
+    case services::daemon::RpcSessionsState::error:
       return "rpc · sessions error";
   }
   std::unreachable();
