@@ -43,7 +43,7 @@ struct AlternativeForm<commands::account::AccountList> {
   static constexpr std::string_view command_name = "account list";
   static Rendered render(OutputBuffer& buffer, const commands::account::AccountListView& view);
   static std::vector<FieldRow> details(const commands::account::AccountListView& view);
-  static const std::vector<commands::account::AccountSummaryView>& items(
+  static const std::vector<services::account::AccountSummaryView>& items(
       const commands::account::AccountListView& view) {
     return view.accounts;
   }

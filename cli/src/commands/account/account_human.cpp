@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "services/account/account_resolution_human.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/layout.hpp"
 #include "output/value_texts.hpp"
@@ -12,11 +13,12 @@
 namespace fenwold::commands::account {
 namespace {
 
-bool has_name(const AccountSummaryView& account) {
+bool has_name(const services::account::AccountSummaryView& account) {
   return account.display_name && !platform::text::is_blank(*account.display_name);
 }
 
-output::Rendered render_npub(output::OutputBuffer& buffer, const IdentityPublicView& identity) {
+output::Rendered render_npub(output::OutputBuffer& buffer,
+                             const services::account::IdentityPublicView& identity) {
   output::Rendered step = buffer.append("\nIdentity\n");
   const output::FieldRow rows[] = {{"npub", identity.public_key_npub}};
   if (step) step = output::render_field_rows(buffer, rows);
@@ -43,7 +45,7 @@ output::Rendered render_remaining(output::OutputBuffer& buffer, std::uint64_t re
 }  // namespace
 
 output::Rendered render_account_section(output::OutputBuffer& buffer,
-                                        const AccountSummaryView& account) {
+                                        const services::account::AccountSummaryView& account) {
   output::Rendered step = buffer.append("Account\n");
   std::vector<output::FieldRow> rows;
   if (has_name(account)) {
@@ -52,20 +54,6 @@ output::Rendered render_account_section(output::OutputBuffer& buffer,
   rows.push_back({"Account", account.id});
   rows.push_back({"Signer", output::humanize_machine_label(account.signer)});
   rows.push_back({"Default", output::capitalized_yes_no(account.is_default)});
-  if (step) step = output::render_field_rows(buffer, rows);
-  return step;
-}
-
-output::Rendered render_account_resolution(output::OutputBuffer& buffer,
-                                           const AccountResolutionView& resolution) {
-  output::Rendered step = buffer.append("Account resolution\n");
-  std::vector<output::FieldRow> rows{{"Source", output::humanize_machine_label(resolution.source)}};
-  if (resolution.resolved_account) {
-    rows.push_back({"Resolved account", resolution.resolved_account->id});
-  }
-  if (resolution.default_account) {
-    rows.push_back({"Default account", resolution.default_account->id});
-  }
   if (step) step = output::render_field_rows(buffer, rows);
   return step;
 }
@@ -143,7 +131,7 @@ output::Rendered render_account_whoami(output::OutputBuffer& buffer,
       step = render_account_section(buffer, *view.account_resolution.resolved_account);
     }
     if (step) step = buffer.append("\n");
-    if (step) step = render_account_resolution(buffer, view.account_resolution);
+    if (step) step = services::account::render_account_resolution(buffer, view.account_resolution);
     if (step && view.public_identity) {
       step = render_npub(buffer, *view.public_identity);
     }
@@ -154,7 +142,7 @@ output::Rendered render_account_whoami(output::OutputBuffer& buffer,
     step = output::render_paragraph(buffer, *view.reason);
   }
   if (step) step = buffer.append("\n");
-  if (step) step = render_account_resolution(buffer, view.account_resolution);
+  if (step) step = services::account::render_account_resolution(buffer, view.account_resolution);
   if (step) step = buffer.append("\nMissing\n  Resolved account\n");
   if (step) step = output::render_actions(buffer, view.actions);
   return step;

@@ -3,16 +3,13 @@
 #include "commands/account/account_views.hpp"
 #include "output/output_buffer.hpp"
 
-// Human text of the account commands and of the account blocks other
-// views embed. Each appends to `buffer` and fails only when appending does.
+// Human text of the account commands. Each appends to `buffer` and fails
+// only when appending does.
 namespace fenwold::commands::account {
 
 // "Account" and the Name (when not blank), Account, Signer and Default rows.
 output::Rendered render_account_section(output::OutputBuffer& buffer,
-                                        const AccountSummaryView& account);
-// "Account resolution" and the Source, Resolved account and Default account rows.
-output::Rendered render_account_resolution(output::OutputBuffer& buffer,
-                                           const AccountResolutionView& resolution);
+                                        const services::account::AccountSummaryView& account);
 
 output::Rendered render_account_new(output::OutputBuffer& buffer, const AccountNewView& view);
 output::Rendered render_account_import(output::OutputBuffer& buffer, const AccountImportView& view);

@@ -8,43 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "commands/account/identity_public_view.hpp"
+#include "services/account/account_summary_views.hpp"
+#include "services/account/identity_public_view.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
-#include "fenwold_nostr_accounts/model.hpp"
 #include "output/command_outcome.hpp"
 
 namespace fenwold::commands::account {
-
-// One local account as views show it; also one NDJSON line of
-// `account list`.
-struct AccountSummaryView {
-  std::string id{};
-  std::optional<std::string> display_name{};  // the label, as stored
-  std::string signer{};                       // "local" or "watch_only"
-  bool is_default = false;
-
-  static AccountSummaryView from_account_record(
-      const fenwold_nostr_accounts::model::FenwoldNostrAccountRecord& record,
-      std::string_view signer, bool is_default) {
-    return {record.account_id.as_str(), record.label, std::string(signer), is_default};
-  }
-};
-
-// Which account an invocation acts as, and the stored default.
-struct AccountResolutionView {
-  std::string source{};  // "invocation_override", "default_account" or "none"
-  std::optional<AccountSummaryView> resolved_account{};
-  std::optional<AccountSummaryView> default_account{};
-};
-
-// Whether the account secret backend can be used.
-enum class SecretBackendState { ready, unavailable, error };
-inline constexpr platform::json::EnumWords<SecretBackendState, 3> secret_backend_state_words{{
-    {SecretBackendState::ready, "ready"},
-    {SecretBackendState::unavailable, "unavailable"},
-    {SecretBackendState::error, "error"},
-}};
 
 enum class AccountNewState { created, migrated, imported };
 inline constexpr platform::json::EnumWords<AccountNewState, 3> account_new_state_words{{
@@ -57,8 +27,8 @@ inline constexpr platform::json::EnumWords<AccountNewState, 3> account_new_state
 struct AccountNewView {
   AccountNewState state{};
   std::string source{};
-  AccountSummaryView account{};
-  IdentityPublicView public_identity{};
+  services::account::AccountSummaryView account{};
+  services::account::IdentityPublicView public_identity{};
   std::vector<std::string> actions{};
 };
 using AccountImportView = AccountNewView;
@@ -84,8 +54,8 @@ struct AccountWhoamiView {
   AccountWhoamiState state{};
   std::string source{};
   std::optional<std::string> reason{};  // only when unconfigured
-  AccountResolutionView account_resolution{};
-  std::optional<IdentityPublicView> public_identity{};  // only when ready
+  services::account::AccountResolutionView account_resolution{};
+  std::optional<services::account::IdentityPublicView> public_identity{};  // only when ready
   std::vector<std::string> actions{};
 };
 
@@ -93,7 +63,7 @@ struct AccountWhoamiView {
 struct AccountListView {
   std::string source{};
   std::uint64_t count = 0;
-  std::vector<AccountSummaryView> accounts{};
+  std::vector<services::account::AccountSummaryView> accounts{};
   std::vector<std::string> actions{};
 };
 
@@ -107,7 +77,7 @@ struct AccountUseView {
   AccountUseState state{};
   std::string source{};
   std::string default_account_id{};
-  AccountSummaryView account{};
+  services::account::AccountSummaryView account{};
 };
 
 enum class AccountClearDefaultState { cleared, already_clear };
@@ -121,7 +91,7 @@ inline constexpr platform::json::EnumWords<AccountClearDefaultState, 2>
 struct AccountClearDefaultView {
   AccountClearDefaultState state{};
   std::string source{};
-  std::optional<AccountSummaryView> cleared_account{};
+  std::optional<services::account::AccountSummaryView> cleared_account{};
   std::uint64_t remaining_account_count = 0;
   std::vector<std::string> actions{};
 };
@@ -135,7 +105,7 @@ inline constexpr platform::json::EnumWords<AccountRemoveState, 1> account_remove
 struct AccountRemoveView {
   AccountRemoveState state{};
   std::string source{};
-  AccountSummaryView removed_account{};
+  services::account::AccountSummaryView removed_account{};
   bool default_cleared = false;
   std::uint64_t remaining_account_count = 0;
   std::vector<std::string> actions{};
@@ -145,10 +115,6 @@ struct AccountRemoveView {
 
 namespace fenwold::platform::json {
 
-template <>
-struct Codec<commands::account::SecretBackendState>
-    : WordEnumCodec<commands::account::SecretBackendState,
-                    commands::account::secret_backend_state_words> {};
 template <>
 struct Codec<commands::account::AccountNewState>
     : WordEnumCodec<commands::account::AccountNewState,
@@ -172,29 +138,6 @@ struct Codec<commands::account::AccountRemoveState>
 
 // Every optional key is left out when absent; the JSON output drops empty
 // `actions` lists.
-
-template <>
-struct RecordSchema<commands::account::AccountSummaryView> {
-  using View = commands::account::AccountSummaryView;
-  static constexpr std::string_view name = "AccountSummaryView";
-  static constexpr FieldList fields{
-      field("id", &View::id),
-      field("display_name", &View::display_name).omit_if_absent(),
-      field("signer", &View::signer),
-      field("is_default", &View::is_default),
-  };
-};
-
-template <>
-struct RecordSchema<commands::account::AccountResolutionView> {
-  using View = commands::account::AccountResolutionView;
-  static constexpr std::string_view name = "AccountResolutionView";
-  static constexpr FieldList fields{
-      field("source", &View::source),
-      field("resolved_account", &View::resolved_account).omit_if_absent(),
-      field("default_account", &View::default_account).omit_if_absent(),
-  };
-};
 
 template <>
 struct RecordSchema<commands::account::AccountNewView> {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 #include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::account {
@@ -23,20 +23,22 @@ std::vector<std::string> follow_up_account_actions(std::size_t remaining) {
   return {"fenwold account create", "fenwold account import <path>"};
 }
 
-IdentityPublicView public_view(const AccountRecordView& account) {
-  return IdentityPublicView::from_public_identity(account.record.public_identity);
+services::account::IdentityPublicView public_view(
+    const services::account::AccountRecordView& account) {
+  return services::account::IdentityPublicView::from_public_identity(
+      account.record.public_identity);
 }
 
 }  // namespace
 
 std::expected<AccountNewView, output::RuntimeError> init(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
-  auto created = create_or_migrate_default_account(config, environment);
+  auto created = services::account::create_or_migrate_default_account(config, environment);
   FENWOLD_TRY(created);
   return AccountNewView{
       .state = created->migrated ? AccountNewState::migrated : AccountNewState::created,
       .source = std::string(created->migrated ? migrated_source : store_source),
-      .account = summary_of(created->account),
+      .account = services::account::summary_of(created->account),
       .public_identity = public_view(created->account),
       .actions = {"fenwold account whoami", "fenwold account ls"},
   };
@@ -45,7 +47,8 @@ std::expected<AccountNewView, output::RuntimeError> init(
 std::expected<AccountImportView, output::RuntimeError> import(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path, bool make_default) {
-  auto imported = import_public_identity(config, environment, path, make_default);
+  auto imported =
+      services::account::import_public_identity(config, environment, path, make_default);
   FENWOLD_TRY(imported);
   std::vector<std::string> actions =
       imported->is_default
@@ -54,7 +57,7 @@ std::expected<AccountImportView, output::RuntimeError> import(
   return AccountImportView{
       .state = AccountNewState::imported,
       .source = std::string(import_source),
-      .account = summary_of(*imported),
+      .account = services::account::summary_of(*imported),
       .public_identity = public_view(*imported),
       .actions = std::move(actions),
   };
@@ -62,17 +65,17 @@ std::expected<AccountImportView, output::RuntimeError> import(
 
 AccountResult show(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
-  auto manager = account_manager(config, environment);
+  auto manager = services::account::account_manager(config, environment);
   FENWOLD_TRY(manager);
-  auto snapshot = snapshot_from_manager(*manager);
+  auto snapshot = services::account::snapshot_from_manager(*manager);
   FENWOLD_TRY(snapshot);
-  auto resolution = resolve_account_resolution(config, *manager, *snapshot);
+  auto resolution = services::account::resolve_account_resolution(config, *manager, *snapshot);
   FENWOLD_TRY(resolution);
   AccountWhoamiView view{
       .state = AccountWhoamiState::ready,
       .source = std::string(store_source),
       .reason = std::nullopt,
-      .account_resolution = account_resolution_view(*resolution),
+      .account_resolution = services::account::account_resolution_view(*resolution),
       .public_identity = std::nullopt,
       .actions = {},
   };
@@ -80,7 +83,7 @@ AccountResult show(
     view.public_identity = public_view(*resolution->resolved_account);
   } else {
     view.state = AccountWhoamiState::unconfigured;
-    view.reason = unresolved_account_reason(config, *snapshot);
+    view.reason = services::account::unresolved_account_reason(config, *snapshot);
     view.actions = follow_up_account_actions(snapshot->accounts.size());
   }
   const output::CommandOutcome outcome = outcome_of(view.state);
@@ -89,9 +92,9 @@ AccountResult show(
 
 AccountResult list(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
-  auto manager = account_manager(config, environment);
+  auto manager = services::account::account_manager(config, environment);
   FENWOLD_TRY(manager);
-  auto snapshot = snapshot_from_manager(*manager);
+  auto snapshot = services::account::snapshot_from_manager(*manager);
   FENWOLD_TRY(snapshot);
   AccountListView view{
       .source = std::string(store_source),
@@ -100,7 +103,7 @@ AccountResult list(
       .actions = {},
   };
   for (const auto& account : snapshot->accounts) {
-    view.accounts.push_back(summary_of(account));
+    view.accounts.push_back(services::account::summary_of(account));
   }
   if (view.accounts.empty()) {
     view.actions = follow_up_account_actions(0);
@@ -111,19 +114,19 @@ AccountResult list(
 std::expected<AccountUseView, output::RuntimeError> use_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view selector) {
-  auto selected = select_account(config, environment, selector);
+  auto selected = services::account::select_account(config, environment, selector);
   FENWOLD_TRY(selected);
   return AccountUseView{
       .state = AccountUseState::default_account,
       .source = std::string(store_source),
       .default_account_id = selected->record.account_id.as_str(),
-      .account = summary_of(*selected),
+      .account = services::account::summary_of(*selected),
   };
 }
 
 std::expected<AccountClearDefaultView, output::RuntimeError> clear_default(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
-  auto cleared = clear_default_account(config, environment);
+  auto cleared = services::account::clear_default_account(config, environment);
   FENWOLD_TRY(cleared);
   AccountClearDefaultView view{
       .state = cleared->previous_default ? AccountClearDefaultState::cleared
@@ -134,7 +137,7 @@ std::expected<AccountClearDefaultView, output::RuntimeError> clear_default(
       .actions = follow_up_account_actions(cleared->account_count),
   };
   if (cleared->previous_default) {
-    view.cleared_account = summary_of(*cleared->previous_default);
+    view.cleared_account = services::account::summary_of(*cleared->previous_default);
   }
   return view;
 }
@@ -142,12 +145,12 @@ std::expected<AccountClearDefaultView, output::RuntimeError> clear_default(
 std::expected<AccountRemoveView, output::RuntimeError> remove(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view selector) {
-  auto removed = remove_account(config, environment, selector);
+  auto removed = services::account::remove_account(config, environment, selector);
   FENWOLD_TRY(removed);
   return AccountRemoveView{
       .state = AccountRemoveState::removed,
       .source = std::string(store_source),
-      .removed_account = summary_of(removed->account),
+      .removed_account = services::account::summary_of(removed->account),
       .default_cleared = removed->default_cleared,
       .remaining_account_count = removed->remaining_count,
       .actions = removed->default_cleared ? follow_up_account_actions(removed->remaining_count)

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 #include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/http/display_url.hpp"
 #include "fenwold/platform/text/utf8.hpp"
@@ -99,7 +99,7 @@ MigrationRuntimeView migration_view(const fenwold::config::MigrationConfig& migr
 }
 
 AccountRuntimeView account_view(const fenwold::config::RuntimeConfig& config,
-                                commands::account::AccountSecretBackendStatus status) {
+                                services::account::AccountSecretBackendStatus status) {
   const auto& contract = config.account_secrets;
   return {.selector = config.account.selector,
           .store_path = path_text(config.account.store_path),
@@ -178,7 +178,7 @@ CapabilityBindingRuntimeView binding_row(
 ConfigShowView show(const fenwold::config::RuntimeConfig& config,
                     const fenwold::config::LoggingState& logging,
                     const fenwold::config::Environment& environment) {
-  auto secret_status = commands::account::secret_backend_status(config, environment);
+  auto secret_status = services::account::secret_backend_status(config, environment);
   const ProviderResolutions resolved = resolve_providers(config);
 
   ConfigShowView view{

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "commands/account/account_views.hpp"
+#include "services/account/account_summary_views.hpp"
 #include "config/paths_config.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "services/pemb/pemb_status.hpp"
@@ -96,7 +96,7 @@ struct AccountSecretRuntimeView {
   bool uses_protected_store = true;
   std::string configured_primary{};
   std::optional<std::string> configured_fallback{};
-  commands::account::SecretBackendState state{};
+  services::account::SecretBackendState state{};
   std::optional<std::string> active_backend{};
   bool used_fallback = false;
   std::optional<std::string> reason{};

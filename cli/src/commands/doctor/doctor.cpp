@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 #include "commands/signer/signer_status_work.hpp"
 #include "config/environment.hpp"
 #include "config/logging_state.hpp"
@@ -71,8 +71,8 @@ EvaluatedCheck config_check(const fenwold::config::RuntimeConfig& config) {
 
 std::expected<EvaluatedCheck, output::RuntimeError> account_check(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
-    const commands::account::AccountResolution& resolution,
-    const commands::account::AccountSnapshot& snapshot) {
+    const services::account::AccountResolution& resolution,
+    const services::account::AccountSnapshot& snapshot) {
   if (snapshot.accounts.empty()) {
     return EvaluatedCheck{"account", CheckLevel::warn,
                           fmt::format("no local accounts found in {}",
@@ -80,17 +80,17 @@ std::expected<EvaluatedCheck, output::RuntimeError> account_check(
                           "fenwold account new"};
   }
   if (!resolution.resolved_account) {
-    auto reason = commands::account::unresolved_account_reason(config, environment);
+    auto reason = services::account::unresolved_account_reason(config, environment);
     FENWOLD_TRY(reason);
     return EvaluatedCheck{"account", CheckLevel::warn, std::move(*reason), "fenwold account ls"};
   }
   const std::string& resolved = resolution.resolved_account->record.account_id.as_str();
   std::string detail;
   switch (resolution.source) {
-    case commands::account::AccountResolutionSource::DefaultAccount:
+    case services::account::AccountResolutionSource::DefaultAccount:
       detail = fmt::format("resolved account {} via default account", resolved);
       break;
-    case commands::account::AccountResolutionSource::InvocationOverride:
+    case services::account::AccountResolutionSource::InvocationOverride:
       if (!resolution.default_account) {
         detail = fmt::format(
             "resolved account {} via invocation override; no default account is stored", resolved);
@@ -104,7 +104,7 @@ std::expected<EvaluatedCheck, output::RuntimeError> account_check(
                              resolved, stored);
       }
       break;
-    case commands::account::AccountResolutionSource::NoAccount:
+    case services::account::AccountResolutionSource::NoAccount:
       detail = fmt::format("resolved account {}", resolved);
       break;
   }
@@ -235,11 +235,11 @@ DoctorResult DoctorFamily::run(const DoctorArgs&, const RunContext& context) {
   const fenwold::config::Environment& environment = context.environment;
   std::vector<EvaluatedCheck> checks{config_check(config)};
 
-  auto resolution = commands::account::resolve_account_resolution(config, environment);
+  auto resolution = services::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
-  auto manager = commands::account::account_manager(config, environment);
+  auto manager = services::account::account_manager(config, environment);
   FENWOLD_TRY(manager);
-  auto snapshot = commands::account::snapshot_from_manager(*manager);
+  auto snapshot = services::account::snapshot_from_manager(*manager);
   FENWOLD_TRY(snapshot);
   auto account = account_check(config, environment, *resolution, *snapshot);
   FENWOLD_TRY(account);
@@ -258,7 +258,7 @@ DoctorResult DoctorFamily::run(const DoctorArgs&, const RunContext& context) {
   checks.push_back(bindings_check(config));
 
   CheckLevel worst = CheckLevel::ok;
-  DoctorView view{.account_resolution = commands::account::account_resolution_view(*resolution),
+  DoctorView view{.account_resolution = services::account::account_resolution_view(*resolution),
                   .source = report_source(config)};
   for (const EvaluatedCheck& check : checks) {
     worst = std::max(worst, check.level);

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "commands/account/account_views.hpp"
+#include "services/account/account_summary_views.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 
@@ -29,7 +29,7 @@ struct DoctorCheckView {
 struct DoctorView {
   bool ok = false;
   DoctorCheckStatus state{};  // the worst status
-  commands::account::AccountResolutionView account_resolution{};
+  services::account::AccountResolutionView account_resolution{};
   std::vector<DoctorCheckView> checks{};
   std::string source{};
   std::vector<std::string> actions{};

@@ -98,15 +98,15 @@ FarmPublicationStatus publication_for_document(const FarmConfigDocument* existin
   return {};
 }
 
-std::expected<std::optional<commands::account::AccountRecordView>, output::RuntimeError>
+std::expected<std::optional<services::account::AccountRecordView>, output::RuntimeError>
 configured_account(const fenwold::config::RuntimeConfig& config,
                    const fenwold::config::Environment& environment, std::string_view account_id) {
-  auto manager = commands::account::account_manager(config, environment);
+  auto manager = services::account::account_manager(config, environment);
   FENWOLD_TRY(manager);
-  auto snapshot = commands::account::snapshot_from_manager(*manager);
+  auto snapshot = services::account::snapshot_from_manager(*manager);
   FENWOLD_TRY(snapshot);
   const auto found = std::find_if(snapshot->accounts.begin(), snapshot->accounts.end(),
-                                  [&](const commands::account::AccountRecordView& view) {
+                                  [&](const services::account::AccountRecordView& view) {
                                     return view.record.account_id.as_str() == account_id;
                                   });
   if (found == snapshot->accounts.end()) {

@@ -11,7 +11,7 @@
 #include "commands/farm/farm_views.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 #include "output/runtime_error.hpp"
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
@@ -47,7 +47,7 @@ FarmPublicationStatus publication_for_document(const FarmConfigDocument* existin
                                                std::string_view account_id, std::string_view d_tag);
 
 // The local account whose id is exactly `account_id`, or nothing.
-std::expected<std::optional<commands::account::AccountRecordView>, output::RuntimeError>
+std::expected<std::optional<services::account::AccountRecordView>, output::RuntimeError>
 configured_account(const fenwold::config::RuntimeConfig& config,
                    const fenwold::config::Environment& environment, std::string_view account_id);
 

@@ -37,7 +37,7 @@ struct DraftValues {
 // the rebuilt draft is written.
 struct DraftStart {
   FarmConfigScope scope;
-  std::optional<commands::account::AccountRecordView> account;
+  std::optional<services::account::AccountRecordView> account;
   std::optional<ResolvedFarmConfig> existing;
   std::optional<platform::fs::ExclusiveFileLock> lock;
 
@@ -51,7 +51,7 @@ std::expected<DraftStart, output::RuntimeError> start_draft(
     std::optional<cli::FarmScope> scope) {
   auto resolved = resolve_scope(config.paths, config_scope(scope));
   FENWOLD_TRY(resolved);
-  auto resolution = commands::account::resolve_account_resolution(config, environment);
+  auto resolution = services::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
   if (!resolution->resolved_account) {
     return DraftStart{*resolved, std::nullopt, std::nullopt, std::nullopt};
@@ -143,7 +143,7 @@ std::optional<std::string> existing_place(const FarmConfigDocument& document,
 
 // An account's label, else its id, else nothing: the name a draft gets
 // when none is given.
-std::string account_name(const commands::account::AccountRecordView& account) {
+std::string account_name(const services::account::AccountRecordView& account) {
   if (auto label = account.record.label ? non_empty(*account.record.label) : std::nullopt) {
     return *label;
   }

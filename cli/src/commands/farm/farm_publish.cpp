@@ -18,7 +18,7 @@ using output::RuntimeError;
 // The view of a draft that cannot be sent yet, or nothing when it can.
 std::expected<std::optional<FarmPublishView>, output::RuntimeError> unready_view(
     const FarmPublishArgs& args, const ResolvedFarmConfig& resolved,
-    const std::optional<commands::account::AccountRecordView>& account) {
+    const std::optional<services::account::AccountRecordView>& account) {
   const auto& selection = resolved.document.selection;
   MissingPublish missing{.scope = resolved.scope,
                          .path = resolved.path.string(),

@@ -61,7 +61,7 @@ FarmPublishView base_publish_view(FarmPublishState state, bool dry_run, const Fa
                                   std::vector<std::string> actions) {
   return {
       .state = state,
-      .source = std::string(commands::job::bridge_source),
+      .source = std::string(services::daemon::bridge_source),
       .scope = std::string(to_string(resolved.scope)),
       .path = resolved.path.string(),
       .config_present = true,
@@ -81,7 +81,7 @@ FarmPublishView base_publish_view(FarmPublishState state, bool dry_run, const Fa
 FarmPublishView missing_publish_view(const FarmPublishArgs& args, MissingPublish missing) {
   return {
       .state = FarmPublishState::unconfigured,
-      .source = std::string(commands::job::bridge_source),
+      .source = std::string(services::daemon::bridge_source),
       .scope = std::string(to_string(missing.scope)),
       .path = std::move(missing.path),
       .config_present = missing.config_present,
@@ -124,7 +124,7 @@ FarmPublishView daemon_error_publish_view(const FarmPublishArgs& args,
     farm = failed_component(farm_publish_method, farm_event_kind, prepared.farm_key, args,
                             prepared.previews.farm, failure);
   }
-  return base_publish_view(commands::job::as_view_state<FarmPublishState>(failure.state), false,
+  return base_publish_view(services::daemon::as_view_state<FarmPublishState>(failure.state), false,
                            args, resolved, prepared.author, std::move(profile), std::move(farm),
                            failure.reason, failure.actions);
 }
@@ -134,7 +134,7 @@ FarmPublishView binding_error_publish_view(
     const PreparedPublish& prepared, const commands::signer::ActorWriteAuthorityError& error) {
   const StateReason failure{commands::signer::failure_of(error), error.message()};
   return base_publish_view(
-      commands::job::as_view_state<FarmPublishState>(failure.state), false, args, resolved,
+      services::daemon::as_view_state<FarmPublishState>(failure.state), false, args, resolved,
       prepared.author,
       failed_component(profile_publish_method, profile_event_kind, prepared.profile_key, args,
                        prepared.previews.profile, failure),

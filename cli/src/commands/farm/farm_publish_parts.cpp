@@ -191,7 +191,7 @@ FarmPublishComponentView result_component(std::string_view method, std::uint32_t
 }
 
 StateReason daemon_error_state_reason(const DaemonRpcError& error) {
-  return {commands::job::classify_daemon_failure(error.kind()).with_contract_hint(),
+  return {services::daemon::classify_daemon_failure(error.kind()).with_contract_hint(),
           error.message()};
 }
 
@@ -201,7 +201,7 @@ FarmPublishComponentView failed_component(std::string_view method, std::uint32_t
                                           const std::optional<FarmPublishEventView>& preview,
                                           const StateReason& failure) {
   FarmPublishComponentView component = preview_component(method, kind, key, args, preview);
-  component.state = commands::job::as_view_state<FarmPublishComponentState>(failure.state);
+  component.state = services::daemon::as_view_state<FarmPublishComponentState>(failure.state);
   component.reason = failure.reason;
   return component;
 }

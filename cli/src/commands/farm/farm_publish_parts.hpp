@@ -9,7 +9,7 @@
 #include "commands/farm/farm_command.hpp"
 #include "commands/farm/farm_config_document.hpp"
 #include "commands/farm/farm_publish_views.hpp"
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 #include "output/runtime_error.hpp"
 #include "services/daemon/daemon_rpc_error.hpp"
 #include "services/daemon/publish_bridge.hpp"
@@ -68,7 +68,7 @@ FarmPublishComponentView result_component(std::string_view method, std::uint32_t
 // Why nothing more was sent: the daemon refused or was not reached, or the
 // signer gave no authority. The failure's state and next steps, and the
 // message the view gives as its reason.
-struct StateReason : commands::job::DaemonFailure {
+struct StateReason : services::daemon::DaemonFailure {
   std::string reason;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 #include "output/clock_texts.hpp"
 #include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
@@ -63,9 +63,9 @@ std::string list_title(const JobListView& view) {
 }
 
 // The failure a watch stopped on, or none when it watched.
-std::optional<DaemonFailureState> watch_failure(
+std::optional<services::daemon::DaemonFailureState> watch_failure(
     const output::OwnOrReportedState<JobWatchStop>& state) {
-  using Failure = DaemonFailureState;
+  using Failure = services::daemon::DaemonFailureState;
   if (!state.own) return std::nullopt;
   switch (*state.own) {
     case JobWatchStop::unconfigured:
@@ -124,9 +124,9 @@ Rendered AlternativeForm<commands::job::JobList>::render(OutputBuffer& buffer,
 
 Rendered AlternativeForm<commands::job::JobWatch>::render(OutputBuffer& buffer,
                                                           const commands::job::JobWatchView& view) {
-  if (std::optional<commands::job::DaemonFailureState> failure =
+  if (std::optional<services::daemon::DaemonFailureState> failure =
           commands::job::watch_failure(view.state)) {
-    return render_notice(buffer, commands::job::daemon_failure_line(*failure), view.reason,
+    return render_notice(buffer, services::daemon::daemon_failure_line(*failure), view.reason,
                          view.actions);
   }
   Rendered step = buffer.append(fmt::format("Watching job {}\n", view.job_id));

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 #include "commands/job/job_views.hpp"
 #include "commands/output_of.hpp"
 #include "services/daemon/client.hpp"
@@ -19,8 +19,8 @@ std::string missing_reason(std::string_view key) {
 
 template <class State, class View>
 void fail_view(View& view, const services::daemon::DaemonRpcError& error) {
-  DaemonFailure failure = classify_daemon_failure(error.kind());
-  view.state = as_view_state<State>(failure.state);
+  services::daemon::DaemonFailure failure = services::daemon::classify_daemon_failure(error.kind());
+  view.state = services::daemon::as_view_state<State>(failure.state);
   view.reason = error.message();
   view.actions = std::move(failure.actions);
 }
@@ -38,14 +38,16 @@ JobWatchFrameView frame_of(const services::daemon::JobDetailView& job, std::uint
 }  // namespace
 
 JobResult get(const fenwold::config::RuntimeConfig& config, const std::string& key) {
-  JobGetView view{.source = std::string(bridge_source), .rpc_url = config.rpc.url, .lookup = key};
+  JobGetView view{.source = std::string(services::daemon::bridge_source),
+                  .rpc_url = config.rpc.url,
+                  .lookup = key};
   auto found = services::daemon::bridge_job(config, key);
   if (!found) {
     fail_view<JobGetState>(view, found.error());
   } else if (!*found) {
     view.state = JobGetState::missing;
     view.reason = missing_reason(key);
-    view.actions = {std::string(list_hint)};
+    view.actions = {std::string(services::daemon::list_hint)};
   } else {
     view.state = JobGetState::ready;
     view.job = std::move(**found);
@@ -54,7 +56,8 @@ JobResult get(const fenwold::config::RuntimeConfig& config, const std::string& k
 }
 
 JobResult list(const fenwold::config::RuntimeConfig& config) {
-  JobListView view{.source = std::string(bridge_source), .rpc_url = config.rpc.url};
+  JobListView view{.source = std::string(services::daemon::bridge_source),
+                   .rpc_url = config.rpc.url};
   auto jobs = services::daemon::bridge_job_list(config);
   if (!jobs) {
     fail_view<JobListState>(view, jobs.error());
@@ -72,7 +75,7 @@ JobResult watch(const fenwold::config::RuntimeConfig& config,
     return std::unexpected(
         output::RuntimeError::message("--frames must be greater than zero when provided"));
   }
-  JobWatchView view{.source = std::string(bridge_source),
+  JobWatchView view{.source = std::string(services::daemon::bridge_source),
                     .rpc_url = config.rpc.url,
                     .job_id = args.key,
                     .interval_ms = args.interval_ms};
@@ -85,7 +88,7 @@ JobResult watch(const fenwold::config::RuntimeConfig& config,
     if (!*polled) {
       view.state = JobWatchStop::missing;
       view.reason = missing_reason(args.key);
-      view.actions = {std::string(list_hint)};
+      view.actions = {std::string(services::daemon::list_hint)};
       break;
     }
     const services::daemon::JobDetailView& job = **polled;

@@ -68,9 +68,9 @@ std::expected<std::optional<std::string>, output::RuntimeError> replica_farm_d_t
 
 }  // namespace
 
-std::optional<commands::account::AccountRecordView> find_account_record_by_id(
-    std::vector<commands::account::AccountRecordView> records, std::string_view account_id) {
-  for (commands::account::AccountRecordView& record : records) {
+std::optional<services::account::AccountRecordView> find_account_record_by_id(
+    std::vector<services::account::AccountRecordView> records, std::string_view account_id) {
+  for (services::account::AccountRecordView& record : records) {
     if (record.record.account_id.as_str() == account_id) {
       return std::move(record);
     }
@@ -80,7 +80,7 @@ std::optional<commands::account::AccountRecordView> find_account_record_by_id(
 
 std::expected<ListingAuthoringDefaults, output::RuntimeError> authoring_defaults(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
-  auto resolution = commands::account::resolve_account_resolution(config, environment);
+  auto resolution = services::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
   ListingAuthoringDefaults defaults{
       .action = std::string(farm_init_action),
@@ -96,9 +96,9 @@ std::expected<ListingAuthoringDefaults, output::RuntimeError> authoring_defaults
     return defaults;
   }
   const commands::farm::FarmConfigDocument& document = (*loaded)->document;
-  auto manager = commands::account::account_manager(config, environment);
+  auto manager = services::account::account_manager(config, environment);
   FENWOLD_TRY(manager);
-  auto snapshot = commands::account::snapshot_from_manager(*manager);
+  auto snapshot = services::account::snapshot_from_manager(*manager);
   FENWOLD_TRY(snapshot);
   const auto record =
       find_account_record_by_id(std::move(snapshot->accounts), document.selection.account);

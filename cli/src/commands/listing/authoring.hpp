@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/listing/listing_command.hpp"
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 #include "commands/listing/draft_document.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 #include "config/runtime_config.hpp"
@@ -58,8 +58,8 @@ build_listing_draft(const fenwold::config::RuntimeConfig& config,
                     const fenwold::config::Environment& environment, const ListingNewArgs& args);
 
 // The first record whose account id is exactly `account_id`.
-std::optional<commands::account::AccountRecordView> find_account_record_by_id(
-    std::vector<commands::account::AccountRecordView> records, std::string_view account_id);
+std::optional<services::account::AccountRecordView> find_account_record_by_id(
+    std::vector<services::account::AccountRecordView> records, std::string_view account_id);
 
 // 22 base64url characters of `now`'s nanoseconds (high half) and the
 // nanoseconds' low half mixed with a process-wide counter, so two tags made

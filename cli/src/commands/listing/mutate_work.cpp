@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 #include "commands/listing/authoring.hpp"
 #include "commands/listing/draft_canonical.hpp"
 #include "commands/signer/actor_write_authority.hpp"
@@ -16,8 +16,8 @@ namespace fenwold::commands::listing {
 
 namespace {
 
-using commands::job::bridge_source;
 using output::RuntimeError;
+using services::daemon::bridge_source;
 using services::daemon::DaemonRpcError;
 
 constexpr std::uint32_t listing_kind = 30402;
@@ -122,13 +122,13 @@ ListingMutationView dry_run_view(const fenwold::config::RuntimeConfig& config,
 
 // The run stops in the failure's state with its next steps, and so does its
 // unsent job.
-void stop_at(ListingMutationView& view, commands::job::DaemonFailure failure,
+void stop_at(ListingMutationView& view, services::daemon::DaemonFailure failure,
              const fenwold::config::RuntimeConfig& config, const cli::ListingMutationArgs& args) {
-  view.state = commands::job::as_view_state<ListingMutationState>(failure.state);
+  view.state = services::daemon::as_view_state<ListingMutationState>(failure.state);
   view.actions = std::move(failure.actions);
   if (args.print_job) {
     view.job = unsent_job(config, args,
-                          commands::job::as_view_state<ListingMutationJobState>(failure.state));
+                          services::daemon::as_view_state<ListingMutationJobState>(failure.state));
   }
 }
 
@@ -137,8 +137,8 @@ ListingMutationView daemon_error_view(const fenwold::config::RuntimeConfig& conf
                                       ListingOperation operation, const PreparedListing& prepared,
                                       const DaemonRpcError& error) {
   ListingMutationView view = base_view(args, operation, prepared);
-  stop_at(view, commands::job::classify_daemon_failure(error.kind()).with_contract_hint(), config,
-          args);
+  stop_at(view, services::daemon::classify_daemon_failure(error.kind()).with_contract_hint(),
+          config, args);
   view.reason = error.message();
   if (args.print_event) view.event = prepared.preview;
   return view;

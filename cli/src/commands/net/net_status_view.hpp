@@ -6,21 +6,21 @@
 #include <tuple>
 #include <vector>
 
-#include "commands/account/account_views.hpp"
-#include "commands/relay/relay_views.hpp"
+#include "services/account/account_summary_views.hpp"
+#include "services/relay/relay_readiness.hpp"
 #include "fenwold/platform/json/record.hpp"
 
 namespace fenwold::commands::net {
 
 // The result of `net status`; no relay session is opened.
 struct NetStatusView {
-  commands::relay::RelayReadiness state{};
+  services::relay::RelayReadiness state{};
   std::string source{};   // the relay setting's source label
   std::string session{};  // "not_started" or "not_configured"
   std::uint64_t relay_count = 0;
   std::string publish_policy{};  // "any"
   std::string signer_mode{};     // "local" or "sirl"
-  commands::account::AccountResolutionView account_resolution{};
+  services::account::AccountResolutionView account_resolution{};
   std::optional<std::string> reason{};  // only without relays
   std::vector<std::string> actions{};
 };

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 #include "services/daemon/client.hpp"
@@ -74,10 +74,10 @@ OrderJobView live_job_view(const fenwold::config::RuntimeConfig& config, std::st
                            const OrderDraftSubmission& record) {
   auto found = services::daemon::bridge_job(config, job_id);
   if (!found) {
-    const commands::job::DaemonFailure failure =
-        commands::job::classify_daemon_failure(found.error().kind());
+    const services::daemon::DaemonFailure failure =
+        services::daemon::classify_daemon_failure(found.error().kind());
     return {.job_id = std::move(job_id),
-            .state = commands::job::as_view_state<OrderJobState>(failure.state),
+            .state = services::daemon::as_view_state<OrderJobState>(failure.state),
             .reason = found.error().message()};
   }
   if (!*found) {

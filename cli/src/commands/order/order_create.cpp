@@ -8,7 +8,7 @@
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 
 namespace fenwold::commands::order {
 namespace {
@@ -60,7 +60,7 @@ std::expected<OrderNewView, output::RuntimeError> scaffold(
     const OrderNewArgs& args) {
   auto item = item_of(args);
   FENWOLD_TRY(item);
-  auto resolution = commands::account::resolve_account_resolution(config, environment);
+  auto resolution = services::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
   OrderDraftDocument document;
   if (const auto& account = resolution->resolved_account) {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/change_lock.hpp"
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 #include "commands/order/order_checks.hpp"
 #include "commands/order/order_view.hpp"
 #include "fenwold/platform/clock/clock.hpp"
@@ -80,9 +80,9 @@ OrderDraftSubmission submission_of(const services::daemon::BridgeOrderRequestRes
 
 // Nothing was sent: the failure's state and next steps, then the draft's.
 OrderSubmitView refused_view(const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
-                             commands::job::DaemonFailure failure, std::string reason) {
-  OrderSubmitView view = draft_view(draft, args, commands::job::bridge_source);
-  view.state = commands::job::as_view_state<OrderSubmitState>(failure.state);
+                             services::daemon::DaemonFailure failure, std::string reason) {
+  OrderSubmitView view = draft_view(draft, args, services::daemon::bridge_source);
+  view.state = services::daemon::as_view_state<OrderSubmitState>(failure.state);
   view.reason = std::move(reason);
   view.actions = std::move(failure.actions);
   view.actions.push_back(get_hint(draft.document));
@@ -91,7 +91,7 @@ OrderSubmitView refused_view(const LoadedOrderDraft& draft, const OrderSubmitArg
 
 OrderSubmitView accepted_view(const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
                               const services::daemon::BridgeOrderRequestResult& answer) {
-  OrderSubmitView view = draft_view(draft, args, commands::job::bridge_source);
+  OrderSubmitView view = draft_view(draft, args, services::daemon::bridge_source);
   view.deduplicated = answer.deduplicated;
   view.idempotency_key = answer.idempotency_key;
   view.signer_mode = answer.signer_mode;
@@ -137,7 +137,7 @@ fenwold_events::trade::FenwoldTradeOrder trade_order_from_document(
 
 OrderSubmitView order_submit_error_view(const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
                                         const services::daemon::DaemonRpcError& error) {
-  return refused_view(draft, args, commands::job::classify_daemon_failure(error.kind()),
+  return refused_view(draft, args, services::daemon::classify_daemon_failure(error.kind()),
                       error.message());
 }
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 #include "commands/order/order_forms.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/clock_texts.hpp"
@@ -122,15 +122,15 @@ std::string_view submit_watch_title(const OrderSubmitStatus& state) {
 // The one line of a submit that was refused, or none.
 std::optional<std::string_view> refusal_line(const OrderSubmitStatus& state) {
   using State = OrderSubmitState;
-  using Failure = commands::job::DaemonFailureState;
+  using Failure = services::daemon::DaemonFailureState;
   if (!state.own) return std::nullopt;
   switch (*state.own) {
     case State::error:
-      return commands::job::daemon_failure_line(Failure::error);
+      return services::daemon::daemon_failure_line(Failure::error);
     case State::missing:
       return "Not found";
     case State::unavailable:
-      return commands::job::daemon_failure_line(Failure::unavailable);
+      return services::daemon::daemon_failure_line(Failure::unavailable);
     case State::dry_run:
     case State::unconfigured:
     case State::deduplicated:
@@ -143,7 +143,7 @@ std::optional<std::string_view> refusal_line(const OrderSubmitStatus& state) {
 // The one line of a watch that stopped before it watched, or none.
 std::optional<std::string_view> watch_stop_line(const OrderWatchStatus& state) {
   using State = OrderWatchState;
-  using Failure = commands::job::DaemonFailureState;
+  using Failure = services::daemon::DaemonFailureState;
   if (!state.own) return std::nullopt;
   switch (*state.own) {
     case State::missing:
@@ -151,11 +151,11 @@ std::optional<std::string_view> watch_stop_line(const OrderWatchStatus& state) {
     case State::not_submitted:
       return "Not ready yet";
     case State::unconfigured:
-      return commands::job::daemon_failure_line(Failure::unconfigured);
+      return services::daemon::daemon_failure_line(Failure::unconfigured);
     case State::unavailable:
-      return commands::job::daemon_failure_line(Failure::unavailable);
+      return services::daemon::daemon_failure_line(Failure::unavailable);
     case State::error:
-      return commands::job::daemon_failure_line(Failure::error);
+      return services::daemon::daemon_failure_line(Failure::error);
     case State::watching:
       return std::nullopt;
   }

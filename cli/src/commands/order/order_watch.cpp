@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 #include "commands/order/order_checks.hpp"
 #include "commands/order/order_view.hpp"
 #include "commands/order/order_workflow.hpp"
@@ -71,8 +71,8 @@ OrderWorkflowView workflow_error_view(const LoadedOrderDraft& draft, OrderWorkfl
 OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft, std::uint64_t interval_ms,
                                       std::string job_id, std::vector<OrderWatchFrameView> frames,
                                       const services::daemon::DaemonRpcError& error) {
-  commands::job::DaemonFailure failure = commands::job::classify_daemon_failure(error.kind());
-  return {.state = commands::job::as_view_state<OrderWatchState>(failure.state),
+  services::daemon::DaemonFailure failure = services::daemon::classify_daemon_failure(error.kind());
+  return {.state = services::daemon::as_view_state<OrderWatchState>(failure.state),
           .source = std::string(job_lifecycle_source),
           .order_id = draft.document.order.order_id,
           .job_id = std::move(job_id),

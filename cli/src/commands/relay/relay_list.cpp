@@ -1,6 +1,6 @@
 #include "commands/relay/relay_list.hpp"
 
-#include "commands/relay/network_actions.hpp"
+#include "services/relay/network_actions.hpp"
 
 namespace fenwold::commands::relay {
 
@@ -8,7 +8,8 @@ RelayOutput list(const fenwold::config::RuntimeConfig& config) {
   const fenwold::config::RelayConfig& relays = config.relay;
   const bool configured = !relays.urls.empty();
   RelayListView view{
-      .state = configured ? RelayReadiness::configured : RelayReadiness::unconfigured,
+      .state = configured ? services::relay::RelayReadiness::configured
+                          : services::relay::RelayReadiness::unconfigured,
       .source = std::string(fenwold::config::source_label(relays.source)),
       .publish_policy = "any",
       .count = relays.urls.size(),
@@ -16,7 +17,7 @@ RelayOutput list(const fenwold::config::RuntimeConfig& config) {
                            : std::optional<std::string>(
                                  "no relays are configured for this operator session"),
       .relays = {},
-      .actions = relay_actions(relays.urls.size()),
+      .actions = services::relay::relay_actions(relays.urls.size()),
   };
   view.relays.reserve(relays.urls.size());
   for (const std::string& url : relays.urls) {

@@ -4,32 +4,12 @@
 #include <optional>
 #include <string>
 #include <tuple>
-#include <utility>
 #include <vector>
 
+#include "services/relay/relay_readiness.hpp"
 #include "fenwold/platform/json/record.hpp"
-#include "fenwold/platform/json/word_enum.hpp"
-#include "output/command_outcome.hpp"
 
 namespace fenwold::commands::relay {
-
-// Whether any relay is configured; a command that needs relays is
-// unconfigured without them.
-enum class RelayReadiness { configured, unconfigured };
-inline constexpr platform::json::EnumWords<RelayReadiness, 2> relay_readiness_words{{
-    {RelayReadiness::configured, "configured"},
-    {RelayReadiness::unconfigured, "unconfigured"},
-}};
-
-inline output::CommandOutcome outcome_of(RelayReadiness state) {
-  switch (state) {
-    case RelayReadiness::configured:
-      return output::CommandOutcome::Success;
-    case RelayReadiness::unconfigured:
-      return output::CommandOutcome::Unconfigured;
-  }
-  std::unreachable();
-}
 
 // One configured relay; also one NDJSON line of `relay list`.
 struct RelayEntryView {
@@ -40,7 +20,7 @@ struct RelayEntryView {
 
 // The relays this invocation would use and where that setting came from.
 struct RelayListView {
-  RelayReadiness state{};
+  services::relay::RelayReadiness state{};
   std::string source{};          // e.g. "cli flags · local first"
   std::string publish_policy{};  // always "any"
   std::uint64_t count = 0;
@@ -52,10 +32,6 @@ struct RelayListView {
 }  // namespace fenwold::commands::relay
 
 namespace fenwold::platform::json {
-
-template <>
-struct Codec<commands::relay::RelayReadiness>
-    : WordEnumCodec<commands::relay::RelayReadiness, commands::relay::relay_readiness_words> {};
 
 template <>
 struct RecordSchema<commands::relay::RelayEntryView> {

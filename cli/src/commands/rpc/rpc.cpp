@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 #include "fenwold/platform/http/display_url.hpp"
 #include "services/daemon/client.hpp"
 #include "services/daemon/job_mapping.hpp"
@@ -20,8 +20,8 @@ using Kind = services::daemon::DaemonRpcError::Kind;
 constexpr std::string_view rpc_source = "daemon rpc · durable write plane";
 
 // Unlike the status, a refused token is an error here: the list needs none.
-commands::job::DaemonFailure sessions_failure(Kind kind) {
-  using State = commands::job::DaemonFailureState;
+services::daemon::DaemonFailure sessions_failure(Kind kind) {
+  using State = services::daemon::DaemonFailureState;
   switch (kind) {
     case Kind::MethodNotFound:
       return {State::unconfigured, {"enable nip46.public_jsonrpc_enabled in fenwoldd"}};
@@ -37,9 +37,10 @@ commands::job::DaemonFailure sessions_failure(Kind kind) {
   return {State::error, {}};
 }
 
-RpcStatusView status_view(const services::daemon::BridgeStatusRemote& remote) {
-  RpcStatusView view{
-      .state = remote.ready ? RpcStatusState::ready : RpcStatusState::degraded,
+services::daemon::RpcStatusView status_view(const services::daemon::BridgeStatusRemote& remote) {
+  services::daemon::RpcStatusView view{
+      .state = remote.ready ? services::daemon::RpcStatusState::ready
+                            : services::daemon::RpcStatusState::degraded,
       .auth_mode = remote.auth_mode,
       .signer_mode = remote.signer_mode,
       .default_signer_mode = remote.default_signer_mode,
@@ -69,13 +70,13 @@ RpcStatusView status_view(const services::daemon::BridgeStatusRemote& remote) {
 
 RpcOutput status(const fenwold::config::RuntimeConfig& config) {
   auto remote = services::daemon::bridge_status(services::daemon::configured_target(config));
-  RpcStatusView view;
+  services::daemon::RpcStatusView view;
   if (remote) {
     view = status_view(*remote);
   } else {
-    commands::job::DaemonFailure failure =
-        commands::job::classify_daemon_failure(remote.error().kind()).with_contract_hint();
-    view.state = commands::job::as_view_state<RpcStatusState>(failure.state);
+    services::daemon::DaemonFailure failure =
+        services::daemon::classify_daemon_failure(remote.error().kind()).with_contract_hint();
+    view.state = services::daemon::as_view_state<services::daemon::RpcStatusState>(failure.state);
     view.reason = remote.error().message();
     view.actions = std::move(failure.actions);
   }
@@ -88,11 +89,11 @@ RpcOutput status(const fenwold::config::RuntimeConfig& config) {
 RpcOutput sessions(const fenwold::config::RuntimeConfig& config) {
   auto listed =
       services::daemon::nip46_sessions_with_target(services::daemon::configured_target(config));
-  RpcSessionsView view{.source = std::string(rpc_source),
-                       .url = platform::http::display_url(config.rpc.url)};
+  services::daemon::RpcSessionsView view{.source = std::string(rpc_source),
+                                         .url = platform::http::display_url(config.rpc.url)};
   if (!listed) {
-    commands::job::DaemonFailure failure = sessions_failure(listed.error().kind());
-    view.state = commands::job::as_view_state<RpcSessionsState>(failure.state);
+    services::daemon::DaemonFailure failure = sessions_failure(listed.error().kind());
+    view.state = services::daemon::as_view_state<services::daemon::RpcSessionsState>(failure.state);
     view.reason = listed.error().message();
     view.actions = std::move(failure.actions);
     const output::CommandOutcome outcome = outcome_of(view.state);
@@ -102,7 +103,8 @@ RpcOutput sessions(const fenwold::config::RuntimeConfig& config) {
     view.sessions.push_back(services::daemon::map_session_view(session));
   }
   view.count = view.sessions.size();
-  view.state = view.count > 0 ? RpcSessionsState::ready : RpcSessionsState::empty;
+  view.state = view.count > 0 ? services::daemon::RpcSessionsState::ready
+                              : services::daemon::RpcSessionsState::empty;
   const output::CommandOutcome outcome = outcome_of(view.state);
   return {RpcSessions{std::move(view)}, outcome};
 }

@@ -14,17 +14,17 @@ namespace {
 
 std::string decimal(std::uint64_t value) { return std::to_string(value); }
 
-std::string sessions_title(const RpcSessionsView& view) {
+std::string sessions_title(const services::daemon::RpcSessionsView& view) {
   switch (view.state) {
-    case RpcSessionsState::ready:
+    case services::daemon::RpcSessionsState::ready:
       return fmt::format("rpc · {} session{}", view.count, view.count == 1 ? "" : "s");
-    case RpcSessionsState::empty:
+    case services::daemon::RpcSessionsState::empty:
       return "rpc · no public sessions";
-    case RpcSessionsState::unavailable:
+    case services::daemon::RpcSessionsState::unavailable:
       return "rpc · sessions unavailable";
-    case RpcSessionsState::unconfigured:
+    case services::daemon::RpcSessionsState::unconfigured:
       return "rpc · sessions unconfigured";
-    case RpcSessionsState::error:
+    case services::daemon::RpcSessionsState::error:
       return "rpc · sessions error";
   }
   std::unreachable();
@@ -37,7 +37,7 @@ std::string sessions_title(const RpcSessionsView& view) {
 namespace fenwold::output {
 
 Rendered AlternativeForm<commands::rpc::RpcStatus>::render(
-    OutputBuffer& buffer, const commands::rpc::RpcStatusView& view) {
+    OutputBuffer& buffer, const services::daemon::RpcStatusView& view) {
   const std::string_view state = platform::json::word_of(view.state);
   Rendered step = buffer.append(fmt::format("rpc · {}\n\n", state));
   std::vector<PairRow> rpc_rows{{"url", view.url}, {"status", state}};
@@ -59,11 +59,11 @@ Rendered AlternativeForm<commands::rpc::RpcStatus>::render(
 }
 
 Rendered AlternativeForm<commands::rpc::RpcSessions>::render(
-    OutputBuffer& buffer, const commands::rpc::RpcSessionsView& view) {
+    OutputBuffer& buffer, const services::daemon::RpcSessionsView& view) {
   Rendered step = buffer.append(commands::rpc::sessions_title(view) + "\n\n");
   if (step && !view.sessions.empty()) {
     Table table{.headers = {"session", "role", "auth", "authorized", "relays", "expires"}};
-    for (const commands::rpc::RpcSessionView& session : view.sessions) {
+    for (const services::daemon::RpcSessionView& session : view.sessions) {
       table.rows.push_back({session.session_id, session.role, yes_no(session.auth_required),
                             yes_no(session.authorized), commands::rpc::decimal(session.relay_count),
                             session.expires_in_secs ? fmt::format("{}s", *session.expires_in_secs)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "output/family_output.hpp"
-#include "commands/rpc/rpc_views.hpp"
+#include "services/daemon/rpc_views.hpp"
 
 namespace fenwold::commands::rpc {
 
-using RpcStatus = output::Alternative<struct RpcStatusTag, RpcStatusView>;
-using RpcSessions = output::Alternative<struct RpcSessionsTag, RpcSessionsView>;
+using RpcStatus = output::Alternative<struct RpcStatusTag, services::daemon::RpcStatusView>;
+using RpcSessions = output::Alternative<struct RpcSessionsTag, services::daemon::RpcSessionsView>;
 
 using RpcResults = output::AlternativeList<RpcStatus, RpcSessions>;
 using RpcOutput = output::FamilyOutput<RpcResults>;

@@ -14,7 +14,7 @@
 #include "fenwold_runtime_manager/paths.hpp"
 #include "fenwold_runtime_manager/process_control.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
-#include "commands/runtime/bridge_token_agreement.hpp"
+#include "services/daemon/bridge_token_agreement.hpp"
 #include "commands/runtime/managed_install.hpp"
 
 namespace fenwold::commands::runtime {
@@ -287,9 +287,10 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> start_managed_fe
                 fmt::format("managed {} instance `{}` is already running from {}", daemon_name,
                             target.instance_id, record.binary_path.string()));
   }
-  if (install_incomplete(record.config_path, paths)) {
-    return runtime_action_unconfigured(target, ManagedRuntimeAction::Start,
-                                       incomplete_install_detail(target.instance_id));
+  if (services::daemon::install_incomplete(record.config_path, paths)) {
+    return runtime_action_unconfigured(
+        target, ManagedRuntimeAction::Start,
+        services::daemon::incomplete_install_detail(target.instance_id));
   }
   FENWOLD_TRY(check_installed_binary(record, paths.install_dir));
   const std::vector<std::string> arguments{

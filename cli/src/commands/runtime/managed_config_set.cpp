@@ -8,8 +8,8 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
-#include "commands/runtime/bridge_token_agreement.hpp"
-#include "commands/runtime/managed_settings.hpp"
+#include "services/daemon/bridge_token_agreement.hpp"
+#include "services/daemon/managed_settings.hpp"
 
 namespace fenwold::commands::runtime {
 
@@ -42,10 +42,10 @@ std::expected<void, output::RuntimeError> write_token(const std::filesystem::pat
 
 // Applies `key` to the settings and the record; the token file follows a
 // change of the bridge at once.
-std::expected<void, output::RuntimeError> apply_key(const RuntimeConfigMutationRequest& request,
-                                                    ManagedFenwolddSettingsFile& settings,
-                                                    ManagedRuntimeInstanceRecord& record,
-                                                    const std::filesystem::path& token_path) {
+std::expected<void, output::RuntimeError> apply_key(
+    const RuntimeConfigMutationRequest& request,
+    services::daemon::ManagedFenwolddSettingsFile& settings, ManagedRuntimeInstanceRecord& record,
+    const std::filesystem::path& token_path) {
   const std::string& key = request.key;
   auto& bridge = settings.config.bridge;
   if (key == "config.bridge.enabled") {
@@ -77,14 +77,14 @@ std::expected<void, output::RuntimeError> apply_key(const RuntimeConfigMutationR
         "config.bridge.state_path",
         daemon_name, key)));
   }
-  auto value = non_empty_value(key, request.value);
+  auto value = services::daemon::non_empty_value(key, request.value);
   FENWOLD_TRY(value);
   if (key == "metadata.name") {
     settings.metadata.name = *value;
   } else if (key == "config.logs_dir") {
     settings.config.logs_dir = *value;
   } else if (key == "config.rpc.addr") {
-    auto url = rpc_addr_to_http_url(*value);
+    auto url = services::daemon::rpc_addr_to_http_url(*value);
     FENWOLD_TRY(url);
     settings.config.rpc.addr = *value;
     record.health_endpoint = std::move(*url);
@@ -148,13 +148,13 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set
         output::RuntimeError::Kind::Io,
         fmt::format("{}: {}", record.config_path.string(), text.error().message())));
   }
-  auto settings = parse_managed_settings(*text);
+  auto settings = services::daemon::parse_managed_settings(*text);
   if (!settings) {
     return std::unexpected(
         output::RuntimeError::message(fmt::format("parse managed {} config {}: {}", daemon_name,
                                                   record.config_path.string(), settings.error())));
   }
-  const std::filesystem::path token_path = bridge_token_path(paths);
+  const std::filesystem::path token_path = services::daemon::bridge_token_path(paths);
   const std::filesystem::path identity_path = paths.secrets_dir / "identity.secret.json";
   FENWOLD_TRY(apply_key(request, *settings, record, token_path));
   if (!settings->config.logs_dir) {
@@ -174,7 +174,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set
   } else {
     record.secret_material_ref.reset();
   }
-  FENWOLD_TRY(save_managed_fenwoldd_settings(record.config_path, *settings));
+  FENWOLD_TRY(services::daemon::save_managed_fenwoldd_settings(record.config_path, *settings));
   if (auto written = lifecycle::write_instance_metadata(paths, record); !written) {
     return std::unexpected(manager_error(written.error()));
   }

@@ -16,8 +16,8 @@
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
 #include "commands/runtime/artifact_cache.hpp"
-#include "commands/runtime/bridge_token_agreement.hpp"
-#include "commands/runtime/managed_settings.hpp"
+#include "services/daemon/bridge_token_agreement.hpp"
+#include "services/daemon/managed_settings.hpp"
 
 namespace fenwold::commands::runtime {
 
@@ -85,9 +85,9 @@ std::expected<platform::secret::SecretString, output::RuntimeError> generate_bea
   return platform::secret::SecretString::from_bytes(std::move(text));
 }
 
-ManagedFenwolddSettingsFile installed_settings(const ManagedRuntimeInstancePaths& paths,
-                                               std::string_view token) {
-  ManagedFenwolddSettingsFile settings;
+services::daemon::ManagedFenwolddSettingsFile installed_settings(
+    const ManagedRuntimeInstancePaths& paths, std::string_view token) {
+  services::daemon::ManagedFenwolddSettingsFile settings;
   settings.metadata.name = std::string(daemon_name);
   settings.config.logs_dir = paths.logs_dir.string();
   settings.config.rpc.addr = std::string(rpc_addr);
@@ -128,9 +128,9 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_
   if (!binary) {
     return std::unexpected(manager_error(binary.error()));
   }
-  auto health_endpoint = rpc_addr_to_http_url(rpc_addr);
+  auto health_endpoint = services::daemon::rpc_addr_to_http_url(rpc_addr);
   FENWOLD_TRY(health_endpoint);
-  const std::filesystem::path token_path = bridge_token_path(paths);
+  const std::filesystem::path token_path = services::daemon::bridge_token_path(paths);
   auto token = generate_bearer_token();
   FENWOLD_TRY(token);
   const std::filesystem::path settings_path = paths.state_dir / settings_file_name;
@@ -140,7 +140,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_
       !written) {
     return std::unexpected(manager_error(written.error()));
   }
-  FENWOLD_TRY(save_managed_fenwoldd_settings(settings_path, settings));
+  FENWOLD_TRY(services::daemon::save_managed_fenwoldd_settings(settings_path, settings));
   ManagedRuntimeInstanceRecord record;
   record.runtime_id = target.runtime_id;
   record.instance_id = target.instance_id;

@@ -53,8 +53,8 @@ std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError
 
 }  // namespace
 
-commands::job::DaemonFailure failure_of(const ActorWriteAuthorityError& error) {
-  using State = commands::job::DaemonFailureState;
+services::daemon::DaemonFailure failure_of(const ActorWriteAuthorityError& error) {
+  using State = services::daemon::DaemonFailureState;
   switch (error.kind()) {
     case Kind::Unavailable:
       return {State::unavailable,

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "config/runtime_config.hpp"
 
@@ -46,7 +46,7 @@ class ActorWriteAuthorityError {
 // The write's failure when no authority could be given: "unavailable" with
 // the commands that check the remote signer for Unavailable, "unconfigured"
 // with those that check its session for NotReady.
-commands::job::DaemonFailure failure_of(const ActorWriteAuthorityError& error);
+services::daemon::DaemonFailure failure_of(const ActorWriteAuthorityError& error);
 
 // None in local signer mode, where nothing runs. In sirl mode the remote
 // signer's status command runs once and the "signer.remote_nip46" binding

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "commands/account/account_human.hpp"
+#include "services/account/account_resolution_human.hpp"
 #include "output/layout.hpp"
 #include "commands/sirl/sirl_status_human.hpp"
 
@@ -70,7 +70,7 @@ output::Rendered render_signer_status(output::OutputBuffer& buffer, const Signer
   }
   if (step) step = output::render_pairs(buffer, "signer", rows);
   if (step) step = buffer.append("\n");
-  if (step) step = commands::account::render_account_resolution(buffer, view.account_resolution);
+  if (step) step = services::account::render_account_resolution(buffer, view.account_resolution);
   if (step) step = output::render_reason_source_actions(buffer, view.reason, view.source, {});
   if (step) step = buffer.append("\n");
   if (step) step = render_signer_binding(buffer, view.binding);

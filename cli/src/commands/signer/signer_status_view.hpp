@@ -6,7 +6,7 @@
 #include <tuple>
 #include <utility>
 
-#include "commands/account/account_views.hpp"
+#include "services/account/account_summary_views.hpp"
 #include "commands/signer/signer_views.hpp"
 #include "commands/sirl/sirl_views.hpp"
 #include "fenwold/platform/json/record.hpp"
@@ -45,7 +45,7 @@ struct SignerStatusView {
   SignerState state{};
   std::string source{};
   std::optional<std::string> signer_account_id{};
-  commands::account::AccountResolutionView account_resolution{};
+  services::account::AccountResolutionView account_resolution{};
   std::optional<std::string> reason{};
   SignerBindingStatusView binding{};
   std::optional<commands::sirl::LocalSignerStatusView> local{};  // local mode, with an account

@@ -5,27 +5,27 @@
 #include <utility>
 #include <variant>
 
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 #include "commands/signer/signer_binding.hpp"
 #include "commands/sirl/sirl_status.hpp"
 
 namespace fenwold::commands::signer {
 namespace {
 
-using commands::account::AccountSigningStatus;
+using services::account::AccountSigningStatus;
 
 constexpr std::string_view local_source = "shared account store · local first";
 
-commands::account::AccountResolutionView no_account_resolution() { return {.source = "none"}; }
+services::account::AccountResolutionView no_account_resolution() { return {.source = "none"}; }
 
 // The local signer block of an account the store knows.
 commands::sirl::LocalSignerStatusView local_signer_view(
-    const commands::account::FenwoldNostrAccountRecord& record, bool secret_backed,
-    const commands::account::AccountSecretBackendStatus& backend) {
+    const services::account::FenwoldNostrAccountRecord& record, bool secret_backed,
+    const services::account::AccountSecretBackendStatus& backend) {
   return {
       .account_id = record.account_id.as_str(),
       .public_identity =
-          commands::account::IdentityPublicView::from_public_identity(record.public_identity),
+          services::account::IdentityPublicView::from_public_identity(record.public_identity),
       .availability = secret_backed ? "secret_backed" : "public_only",
       .secret_backed = secret_backed,
       .backend = backend.active_backend.value_or("unknown"),
@@ -40,32 +40,32 @@ SignerStatusView local_status(const fenwold::config::RuntimeConfig& config,
       .source = std::string(local_source),
       .binding = disabled_binding_status(),
   };
-  const auto resolution = commands::account::resolve_account_resolution(config, environment);
+  const auto resolution = services::account::resolve_account_resolution(config, environment);
   if (!resolution) {
     view.state = SignerState::error;
     view.reason = resolution.error().message();
     view.account_resolution = no_account_resolution();
     return view;
   }
-  view.account_resolution = commands::account::account_resolution_view(*resolution);
+  view.account_resolution = services::account::account_resolution_view(*resolution);
   if (resolution->resolved_account) {
     view.signer_account_id = resolution->resolved_account->record.account_id.as_str();
   }
-  const commands::account::AccountSecretBackendStatus backend =
-      commands::account::secret_backend_status(config, environment);
+  const services::account::AccountSecretBackendStatus backend =
+      services::account::secret_backend_status(config, environment);
   switch (backend.state) {
-    case commands::account::SecretBackendState::ready:
+    case services::account::SecretBackendState::ready:
       break;
-    case commands::account::SecretBackendState::unavailable:
+    case services::account::SecretBackendState::unavailable:
       view.state = SignerState::unavailable;
       view.reason = backend.reason;
       return view;
-    case commands::account::SecretBackendState::error:
+    case services::account::SecretBackendState::error:
       view.state = SignerState::error;
       view.reason = backend.reason;
       return view;
   }
-  const auto signing = commands::account::resolved_account_signing_status(config, environment);
+  const auto signing = services::account::resolved_account_signing_status(config, environment);
   if (!signing) {
     view.state = SignerState::error;
     view.reason = signing.error().message();
@@ -74,7 +74,7 @@ SignerStatusView local_status(const fenwold::config::RuntimeConfig& config,
   if (std::holds_alternative<AccountSigningStatus::Unresolved>(signing->value)) {
     view.state = SignerState::unconfigured;
     view.signer_account_id.reset();
-    if (const auto reason = commands::account::unresolved_account_reason(config, environment)) {
+    if (const auto reason = services::account::unresolved_account_reason(config, environment)) {
       view.reason = *reason;
     }
     return view;
@@ -125,7 +125,7 @@ SignerState sirl_signer_state(const commands::sirl::SirlStatusView& sirl,
 
 SignerStatusView sirl_status(const fenwold::config::RuntimeConfig& config,
                              const fenwold::config::Environment& environment) {
-  const auto resolution = commands::account::resolve_account_resolution(config, environment);
+  const auto resolution = services::account::resolve_account_resolution(config, environment);
   commands::sirl::SirlStatusView sirl = commands::sirl::resolve_status(config.sirl_executable);
   SirlBindingResolution binding = resolve_sirl_binding(config.capability_bindings, sirl);
   const bool signer_ready = sirl.state == commands::sirl::SirlState::ready;
@@ -134,7 +134,7 @@ SignerStatusView sirl_status(const fenwold::config::RuntimeConfig& config,
       .state = sirl_signer_state(sirl, binding.view),
       .source = signer_ready ? binding.view.source : sirl.source,
       .signer_account_id = binding.signer_identity_id,
-      .account_resolution = resolution ? commands::account::account_resolution_view(*resolution)
+      .account_resolution = resolution ? services::account::account_resolution_view(*resolution)
                                        : no_account_resolution(),
       .reason =
           signer_ready ? binding.view.reason : (sirl.reason ? sirl.reason : binding.view.reason),

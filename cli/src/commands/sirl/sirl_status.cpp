@@ -163,7 +163,7 @@ LocalSignerStatusView local_signer_status_view(
   return {
       .account_id = capability.account_id.as_str(),
       .public_identity =
-          commands::account::IdentityPublicView::from_public_identity(capability.public_identity),
+          services::account::IdentityPublicView::from_public_identity(capability.public_identity),
       .availability = secret_backed ? "secret_backed" : "public_only",
       .secret_backed = secret_backed,
       .backend = "sirl",
@@ -176,9 +176,9 @@ SirlRemoteSessionView remote_session_status_view(
   SirlRemoteSessionView view{
       .connection_id = session.connection_id.as_str(),
       .signer_identity =
-          commands::account::IdentityPublicView::from_public_identity(session.signer_identity),
+          services::account::IdentityPublicView::from_public_identity(session.signer_identity),
       .user_identity =
-          commands::account::IdentityPublicView::from_public_identity(session.user_identity),
+          services::account::IdentityPublicView::from_public_identity(session.user_identity),
       .relay_count = session.relays.size(),
   };
   for (const auto& permission : session.permissions) {

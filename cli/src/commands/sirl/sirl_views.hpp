@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/account/identity_public_view.hpp"
+#include "services/account/identity_public_view.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
@@ -19,7 +19,7 @@ namespace fenwold::commands::sirl {
 // remote signer for itself.
 struct LocalSignerStatusView {
   std::string account_id{};
-  commands::account::IdentityPublicView public_identity{};
+  services::account::IdentityPublicView public_identity{};
   std::string availability{};  // "secret_backed" or "public_only"
   bool secret_backed = false;
   std::string backend{};  // the secret store in use; "sirl" for the remote signer's
@@ -29,8 +29,8 @@ struct LocalSignerStatusView {
 // One NIP-46 session the remote signer holds.
 struct SirlRemoteSessionView {
   std::string connection_id{};
-  commands::account::IdentityPublicView signer_identity{};
-  commands::account::IdentityPublicView user_identity{};
+  services::account::IdentityPublicView signer_identity{};
+  services::account::IdentityPublicView user_identity{};
   std::uint64_t relay_count = 0;
   std::vector<std::string> permissions{};  // e.g. "sign_event:30402"
 };

@@ -1,7 +1,7 @@
 #include "commands/sync/sync_work.hpp"
 
 #include "commands/local/replica_presence.hpp"
-#include "commands/relay/network_actions.hpp"
+#include "services/relay/network_actions.hpp"
 #include "commands/sync/freshness.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_replica_sync/sync_state.hpp"
@@ -42,7 +42,7 @@ std::expected<SyncSnapshot, output::RuntimeError> inspect_sync(
   snapshot.queue = {queue->expected_count, queue->pending_count};
   if (config.relay.urls.empty()) {
     snapshot.reason = "no relays are configured for this operator session";
-    snapshot.actions = commands::relay::relay_actions(0);
+    snapshot.actions = services::relay::relay_actions(0);
     return snapshot;
   }
   snapshot.state = SyncState::ready;

@@ -34,7 +34,7 @@ std::string human(typename Alternative::view_type view) {
 
 config::ConfigShowView config_with_backend_reason() {
   config::ConfigShowView view{.source = "local runtime state"};
-  view.account.secret_backend.state = account::SecretBackendState::unavailable;
+  view.account.secret_backend.state = services::account::SecretBackendState::unavailable;
   view.account.secret_backend.reason = forged;
   return view;
 }
@@ -52,7 +52,8 @@ order::OrderGetView submitted_order(std::optional<order::OrderJobView> job,
 TEST(OutsideReasons, StayOnTheLineTheFormGivesThem) {
   const std::pair<std::string, std::string> cases[] = {
       {"\n\n" + shown + "\n\nrpc url:",
-       human<rpc::RpcSessions>({.state = rpc::RpcSessionsState::error, .reason = forged})},
+       human<rpc::RpcSessions>(
+           {.state = services::daemon::RpcSessionsState::error, .reason = forged})},
       {"\n\n" + shown + "\n\nrpc url:",
        human<job::JobGet>({.state = job::JobGetState::error, .reason = forged})},
       {"\n\n" + shown + "\n\nrpc url:",
@@ -75,9 +76,11 @@ TEST(OutsideReasons, StayOnTheLineTheFormGivesThem) {
                                    .reason = forged,
                                    .orders = {{.id = "ord_1"}}})},
       {"\n\n" + shown + "\n\nMissing\n",
-       human<relay::RelayList>({.state = relay::RelayReadiness::unconfigured, .reason = forged})},
+       human<relay::RelayList>(
+           {.state = services::relay::RelayReadiness::unconfigured, .reason = forged})},
       {"\n" + shown + "\nsource:",
-       human<net::NetStatus>({.state = relay::RelayReadiness::unconfigured, .reason = forged})},
+       human<net::NetStatus>(
+           {.state = services::relay::RelayReadiness::unconfigured, .reason = forged})},
       {"\n" + shown + "\nreasons: a | " + shown + "\nsource:",
        human<sirl::SirlStatus>(
            {.state = sirl::SirlState::degraded, .reason = forged, .reasons = {"a", forged}})},

@@ -21,8 +21,8 @@ using output::RuntimeError;
 
 CommandOutput relay_list(std::vector<std::string> urls) {
   RelayListView view{
-      .state = urls.empty() ? commands::relay::RelayReadiness::unconfigured
-                            : commands::relay::RelayReadiness::configured,
+      .state = urls.empty() ? services::relay::RelayReadiness::unconfigured
+                            : services::relay::RelayReadiness::configured,
       .source = urls.empty() ? "defaults · local first" : "cli flags · local first",
       .publish_policy = "any",
       .count = urls.size(),

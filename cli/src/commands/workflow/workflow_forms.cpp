@@ -1,6 +1,6 @@
 #include "commands/workflow/workflow_forms.hpp"
 
-#include "commands/account/account_human.hpp"
+#include "services/account/account_resolution_human.hpp"
 
 namespace fenwold::commands::workflow {
 
@@ -10,11 +10,11 @@ output::Rendered render_summary(output::OutputBuffer& buffer, std::string_view t
                                 const std::vector<std::string>& ready,
                                 const std::vector<std::string>& needs_attention,
                                 const std::vector<std::string>& next,
-                                const commands::account::AccountResolutionView& resolution) {
+                                const services::account::AccountResolutionView& resolution) {
   output::Rendered step =
       output::render_checklist_summary(buffer, title, ready, needs_attention, next);
   if (step) step = buffer.append("\n");
-  if (step) step = commands::account::render_account_resolution(buffer, resolution);
+  if (step) step = services::account::render_account_resolution(buffer, resolution);
   return step;
 }
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "commands/account/account_views.hpp"
+#include "services/account/account_summary_views.hpp"
 #include "commands/local/local_views.hpp"
-#include "commands/relay/relay_views.hpp"
+#include "services/relay/relay_readiness.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
@@ -61,10 +61,10 @@ inline output::CommandOutcome outcome_of(StatusState state) {
 struct StatusView {
   StatusState state{};
   std::string source{};
-  commands::account::AccountResolutionView account_resolution{};
+  services::account::AccountResolutionView account_resolution{};
   commands::local::LocalStatusState local_state{};
   std::string local_root{};
-  commands::relay::RelayReadiness relay_state{};
+  services::relay::RelayReadiness relay_state{};
   std::uint64_t relay_count = 0;
   FarmReadinessState farm_state{};
   std::vector<std::string> ready{};
@@ -76,10 +76,10 @@ struct SetupView {
   SetupState state{};
   std::string source{};
   std::string role{};  // "seller", "buyer" or "both"
-  commands::account::AccountResolutionView account_resolution{};
+  services::account::AccountResolutionView account_resolution{};
   commands::local::LocalStatusState local_state{};
   std::string local_root{};
-  commands::relay::RelayReadiness relay_state{};
+  services::relay::RelayReadiness relay_state{};
   std::uint64_t relay_count = 0;
   FarmReadinessState farm_state{};
   std::vector<std::string> ready{};

@@ -4,7 +4,7 @@
 
 #include "commands/farm/farm_work.hpp"
 #include "commands/local/local_work.hpp"
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 #include "fenwold/platform/result/try.hpp"
 
 namespace fenwold::commands::workflow {
@@ -27,14 +27,14 @@ std::optional<std::string> first_action(const std::vector<std::string>& actions)
 
 // What both summaries are built from.
 struct Inputs {
-  commands::account::AccountResolution resolution;
+  services::account::AccountResolution resolution;
   commands::local::LocalStatusView local;
   FarmReadiness farm;
 };
 
 std::expected<Inputs, output::RuntimeError> gather(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
-    commands::account::AccountResolution resolution) {
+    services::account::AccountResolution resolution) {
   auto local = commands::local::status(config);
   FENWOLD_TRY(local);
   auto farm = inspect_farm(config, environment);
@@ -46,11 +46,11 @@ std::expected<Inputs, output::RuntimeError> gather(
 StatusView summary_frame(const fenwold::config::RuntimeConfig& config, const Inputs& inputs) {
   return {
       .source = std::string(workflow_source),
-      .account_resolution = commands::account::account_resolution_view(inputs.resolution),
+      .account_resolution = services::account::account_resolution_view(inputs.resolution),
       .local_state = inputs.local.state,
       .local_root = inputs.local.local_root,
-      .relay_state = config.relay.urls.empty() ? commands::relay::RelayReadiness::unconfigured
-                                               : commands::relay::RelayReadiness::configured,
+      .relay_state = config.relay.urls.empty() ? services::relay::RelayReadiness::unconfigured
+                                               : services::relay::RelayReadiness::configured,
       .relay_count = config.relay.urls.size(),
       .farm_state = inputs.farm.state,
   };
@@ -108,9 +108,9 @@ void apply_farm_attention(std::vector<std::string>& ready,
 std::expected<void, output::RuntimeError> push_unresolved_account_actions(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::vector<std::string>& next, std::optional<cli::SetupRole> role) {
-  auto manager = commands::account::account_manager(config, environment);
+  auto manager = services::account::account_manager(config, environment);
   FENWOLD_TRY(manager);
-  auto snapshot = commands::account::snapshot_from_manager(*manager);
+  auto snapshot = services::account::snapshot_from_manager(*manager);
   FENWOLD_TRY(snapshot);
   if (snapshot->accounts.empty()) {
     push_next(next, "fenwold account create");
@@ -127,7 +127,7 @@ std::expected<void, output::RuntimeError> push_unresolved_account_actions(
 std::expected<SetupView, output::RuntimeError> setup(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     cli::SetupRole role) {
-  auto resolution = commands::account::resolve_account_resolution(config, environment);
+  auto resolution = services::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
   FENWOLD_TRY(commands::local::init(config));
   auto inputs = gather(config, environment, std::move(*resolution));
@@ -185,7 +185,7 @@ std::expected<SetupView, output::RuntimeError> setup(
 
 std::expected<StatusView, output::RuntimeError> status(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
-  auto resolution = commands::account::resolve_account_resolution(config, environment);
+  auto resolution = services::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
   auto inputs = gather(config, environment, std::move(*resolution));
   FENWOLD_TRY(inputs);

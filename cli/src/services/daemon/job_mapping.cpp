@@ -62,7 +62,7 @@ JobSummaryView map_job_summary_view(const BridgeJobRemote& job) {
   };
 }
 
-commands::rpc::RpcSessionView map_session_view(const Nip46SessionRemote& session) {
+RpcSessionView map_session_view(const Nip46SessionRemote& session) {
   return {
       .session_id = session.session_id,
       .role = session.role,

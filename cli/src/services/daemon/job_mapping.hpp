@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "services/daemon/job_views.hpp"
-#include "commands/rpc/rpc_views.hpp"
+#include "services/daemon/rpc_views.hpp"
 #include "services/daemon/bridge_records.hpp"
 
 namespace fenwold::services::daemon {
@@ -15,6 +15,6 @@ std::string map_job_command(std::string_view command);
 
 JobDetailView map_job_detail_view(const BridgeJobRemote& job);
 JobSummaryView map_job_summary_view(const BridgeJobRemote& job);
-commands::rpc::RpcSessionView map_session_view(const Nip46SessionRemote& session);
+RpcSessionView map_session_view(const Nip46SessionRemote& session);
 
 }  // namespace fenwold::services::daemon

@@ -12,7 +12,7 @@
 #include "fenwold_runtime_manager/registry.hpp"
 #include "fenwold_runtime_manager/secret_file.hpp"
 #include "fenwold_runtime_paths/selection.hpp"
-#include "commands/runtime/bridge_token_agreement.hpp"
+#include "services/daemon/bridge_token_agreement.hpp"
 
 namespace fenwold::services::provider {
 namespace {
@@ -177,8 +177,8 @@ std::expected<services::daemon::RpcTarget, std::string> resolve_managed_write_pl
     return std::unexpected(fmt::format(
         "managed fenwoldd instance `{}` has empty secret material at {}", instance_id, reference));
   }
-  if (commands::runtime::bridge_token_disagrees(record->config_path, token)) {
-    return std::unexpected(commands::runtime::incomplete_install_detail(instance_id));
+  if (services::daemon::bridge_token_disagrees(record->config_path, token)) {
+    return std::unexpected(services::daemon::incomplete_install_detail(instance_id));
   }
   return services::daemon::RpcTarget{*endpoint, config::BearerToken(std::move(token))};
 }

@@ -7,7 +7,7 @@
 namespace fenwold::output {
 namespace {
 
-using commands::account::AccountSummaryView;
+using services::account::AccountSummaryView;
 
 const std::string id_a(64, 'a');
 const std::string id_b(64, 'b');
@@ -29,19 +29,6 @@ TEST(AccountViewsRender, BlankLabelsShowNoNameAndListTitlesByIdAndCount) {
   OutputBuffer section;
   ASSERT_TRUE(commands::account::render_account_section(section, view.accounts[0]));
   EXPECT_EQ(section.text().find("Name"), std::string::npos);
-}
-
-TEST(AccountViewsRender, OverrideShowsResolvedAndDefaultAccounts) {
-  const commands::account::AccountResolutionView resolution{
-      .source = "invocation_override",
-      .resolved_account = AccountSummaryView{id_a, std::nullopt, "local", false},
-      .default_account = AccountSummaryView{id_b, std::nullopt, "local", true},
-  };
-  OutputBuffer buffer;
-  ASSERT_TRUE(commands::account::render_account_resolution(buffer, resolution));
-  EXPECT_EQ(buffer.text(), "Account resolution\n  Source            Invocation Override\n"
-                           "  Resolved account  " + id_a + "\n  Default account   " + id_b +
-                               "\n\n");
 }
 
 TEST(AccountViewsRender, HeadingsFollowTheState) {

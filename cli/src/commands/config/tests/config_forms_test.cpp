@@ -37,7 +37,7 @@ TEST(ConfigForms, ABindingTargetAddsReferencesOnlyBehindATarget) {
 TEST(ConfigShowForms, AnUnavailableSecretBackendAddsItsReasonAfterTheAccountBlock) {
   ConfigShowView view{.source = "local runtime state"};
   view.account.store_path = "/store";
-  view.account.secret_backend.state = account::SecretBackendState::unavailable;
+  view.account.secret_backend.state = services::account::SecretBackendState::unavailable;
   view.account.secret_backend.reason = "account secret backend: no vault";
   const std::string text = human(ConfigShow{view});
   EXPECT_NE(text.find("\naccount\n  store path"), std::string::npos) << text;

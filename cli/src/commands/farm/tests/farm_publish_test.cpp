@@ -50,7 +50,7 @@ BridgeEventPublishResult reply(std::string status, bool deduplicated = false) {
 // The word a state is written as.
 std::string_view word(FarmPublishState state) { return platform::json::word_of(state); }
 std::string_view word(const FarmPublishComponentStatus& state) { return output::word_of(state); }
-std::string_view word(commands::job::DaemonFailureState state) {
+std::string_view word(services::daemon::DaemonFailureState state) {
   return platform::json::word_of(state);
 }
 

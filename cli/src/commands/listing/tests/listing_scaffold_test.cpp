@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 #include "fake_environment.hpp"
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
@@ -32,7 +32,7 @@ class ListingScaffold : public ::testing::Test {
   const std::filesystem::path root_ = temp_.path();
   fenwold::config::RuntimeConfig config_{};
   FakeEnvironment environment_{
-      {{std::string(commands::account::host_vault_available_variable), "0"}}};
+      {{std::string(services::account::host_vault_available_variable), "0"}}};
 };
 
 TEST_F(ListingScaffold, ANewDraftIsWrittenInTheFixedLayoutWithTheDefaults) {

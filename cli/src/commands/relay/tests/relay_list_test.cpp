@@ -23,7 +23,7 @@ TEST(RelayList, ListsEveryConfiguredRelayAsReadableAndWritable) {
   const relay::RelayOutput output = relay::list(config);
   const relay::RelayListView view = listed(output);
   EXPECT_EQ(output.outcome, CommandOutcome::Success);
-  EXPECT_EQ(view.state, relay::RelayReadiness::configured);
+  EXPECT_EQ(view.state, services::relay::RelayReadiness::configured);
   EXPECT_EQ(view.source, "cli flags · local first");
   EXPECT_EQ(view.publish_policy, "any");
   EXPECT_EQ(view.count, 2u);
@@ -51,7 +51,7 @@ TEST(RelayList, WithoutRelaysIsUnconfiguredWithAReasonAndANextStep) {
     const relay::RelayOutput output = relay::list(config);
     const relay::RelayListView view = listed(output);
     EXPECT_EQ(output.outcome, CommandOutcome::Unconfigured);
-    EXPECT_EQ(view.state, relay::RelayReadiness::unconfigured);
+    EXPECT_EQ(view.state, services::relay::RelayReadiness::unconfigured);
     EXPECT_EQ(view.source, label);
     EXPECT_EQ(view.count, 0u);
     EXPECT_TRUE(view.relays.empty());

@@ -121,7 +121,7 @@ TEST_F(DaemonClientTest, TheSessionListNeverCarriesTheToken) {
   auto sessions = nip46_sessions_with_target(target());
   ASSERT_TRUE(sessions) << sessions.error().message();
   ASSERT_EQ(sessions->size(), 1u);
-  const commands::rpc::RpcSessionView view = map_session_view(sessions->front());
+  const RpcSessionView view = map_session_view(sessions->front());
   EXPECT_EQ(view.relay_count, 3u);
   EXPECT_EQ(view.permissions_count, 1u);
   EXPECT_EQ(view.expires_in_secs, 60u);

@@ -10,7 +10,7 @@
 
 // What a failed daemon call shows: a state and the commands that help.
 // Shared by every family that asks the daemon.
-namespace fenwold::commands::job {
+namespace fenwold::services::daemon {
 
 enum class DaemonFailureState { unconfigured, unavailable, error };
 inline constexpr platform::json::EnumWords<DaemonFailureState, 3> daemon_failure_state_words{{
@@ -59,14 +59,15 @@ struct DaemonFailure {
 // Configuration refusals (no token, -32001, -32601) are unconfigured
 // with the token and ingress hints, an unreachable daemon unavailable
 // with the reach hint, everything else an error without a hint.
-DaemonFailure classify_daemon_failure(services::daemon::DaemonRpcError::Kind kind);
+DaemonFailure classify_daemon_failure(DaemonRpcError::Kind kind);
 
-}  // namespace fenwold::commands::job
+}  // namespace fenwold::services::daemon
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<commands::job::DaemonFailureState>
-    : WordEnumCodec<commands::job::DaemonFailureState, commands::job::daemon_failure_state_words> {};
+struct Codec<services::daemon::DaemonFailureState>
+    : WordEnumCodec<services::daemon::DaemonFailureState,
+                    services::daemon::daemon_failure_state_words> {};
 
 }  // namespace fenwold::platform::json

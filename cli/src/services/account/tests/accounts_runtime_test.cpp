@@ -1,4 +1,4 @@
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "fake_environment.hpp"
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 
-namespace fenwold::commands::account {
+namespace fenwold::services::account {
 namespace {
 
 using fenwold::config::testing::FakeEnvironment;
@@ -158,4 +158,4 @@ TEST_F(AccountRuntime, SigningStatusTellsSecretBackedFromPublicOnly) {
 }
 
 }  // namespace
-}  // namespace fenwold::commands::account
+}  // namespace fenwold::services::account

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "commands/account/account_views.hpp"
+#include "services/account/account_summary_views.hpp"
 #include "output/runtime_error.hpp"
 #include "fenwold_nostr_accounts/manager.hpp"
 #include "fenwold_secret_vault/selection.hpp"
@@ -22,7 +22,7 @@
 // and import-read problems and a bad host-vault override, and
 // RuntimeError::Accounts (exit 1) for everything from the manager, the
 // store and the vault.
-namespace fenwold::commands::account {
+namespace fenwold::services::account {
 
 using fenwold_nostr_accounts::manager::FenwoldNostrAccountsManager;
 using fenwold_nostr_accounts::model::FenwoldNostrAccountRecord;
@@ -180,4 +180,4 @@ std::expected<ClearedDefault, output::RuntimeError> clear_default_account(
 // The summary of a view.
 AccountSummaryView summary_of(const AccountRecordView& view);
 
-}  // namespace fenwold::commands::account
+}  // namespace fenwold::services::account

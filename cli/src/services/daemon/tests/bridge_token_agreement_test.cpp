@@ -1,4 +1,4 @@
-#include "commands/runtime/bridge_token_agreement.hpp"
+#include "services/daemon/bridge_token_agreement.hpp"
 
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 #include "fenwold/platform/fs/write.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 
-namespace fenwold::commands::runtime {
+namespace fenwold::services::daemon {
 namespace {
 
 using platform::fs::testing::TempFolder;
@@ -53,4 +53,4 @@ TEST(BridgeTokenAgreement, OnlyATokenTheTokenFileDoesNotHoldDisagrees) {
 }
 
 }  // namespace
-}  // namespace fenwold::commands::runtime
+}  // namespace fenwold::services::daemon

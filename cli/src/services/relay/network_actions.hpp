@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-namespace fenwold::commands::relay {
+namespace fenwold::services::relay {
 
 // The next step suggested when no relay is configured: none for one relay
 // or more, else one `fenwold relay ls --relay wss://…` command line.
 std::vector<std::string> relay_actions(std::size_t relay_count);
 
-}  // namespace fenwold::commands::relay
+}  // namespace fenwold::services::relay

@@ -1,4 +1,4 @@
-#include "commands/runtime/managed_settings.hpp"
+#include "services/daemon/managed_settings.hpp"
 
 #include <tuple>
 
@@ -13,7 +13,7 @@
 
 namespace fenwold::platform::json {
 
-using namespace fenwold::commands::runtime;
+using namespace fenwold::services::daemon;
 
 // The bearer token is text like any other, but a value of the wrong kind is
 // named by its kind alone: its content, a hand-written token, is the secret.
@@ -110,7 +110,7 @@ struct RecordSchema<ManagedFenwolddSettingsFile> {
 
 }  // namespace fenwold::platform::json
 
-namespace fenwold::commands::runtime {
+namespace fenwold::services::daemon {
 
 namespace {
 
@@ -189,4 +189,4 @@ std::expected<std::string, output::RuntimeError> non_empty_value(std::string_vie
   return std::string(trimmed);
 }
 
-}  // namespace fenwold::commands::runtime
+}  // namespace fenwold::services::daemon

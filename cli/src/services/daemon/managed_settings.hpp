@@ -10,7 +10,7 @@
 
 #include "output/runtime_error.hpp"
 
-namespace fenwold::commands::runtime {
+namespace fenwold::services::daemon {
 
 // The managed daemon's settings file "config.toml": the tables [metadata],
 // [config], [config.rpc], [config.bridge] and [config.nip46], written by
@@ -84,4 +84,4 @@ std::expected<std::string, output::RuntimeError> rpc_addr_to_http_url(std::strin
 std::expected<std::string, output::RuntimeError> non_empty_value(std::string_view key,
                                                                  std::string_view value);
 
-}  // namespace fenwold::commands::runtime
+}  // namespace fenwold::services::daemon

@@ -6,9 +6,9 @@
 
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_identity/error.hpp"
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 
-namespace fenwold::commands::account {
+namespace fenwold::services::account {
 
 namespace {
 
@@ -199,4 +199,4 @@ std::expected<AccountSigningStatus, output::RuntimeError> resolved_account_signi
   return AccountSigningStatus{AccountSigningStatus::SecretBacked{std::move(record)}};
 }
 
-}  // namespace fenwold::commands::account
+}  // namespace fenwold::services::account

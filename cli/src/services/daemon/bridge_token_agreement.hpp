@@ -7,7 +7,7 @@
 
 #include "fenwold_runtime_manager/paths.hpp"
 
-namespace fenwold::commands::runtime {
+namespace fenwold::services::daemon {
 
 // An install, like a change of the bearer token, writes the token file and
 // then the daemon's settings: two files in two folders, so a kill between
@@ -38,4 +38,4 @@ bool install_incomplete(const std::filesystem::path& settings_path,
 // install fenwoldd --instance {instance}` to mend it".
 std::string incomplete_install_detail(std::string_view instance_id);
 
-}  // namespace fenwold::commands::runtime
+}  // namespace fenwold::services::daemon

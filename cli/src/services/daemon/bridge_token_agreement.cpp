@@ -1,12 +1,12 @@
-#include "commands/runtime/bridge_token_agreement.hpp"
+#include "services/daemon/bridge_token_agreement.hpp"
 
 #include <fmt/format.h>
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/text/white_space.hpp"
-#include "commands/runtime/managed_settings.hpp"
+#include "services/daemon/managed_settings.hpp"
 
-namespace fenwold::commands::runtime {
+namespace fenwold::services::daemon {
 
 std::filesystem::path bridge_token_path(
     const fenwold_runtime_manager::paths::ManagedRuntimeInstancePaths& paths) {
@@ -48,4 +48,4 @@ std::string incomplete_install_detail(std::string_view instance_id) {
       instance_id, instance_id);
 }
 
-}  // namespace fenwold::commands::runtime
+}  // namespace fenwold::services::daemon

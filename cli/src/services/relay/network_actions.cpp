@@ -1,6 +1,6 @@
-#include "commands/relay/network_actions.hpp"
+#include "services/relay/network_actions.hpp"
 
-namespace fenwold::commands::relay {
+namespace fenwold::services::relay {
 
 std::vector<std::string> relay_actions(std::size_t relay_count) {
   if (relay_count > 0) {
@@ -9,4 +9,4 @@ std::vector<std::string> relay_actions(std::size_t relay_count) {
   return {"fenwold relay ls --relay wss://relay.example.com"};
 }
 
-}  // namespace fenwold::commands::relay
+}  // namespace fenwold::services::relay

@@ -4,10 +4,10 @@
 
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_identity/storage.hpp"
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 #include "config/metadata.hpp"
 
-namespace fenwold::commands::account {
+namespace fenwold::services::account {
 
 namespace {
 
@@ -174,4 +174,4 @@ std::expected<ClearedDefault, output::RuntimeError> clear_default_account(
   return ClearedDefault{std::move(previous), after->accounts.size()};
 }
 
-}  // namespace fenwold::commands::account
+}  // namespace fenwold::services::account

@@ -7,7 +7,7 @@
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold_identity/identity.hpp"
 
-namespace fenwold::commands::account {
+namespace fenwold::services::account {
 
 // The public keys of an identity as views show them; the profile is not
 // carried.
@@ -22,17 +22,17 @@ struct IdentityPublicView {
   }
 };
 
-}  // namespace fenwold::commands::account
+}  // namespace fenwold::services::account
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<commands::account::IdentityPublicView> {
+struct RecordSchema<services::account::IdentityPublicView> {
   static constexpr std::string_view name = "IdentityPublicView";
   static constexpr FieldList fields{
-      field("id", &commands::account::IdentityPublicView::id),
-      field("public_key_hex", &commands::account::IdentityPublicView::public_key_hex),
-      field("public_key_npub", &commands::account::IdentityPublicView::public_key_npub),
+      field("id", &services::account::IdentityPublicView::id),
+      field("public_key_hex", &services::account::IdentityPublicView::public_key_hex),
+      field("public_key_npub", &services::account::IdentityPublicView::public_key_npub),
   };
 };
 

@@ -12,7 +12,7 @@
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 
-namespace fenwold::commands::rpc {
+namespace fenwold::services::daemon {
 
 // Degraded: the bridge answered but is not ready for publish traffic.
 enum class RpcStatusState { ready, degraded, unconfigured, unavailable, error };
@@ -114,20 +114,21 @@ struct RpcSessionsView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::commands::rpc
+}  // namespace fenwold::services::daemon
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<commands::rpc::RpcStatusState>
-    : WordEnumCodec<commands::rpc::RpcStatusState, commands::rpc::rpc_status_state_words> {};
+struct Codec<services::daemon::RpcStatusState>
+    : WordEnumCodec<services::daemon::RpcStatusState, services::daemon::rpc_status_state_words> {};
 template <>
-struct Codec<commands::rpc::RpcSessionsState>
-    : WordEnumCodec<commands::rpc::RpcSessionsState, commands::rpc::rpc_sessions_state_words> {};
+struct Codec<services::daemon::RpcSessionsState>
+    : WordEnumCodec<services::daemon::RpcSessionsState,
+                    services::daemon::rpc_sessions_state_words> {};
 
 template <>
-struct RecordSchema<commands::rpc::RpcStatusView> {
-  using View = commands::rpc::RpcStatusView;
+struct RecordSchema<services::daemon::RpcStatusView> {
+  using View = services::daemon::RpcStatusView;
   static constexpr std::string_view name = "RpcStatusView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -156,8 +157,8 @@ struct RecordSchema<commands::rpc::RpcStatusView> {
 };
 
 template <>
-struct RecordSchema<commands::rpc::RpcSessionView> {
-  using View = commands::rpc::RpcSessionView;
+struct RecordSchema<services::daemon::RpcSessionView> {
+  using View = services::daemon::RpcSessionView;
   static constexpr std::string_view name = "RpcSessionView";
   static constexpr FieldList fields{
       field("session_id", &View::session_id),
@@ -174,8 +175,8 @@ struct RecordSchema<commands::rpc::RpcSessionView> {
 };
 
 template <>
-struct RecordSchema<commands::rpc::RpcSessionsView> {
-  using View = commands::rpc::RpcSessionsView;
+struct RecordSchema<services::daemon::RpcSessionsView> {
+  using View = services::daemon::RpcSessionsView;
   static constexpr std::string_view name = "RpcSessionsView";
   static constexpr FieldList fields{
       field("state", &View::state),

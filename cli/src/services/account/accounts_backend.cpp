@@ -9,9 +9,9 @@
 #include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_secret_vault/vault.hpp"
-#include "commands/account/accounts.hpp"
+#include "services/account/accounts.hpp"
 
-namespace fenwold::commands::account {
+namespace fenwold::services::account {
 
 namespace {
 
@@ -124,4 +124,4 @@ AccountSecretBackendStatus secret_backend_status(const fenwold::config::RuntimeC
   return status;
 }
 
-}  // namespace fenwold::commands::account
+}  // namespace fenwold::services::account

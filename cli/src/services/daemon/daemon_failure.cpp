@@ -1,9 +1,9 @@
-#include "commands/job/daemon_failure.hpp"
+#include "services/daemon/daemon_failure.hpp"
 
-namespace fenwold::commands::job {
+namespace fenwold::services::daemon {
 
-DaemonFailure classify_daemon_failure(services::daemon::DaemonRpcError::Kind kind) {
-  using Kind = services::daemon::DaemonRpcError::Kind;
+DaemonFailure classify_daemon_failure(DaemonRpcError::Kind kind) {
+  using Kind = DaemonRpcError::Kind;
   switch (kind) {
     case Kind::Unconfigured:
     case Kind::Unauthorized:
@@ -28,4 +28,4 @@ DaemonFailure DaemonFailure::with_contract_hint() && {
   return std::move(*this);
 }
 
-}  // namespace fenwold::commands::job
+}  // namespace fenwold::services::daemon
