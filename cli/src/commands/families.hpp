@@ -44,7 +44,7 @@ using Families = FamilyList<
     net::family,
     adapted<order::OrderFamily>,
     adapted<relay::RelayFamily>,
-    adapted<rpc::RpcFamily>,
+    rpc::family,
     adapted<sell::SellFamily>,
     adapted<workflow::SetupFamily>,
     runtime::family,

@@ -9,7 +9,7 @@
 #include "commands/net/net_family.hpp"
 #include "commands/order/order_forms.hpp"
 #include "commands/relay/relay_forms.hpp"
-#include "commands/rpc/rpc_forms.hpp"
+#include "commands/rpc/rpc_family.hpp"
 #include "commands/sell/sell_forms.hpp"
 #include "commands/signer/signer_forms.hpp"
 #include "commands/sirl/sirl_forms.hpp"
