@@ -43,7 +43,7 @@ using Families = FamilyList<
     adapted<sirl::SirlFamily>,
     net::family,
     adapted<order::OrderFamily>,
-    adapted<relay::RelayFamily>,
+    relay::family,
     rpc::family,
     adapted<sell::SellFamily>,
     adapted<workflow::SetupFamily>,

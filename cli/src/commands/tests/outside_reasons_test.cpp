@@ -8,7 +8,7 @@
 #include "commands/listing/listing_forms.hpp"
 #include "commands/net/net_family.hpp"
 #include "commands/order/order_forms.hpp"
-#include "commands/relay/relay_forms.hpp"
+#include "commands/relay/relay_family.hpp"
 #include "commands/rpc/rpc_family.hpp"
 #include "commands/sell/sell_forms.hpp"
 #include "commands/signer/signer_forms.hpp"
