@@ -38,7 +38,7 @@ using Families = FamilyList<
     adapted<market::FindFamily>,
     adapted<job::JobFamily>,
     adapted<listing::ListingFamily>,
-    adapted<local::LocalFamily>,
+    local::family,
     adapted<market::MarketFamily>,
     adapted<sirl::SirlFamily>,
     net::family,
