@@ -34,7 +34,7 @@ using Families = FamilyList<
     adapted<account::AccountFamily>,
     adapted<config::ConfigFamily>,
     adapted<doctor::DoctorFamily>,
-    adapted<farm::FarmFamily>,
+    farm::family,
     adapted<market::FindFamily>,
     adapted<job::JobFamily>,
     adapted<listing::ListingFamily>,
