@@ -96,9 +96,9 @@ struct FarmArgs {
   FarmCommand command;
 };
 
-// `farm setup` and `farm init` share one alternative.
 using FarmShow = output::Alternative<struct FarmShowTag, FarmGetView>;
 using FarmSet = output::Alternative<struct FarmSetTag, FarmSetView>;
+// `farm setup` and `farm init` share one alternative.
 using FarmSetup = output::Alternative<struct FarmSetupTag, FarmSetupView>;
 using FarmCheck = output::Alternative<struct FarmCheckTag, FarmStatusView>;
 using FarmPublish = output::Alternative<struct FarmPublishTag, FarmPublishView>;
