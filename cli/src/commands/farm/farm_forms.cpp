@@ -1,4 +1,4 @@
-#include "commands/farm/farm_forms.hpp"
+#include "commands/farm/farm_family.hpp"
 
 #include <fmt/format.h>
 
@@ -37,8 +37,7 @@ std::optional<std::string> farm_location_text(
   return farm.location ? (*farm.location).*field : std::nullopt;
 }
 
-}  // namespace
-
+// The "Farm" block of a draft summary: Name, Scope, Place, Delivery.
 output::Rendered render_farm_summary(output::OutputBuffer& buffer,
                                      const FarmConfigSummaryView& summary) {
   std::vector<output::FieldRow> rows;
@@ -52,6 +51,7 @@ output::Rendered render_farm_summary(output::OutputBuffer& buffer,
   return render_rows(buffer, "Farm", rows);
 }
 
+// One publish component as a block titled `title`.
 output::Rendered render_farm_publish_component(output::OutputBuffer& buffer, std::string_view title,
                                                const FarmPublishComponentView& component) {
   std::vector<output::FieldRow> rows{{"state", std::string(output::word_of(component.state))},
@@ -64,6 +64,8 @@ output::Rendered render_farm_publish_component(output::OutputBuffer& buffer, std
   output::push_present(rows, "reason", component.reason);
   return render_rows(buffer, title, rows);
 }
+
+}  // namespace
 
 }  // namespace fenwold::commands::farm
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fenwold/platform/clock/clock.hpp"
-#include "commands/farm/farm_command.hpp"
+#include "commands/farm/farm_family.hpp"
 #include "commands/farm/farm_config_document.hpp"
 #include "commands/farm/farm_publish_parts.hpp"
 #include "commands/farm/farm_publish_views.hpp"

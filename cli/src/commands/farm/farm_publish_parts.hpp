@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/farm/farm_command.hpp"
+#include "commands/farm/farm_family.hpp"
 #include "commands/farm/farm_config_document.hpp"
 #include "commands/farm/farm_publish_views.hpp"
 #include "services/daemon/daemon_failure.hpp"

@@ -3,7 +3,7 @@
 #include <expected>
 #include <optional>
 
-#include "commands/farm/farm_command.hpp"
+#include "commands/farm/farm_family.hpp"
 #include "commands/farm/farm_publish_views.hpp"
 #include "commands/farm/farm_views.hpp"
 #include "output/runtime_error.hpp"

@@ -1,22 +1,91 @@
 #pragma once
 
 #include <string_view>
+#include <variant>
+#include <vector>
 
-#include "commands/family_row.hpp"
-#include "commands/local/local_command.hpp"
-#include "commands/local/local_forms.hpp"
-#include "commands/local/local_results.hpp"
+#include "cli/shared_args.hpp"
+#include "cli/value_sets.hpp"
+#include "commands/family.hpp"
+#include "commands/local/local_views.hpp"
+#include "output/alternative_form.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
 
-// The `local` family's row of the command spine.
+// The `local` family: the local replica of the market's data.
 namespace fenwold::commands::local {
 
-struct LocalFamily {
-  static constexpr std::string_view word = "local";
-  using Args = LocalArgs;
-  using Results = LocalResults;
-  static cli::CommandDef tree();
-  static const cli::table::FamilyRows<LocalArgs> rows;
-  static output::FamilyResult<Results> run(const LocalArgs& args, const RunContext& context);
+struct LocalExportArgs {
+  cli::LocalExportFormat format = cli::LocalExportFormat::Json;
+  cli::Path output{};
 };
 
+struct LocalBackupArgs {
+  cli::Path output{};
+};
+
+// One alternative per subcommand in help order, named by its canonical
+// word; an alias selects the same alternative.
+struct LocalCommand {
+  struct Init {};
+  struct Status {};
+  struct Export {
+    LocalExportArgs args;
+  };
+  struct Backup {
+    LocalBackupArgs args;
+  };
+  std::variant<Init, Status, Export, Backup> value{};
+};
+
+// The group record: the chosen subcommand.
+struct LocalArgs {
+  LocalCommand command;
+};
+
+using LocalBackup = output::Alternative<struct LocalBackupTag, LocalBackupView>;
+using LocalExport = output::Alternative<struct LocalExportTag, LocalExportView>;
+using LocalInit = output::Alternative<struct LocalInitTag, LocalInitView>;
+using LocalStatus = output::Alternative<struct LocalStatusTag, LocalStatusView>;
+
+using LocalResults = output::AlternativeList<LocalBackup, LocalExport, LocalInit, LocalStatus>;
+using LocalOutput = output::FamilyOutput<LocalResults>;
+using LocalResult = output::FamilyResult<LocalResults>;
+
+extern const Family<LocalArgs, LocalResults> family;
+
 }  // namespace fenwold::commands::local
+
+// How the `local` commands are rendered. Their Details rows are only the lifted
+// "source: " lines.
+namespace fenwold::output {
+
+template <>
+struct AlternativeForm<commands::local::LocalInit> {
+  static constexpr std::string_view command_name = "local init";
+  static Rendered render(OutputBuffer& buffer, const commands::local::LocalInitView& view);
+  static std::vector<FieldRow> details(const commands::local::LocalInitView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::local::LocalStatus> {
+  static constexpr std::string_view command_name = "local status";
+  static Rendered render(OutputBuffer& buffer, const commands::local::LocalStatusView& view);
+  static std::vector<FieldRow> details(const commands::local::LocalStatusView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::local::LocalBackup> {
+  static constexpr std::string_view command_name = "local backup";
+  static Rendered render(OutputBuffer& buffer, const commands::local::LocalBackupView& view);
+  static std::vector<FieldRow> details(const commands::local::LocalBackupView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::local::LocalExport> {
+  static constexpr std::string_view command_name = "local export";
+  static Rendered render(OutputBuffer& buffer, const commands::local::LocalExportView& view);
+  static std::vector<FieldRow> details(const commands::local::LocalExportView&) { return {}; }
+};
+
+}  // namespace fenwold::output

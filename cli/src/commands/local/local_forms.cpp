@@ -1,4 +1,4 @@
-#include "commands/local/local_forms.hpp"
+#include "commands/local/local_family.hpp"
 
 #include <fmt/format.h>
 

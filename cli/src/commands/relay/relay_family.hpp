@@ -1,22 +1,52 @@
 #pragma once
 
 #include <string_view>
+#include <variant>
+#include <vector>
 
-#include "commands/family_row.hpp"
-#include "commands/relay/relay_command.hpp"
-#include "commands/relay/relay_forms.hpp"
-#include "commands/relay/relay_results.hpp"
+#include "commands/family.hpp"
+#include "commands/relay/relay_views.hpp"
+#include "output/alternative_form.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
 
-// The `relay` family's row of the command spine.
+// The `relay` family: the relays this invocation would use.
 namespace fenwold::commands::relay {
 
-struct RelayFamily {
-  static constexpr std::string_view word = "relay";
-  using Args = RelayArgs;
-  using Results = RelayResults;
-  static cli::CommandDef tree();
-  static const cli::table::FamilyRows<RelayArgs> rows;
-  static output::FamilyResult<Results> run(const RelayArgs& args, const RunContext& context);
+// One alternative per subcommand in help order, named by its canonical
+// word; an alias selects the same alternative.
+struct RelayCommand {
+  struct List {};
+  std::variant<List> value{};
 };
 
+// The group record: the chosen subcommand.
+struct RelayArgs {
+  RelayCommand command;
+};
+
+using RelayList = output::Alternative<struct RelayListTag, RelayListView>;
+
+using RelayResults = output::AlternativeList<RelayList>;
+using RelayOutput = output::FamilyOutput<RelayResults>;
+using RelayResult = output::FamilyResult<RelayResults>;
+
+extern const Family<RelayArgs, RelayResults> family;
+
 }  // namespace fenwold::commands::relay
+
+// How `relay list` is rendered.
+namespace fenwold::output {
+
+template <>
+struct AlternativeForm<commands::relay::RelayList> {
+  static constexpr std::string_view command_name = "relay ls";
+  static Rendered render(OutputBuffer& buffer, const commands::relay::RelayListView& view);
+  static std::vector<FieldRow> details(const commands::relay::RelayListView& view);
+  static const std::vector<commands::relay::RelayEntryView>& items(
+      const commands::relay::RelayListView& view) {
+    return view.relays;
+  }
+};
+
+}  // namespace fenwold::output

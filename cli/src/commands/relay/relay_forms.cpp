@@ -1,4 +1,4 @@
-#include "commands/relay/relay_forms.hpp"
+#include "commands/relay/relay_family.hpp"
 
 #include <fmt/format.h>
 

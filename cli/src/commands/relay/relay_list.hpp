@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/relay/relay_results.hpp"
+#include "commands/relay/relay_family.hpp"
 #include "config/runtime_config.hpp"
 
 namespace fenwold::commands::relay {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/rpc/rpc_results.hpp"
+#include "commands/rpc/rpc_family.hpp"
 #include "config/runtime_config.hpp"
 
 namespace fenwold::commands::rpc {

@@ -1,4 +1,4 @@
-#include "commands/rpc/rpc_forms.hpp"
+#include "commands/rpc/rpc_family.hpp"
 
 #include <string>
 #include <string_view>

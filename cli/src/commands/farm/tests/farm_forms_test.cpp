@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "commands/farm/farm_forms.hpp"
+#include "commands/farm/farm_family.hpp"
 #include "output/human_output.hpp"
 
 namespace fenwold::output {

@@ -1,0 +1,26 @@
+#include "commands/rpc/rpc_family.hpp"
+
+#include "commands/rpc/rpc.hpp"
+#include "commands/subcommands.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::commands::rpc {
+namespace {
+
+RpcResult run_status(const RunContext& context) { return status(context.config); }
+
+RpcResult run_sessions(const RunContext& context) { return sessions(context.config); }
+
+constexpr Subcommand<RpcCommand, RpcResult> subcommands[] = {
+    leaf<RpcCommand::Status, run_status>({.word = "status", .traits = named("rpc status")}),
+    leaf<RpcCommand::Sessions, run_sessions>(
+        {.word = "sessions", .traits = item_list("rpc sessions")}),
+};
+
+constexpr Declaration rpc{.word = "rpc", .about = "Show runtime bridge status"};
+
+}  // namespace
+
+constinit const Family<RpcArgs, RpcResults> family = family_group<RpcArgs, rpc, subcommands>();
+
+}  // namespace fenwold::commands::rpc
