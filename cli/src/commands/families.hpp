@@ -40,7 +40,7 @@ using Families = FamilyList<
     adapted<listing::ListingFamily>,
     adapted<local::LocalFamily>,
     adapted<market::MarketFamily>,
-    adapted<sirl::SirlFamily>,
+    sirl::family,
     net::family,
     adapted<order::OrderFamily>,
     adapted<relay::RelayFamily>,
@@ -48,7 +48,7 @@ using Families = FamilyList<
     adapted<sell::SellFamily>,
     adapted<workflow::SetupFamily>,
     runtime::family,
-    adapted<signer::SignerFamily>,
+    signer::family,
     adapted<workflow::StatusFamily>,
     adapted<sync::SyncFamily>>;
 

@@ -11,8 +11,8 @@
 #include "commands/relay/relay_forms.hpp"
 #include "commands/rpc/rpc_forms.hpp"
 #include "commands/sell/sell_forms.hpp"
-#include "commands/signer/signer_forms.hpp"
-#include "commands/sirl/sirl_forms.hpp"
+#include "commands/signer/signer_family.hpp"
+#include "commands/sirl/sirl_family.hpp"
 #include "output/family_output.hpp"
 #include "output/human_output.hpp"
 
