@@ -45,7 +45,7 @@ using Families = FamilyList<
     adapted<order::OrderFamily>,
     adapted<relay::RelayFamily>,
     adapted<rpc::RpcFamily>,
-    adapted<sell::SellFamily>,
+    sell::family,
     adapted<workflow::SetupFamily>,
     runtime::family,
     signer::family,

@@ -10,7 +10,7 @@
 #include "commands/order/order_forms.hpp"
 #include "commands/relay/relay_forms.hpp"
 #include "commands/rpc/rpc_forms.hpp"
-#include "commands/sell/sell_forms.hpp"
+#include "commands/sell/sell_family.hpp"
 #include "commands/signer/signer_family.hpp"
 #include "commands/sirl/sirl_family.hpp"
 #include "output/family_output.hpp"
