@@ -37,7 +37,7 @@ using Families = FamilyList<
     adapted<farm::FarmFamily>,
     adapted<market::FindFamily>,
     adapted<job::JobFamily>,
-    adapted<listing::ListingFamily>,
+    listing::family,
     adapted<local::LocalFamily>,
     adapted<market::MarketFamily>,
     sirl::family,

@@ -5,7 +5,7 @@
 
 #include "commands/config/config_forms.hpp"
 #include "commands/job/job_forms.hpp"
-#include "commands/listing/listing_forms.hpp"
+#include "commands/listing/listing_family.hpp"
 #include "commands/net/net_family.hpp"
 #include "commands/order/order_forms.hpp"
 #include "commands/relay/relay_forms.hpp"
