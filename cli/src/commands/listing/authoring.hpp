@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/listing/listing_command.hpp"
+#include "commands/listing/listing_family.hpp"
 #include "services/account/accounts.hpp"
 #include "commands/listing/draft_document.hpp"
 #include "fenwold/platform/clock/clock.hpp"

@@ -1,23 +1,113 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
-#include "commands/family_row.hpp"
-#include "commands/listing/listing_command.hpp"
-#include "commands/listing/listing_forms.hpp"
+#include "cli/shared_args.hpp"
+#include "commands/family.hpp"
 #include "commands/listing/listing_get_forms.hpp"
-#include "commands/listing/listing_results.hpp"
+#include "commands/listing/listing_get_views.hpp"
+#include "commands/listing/listing_views.hpp"
+#include "output/alternative_form.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
 
-// The `listing` family's row of the command spine.
+// The `listing` family: the advanced listing commands, over a draft file
+// and the replica.
 namespace fenwold::commands::listing {
 
-struct ListingFamily {
-  static constexpr std::string_view word = "listing";
-  using Args = ListingArgs;
-  using Results = ListingResults;
-  static cli::CommandDef tree();
-  static const cli::table::FamilyRows<ListingArgs> rows;
-  static output::FamilyResult<Results> run(const ListingArgs& args, const RunContext& context);
+struct ListingNewArgs {
+  std::optional<cli::Path> output{};
+  std::optional<std::string> key{};
+  std::optional<std::string> title{};
+  std::optional<std::string> category{};
+  std::optional<std::string> summary{};
+  std::optional<std::string> bin_id{};
+  std::optional<std::string> quantity_amount{};
+  std::optional<std::string> quantity_unit{};
+  std::optional<std::string> price_amount{};
+  std::optional<std::string> price_currency{};
+  std::optional<std::string> price_per_amount{};
+  std::optional<std::string> price_per_unit{};
+  std::optional<std::string> available{};
+  std::optional<std::string> label{};
 };
 
+// One alternative per subcommand in help order, named by its canonical
+// word; an alias selects the same alternative.
+struct ListingCommand {
+  struct New {
+    ListingNewArgs args;
+  };
+  struct Validate {
+    cli::ListingFileArgs args;
+  };
+  struct Get {
+    cli::RecordKeyArgs args;
+  };
+  struct Publish {
+    cli::ListingMutationArgs args;
+  };
+  struct Update {
+    cli::ListingMutationArgs args;
+  };
+  struct Archive {
+    cli::ListingMutationArgs args;
+  };
+  std::variant<New, Validate, Get, Publish, Update, Archive> value{};
+};
+
+// The group record: the chosen subcommand.
+struct ListingArgs {
+  ListingCommand command;
+};
+
+using ListingGet = output::Alternative<struct ListingGetTag, ListingGetView>;
+using ListingNew = output::Alternative<struct ListingNewTag, ListingNewView>;
+using ListingValidate = output::Alternative<struct ListingValidateTag, ListingValidateView>;
+using ListingMutation = output::Alternative<struct ListingMutationTag, ListingMutationView>;
+
+using ListingResults =
+    output::AlternativeList<ListingGet, ListingNew, ListingValidate, ListingMutation>;
+using ListingOutput = output::FamilyOutput<ListingResults>;
+using ListingResult = output::FamilyResult<ListingResults>;
+
+extern const Family<ListingArgs, ListingResults> family;
+
 }  // namespace fenwold::commands::listing
+
+// How the `listing` commands are rendered. `listing get` has the lookup
+// form it shares with `market view`; the Details rows of the others are
+// only the lifted "source: " lines.
+namespace fenwold::output {
+
+template <>
+struct AlternativeForm<commands::listing::ListingGet> : commands::listing::ListingLookupForm {
+  static constexpr std::string_view command_name = "listing get";
+};
+
+template <>
+struct AlternativeForm<commands::listing::ListingNew> {
+  static constexpr std::string_view command_name = "listing new";
+  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingNewView& view);
+  static std::vector<FieldRow> details(const commands::listing::ListingNewView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::listing::ListingValidate> {
+  static constexpr std::string_view command_name = "listing validate";
+  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingValidateView& view);
+  static std::vector<FieldRow> details(const commands::listing::ListingValidateView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::listing::ListingMutation> {
+  static constexpr std::string_view command_name = "listing publish";
+  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingMutationView& view);
+  static std::vector<FieldRow> details(const commands::listing::ListingMutationView&) { return {}; }
+};
+
+}  // namespace fenwold::output

@@ -1,4 +1,4 @@
-#include "commands/listing/listing_forms.hpp"
+#include "commands/listing/listing_family.hpp"
 
 #include <fmt/format.h>
 

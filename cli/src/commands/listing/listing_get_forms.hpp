@@ -1,10 +1,8 @@
 #pragma once
 
-#include <string_view>
 #include <vector>
 
-#include "commands/listing/listing_results.hpp"
-#include "output/alternative_form.hpp"
+#include "commands/listing/listing_get_views.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
@@ -28,12 +26,3 @@ struct ListingLookupForm {
 };
 
 }  // namespace fenwold::commands::listing
-
-namespace fenwold::output {
-
-template <>
-struct AlternativeForm<commands::listing::ListingGet> : commands::listing::ListingLookupForm {
-  static constexpr std::string_view command_name = "listing get";
-};
-
-}  // namespace fenwold::output

@@ -2,7 +2,7 @@
 
 #include <expected>
 
-#include "commands/listing/listing_command.hpp"
+#include "commands/listing/listing_family.hpp"
 #include "commands/listing/listing_views.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "commands/sell/sell_family.hpp"
 #include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/sell/sell_command.hpp"
+#include "commands/sell/sell_family.hpp"
 #include "commands/sell/sell_views.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"

@@ -1,22 +1,48 @@
 #pragma once
 
 #include <string_view>
+#include <variant>
+#include <vector>
 
-#include "commands/family_row.hpp"
-#include "commands/signer/signer_command.hpp"
-#include "commands/signer/signer_forms.hpp"
-#include "commands/signer/signer_results.hpp"
+#include "commands/family.hpp"
+#include "commands/signer/signer_status_view.hpp"
+#include "output/alternative_form.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
 
-// The `signer` family's row of the command spine.
+// The `signer` family: the signer's readiness.
 namespace fenwold::commands::signer {
 
-struct SignerFamily {
-  static constexpr std::string_view word = "signer";
-  using Args = SignerArgs;
-  using Results = SignerResults;
-  static cli::CommandDef tree();
-  static const cli::table::FamilyRows<SignerArgs> rows;
-  static output::FamilyResult<Results> run(const SignerArgs& args, const RunContext& context);
+// One alternative per subcommand in help order, named by its canonical
+// word; an alias selects the same alternative.
+struct SignerCommand {
+  struct Status {};
+  std::variant<Status> value{};
 };
 
+// The group record: the chosen subcommand.
+struct SignerArgs {
+  SignerCommand command;
+};
+
+using SignerStatus = output::Alternative<struct SignerStatusTag, SignerStatusView>;
+
+using SignerResults = output::AlternativeList<SignerStatus>;
+using SignerOutput = output::FamilyOutput<SignerResults>;
+using SignerResult = output::FamilyResult<SignerResults>;
+
+extern const Family<SignerArgs, SignerResults> family;
+
 }  // namespace fenwold::commands::signer
+
+// How `signer status` is rendered.
+namespace fenwold::output {
+
+template <>
+struct AlternativeForm<commands::signer::SignerStatus> {
+  static constexpr std::string_view command_name = "signer status";
+  static Rendered render(OutputBuffer& buffer, const commands::signer::SignerStatusView& view);
+  static std::vector<FieldRow> details(const commands::signer::SignerStatusView& view);
+};
+
+}  // namespace fenwold::output

@@ -1,4 +1,4 @@
-#include "commands/signer/signer_forms.hpp"
+#include "commands/signer/signer_family.hpp"
 
 #include "commands/signer/signer_status_human.hpp"
 

@@ -1,22 +1,51 @@
 #pragma once
 
 #include <string_view>
+#include <variant>
+#include <vector>
 
-#include "commands/family_row.hpp"
-#include "commands/sirl/sirl_command.hpp"
-#include "commands/sirl/sirl_forms.hpp"
-#include "commands/sirl/sirl_results.hpp"
+#include "commands/family.hpp"
+#include "commands/sirl/sirl_status_human.hpp"
+#include "commands/sirl/sirl_views.hpp"
+#include "output/alternative_form.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
 
-// The `sirl` family's row of the command spine.
+// The `sirl` family: the remote signer's status.
 namespace fenwold::commands::sirl {
 
-struct SirlFamily {
-  static constexpr std::string_view word = "sirl";
-  using Args = SirlArgs;
-  using Results = SirlResults;
-  static cli::CommandDef tree();
-  static const cli::table::FamilyRows<SirlArgs> rows;
-  static output::FamilyResult<Results> run(const SirlArgs& args, const RunContext& context);
+// One alternative per subcommand in help order, named by its canonical
+// word; an alias selects the same alternative.
+struct SirlCommand {
+  struct Status {};
+  std::variant<Status> value{};
 };
 
+// The group record: the chosen subcommand.
+struct SirlArgs {
+  SirlCommand command;
+};
+
+using SirlStatus = output::Alternative<struct SirlStatusTag, SirlStatusView>;
+
+using SirlResults = output::AlternativeList<SirlStatus>;
+using SirlOutput = output::FamilyOutput<SirlResults>;
+using SirlResult = output::FamilyResult<SirlResults>;
+
+extern const Family<SirlArgs, SirlResults> family;
+
 }  // namespace fenwold::commands::sirl
+
+// How `sirl status` is rendered.
+namespace fenwold::output {
+
+template <>
+struct AlternativeForm<commands::sirl::SirlStatus> {
+  static constexpr std::string_view command_name = "sirl status";
+  static Rendered render(OutputBuffer& buffer, const commands::sirl::SirlStatusView& view) {
+    return commands::sirl::render_sirl_status(buffer, view, true);
+  }
+  static std::vector<FieldRow> details(const commands::sirl::SirlStatusView&) { return {}; }
+};
+
+}  // namespace fenwold::output

@@ -5,14 +5,14 @@
 
 #include "commands/config/config_forms.hpp"
 #include "commands/job/job_forms.hpp"
-#include "commands/listing/listing_forms.hpp"
+#include "commands/listing/listing_family.hpp"
 #include "commands/net/net_family.hpp"
 #include "commands/order/order_forms.hpp"
 #include "commands/relay/relay_family.hpp"
 #include "commands/rpc/rpc_family.hpp"
-#include "commands/sell/sell_forms.hpp"
-#include "commands/signer/signer_forms.hpp"
-#include "commands/sirl/sirl_forms.hpp"
+#include "commands/sell/sell_family.hpp"
+#include "commands/signer/signer_family.hpp"
+#include "commands/sirl/sirl_family.hpp"
 #include "output/family_output.hpp"
 #include "output/human_output.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/listing/listing_forms.hpp"
-#include "commands/sell/sell_forms.hpp"
+#include "commands/listing/listing_family.hpp"
+#include "commands/sell/sell_family.hpp"
 #include "output/family_output.hpp"
 #include "output/human_output.hpp"
 

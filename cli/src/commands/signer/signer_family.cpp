@@ -1,0 +1,27 @@
+#include "commands/signer/signer_family.hpp"
+
+#include "commands/output_of.hpp"
+#include "commands/signer/signer_status_work.hpp"
+#include "commands/subcommands.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
+
+namespace fenwold::commands::signer {
+namespace {
+
+SignerResult run_status(const RunContext& context) {
+  return output_of<SignerStatus>(resolve_signer_status(context.config, context.environment));
+}
+
+constexpr Subcommand<SignerCommand, SignerResult> subcommands[] = {
+    leaf<SignerCommand::Status, run_status>({.word = "status", .traits = named("signer status")}),
+};
+
+constexpr Declaration signer{.word = "signer", .about = "Show signer readiness"};
+
+}  // namespace
+
+constinit const Family<SignerArgs, SignerResults> family =
+    family_group<SignerArgs, signer, subcommands>();
+
+}  // namespace fenwold::commands::signer
