@@ -50,7 +50,7 @@ using Families = FamilyList<
     runtime::family,
     adapted<signer::SignerFamily>,
     adapted<workflow::StatusFamily>,
-    adapted<sync::SyncFamily>>;
+    sync::family>;
 
 template <const auto& family>
 using ArgsOf = typename std::remove_cvref_t<decltype(family)>::Args;
