@@ -42,7 +42,7 @@ using Families = FamilyList<
     adapted<market::MarketFamily>,
     adapted<sirl::SirlFamily>,
     net::family,
-    adapted<order::OrderFamily>,
+    order::family,
     adapted<relay::RelayFamily>,
     adapted<rpc::RpcFamily>,
     adapted<sell::SellFamily>,

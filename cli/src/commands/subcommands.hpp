@@ -359,4 +359,13 @@ constexpr auto family_leaf() {
                                .run = &run_top_leaf<Args, Result, handler>};
 }
 
+// `family` refusing, before it runs, the output settings that `check`
+// refuses (its `check_output`).
+template <class Args, class Results>
+constexpr Family<Args, Results> refusing_output(Family<Args, Results> family,
+                                                typename Family<Args, Results>::Check check) {
+  family.check_output = check;
+  return family;
+}
+
 }  // namespace fenwold::commands

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "commands/job/daemon_failure.hpp"
-#include "commands/order/order_forms.hpp"
+#include "commands/order/order_family.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"
