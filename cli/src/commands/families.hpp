@@ -46,10 +46,10 @@ using Families = FamilyList<
     adapted<relay::RelayFamily>,
     adapted<rpc::RpcFamily>,
     adapted<sell::SellFamily>,
-    adapted<workflow::SetupFamily>,
+    workflow::setup_family,
     runtime::family,
     adapted<signer::SignerFamily>,
-    adapted<workflow::StatusFamily>,
+    workflow::status_family,
     sync::family>;
 
 template <const auto& family>

@@ -368,4 +368,13 @@ constexpr Family<Args, Results> refusing_output(Family<Args, Results> family,
   return family;
 }
 
+// `family`, a single leaf, with the traits that `chosen` picks off what
+// was read, for a leaf its argument names (`setup seller`).
+template <class Args, class Results>
+constexpr Family<Args, Results> choosing_traits(
+    Family<Args, Results> family, const cli::CommandTraits& (*chosen)(const Args& args)) {
+  family.traits = chosen;
+  return family;
+}
+
 }  // namespace fenwold::commands
