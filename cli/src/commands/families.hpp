@@ -35,22 +35,22 @@ using Families = FamilyList<
     adapted<config::ConfigFamily>,
     adapted<doctor::DoctorFamily>,
     farm::family,
-    adapted<market::FindFamily>,
+    market::find_family,
     adapted<job::JobFamily>,
     listing::family,
     local::family,
-    adapted<market::MarketFamily>,
+    market::market_family,
     sirl::family,
     net::family,
-    adapted<order::OrderFamily>,
+    order::family,
     relay::family,
     rpc::family,
     sell::family,
-    adapted<workflow::SetupFamily>,
+    workflow::setup_family,
     runtime::family,
     signer::family,
-    adapted<workflow::StatusFamily>,
-    adapted<sync::SyncFamily>>;
+    workflow::status_family,
+    sync::family>;
 
 template <const auto& family>
 using ArgsOf = typename std::remove_cvref_t<decltype(family)>::Args;

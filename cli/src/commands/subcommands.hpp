@@ -356,4 +356,22 @@ constexpr auto family_leaf() {
                                .run = &run_with<Result, handler, Args>};
 }
 
+// `family` refusing, before it runs, the output settings that `check`
+// refuses (its `check_output`).
+template <class Args, class Results>
+constexpr Family<Args, Results> refusing_output(Family<Args, Results> family,
+                                                typename Family<Args, Results>::Check check) {
+  family.check_output = check;
+  return family;
+}
+
+// `family`, a single leaf, with the traits that `chosen` picks off what
+// was read, for a leaf its argument names (`setup seller`).
+template <class Args, class Results>
+constexpr Family<Args, Results> choosing_traits(
+    Family<Args, Results> family, const cli::CommandTraits& (*chosen)(const Args& args)) {
+  family.traits = chosen;
+  return family;
+}
+
 }  // namespace fenwold::commands

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "commands/market/find_forms.hpp"
-#include "commands/sync/sync_forms.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 

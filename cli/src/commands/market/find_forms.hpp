@@ -2,14 +2,11 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "commands/market/market_results.hpp"
-#include "output/alternative_form.hpp"
+#include "commands/market/find_views.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
-#include "output/post_process.hpp"
 #include "output/streamed_list.hpp"
 
 // How `find` and `market search` are rendered.
@@ -39,39 +36,4 @@ std::vector<output::FieldRow> search_details(const FindView& view);
 // results and for an unready one.
 std::optional<std::string> search_quiet_line(const FindView& view);
 
-// `find` and `market search` show one view the same way; only their names
-// differ.
-struct SearchForm {
-  static output::Rendered render_around_middle(output::OutputBuffer& before,
-                                               output::OutputBuffer& after, const FindView& view) {
-    return render_market_search(before, after, view);
-  }
-  static const output::CleanedText& cleaned_middle(const FindView& view) {
-    return view.results.human;
-  }
-  static std::vector<output::FieldRow> details(const FindView& view) {
-    return search_details(view);
-  }
-  static std::optional<std::string> quiet_line(const FindView& view) {
-    return search_quiet_line(view);
-  }
-  static output::StreamedList streamed_list(const FindView& view) {
-    return search_results_list(view);
-  }
-};
-
 }  // namespace fenwold::commands::market
-
-namespace fenwold::output {
-
-template <>
-struct AlternativeForm<commands::market::Find> : commands::market::SearchForm {
-  static constexpr std::string_view command_name = "find";
-};
-
-template <>
-struct AlternativeForm<commands::market::MarketSearch> : commands::market::SearchForm {
-  static constexpr std::string_view command_name = "market search";
-};
-
-}  // namespace fenwold::output

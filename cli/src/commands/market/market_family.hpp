@@ -1,32 +1,120 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
-#include "commands/family_row.hpp"
+#include "cli/shared_args.hpp"
+#include "commands/family.hpp"
+#include "commands/listing/listing_get_forms.hpp"
+#include "commands/listing/listing_get_views.hpp"
 #include "commands/market/find_forms.hpp"
-#include "commands/market/market_forms.hpp"
-#include "commands/market/market_command.hpp"
-#include "commands/market/market_results.hpp"
+#include "commands/market/find_views.hpp"
+#include "commands/sync/sync_views.hpp"
+#include "output/alternative_form.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
+#include "output/post_process.hpp"
+#include "output/streamed_list.hpp"
 
-// The market's rows of the command spine: `find` and the `market` family.
+// `find` and the `market` family. `market update` reports as the sync
+// actions do; `market view` shows a listing as `listing get` does.
 namespace fenwold::commands::market {
 
-struct FindFamily {
-  static constexpr std::string_view word = "find";
-  using Args = cli::FindArgs;
-  using Results = FindCommandResults;
-  static cli::CommandDef tree();
-  static const cli::table::FamilyRows<cli::FindArgs> rows;
-  static output::FamilyResult<Results> run(const cli::FindArgs& args, const RunContext& context);
+// One alternative per subcommand in help order, named by its canonical
+// word; an alias selects the same alternative.
+struct MarketCommand {
+  struct Update {};
+  struct Search {
+    cli::FindArgs args;
+  };
+  struct View {
+    cli::RecordKeyArgs args;
+  };
+  std::variant<Update, Search, View> value{};
 };
 
-struct MarketFamily {
-  static constexpr std::string_view word = "market";
-  using Args = MarketArgs;
-  using Results = MarketResults;
-  static cli::CommandDef tree();
-  static const cli::table::FamilyRows<MarketArgs> rows;
-  static output::FamilyResult<Results> run(const MarketArgs& args, const RunContext& context);
+// The group record: the chosen subcommand.
+struct MarketArgs {
+  MarketCommand command;
+};
+
+using Find = output::Alternative<struct FindTag, FindView>;
+using MarketSearch = output::Alternative<struct MarketSearchTag, FindView>;
+using MarketUpdate = output::Alternative<struct MarketUpdateTag, commands::sync::SyncActionView>;
+using MarketView = output::Alternative<struct MarketViewTag, commands::listing::ListingGetView>;
+
+using FindCommandResults = output::AlternativeList<Find>;
+using FindCommandOutput = output::FamilyOutput<FindCommandResults>;
+using FindCommandResult = output::FamilyResult<FindCommandResults>;
+using MarketResults = output::AlternativeList<MarketSearch, MarketUpdate, MarketView>;
+using MarketOutput = output::FamilyOutput<MarketResults>;
+using MarketResult = output::FamilyResult<MarketResults>;
+
+extern const Family<cli::FindArgs, FindCommandResults> find_family;
+extern const Family<MarketArgs, MarketResults> market_family;
+
+// The handlers the tests run directly.
+
+// `find`: the search's view; unconfigured (exit 3) without a replica.
+FindCommandResult find(const fenwold::config::RuntimeConfig& config,
+                       const fenwold::config::Environment& environment, const cli::FindArgs& args);
+// `market search`: the search with the market's next steps.
+MarketResult run_search(const fenwold::config::RuntimeConfig& config,
+                        const fenwold::config::Environment& environment, const cli::FindArgs& args);
+// `market update`: the answer of `sync pull` with the market's next steps.
+MarketResult update(const fenwold::config::RuntimeConfig& config,
+                    const fenwold::config::Environment& environment);
+
+// `find` and `market search` show one view the same way; only their names
+// differ.
+struct SearchForm {
+  static output::Rendered render_around_middle(output::OutputBuffer& before,
+                                               output::OutputBuffer& after, const FindView& view) {
+    return render_market_search(before, after, view);
+  }
+  static const output::CleanedText& cleaned_middle(const FindView& view) {
+    return view.results.human;
+  }
+  static std::vector<output::FieldRow> details(const FindView& view) {
+    return search_details(view);
+  }
+  static std::optional<std::string> quiet_line(const FindView& view) {
+    return search_quiet_line(view);
+  }
+  static output::StreamedList streamed_list(const FindView& view) {
+    return search_results_list(view);
+  }
 };
 
 }  // namespace fenwold::commands::market
+
+// How `find`, `market search`, `market update` and `market view` are
+// rendered.
+namespace fenwold::output {
+
+template <>
+struct AlternativeForm<commands::market::Find> : commands::market::SearchForm {
+  static constexpr std::string_view command_name = "find";
+};
+
+template <>
+struct AlternativeForm<commands::market::MarketSearch> : commands::market::SearchForm {
+  static constexpr std::string_view command_name = "market search";
+};
+
+template <>
+struct AlternativeForm<commands::market::MarketUpdate> {
+  static constexpr std::string_view command_name = "market update";
+  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncActionView& view);
+  static std::vector<FieldRow> details(const commands::sync::SyncActionView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::market::MarketView> : commands::listing::ListingLookupForm {
+  static constexpr std::string_view command_name = "market view";
+};
+
+}  // namespace fenwold::output

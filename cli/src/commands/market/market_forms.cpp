@@ -1,4 +1,4 @@
-#include "commands/market/market_forms.hpp"
+#include "commands/market/market_family.hpp"
 
 #include <string>
 

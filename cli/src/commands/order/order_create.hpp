@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/order/order_command.hpp"
+#include "commands/order/order_family.hpp"
 #include "commands/order/order_views.hpp"
 #include "output/runtime_error.hpp"
 #include "config/environment.hpp"

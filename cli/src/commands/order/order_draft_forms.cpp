@@ -1,4 +1,4 @@
-#include "commands/order/order_forms.hpp"
+#include "commands/order/order_family.hpp"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 
 #include <expected>
 
-#include "commands/order/order_command.hpp"
+#include "commands/order/order_family.hpp"
 #include "commands/order/order_draft.hpp"
 #include "commands/order/order_views.hpp"
 #include "output/runtime_error.hpp"

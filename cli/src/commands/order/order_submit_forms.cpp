@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "commands/order/order_family.hpp"
 #include "services/daemon/daemon_failure.hpp"
-#include "commands/order/order_forms.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/clock_texts.hpp"
 #include "output/value_texts.hpp"

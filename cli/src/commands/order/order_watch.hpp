@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/order/order_command.hpp"
+#include "commands/order/order_family.hpp"
 #include "commands/order/order_draft.hpp"
 #include "commands/order/order_views.hpp"
 #include "output/runtime_error.hpp"

@@ -1,22 +1,91 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <variant>
+#include <vector>
 
-#include "commands/family_row.hpp"
-#include "commands/sync/sync_command.hpp"
-#include "commands/sync/sync_forms.hpp"
-#include "commands/sync/sync_results.hpp"
+#include "commands/family.hpp"
+#include "commands/sync/sync_views.hpp"
+#include "output/alternative_form.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
 
-// The `sync` family's row of the command spine.
+// The `sync` family: the replica's freshness against the relays.
 namespace fenwold::commands::sync {
 
-struct SyncFamily {
-  static constexpr std::string_view word = "sync";
-  using Args = SyncArgs;
-  using Results = SyncResults;
-  static cli::CommandDef tree();
-  static const cli::table::FamilyRows<SyncArgs> rows;
-  static output::FamilyResult<Results> run(const SyncArgs& args, const RunContext& context);
+struct SyncWatchArgs {
+  std::size_t frames = 0;
+  std::uint64_t interval_ms = 0;
 };
 
+// One alternative per subcommand in help order, named by its canonical
+// word; an alias selects the same alternative.
+struct SyncCommand {
+  struct Status {};
+  struct Pull {};
+  struct Push {};
+  struct Watch {
+    SyncWatchArgs args;
+  };
+  std::variant<Status, Pull, Push, Watch> value{};
+};
+
+// The group record: the chosen subcommand.
+struct SyncArgs {
+  SyncCommand command;
+};
+
+using SyncPull = output::Alternative<struct SyncPullTag, SyncActionView>;
+using SyncPush = output::Alternative<struct SyncPushTag, SyncActionView>;
+using SyncStatus = output::Alternative<struct SyncStatusTag, SyncStatusView>;
+using SyncWatch = output::Alternative<struct SyncWatchTag, SyncWatchView>;
+
+using SyncResults = output::AlternativeList<SyncPull, SyncPush, SyncStatus, SyncWatch>;
+using SyncOutput = output::FamilyOutput<SyncResults>;
+using SyncResult = output::FamilyResult<SyncResults>;
+
+extern const Family<SyncArgs, SyncResults> family;
+
 }  // namespace fenwold::commands::sync
+
+// How `sync status`, `sync pull`, `sync push` and `sync watch` are
+// rendered.
+namespace fenwold::output {
+
+template <>
+struct AlternativeForm<commands::sync::SyncStatus> {
+  static constexpr std::string_view command_name = "sync status";
+  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncStatusView& view);
+  static std::vector<FieldRow> details(const commands::sync::SyncStatusView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::sync::SyncPull> {
+  static constexpr std::string_view command_name = "sync pull";
+  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncActionView& view);
+  static std::vector<FieldRow> details(const commands::sync::SyncActionView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::sync::SyncPush> {
+  static constexpr std::string_view command_name = "sync push";
+  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
+    return AlternativeForm<commands::sync::SyncPull>::render(buffer, view);
+  }
+  static std::vector<FieldRow> details(const commands::sync::SyncActionView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::sync::SyncWatch> {
+  static constexpr std::string_view command_name = "sync watch";
+  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncWatchView& view);
+  static std::vector<FieldRow> details(const commands::sync::SyncWatchView&) { return {}; }
+  static const std::vector<commands::sync::SyncWatchFrameView>& items(
+      const commands::sync::SyncWatchView& view) {
+    return view.frames;
+  }
+};
+
+}  // namespace fenwold::output

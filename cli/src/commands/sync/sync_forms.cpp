@@ -1,4 +1,4 @@
-#include "commands/sync/sync_forms.hpp"
+#include "commands/sync/sync_family.hpp"
 
 #include <fmt/format.h>
 

@@ -7,7 +7,7 @@
 #include "commands/job/job_forms.hpp"
 #include "commands/listing/listing_family.hpp"
 #include "commands/net/net_family.hpp"
-#include "commands/order/order_forms.hpp"
+#include "commands/order/order_family.hpp"
 #include "commands/relay/relay_family.hpp"
 #include "commands/rpc/rpc_family.hpp"
 #include "commands/sell/sell_family.hpp"

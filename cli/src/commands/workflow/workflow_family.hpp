@@ -1,33 +1,56 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
-#include "commands/family_row.hpp"
-#include "commands/workflow/workflow_command.hpp"
-#include "commands/workflow/workflow_forms.hpp"
-#include "commands/workflow/workflow_results.hpp"
+#include "cli/value_sets.hpp"
+#include "commands/family.hpp"
+#include "commands/workflow/workflow_views.hpp"
+#include "output/alternative_form.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
 
-// The workflow layer's rows of the command spine: `setup <ROLE>` and
-// `status`. Each is unconfigured (exit 3) when its summary says so, success
-// otherwise.
+// The workflow layer: `setup <ROLE>` and `status`. Each is unconfigured
+// (exit 3) when its summary says so, success otherwise.
 namespace fenwold::commands::workflow {
 
-struct SetupFamily {
-  static constexpr std::string_view word = "setup";
-  using Args = SetupArgs;
-  using Results = SetupResults;
-  static cli::CommandDef tree();
-  static const cli::table::FamilyRows<SetupArgs> rows;
-  static output::FamilyResult<Results> run(const SetupArgs& args, const RunContext& context);
+struct SetupArgs {
+  cli::SetupRole role = cli::SetupRole::Both;
 };
 
-struct StatusFamily {
-  static constexpr std::string_view word = "status";
-  using Args = StatusArgs;
-  using Results = StatusResults;
-  static cli::CommandDef tree();
-  static const cli::table::FamilyRows<StatusArgs> rows;
-  static output::FamilyResult<Results> run(const StatusArgs& args, const RunContext& context);
-};
+struct StatusArgs {};
+
+using Setup = output::Alternative<struct SetupTag, SetupView>;
+using Status = output::Alternative<struct StatusTag, StatusView>;
+
+using SetupResults = output::AlternativeList<Setup>;
+using SetupOutput = output::FamilyOutput<SetupResults>;
+using SetupResult = output::FamilyResult<SetupResults>;
+using StatusResults = output::AlternativeList<Status>;
+using StatusOutput = output::FamilyOutput<StatusResults>;
+using StatusResult = output::FamilyResult<StatusResults>;
+
+extern const Family<SetupArgs, SetupResults> setup_family;
+extern const Family<StatusArgs, StatusResults> status_family;
 
 }  // namespace fenwold::commands::workflow
+
+// How `setup` and `status` are rendered: a checklist and the account
+// resolution. Neither has Details rows of its own.
+namespace fenwold::output {
+
+template <>
+struct AlternativeForm<commands::workflow::Setup> {
+  static constexpr std::string_view command_name = "setup";
+  static Rendered render(OutputBuffer& buffer, const commands::workflow::SetupView& view);
+  static std::vector<FieldRow> details(const commands::workflow::SetupView&) { return {}; }
+};
+
+template <>
+struct AlternativeForm<commands::workflow::Status> {
+  static constexpr std::string_view command_name = "status";
+  static Rendered render(OutputBuffer& buffer, const commands::workflow::StatusView& view);
+  static std::vector<FieldRow> details(const commands::workflow::StatusView&) { return {}; }
+};
+
+}  // namespace fenwold::output

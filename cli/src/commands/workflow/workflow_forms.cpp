@@ -1,4 +1,4 @@
-#include "commands/workflow/workflow_forms.hpp"
+#include "commands/workflow/workflow_family.hpp"
 
 #include "services/account/account_resolution_human.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "commands/market/find_forms.hpp"
 #include "commands/market/find_results_writer.hpp"
-#include "commands/market/market_forms.hpp"
+#include "commands/market/market_family.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/text/control_escape.hpp"
 #include "output/json_output.hpp"

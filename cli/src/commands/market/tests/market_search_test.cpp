@@ -15,12 +15,11 @@
 #include <gtest/gtest.h>
 
 #include "commands/market/find_work.hpp"
-#include "commands/market/market_handlers.hpp"
+#include "commands/market/market_family.hpp"
 #include "fake_environment.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_replica_db/testing/replica_fixture.hpp"
-#include "commands/market/market_results.hpp"
 
 namespace fenwold::commands::market {
 namespace {

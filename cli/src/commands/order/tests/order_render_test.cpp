@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/order/order_forms.hpp"
+#include "commands/order/order_family.hpp"
 #include "output/family_output.hpp"
 #include "output/human_output.hpp"
 

@@ -1,13 +1,23 @@
-#include "commands/market/market_handlers.hpp"
+#include "commands/market/market_family.hpp"
 
 #include <fmt/format.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "commands/listing/listing_get_work.hpp"
 #include "commands/market/find_work.hpp"
-#include "commands/market/market_family.hpp"
 #include "commands/output_of.hpp"
+#include "commands/subcommands.hpp"
 #include "commands/sync/sync_work.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
 
+// `find` and the `market` commands. The market's commands answer as the
+// work they share with `find`, `sync pull` and `listing get` does, with
+// the market's own next steps.
 namespace fenwold::commands::market {
 
 namespace {
@@ -41,8 +51,8 @@ void replace_actions(commands::listing::ListingGetView& view) {
       view.actions = {"fenwold market search tomatoes", "fenwold market update"};
       return;
     case commands::listing::ListingGetState::ready:
-      view.actions = {fmt::format("fenwold order create --listing {}",
-                                  view.product_key.value_or(view.lookup))};
+      view.actions = {
+          fmt::format("fenwold order create --listing {}", view.product_key.value_or(view.lookup))};
       return;
   }
 }
@@ -73,24 +83,11 @@ MarketResult market_output(std::expected<View, output::RuntimeError> view) {
   return output_of<Alternative>(std::move(view));
 }
 
-// `market view`: the replica lookup of `listing get` with the market's
-// next steps.
-MarketResult view(const fenwold::config::RuntimeConfig& config,
-                  const fenwold::config::Environment& environment,
-                  const cli::RecordKeyArgs& args) {
-  return market_output<MarketView>(commands::listing::get(config, environment.clock(), args.key));
-}
-
 }  // namespace
 
 FindCommandResult find(const fenwold::config::RuntimeConfig& config,
-                       const fenwold::config::Environment& environment,
-                       const cli::FindArgs& args) {
+                       const fenwold::config::Environment& environment, const cli::FindArgs& args) {
   return output_of<Find>(search(config, environment.clock(), args));
-}
-
-FindCommandResult FindFamily::run(const cli::FindArgs& args, const RunContext& context) {
-  return find(context.config, context.environment, args);
 }
 
 MarketResult run_search(const fenwold::config::RuntimeConfig& config,
@@ -106,24 +103,67 @@ MarketResult update(const fenwold::config::RuntimeConfig& config,
                                       "relay ingest is not wired into `fenwold sync pull` yet"));
 }
 
-MarketResult MarketFamily::run(const MarketArgs& args, const RunContext& context) {
-  const fenwold::config::RuntimeConfig& config = context.config;
-  const fenwold::config::Environment& environment = context.environment;
-  struct Subcommand {
-    const fenwold::config::RuntimeConfig& config;
-    const fenwold::config::Environment& environment;
+namespace {
 
-    MarketResult operator()(const MarketCommand::Update&) const {
-      return update(config, environment);
-    }
-    MarketResult operator()(const MarketCommand::Search& search) const {
-      return run_search(config, environment, search.args);
-    }
-    MarketResult operator()(const MarketCommand::View& chosen) const {
-      return view(config, environment, chosen.args);
-    }
-  };
-  return std::visit(Subcommand{config, environment}, args.command.value);
+FindCommandResult run_find(const cli::FindArgs& args, const RunContext& context) {
+  return find(context.config, context.environment, args);
 }
+
+MarketResult run_update(const RunContext& context) {
+  return update(context.config, context.environment);
+}
+
+MarketResult run_market_search(const cli::FindArgs& args, const RunContext& context) {
+  return run_search(context.config, context.environment, args);
+}
+
+// `market view`: the replica lookup of `listing get` with the market's
+// next steps.
+MarketResult run_view(const cli::RecordKeyArgs& args, const RunContext& context) {
+  return market_output<MarketView>(
+      commands::listing::get(context.config, context.environment.clock(), args.key));
+}
+
+constexpr std::string_view examples =
+    "Examples:\n"
+    "  fenwold market update\n"
+    "  fenwold market search tomatoes\n"
+    "  fenwold market view sf-tomatoes\n"
+    "\n"
+    "Compatibility paths: `sync pull`, `find`, and `listing get` remain "
+    "available.\n";
+
+constexpr Subcommand<MarketCommand, MarketResult> subcommands[] = {
+    leaf<MarketCommand::Update, run_update>({.word = "update",
+                                             .about = "Update local market data",
+                                             .traits = without_dry_run("market update")}),
+    leaf<MarketCommand::Search, run_market_search, cli::records::read_find_args>(
+        {.word = "search",
+         .about = "Search listings in local market data",
+         .arguments = cli::builders::attach_find_args,
+         .traits = item_list("market search")}),
+    leaf<MarketCommand::View, run_view, cli::records::read_record_key_args>(
+        {.word = "view",
+         .about = "View one published listing",
+         .arguments = cli::builders::attach_record_key_args,
+         .traits = named("market view")}),
+};
+
+constexpr Declaration market{.word = "market",
+                             .about = "Update local market data and search listings",
+                             .after_help = examples};
+
+constexpr Declaration find_command{.word = "find",
+                                   .about = "Advanced search command",
+                                   .arguments = cli::builders::attach_find_args,
+                                   .traits = item_list("find")};
+
+}  // namespace
+
+constinit const Family<cli::FindArgs, FindCommandResults> find_family =
+    family_leaf<cli::FindArgs, find_command, run_find, cli::records::read_find_args>();
+
+constinit const Family<MarketArgs, MarketResults> market_family =
+    family_group<MarketArgs, market, subcommands>();
 
 }  // namespace fenwold::commands::market

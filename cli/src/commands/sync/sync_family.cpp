@@ -1,0 +1,93 @@
+#include "commands/sync/sync_family.hpp"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "cli/field_reader.hpp"
+#include "commands/output_of.hpp"
+#include "commands/subcommands.hpp"
+#include "commands/sync/sync_work.hpp"
+#include "config/environment.hpp"
+#include "config/runtime_config.hpp"
+#include "fenwold/platform/clock/clock.hpp"
+#include "fenwold/platform/result/try.hpp"
+
+// The `sync` commands. Each view's outcome follows its state: unconfigured
+// (exit 3), unavailable (exit 4), else success. Freshness is seen at the
+// clock's time.
+namespace fenwold::commands::sync {
+namespace {
+
+SyncResult status(const RunContext& context) {
+  return output_of<SyncStatus>(inspect_sync(context.config, context.environment.clock()));
+}
+
+SyncResult pull(const RunContext& context) {
+  return output_of<SyncPull>(
+      narrowed_action(context.config, context.environment.clock(), "pull",
+                      "relay ingest is not wired into `fenwold sync pull` yet"));
+}
+
+SyncResult push(const RunContext& context) {
+  return output_of<SyncPush>(
+      narrowed_action(context.config, context.environment.clock(), "push",
+                      "relay publish is not wired into `fenwold sync push` yet"));
+}
+
+// `frames` snapshots `interval_ms` apart (no pause after the last), each
+// stamped with the clock's time; a failing snapshot fails the whole watch.
+// `--frames 0` is a usage error.
+SyncResult watch(const SyncWatchArgs& args, const RunContext& context) {
+  if (args.frames == 0) {
+    return std::unexpected(
+        output::RuntimeError::message("`sync watch --frames` must be greater than 0"));
+  }
+  const platform::clock::Clock& clock = context.environment.clock();
+  SyncWatchView view{.interval_ms = args.interval_ms};
+  for (std::size_t sequence = 1; sequence <= args.frames; ++sequence) {
+    auto snapshot = inspect_sync(context.config, clock);
+    FENWOLD_TRY(snapshot);
+    view.frames.push_back({sequence, platform::clock::unix_seconds(clock.now()), snapshot->state,
+                           snapshot->relay_count, snapshot->freshness, snapshot->queue});
+    view.state = snapshot->state;
+    view.source = std::move(snapshot->source);
+    view.reason = std::move(snapshot->reason);
+    view.actions = std::move(snapshot->actions);
+    if (sequence < args.frames) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(args.interval_ms));
+    }
+  }
+  return output_of<SyncWatch>(std::move(view));
+}
+
+Read<SyncWatchArgs> read_sync_watch_args(cli::ArgMatches& matches) {
+  cli::FieldReader field(matches);
+  return field.finish(SyncWatchArgs{
+      .frames = field.size("frames"),
+      .interval_ms = field.u64("interval_ms"),
+  });
+}
+
+void attach_sync_watch_args(cli::CommandDef& command) {
+  using namespace cli::builders;
+  command.arguments.push_back(required(option("frames", "frames", "FRAMES", cli::ValueKind::Size)));
+  command.arguments.push_back(
+      defaulted(option("interval_ms", "interval-ms", "INTERVAL_MS", cli::ValueKind::U64), "1000"));
+}
+
+constexpr Subcommand<SyncCommand, SyncResult> subcommands[] = {
+    leaf<SyncCommand::Status, status>({.word = "status", .traits = named("sync status")}),
+    leaf<SyncCommand::Pull, pull>({.word = "pull", .traits = without_dry_run("sync pull")}),
+    leaf<SyncCommand::Push, push>({.word = "push", .traits = without_dry_run("sync push")}),
+    leaf<SyncCommand::Watch, watch, read_sync_watch_args>(
+        {.word = "watch", .arguments = attach_sync_watch_args, .traits = item_list("sync watch")}),
+};
+
+constexpr Declaration sync{.word = "sync", .about = "Inspect sync status and watch updates"};
+
+}  // namespace
+
+constinit const Family<SyncArgs, SyncResults> family = family_group<SyncArgs, sync, subcommands>();
+
+}  // namespace fenwold::commands::sync
