@@ -31,7 +31,7 @@ template <const auto&... families>
 struct FamilyList {};
 
 using Families = FamilyList<
-    adapted<account::AccountFamily>,
+    account::family,
     adapted<config::ConfigFamily>,
     adapted<doctor::DoctorFamily>,
     adapted<farm::FarmFamily>,
