@@ -32,7 +32,7 @@ struct FamilyList {};
 
 using Families = FamilyList<
     account::family,
-    adapted<config::ConfigFamily>,
+    config::family,
     adapted<doctor::DoctorFamily>,
     adapted<farm::FarmFamily>,
     adapted<market::FindFamily>,
