@@ -33,7 +33,7 @@ struct FamilyList {};
 using Families = FamilyList<
     account::family,
     config::family,
-    adapted<doctor::DoctorFamily>,
+    doctor::family,
     adapted<farm::FarmFamily>,
     adapted<market::FindFamily>,
     adapted<job::JobFamily>,
