@@ -36,7 +36,7 @@ using Families = FamilyList<
     doctor::family,
     adapted<farm::FarmFamily>,
     adapted<market::FindFamily>,
-    adapted<job::JobFamily>,
+    job::family,
     adapted<listing::ListingFamily>,
     adapted<local::LocalFamily>,
     adapted<market::MarketFamily>,

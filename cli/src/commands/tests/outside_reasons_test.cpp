@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/config/config_family.hpp"
-#include "commands/job/job_forms.hpp"
+#include "commands/job/job_family.hpp"
 #include "commands/listing/listing_forms.hpp"
 #include "commands/net/net_family.hpp"
 #include "commands/order/order_forms.hpp"
