@@ -31,12 +31,12 @@ template <const auto&... families>
 struct FamilyList {};
 
 using Families = FamilyList<
-    adapted<account::AccountFamily>,
-    adapted<config::ConfigFamily>,
-    adapted<doctor::DoctorFamily>,
+    account::family,
+    config::family,
+    doctor::family,
     farm::family,
     market::find_family,
-    adapted<job::JobFamily>,
+    job::family,
     listing::family,
     local::family,
     market::market_family,

@@ -1,4 +1,4 @@
-#include "commands/account/account_forms.hpp"
+#include "commands/account/account_family.hpp"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "commands/account/account_family.hpp"
 #include "commands/account/account_views.hpp"
-#include "commands/account/account_results.hpp"
 #include "output/runtime_error.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"

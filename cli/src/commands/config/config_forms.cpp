@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "commands/config/config_family.hpp"
 #include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 

@@ -1,4 +1,4 @@
-#include "commands/doctor/doctor_family.hpp"
+#include "commands/doctor/doctor.hpp"
 
 #include <algorithm>
 #include <string>
@@ -14,7 +14,6 @@
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/result/try.hpp"
-#include "commands/doctor/doctor_results.hpp"
 #include "services/provider/capability_providers.hpp"
 
 namespace fenwold::commands::doctor {
@@ -229,7 +228,7 @@ std::string report_source(const fenwold::config::RuntimeConfig& config) {
 
 }  // namespace
 
-DoctorResult DoctorFamily::run(const DoctorArgs&, const RunContext& context) {
+DoctorResult diagnose(const RunContext& context) {
   const fenwold::config::RuntimeConfig& config = context.config;
   const std::optional<std::filesystem::path>& log_file = context.logging.current_log_file;
   const fenwold::config::Environment& environment = context.environment;

@@ -1,24 +1,39 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
-#include "commands/doctor/doctor_command.hpp"
-#include "commands/doctor/doctor_forms.hpp"
-#include "commands/doctor/doctor_results.hpp"
-#include "commands/family_row.hpp"
+#include "commands/doctor/doctor_views.hpp"
+#include "commands/family.hpp"
+#include "output/alternative_form.hpp"
+#include "output/family_output.hpp"
+#include "output/layout.hpp"
+#include "output/output_buffer.hpp"
 
-// `doctor`'s row of the command spine: a leaf of its own.
+// `doctor`: a leaf of its own, the readiness of this installation.
 namespace fenwold::commands::doctor {
 
-struct DoctorFamily {
-  static constexpr std::string_view word = "doctor";
-  using Args = DoctorArgs;
-  using Results = DoctorResults;
-  static cli::CommandDef tree();
-  static const cli::table::FamilyRows<DoctorArgs> rows;
-  // One check per concern in a fixed order; the worst level gives the
-  // state and the outcome. Only an account-store failure is an error.
-  static output::FamilyResult<Results> run(const DoctorArgs& args, const RunContext& context);
-};
+// `doctor`'s argument record: it takes none.
+struct DoctorArgs {};
+
+using Doctor = output::Alternative<struct DoctorTag, DoctorView>;
+
+using DoctorResults = output::AlternativeList<Doctor>;
+using DoctorOutput = output::FamilyOutput<DoctorResults>;
+using DoctorResult = output::FamilyResult<DoctorResults>;
+
+extern const Family<DoctorArgs, DoctorResults> family;
 
 }  // namespace fenwold::commands::doctor
+
+// How `doctor` is rendered.
+namespace fenwold::output {
+
+template <>
+struct AlternativeForm<commands::doctor::Doctor> {
+  static constexpr std::string_view command_name = "doctor";
+  static Rendered render(OutputBuffer& buffer, const commands::doctor::DoctorView& view);
+  static std::vector<FieldRow> details(const commands::doctor::DoctorView&) { return {}; }
+};
+
+}  // namespace fenwold::output

@@ -1,4 +1,4 @@
-#include "commands/doctor/doctor_forms.hpp"
+#include "commands/doctor/doctor_family.hpp"
 
 #include <string>
 #include <string_view>

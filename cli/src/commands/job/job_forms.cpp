@@ -1,4 +1,4 @@
-#include "commands/job/job_forms.hpp"
+#include "commands/job/job_family.hpp"
 
 #include <fmt/format.h>
 

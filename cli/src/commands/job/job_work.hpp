@@ -1,8 +1,7 @@
 #pragma once
 
-#include "commands/job/job_command.hpp"
+#include "commands/job/job_family.hpp"
 #include "config/runtime_config.hpp"
-#include "commands/job/job_results.hpp"
 
 // The `job` commands: read-only views of the daemon's bridge jobs. Each
 // outcome follows the view's state ("unconfigured" 3, "unavailable" 4,

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/config/config_forms.hpp"
-#include "commands/job/job_forms.hpp"
+#include "commands/config/config_family.hpp"
+#include "commands/job/job_family.hpp"
 #include "commands/listing/listing_family.hpp"
 #include "commands/net/net_family.hpp"
 #include "commands/order/order_family.hpp"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/config/config_family.hpp"
 #include "output/human_output.hpp"
 #include "output/json_output.hpp"
 #include "output/output_writer.hpp"

@@ -1,8 +1,0 @@
-#pragma once
-
-// `doctor`'s argument record: it takes none.
-namespace fenwold::commands::doctor {
-
-struct DoctorArgs {};
-
-}  // namespace fenwold::commands::doctor

@@ -1,0 +1,18 @@
+#include "commands/doctor/doctor_family.hpp"
+
+#include "commands/doctor/doctor.hpp"
+#include "commands/subcommands.hpp"
+
+namespace fenwold::commands::doctor {
+namespace {
+
+constexpr Declaration doctor{.word = "doctor",
+                             .about = "Check readiness and suggest next steps",
+                             .traits = named("doctor")};
+
+}  // namespace
+
+constinit const Family<DoctorArgs, DoctorResults> family =
+    family_leaf<DoctorArgs, doctor, diagnose>();
+
+}  // namespace fenwold::commands::doctor
