@@ -58,16 +58,7 @@ CommandDef command(std::string_view name, std::string_view about,
       .name = name, .about = about, .arguments = std::move(arguments)};
 }
 
-CommandDef group(std::string_view name, std::string_view about,
-                 std::vector<CommandDef> subcommands) {
-  return CommandDef{
-      .name = name, .about = about, .subcommands = std::move(subcommands)};
-}
 
-CommandDef aliased(CommandDef command, std::string_view alias) {
-  command.aliases.push_back(alias);
-  return command;
-}
 
 void attach_record_key_args(CommandDef& command) {
   command.arguments.push_back(required(positional("key", "KEY")));
@@ -93,11 +84,6 @@ void attach_listing_mutation_args(CommandDef& command) {
   command.arguments.push_back(flag("print_event", "print-event"));
 }
 
-CommandDef with(CommandDef command, void (*attach)(CommandDef&)) {
-  attach(command);
-  return command;
-}
-
 std::vector<ArgumentDef> watch_arguments() {
   return {
       required(positional("key", "KEY")),
@@ -105,15 +91,6 @@ std::vector<ArgumentDef> watch_arguments() {
       defaulted(option("interval_ms", "interval-ms", "INTERVAL_MS", ValueKind::U64),
                 "1000"),
   };
-}
-
-CommandDef status_group(std::string_view name, std::string_view about,
-                        std::vector<std::string_view> subcommands) {
-  std::vector<CommandDef> nodes;
-  for (std::string_view subcommand : subcommands) {
-    nodes.push_back(command(subcommand));
-  }
-  return group(name, about, std::move(nodes));
 }
 
 }  // namespace fenwold::cli::builders

@@ -21,9 +21,6 @@ ArgumentDef also_named(ArgumentDef argument, std::string_view long_alias);
 
 CommandDef command(std::string_view name, std::string_view about = {},
                    std::vector<ArgumentDef> arguments = {});
-CommandDef group(std::string_view name, std::string_view about,
-                 std::vector<CommandDef> subcommands);
-CommandDef aliased(CommandDef command, std::string_view alias);
 
 // The reusable argument sets, appended in their records' field order.
 void attach_record_key_args(CommandDef& command);
@@ -31,14 +28,7 @@ void attach_find_args(CommandDef& command);
 void attach_listing_file_args(CommandDef& command);
 void attach_listing_mutation_args(CommandDef& command);
 
-// `command` with one argument set attached.
-CommandDef with(CommandDef command, void (*attach)(CommandDef&));
-
 // The arguments of `order watch` and `job watch`.
 std::vector<ArgumentDef> watch_arguments();
-
-// A group whose subcommands take no arguments and have no about.
-CommandDef status_group(std::string_view name, std::string_view about,
-                        std::vector<std::string_view> subcommands);
 
 }  // namespace fenwold::cli::builders

@@ -8,7 +8,7 @@
 
 // Leaf records filled from the matches of their own command: the records
 // several families share. A family's own readers are in its
-// `<family>_rows.cpp`.
+// `<family>_family.cpp`.
 namespace fenwold::cli::records {
 
 template <class Record>

@@ -10,7 +10,7 @@
 // The parsed command as the dispatcher receives it: one alternative per
 // top-level command, group records holding their chosen subcommand, and a
 // record per leaf whose fields are the leaf's arguments. Each family's
-// records are in its folder's `<family>_command.hpp`.
+// records are declared in its folder's `<family>_family.hpp`.
 namespace fenwold::commands {
 
 template <class List>

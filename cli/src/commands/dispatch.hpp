@@ -2,7 +2,7 @@
 
 #include <expected>
 
-#include "commands/family_row.hpp"
+#include "commands/family.hpp"
 #include "output/runtime_error.hpp"
 
 // The parsed command and the joined output are only declared here: the

@@ -7,7 +7,6 @@
 #include "commands/doctor/doctor_family.hpp"
 #include "commands/farm/farm_family.hpp"
 #include "commands/job/job_family.hpp"
-#include "commands/legacy_family.hpp"
 #include "commands/listing/listing_family.hpp"
 #include "commands/local/local_family.hpp"
 #include "commands/market/market_family.hpp"
