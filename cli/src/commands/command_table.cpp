@@ -1,4 +1,6 @@
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
