@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "commands/local/replica_presence.hpp"
+#include "services/replica/replica_presence.hpp"
 #include "commands/sync/freshness.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
@@ -42,13 +42,13 @@ std::expected<ListingGetView, output::RuntimeError> get(
     std::string_view key) {
   ListingGetView view{
       .state = ListingGetState::unconfigured,
-      .source = std::string(commands::local::source_label),
+      .source = std::string(services::replica::source_label),
       .lookup = std::string(key),
       .provenance = {"local_replica.trade_product", commands::sync::never_synced().display,
                      config.relay.urls.size()},
-      .reason = std::string(commands::local::not_initialized_reason),
-      .actions = {std::string(commands::local::init_action)}};
-  if (!commands::local::replica_present(config.local)) {
+      .reason = std::string(services::replica::not_initialized_reason),
+      .actions = {std::string(services::replica::init_action)}};
+  if (!services::replica::replica_present(config.local)) {
     return view;
   }
   auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "commands/local/replica_presence.hpp"
+#include "services/replica/replica_presence.hpp"
 #include "fenwold/platform/fs/leftovers.hpp"
 #include "fenwold/platform/fs/output_file.hpp"
 #include "fenwold/platform/fs/sibling_file.hpp"
@@ -23,6 +23,10 @@ namespace json = platform::json;
 using fenwold_replica_db::export_manifest_rs::ReplicaDbExportManifestRs;
 using fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus;
 using output::RuntimeError;
+using services::replica::init_action;
+using services::replica::not_initialized_reason;
+using services::replica::replica_present;
+using services::replica::source_label;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "commands/local/replica_presence.hpp"
+#include "services/replica/replica_presence.hpp"
 #include "commands/market/find_results_writer.hpp"
 #include "commands/market/query_rewrite.hpp"
 #include "commands/sync/freshness.hpp"
@@ -60,15 +60,15 @@ std::expected<FindView, output::RuntimeError> search(const fenwold::config::Runt
                                                      const cli::FindArgs& args) {
   const std::uint64_t relay_count = config.relay.urls.size();
   FindView view{.state = FindState::unconfigured,
-                .source = std::string(commands::local::source_label),
+                .source = std::string(services::replica::source_label),
                 .query = joined(args.query),
                 .count = 0,
                 .relay_count = relay_count,
                 .replica_db = config.local.replica_db_path.string(),
                 .freshness = commands::sync::never_synced(),
-                .reason = std::string(commands::local::not_initialized_reason),
-                .actions = {std::string(commands::local::init_action)}};
-  if (!commands::local::replica_present(config.local)) {
+                .reason = std::string(services::replica::not_initialized_reason),
+                .actions = {std::string(services::replica::init_action)}};
+  if (!services::replica::replica_present(config.local)) {
     return view;
   }
   auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);

@@ -1,6 +1,6 @@
 #include "commands/sync/sync_work.hpp"
 
-#include "commands/local/replica_presence.hpp"
+#include "services/replica/replica_presence.hpp"
 #include "services/relay/network_actions.hpp"
 #include "commands/sync/freshness.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -13,16 +13,16 @@ using output::RuntimeError;
 std::expected<SyncSnapshot, output::RuntimeError> inspect_sync(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock) {
   SyncSnapshot snapshot{.state = SyncState::unconfigured,
-                        .source = std::string(commands::local::source_label),
+                        .source = std::string(services::replica::source_label),
                         .local_root = config.local.root.string(),
                         .replica_db = "missing",
                         .relay_count = config.relay.urls.size(),
                         .publish_policy = "any",
                         .freshness = never_synced(),
                         .queue = {},
-                        .reason = std::string(commands::local::not_initialized_reason),
-                        .actions = {std::string(commands::local::init_action)}};
-  if (!commands::local::replica_present(config.local)) {
+                        .reason = std::string(services::replica::not_initialized_reason),
+                        .actions = {std::string(services::replica::init_action)}};
+  if (!services::replica::replica_present(config.local)) {
     return snapshot;
   }
   auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
