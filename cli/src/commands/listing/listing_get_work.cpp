@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "services/replica/replica_presence.hpp"
-#include "commands/sync/freshness.hpp"
+#include "services/replica/freshness.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_replica_db/query.hpp"
@@ -44,7 +44,7 @@ std::expected<ListingGetView, output::RuntimeError> get(
       .state = ListingGetState::unconfigured,
       .source = std::string(services::replica::source_label),
       .lookup = std::string(key),
-      .provenance = {"local_replica.trade_product", commands::sync::never_synced().display,
+      .provenance = {"local_replica.trade_product", services::replica::never_synced().display,
                      config.relay.urls.size()},
       .reason = std::string(services::replica::not_initialized_reason),
       .actions = {std::string(services::replica::init_action)}};
@@ -55,7 +55,7 @@ std::expected<ListingGetView, output::RuntimeError> get(
   if (!executor) {
     return std::unexpected(replica_sql_error(executor.error()));
   }
-  auto freshness = commands::sync::freshness_from_executor(*executor, clock);
+  auto freshness = services::replica::freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
   view.provenance.freshness = freshness->display;
   auto rows = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_lookup(
