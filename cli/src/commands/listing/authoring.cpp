@@ -5,7 +5,7 @@
 
 #include "commands/farm/farm_config.hpp"
 #include "commands/listing/draft_canonical.hpp"
-#include "commands/local/replica_presence.hpp"
+#include "services/replica/replica_presence.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
@@ -49,7 +49,7 @@ std::string or_default(const std::optional<std::string>& flag, std::string_view 
 
 std::expected<std::optional<std::string>, output::RuntimeError> replica_farm_d_tag(
     const fenwold::config::RuntimeConfig& config, const std::string& seller_pubkey) {
-  if (!commands::local::replica_present(config.local)) {
+  if (!services::replica::replica_present(config.local)) {
     return std::nullopt;
   }
   auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "commands/local/replica_presence.hpp"
-#include "commands/sync/freshness.hpp"
+#include "services/replica/replica_presence.hpp"
+#include "services/replica/freshness.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_replica_db/query.hpp"
@@ -42,20 +42,20 @@ std::expected<ListingGetView, output::RuntimeError> get(
     std::string_view key) {
   ListingGetView view{
       .state = ListingGetState::unconfigured,
-      .source = std::string(commands::local::source_label),
+      .source = std::string(services::replica::source_label),
       .lookup = std::string(key),
-      .provenance = {"local_replica.trade_product", commands::sync::never_synced().display,
+      .provenance = {"local_replica.trade_product", services::replica::never_synced().display,
                      config.relay.urls.size()},
-      .reason = std::string(commands::local::not_initialized_reason),
-      .actions = {std::string(commands::local::init_action)}};
-  if (!commands::local::replica_present(config.local)) {
+      .reason = std::string(services::replica::not_initialized_reason),
+      .actions = {std::string(services::replica::init_action)}};
+  if (!services::replica::replica_present(config.local)) {
     return view;
   }
   auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
   if (!executor) {
     return std::unexpected(replica_sql_error(executor.error()));
   }
-  auto freshness = commands::sync::freshness_from_executor(*executor, clock);
+  auto freshness = services::replica::freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
   view.provenance.freshness = freshness->display;
   auto rows = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_lookup(

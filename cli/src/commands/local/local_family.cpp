@@ -5,9 +5,14 @@
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
 #include "config/runtime_config.hpp"
+#include "services/replica/replica_init.hpp"
+#include "services/replica/replica_status.hpp"
 
 namespace fenwold::commands::local {
 namespace {
+
+using services::replica::init;
+using services::replica::status;
 
 // `local init`: success always.
 LocalResult run_init(const RunContext& context) {

@@ -11,6 +11,7 @@
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
+#include "services/replica/replica_views.hpp"
 
 // The `local` family: the local replica of the market's data.
 namespace fenwold::commands::local {
@@ -45,8 +46,8 @@ struct LocalArgs {
 
 using LocalBackup = output::Alternative<struct LocalBackupTag, LocalBackupView>;
 using LocalExport = output::Alternative<struct LocalExportTag, LocalExportView>;
-using LocalInit = output::Alternative<struct LocalInitTag, LocalInitView>;
-using LocalStatus = output::Alternative<struct LocalStatusTag, LocalStatusView>;
+using LocalInit = output::Alternative<struct LocalInitTag, services::replica::LocalInitView>;
+using LocalStatus = output::Alternative<struct LocalStatusTag, services::replica::LocalStatusView>;
 
 using LocalResults = output::AlternativeList<LocalBackup, LocalExport, LocalInit, LocalStatus>;
 using LocalOutput = output::FamilyOutput<LocalResults>;
@@ -63,15 +64,15 @@ namespace fenwold::output {
 template <>
 struct AlternativeForm<commands::local::LocalInit> {
   static constexpr std::string_view command_name = "local init";
-  static Rendered render(OutputBuffer& buffer, const commands::local::LocalInitView& view);
-  static std::vector<FieldRow> details(const commands::local::LocalInitView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const services::replica::LocalInitView& view);
+  static std::vector<FieldRow> details(const services::replica::LocalInitView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::local::LocalStatus> {
   static constexpr std::string_view command_name = "local status";
-  static Rendered render(OutputBuffer& buffer, const commands::local::LocalStatusView& view);
-  static std::vector<FieldRow> details(const commands::local::LocalStatusView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const services::replica::LocalStatusView& view);
+  static std::vector<FieldRow> details(const services::replica::LocalStatusView&) { return {}; }
 };
 
 template <>

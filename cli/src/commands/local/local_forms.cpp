@@ -21,7 +21,7 @@ namespace fenwold::output {
 using platform::json::word_of;
 
 Rendered AlternativeForm<commands::local::LocalInit>::render(
-    OutputBuffer& buffer, const commands::local::LocalInitView& view) {
+    OutputBuffer& buffer, const services::replica::LocalInitView& view) {
   const PairRow rows[] = {{"replica db", view.replica_db},
                           {"path", view.path},
                           {"local root", view.local_root},
@@ -34,8 +34,8 @@ Rendered AlternativeForm<commands::local::LocalInit>::render(
 }
 
 Rendered AlternativeForm<commands::local::LocalStatus>::render(
-    OutputBuffer& buffer, const commands::local::LocalStatusView& view) {
-  const bool ready = view.state == commands::local::LocalStatusState::ready;
+    OutputBuffer& buffer, const services::replica::LocalStatusView& view) {
+  const bool ready = view.state == services::replica::LocalStatusState::ready;
   std::vector<PairRow> local_rows{{"replica db", view.replica_db},
                                   {"path", view.path},
                                   {"local root", view.local_root}};

@@ -2,123 +2,38 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-
-#include "commands/local/replica_presence.hpp"
-#include "fenwold/platform/fs/leftovers.hpp"
 #include "fenwold/platform/fs/output_file.hpp"
-#include "fenwold/platform/fs/sibling_file.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_replica_db/backup.hpp"
 #include "fenwold_replica_db/export.hpp"
-#include "fenwold_replica_db_schema/migrations.hpp"
 #include "fenwold_replica_sync/sync_state.hpp"
-#include "fenwold_sql_core/migrations.hpp"
-#include "fenwold_sql_core/sqlite_executor.hpp"
+#include "services/replica/replica_db.hpp"
+#include "services/replica/replica_presence.hpp"
 
 namespace fenwold::commands::local {
 namespace json = platform::json;
 using fenwold_replica_db::export_manifest_rs::ReplicaDbExportManifestRs;
 using fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus;
 using output::RuntimeError;
+using services::replica::directory_mode;
+using services::replica::init_action;
+using services::replica::manifest_of;
+using services::replica::not_initialized_reason;
+using services::replica::open_replica;
+using services::replica::replica_present;
+using services::replica::replica_sql_error;
+using services::replica::source_label;
+using services::replica::sync_status_of;
 
 namespace {
-
-constexpr mode_t directory_mode = 0777;  // less the umask
-
-output::RuntimeError sql_error(const fenwold_sql_core::SqlError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql, error.message());
-}
 
 output::RuntimeError io_error(const platform::fs::FsError& error) {
   return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, error.message());
 }
 
-std::expected<fenwold_sql_core::SqliteExecutor, output::RuntimeError> open_replica(
-    const std::filesystem::path& path) {
-  auto executor = fenwold_sql_core::SqliteExecutor::open(path);
-  if (!executor) {
-    return std::unexpected(sql_error(executor.error()));
-  }
-  return std::move(*executor);
-}
-
-std::expected<ReplicaDbExportManifestRs, output::RuntimeError> manifest_of(
-    fenwold_sql_core::SqlExecutor& executor) {
-  auto manifest = fenwold_replica_db::export_manifest_rs::export_manifest(executor);
-  if (!manifest) {
-    return std::unexpected(sql_error(manifest.error()));
-  }
-  return std::move(*manifest);
-}
-
-std::expected<FenwoldReplicaSyncStatus, output::RuntimeError> sync_status_of(
-    fenwold_sql_core::SqlExecutor& executor) {
-  auto status = fenwold_replica_sync::sync_state::fenwold_replica_sync_status(executor);
-  if (!status) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSync,
-                                                      status.error().message()));
-  }
-  return *status;
-}
-
-std::uint64_t count_of(const ReplicaDbExportManifestRs& manifest, std::string_view table) {
-  const auto found = std::ranges::find(manifest.table_counts, table,
-                                       &fenwold_replica_db::export_manifest_rs::TableCount::name);
-  return found == manifest.table_counts.end() || found->row_count < 0
-             ? 0
-             : static_cast<std::uint64_t>(found->row_count);
-}
-
-// Applies the migrations the replica at `path` lacks; its manifest after.
-std::expected<ReplicaDbExportManifestRs, output::RuntimeError> migrate(
-    const std::filesystem::path& path) {
-  auto executor = open_replica(path);
-  FENWOLD_TRY(executor);
-  if (auto migrated = fenwold_sql_core::migrations::migrations_run_all_up(
-          *executor, fenwold_replica_db_schema::MIGRATIONS);
-      !migrated) {
-    return std::unexpected(sql_error(migrated.error()));
-  }
-  return manifest_of(*executor);
-}
-
-// A new replica is built beside its place and moved in only once its
-// migrations have committed, so a full disk or a failed migration never
-// leaves an empty or half-made file that later commands take for a
-// replica. When another init placed one meanwhile, that one is migrated.
-std::expected<ReplicaDbExportManifestRs, output::RuntimeError> create_replica(
-    const std::filesystem::path& path) {
-  auto building = platform::fs::SiblingFile::create(path);
-  if (!building) {
-    return std::unexpected(io_error(building.error()));
-  }
-  auto manifest = migrate(building->path());
-  if (!manifest) {
-    // A transaction that failed on a full disk may leave SQLite's journal,
-    // named after the file; it goes with the file. Failing to remove it
-    // must not hide the error that ended the init.
-    std::error_code ignored;
-    std::filesystem::remove(building->path().string() + "-journal", ignored);
-    return manifest;
-  }
-  auto placed = building->move_into_place();
-  if (!placed) {
-    return std::unexpected(io_error(placed.error()));
-  }
-  return *placed ? manifest : migrate(path);
-}
-
 std::vector<std::string> init_actions() { return {std::string(init_action)}; }
-
-// A replica that exists is only migrated, never written beside again, so
-// the copy and journal of a killed first init would stay for good unless
-// the commands that look at the replica clear them away.
-void remove_init_leftovers(const fenwold::config::LocalConfig& local) {
-  platform::fs::remove_stale_staged_files(local.replica_db_path.parent_path());
-}
 
 std::expected<void, output::RuntimeError> create_parent(const std::filesystem::path& output) {
   if (!output.has_parent_path()) {
@@ -215,62 +130,6 @@ std::pair<std::string, std::uint64_t> export_ndjson(const ReplicaDbExportManifes
 
 }  // namespace
 
-std::expected<LocalInitView, output::RuntimeError> init(
-    const fenwold::config::RuntimeConfig& config) {
-  const fenwold::config::LocalConfig& local = config.local;
-  remove_init_leftovers(local);
-  const bool existed = replica_present(local);
-  for (const auto* folder : {&local.root, &local.backups_dir, &local.exports_dir}) {
-    if (auto created = platform::fs::create_directories(*folder, directory_mode); !created) {
-      return std::unexpected(io_error(created.error()));
-    }
-  }
-  auto manifest =
-      existed ? migrate(local.replica_db_path) : create_replica(local.replica_db_path);
-  FENWOLD_TRY(manifest);
-  return LocalInitView{existed ? LocalInitState::ready : LocalInitState::initialized,
-                       std::string(source_label),
-                       local.root.string(),
-                       "ready",
-                       local.replica_db_path.string(),
-                       manifest->replica_db_version,
-                       manifest->backup_format_version};
-}
-
-std::expected<LocalStatusView, output::RuntimeError> status(
-    const fenwold::config::RuntimeConfig& config) {
-  const fenwold::config::LocalConfig& local = config.local;
-  remove_init_leftovers(local);
-  LocalStatusView view{.state = LocalStatusState::unconfigured,
-                       .source = std::string(source_label),
-                       .local_root = local.root.string(),
-                       .replica_db = "missing",
-                       .path = local.replica_db_path.string(),
-                       .reason = std::string(not_initialized_reason),
-                       .actions = init_actions()};
-  if (!replica_present(local)) {
-    return view;
-  }
-  auto executor = open_replica(local.replica_db_path);
-  FENWOLD_TRY(executor);
-  auto manifest = manifest_of(*executor);
-  FENWOLD_TRY(manifest);
-  auto sync = sync_status_of(*executor);
-  FENWOLD_TRY(sync);
-  view.state = LocalStatusState::ready;
-  view.replica_db = "ready";
-  view.replica_db_version = manifest->replica_db_version;
-  view.backup_format_version = manifest->backup_format_version;
-  view.schema_hash = manifest->schema_hash;
-  view.counts = {count_of(*manifest, "farm"), count_of(*manifest, "trade_product"),
-                 count_of(*manifest, "nostr_profile"), count_of(*manifest, "nostr_relay"),
-                 count_of(*manifest, "nostr_event_state")};
-  view.sync = {sync->expected_count, sync->pending_count};
-  view.reason.reset();
-  view.actions.clear();
-  return view;
-}
-
 std::expected<LocalBackupView, output::RuntimeError> backup(
     const fenwold::config::RuntimeConfig& config, const std::filesystem::path& output) {
   const fenwold::config::LocalConfig& local = config.local;
@@ -288,7 +147,7 @@ std::expected<LocalBackupView, output::RuntimeError> backup(
   FENWOLD_TRY(executor);
   auto document = fenwold_replica_db::backup::export_database_backup_json(*executor);
   if (!document) {
-    return std::unexpected(sql_error(document.error()));
+    return std::unexpected(replica_sql_error(document.error()));
   }
   auto written = write_output(output, *document);
   FENWOLD_TRY(written);

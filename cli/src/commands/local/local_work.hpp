@@ -10,16 +10,6 @@
 
 namespace fenwold::commands::local {
 
-// Creates the replica root with its backups and exports folders, creates
-// the file when missing and applies the migrations it lacks. A new file
-// appears only once its migrations have committed.
-std::expected<LocalInitView, output::RuntimeError> init(
-    const fenwold::config::RuntimeConfig& config);
-
-// Versions, schema hash, row counts and publication counts of the replica.
-std::expected<LocalStatusView, output::RuntimeError> status(
-    const fenwold::config::RuntimeConfig& config);
-
 // The backup document, written to `output` as platform/fs's
 // write_output_file does: a file is replaced whole, a device or pipe
 // written into.

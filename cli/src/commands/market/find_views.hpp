@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/sync/sync_views.hpp"
+#include "services/replica/sync_views.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
@@ -98,7 +98,7 @@ struct FindView {
   std::uint64_t count = 0;
   std::uint64_t relay_count = 0;
   std::string replica_db{};  // the replica file's path
-  commands::sync::SyncFreshnessView freshness{};
+  services::replica::SyncFreshnessView freshness{};
   FindResults results{};
   std::optional<FindPembView> pemb{};
   std::optional<std::string> reason{};

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "commands/local/replica_presence.hpp"
+#include "services/replica/replica_presence.hpp"
 #include "commands/market/find_results_writer.hpp"
 #include "commands/market/query_rewrite.hpp"
-#include "commands/sync/freshness.hpp"
+#include "services/replica/freshness.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/lower_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
@@ -24,7 +24,7 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 FindResultView result_of(ReplicaTradeProductSummaryRow row,
-                         const commands::sync::SyncFreshnessView& freshness,
+                         const services::replica::SyncFreshnessView& freshness,
                          std::uint64_t relay_count,
                          const std::optional<AppliedQueryRewrite>& rewrite) {
   return FindResultView{
@@ -60,15 +60,15 @@ std::expected<FindView, output::RuntimeError> search(const fenwold::config::Runt
                                                      const cli::FindArgs& args) {
   const std::uint64_t relay_count = config.relay.urls.size();
   FindView view{.state = FindState::unconfigured,
-                .source = std::string(commands::local::source_label),
+                .source = std::string(services::replica::source_label),
                 .query = joined(args.query),
                 .count = 0,
                 .relay_count = relay_count,
                 .replica_db = config.local.replica_db_path.string(),
-                .freshness = commands::sync::never_synced(),
-                .reason = std::string(commands::local::not_initialized_reason),
-                .actions = {std::string(commands::local::init_action)}};
-  if (!commands::local::replica_present(config.local)) {
+                .freshness = services::replica::never_synced(),
+                .reason = std::string(services::replica::not_initialized_reason),
+                .actions = {std::string(services::replica::init_action)}};
+  if (!services::replica::replica_present(config.local)) {
     return view;
   }
   auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
@@ -76,7 +76,7 @@ std::expected<FindView, output::RuntimeError> search(const fenwold::config::Runt
     return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql,
                                                       executor.error().message()));
   }
-  auto freshness = commands::sync::freshness_from_executor(*executor, clock);
+  auto freshness = services::replica::freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
   view.freshness = std::move(*freshness);
   const std::vector<std::string> typed_terms = normalized_terms(args.query);
@@ -104,7 +104,7 @@ std::expected<FindView, output::RuntimeError> search(const fenwold::config::Runt
   if (view.results.empty()) {
     view.state = FindState::empty;
     view.reason = fmt::format("no local market results matched `{}`", view.query);
-    if (view.freshness.state == commands::sync::FreshnessState::never) {
+    if (view.freshness.state == services::replica::FreshnessState::never) {
       view.actions.push_back("fenwold sync status");
     }
   } else {

@@ -11,7 +11,7 @@
 #include "commands/market/find_work.hpp"
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
-#include "commands/sync/sync_work.hpp"
+#include "services/replica/sync_snapshot.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
@@ -62,8 +62,8 @@ constexpr std::string_view relay_hint = "fenwold relay list --relay wss://relay.
 
 // What refreshing the replica needs first, or where to look when the
 // daemon is not there.
-void replace_actions(commands::sync::SyncActionView& view) {
-  if (view.state == commands::sync::SyncActionState::unavailable) {
+void replace_actions(services::replica::SyncActionView& view) {
+  if (view.state == services::replica::SyncActionState::unavailable) {
     view.actions = {"fenwold rpc status", "fenwold runtime status fenwoldd", "fenwold sync status"};
     return;
   }
@@ -99,8 +99,8 @@ MarketResult run_search(const fenwold::config::RuntimeConfig& config,
 MarketResult update(const fenwold::config::RuntimeConfig& config,
                     const fenwold::config::Environment& environment) {
   return market_output<MarketUpdate>(
-      commands::sync::narrowed_action(config, environment.clock(), "pull",
-                                      "relay ingest is not wired into `fenwold sync pull` yet"));
+      services::replica::narrowed_action(config, environment.clock(), "pull",
+                                         "relay ingest is not wired into `fenwold sync pull` yet"));
 }
 
 namespace {

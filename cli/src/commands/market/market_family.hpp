@@ -12,7 +12,7 @@
 #include "commands/listing/listing_get_views.hpp"
 #include "commands/market/find_forms.hpp"
 #include "commands/market/find_views.hpp"
-#include "commands/sync/sync_views.hpp"
+#include "services/replica/sync_views.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
@@ -43,7 +43,7 @@ struct MarketArgs {
 
 using Find = output::Alternative<struct FindTag, FindView>;
 using MarketSearch = output::Alternative<struct MarketSearchTag, FindView>;
-using MarketUpdate = output::Alternative<struct MarketUpdateTag, commands::sync::SyncActionView>;
+using MarketUpdate = output::Alternative<struct MarketUpdateTag, services::replica::SyncActionView>;
 using MarketView = output::Alternative<struct MarketViewTag, commands::listing::ListingGetView>;
 
 using FindCommandResults = output::AlternativeList<Find>;
@@ -108,8 +108,8 @@ struct AlternativeForm<commands::market::MarketSearch> : commands::market::Searc
 template <>
 struct AlternativeForm<commands::market::MarketUpdate> {
   static constexpr std::string_view command_name = "market update";
-  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncActionView& view);
-  static std::vector<FieldRow> details(const commands::sync::SyncActionView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const services::replica::SyncActionView& view);
+  static std::vector<FieldRow> details(const services::replica::SyncActionView&) { return {}; }
 };
 
 template <>

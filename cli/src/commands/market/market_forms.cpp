@@ -5,8 +5,8 @@
 namespace fenwold::output {
 
 Rendered AlternativeForm<commands::market::MarketUpdate>::render(
-    OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
-  if (view.state == commands::sync::SyncActionState::unavailable) {
+    OutputBuffer& buffer, const services::replica::SyncActionView& view) {
+  if (view.state == services::replica::SyncActionState::unavailable) {
     return render_notice(buffer, "Unavailable right now", view.reason, view.actions);
   }
   std::vector<std::string> missing;

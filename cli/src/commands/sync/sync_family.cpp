@@ -7,7 +7,7 @@
 #include "cli/field_reader.hpp"
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
-#include "commands/sync/sync_work.hpp"
+#include "services/replica/sync_snapshot.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
@@ -18,6 +18,9 @@
 // clock's time.
 namespace fenwold::commands::sync {
 namespace {
+
+using services::replica::inspect_sync;
+using services::replica::narrowed_action;
 
 SyncResult status(const RunContext& context) {
   return output_of<SyncStatus>(inspect_sync(context.config, context.environment.clock()));

@@ -37,9 +37,9 @@ struct SyncArgs {
   SyncCommand command;
 };
 
-using SyncPull = output::Alternative<struct SyncPullTag, SyncActionView>;
-using SyncPush = output::Alternative<struct SyncPushTag, SyncActionView>;
-using SyncStatus = output::Alternative<struct SyncStatusTag, SyncStatusView>;
+using SyncPull = output::Alternative<struct SyncPullTag, services::replica::SyncActionView>;
+using SyncPush = output::Alternative<struct SyncPushTag, services::replica::SyncActionView>;
+using SyncStatus = output::Alternative<struct SyncStatusTag, services::replica::SyncStatusView>;
 using SyncWatch = output::Alternative<struct SyncWatchTag, SyncWatchView>;
 
 using SyncResults = output::AlternativeList<SyncPull, SyncPush, SyncStatus, SyncWatch>;
@@ -57,24 +57,24 @@ namespace fenwold::output {
 template <>
 struct AlternativeForm<commands::sync::SyncStatus> {
   static constexpr std::string_view command_name = "sync status";
-  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncStatusView& view);
-  static std::vector<FieldRow> details(const commands::sync::SyncStatusView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const services::replica::SyncStatusView& view);
+  static std::vector<FieldRow> details(const services::replica::SyncStatusView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::sync::SyncPull> {
   static constexpr std::string_view command_name = "sync pull";
-  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncActionView& view);
-  static std::vector<FieldRow> details(const commands::sync::SyncActionView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const services::replica::SyncActionView& view);
+  static std::vector<FieldRow> details(const services::replica::SyncActionView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::sync::SyncPush> {
   static constexpr std::string_view command_name = "sync push";
-  static Rendered render(OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
+  static Rendered render(OutputBuffer& buffer, const services::replica::SyncActionView& view) {
     return AlternativeForm<commands::sync::SyncPull>::render(buffer, view);
   }
-  static std::vector<FieldRow> details(const commands::sync::SyncActionView&) { return {}; }
+  static std::vector<FieldRow> details(const services::replica::SyncActionView&) { return {}; }
 };
 
 template <>

@@ -32,8 +32,8 @@ namespace fenwold::output {
 using platform::json::word_of;
 
 Rendered AlternativeForm<commands::sync::SyncStatus>::render(
-    OutputBuffer& buffer, const commands::sync::SyncStatusView& view) {
-  Rendered step = buffer.append(view.state == commands::sync::SyncState::ready
+    OutputBuffer& buffer, const services::replica::SyncStatusView& view) {
+  Rendered step = buffer.append(view.state == services::replica::SyncState::ready
                                     ? "activity · sync status\n\n"
                                     : "activity · sync unconfigured\n\n");
   if (step) step = render_owned_pairs(buffer, "sync", commands::sync::status_rows(view));
@@ -42,7 +42,7 @@ Rendered AlternativeForm<commands::sync::SyncStatus>::render(
 }
 
 Rendered AlternativeForm<commands::sync::SyncPull>::render(
-    OutputBuffer& buffer, const commands::sync::SyncActionView& view) {
+    OutputBuffer& buffer, const services::replica::SyncActionView& view) {
   std::vector<OwnedPairRow> rows{{"direction", view.direction}};
   for (OwnedPairRow& row : commands::sync::status_rows(view)) {
     rows.push_back(std::move(row));
@@ -56,7 +56,7 @@ Rendered AlternativeForm<commands::sync::SyncPull>::render(
 
 Rendered AlternativeForm<commands::sync::SyncWatch>::render(
     OutputBuffer& buffer, const commands::sync::SyncWatchView& view) {
-  if (view.state == commands::sync::SyncState::unconfigured) {
+  if (view.state == services::replica::SyncState::unconfigured) {
     return render_notice(buffer, "Not ready yet", view.reason, view.actions);
   }
   Rendered step = buffer.append("Watching market sync\n");

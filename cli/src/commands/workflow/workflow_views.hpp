@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "services/account/account_summary_views.hpp"
-#include "commands/local/local_views.hpp"
+#include "services/replica/replica_views.hpp"
 #include "services/relay/relay_readiness.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
@@ -62,7 +62,7 @@ struct StatusView {
   StatusState state{};
   std::string source{};
   services::account::AccountResolutionView account_resolution{};
-  commands::local::LocalStatusState local_state{};
+  services::replica::LocalStatusState local_state{};
   std::string local_root{};
   services::relay::RelayReadiness relay_state{};
   std::uint64_t relay_count = 0;
@@ -77,7 +77,7 @@ struct SetupView {
   std::string source{};
   std::string role{};  // "seller", "buyer" or "both"
   services::account::AccountResolutionView account_resolution{};
-  commands::local::LocalStatusState local_state{};
+  services::replica::LocalStatusState local_state{};
   std::string local_root{};
   services::relay::RelayReadiness relay_state{};
   std::uint64_t relay_count = 0;

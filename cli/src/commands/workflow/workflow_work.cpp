@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "commands/farm/farm_work.hpp"
-#include "commands/local/local_work.hpp"
+#include "services/replica/replica_init.hpp"
+#include "services/replica/replica_status.hpp"
 #include "services/account/accounts.hpp"
 #include "fenwold/platform/result/try.hpp"
 
@@ -28,14 +29,14 @@ std::optional<std::string> first_action(const std::vector<std::string>& actions)
 // What both summaries are built from.
 struct Inputs {
   services::account::AccountResolution resolution;
-  commands::local::LocalStatusView local;
+  services::replica::LocalStatusView local;
   FarmReadiness farm;
 };
 
 std::expected<Inputs, output::RuntimeError> gather(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     services::account::AccountResolution resolution) {
-  auto local = commands::local::status(config);
+  auto local = services::replica::status(config);
   FENWOLD_TRY(local);
   auto farm = inspect_farm(config, environment);
   FENWOLD_TRY(farm);
@@ -129,7 +130,7 @@ std::expected<SetupView, output::RuntimeError> setup(
     cli::SetupRole role) {
   auto resolution = services::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
-  FENWOLD_TRY(commands::local::init(config));
+  FENWOLD_TRY(services::replica::init(config));
   auto inputs = gather(config, environment, std::move(*resolution));
   FENWOLD_TRY(inputs);
   StatusView summary = summary_frame(config, *inputs);
@@ -145,7 +146,7 @@ std::expected<SetupView, output::RuntimeError> setup(
     }
     saved = false;
   }
-  if (inputs->local.state == commands::local::LocalStatusState::ready) {
+  if (inputs->local.state == services::replica::LocalStatusState::ready) {
     summary.ready.emplace_back("Local market data");
   } else {
     summary.needs_attention.emplace_back("Local market data");
@@ -202,7 +203,7 @@ std::expected<StatusView, output::RuntimeError> status(
     }
     view.state = StatusState::unconfigured;
   }
-  const bool local_ready = inputs->local.state == commands::local::LocalStatusState::ready;
+  const bool local_ready = inputs->local.state == services::replica::LocalStatusState::ready;
   if (local_ready) {
     view.ready.emplace_back("Local market data");
   } else {

@@ -114,7 +114,7 @@ FindView ready_view(const std::vector<FindResultView>& results, bool rewritten) 
       .count = results.size(),
       .relay_count = 2,
       .replica_db = "/home/a/replica.sqlite",
-      .freshness = {commands::sync::FreshnessState::synced, "synced 2m ago", 120, 1700000000},
+      .freshness = {services::replica::FreshnessState::synced, "synced 2m ago", 120, 1700000000},
       .actions = {"fenwold market view key-0", "fenwold order create --listing key-0"}};
   if (rewritten) {
     view.pemb =

@@ -3,12 +3,12 @@
 #include <expected>
 #include <string_view>
 
-#include "commands/sync/sync_views.hpp"
-#include "output/runtime_error.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
+#include "output/runtime_error.hpp"
+#include "services/replica/sync_views.hpp"
 
-namespace fenwold::commands::sync {
+namespace fenwold::services::replica {
 
 // One look at the replica against the relays: the fields of a status view.
 using SyncSnapshot = SyncStatusView;
@@ -27,4 +27,4 @@ std::expected<SyncActionView, output::RuntimeError> narrowed_action(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     std::string_view direction, std::string_view reason);
 
-}  // namespace fenwold::commands::sync
+}  // namespace fenwold::services::replica

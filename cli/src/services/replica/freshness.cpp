@@ -1,12 +1,11 @@
-#include "commands/sync/freshness.hpp"
-
+#include "services/replica/freshness.hpp"
 
 #include <fmt/format.h>
 
 #include "fenwold/platform/clock/clock.hpp"
 #include "fenwold_replica_db/query.hpp"
 
-namespace fenwold::commands::sync {
+namespace fenwold::services::replica {
 
 namespace {
 
@@ -52,4 +51,4 @@ std::expected<SyncFreshnessView, output::RuntimeError> freshness_from_executor(
   return freshness_at(*last, platform::clock::unix_seconds(clock.now()));
 }
 
-}  // namespace fenwold::commands::sync
+}  // namespace fenwold::services::replica

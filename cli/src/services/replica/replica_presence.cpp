@@ -1,11 +1,11 @@
-#include "commands/local/replica_presence.hpp"
+#include "services/replica/replica_presence.hpp"
 
 #include "fenwold/platform/fs/status.hpp"
 
-namespace fenwold::commands::local {
+namespace fenwold::services::replica {
 
 bool replica_present(const fenwold::config::LocalConfig& local) {
   return platform::fs::is_present(local.replica_db_path);
 }
 
-}  // namespace fenwold::commands::local
+}  // namespace fenwold::services::replica

@@ -1,28 +1,28 @@
-#include "commands/sync/sync_work.hpp"
+#include "services/replica/sync_snapshot.hpp"
 
-#include "commands/local/replica_presence.hpp"
-#include "services/relay/network_actions.hpp"
-#include "commands/sync/freshness.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_replica_sync/sync_state.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
+#include "services/relay/network_actions.hpp"
+#include "services/replica/freshness.hpp"
+#include "services/replica/replica_presence.hpp"
 
-namespace fenwold::commands::sync {
+namespace fenwold::services::replica {
 using output::RuntimeError;
 
 std::expected<SyncSnapshot, output::RuntimeError> inspect_sync(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock) {
   SyncSnapshot snapshot{.state = SyncState::unconfigured,
-                        .source = std::string(commands::local::source_label),
+                        .source = std::string(source_label),
                         .local_root = config.local.root.string(),
                         .replica_db = "missing",
                         .relay_count = config.relay.urls.size(),
                         .publish_policy = "any",
                         .freshness = never_synced(),
                         .queue = {},
-                        .reason = std::string(commands::local::not_initialized_reason),
-                        .actions = {std::string(commands::local::init_action)}};
-  if (!commands::local::replica_present(config.local)) {
+                        .reason = std::string(not_initialized_reason),
+                        .actions = {std::string(init_action)}};
+  if (!replica_present(config.local)) {
     return snapshot;
   }
   auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
@@ -73,4 +73,4 @@ std::expected<SyncActionView, output::RuntimeError> narrowed_action(
   return view;
 }
 
-}  // namespace fenwold::commands::sync
+}  // namespace fenwold::services::replica

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "commands/sync/sync_views.hpp"
-#include "output/runtime_error.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 #include "fenwold_sql_core/sql_executor.hpp"
+#include "output/runtime_error.hpp"
+#include "services/replica/sync_views.hpp"
 
-namespace fenwold::commands::sync {
+namespace fenwold::services::replica {
 
 // "now", "{n}s ago", "{n}m ago", "{n}h ago" or "{n}d ago", whole units.
 std::string age_text(std::uint64_t age_seconds);
@@ -27,4 +27,4 @@ SyncFreshnessView never_synced();
 std::expected<SyncFreshnessView, output::RuntimeError> freshness_from_executor(
     fenwold_sql_core::SqlExecutor& executor, const platform::clock::Clock& clock);
 
-}  // namespace fenwold::commands::sync
+}  // namespace fenwold::services::replica

@@ -4,7 +4,7 @@
 
 #include "config/runtime_config.hpp"
 
-namespace fenwold::commands::local {
+namespace fenwold::services::replica {
 
 inline constexpr std::string_view source_label = "local replica · local first";
 inline constexpr std::string_view not_initialized_reason =
@@ -16,4 +16,4 @@ inline constexpr std::string_view init_action = "fenwold local init";
 // opens nothing.
 bool replica_present(const fenwold::config::LocalConfig& local);
 
-}  // namespace fenwold::commands::local
+}  // namespace fenwold::services::replica

@@ -1,8 +1,8 @@
-#include "commands/sync/freshness.hpp"
+#include "services/replica/freshness.hpp"
 
 #include <gtest/gtest.h>
 
-namespace fenwold::commands::sync {
+namespace fenwold::services::replica {
 namespace {
 
 TEST(FreshnessTest, AgeTextsRoundDownToTheLargestUnitBelowTheAge) {
@@ -39,4 +39,4 @@ TEST(FreshnessTest, NeverSyncedAndSyncedViews) {
 }
 
 }  // namespace
-}  // namespace fenwold::commands::sync
+}  // namespace fenwold::services::replica

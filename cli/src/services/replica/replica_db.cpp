@@ -1,0 +1,41 @@
+#include "services/replica/replica_db.hpp"
+
+#include <utility>
+
+namespace fenwold::services::replica {
+using fenwold_replica_db::export_manifest_rs::ReplicaDbExportManifestRs;
+using fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus;
+
+output::RuntimeError replica_sql_error(const fenwold_sql_core::SqlError& error) {
+  return output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql, error.message());
+}
+
+std::expected<fenwold_sql_core::SqliteExecutor, output::RuntimeError> open_replica(
+    const std::filesystem::path& path) {
+  auto executor = fenwold_sql_core::SqliteExecutor::open(path);
+  if (!executor) {
+    return std::unexpected(replica_sql_error(executor.error()));
+  }
+  return std::move(*executor);
+}
+
+std::expected<ReplicaDbExportManifestRs, output::RuntimeError> manifest_of(
+    fenwold_sql_core::SqlExecutor& executor) {
+  auto manifest = fenwold_replica_db::export_manifest_rs::export_manifest(executor);
+  if (!manifest) {
+    return std::unexpected(replica_sql_error(manifest.error()));
+  }
+  return std::move(*manifest);
+}
+
+std::expected<FenwoldReplicaSyncStatus, output::RuntimeError> sync_status_of(
+    fenwold_sql_core::SqlExecutor& executor) {
+  auto status = fenwold_replica_sync::sync_state::fenwold_replica_sync_status(executor);
+  if (!status) {
+    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSync,
+                                                      status.error().message()));
+  }
+  return *status;
+}
+
+}  // namespace fenwold::services::replica
