@@ -140,15 +140,15 @@ EvaluatedCheck signer_check(const commands::signer::SignerStatusView& signer) {
   std::unreachable();
 }
 
-EvaluatedCheck sirl_check(const commands::sirl::SirlStatusView& sirl) {
+EvaluatedCheck sirl_check(const services::sirl::SirlStatusView& sirl) {
   switch (sirl.state) {
-    case commands::sirl::SirlState::ready:
+    case services::sirl::SirlState::ready:
       return {"sirl", CheckLevel::ok, sirl.service_status.value_or("service ready")};
-    case commands::sirl::SirlState::unconfigured:
+    case services::sirl::SirlState::unconfigured:
       return {"sirl", CheckLevel::warn, sirl.reason.value_or("sirl is not configured"),
               "fenwold sirl status"};
-    case commands::sirl::SirlState::degraded:
-    case commands::sirl::SirlState::unavailable:
+    case services::sirl::SirlState::degraded:
+    case services::sirl::SirlState::unavailable:
       return {"sirl", CheckLevel::fail, sirl.reason.value_or("sirl is unavailable"),
               "fenwold sirl status"};
   }

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/signer/signer_binding.hpp"
-#include "commands/sirl/sirl_status.hpp"
+#include "services/sirl/sirl_status.hpp"
 #include "fenwold/platform/text/ascii_case.hpp"
 
 namespace fenwold::commands::signer {
@@ -72,8 +72,8 @@ resolve_actor_write_authority(const fenwold::config::RuntimeConfig& config, std:
   if (config.signer == fenwold::config::SignerMode::Local) {
     return std::nullopt;
   }
-  const commands::sirl::SirlStatusView status =
-      commands::sirl::resolve_status(config.sirl_executable);
+  const services::sirl::SirlStatusView status =
+      services::sirl::resolve_status(config.sirl_executable);
   return authority_of(resolve_sirl_binding(config.capability_bindings, status), actor,
                       actor_public_key);
 }

@@ -8,7 +8,7 @@
 
 #include "services/account/account_summary_views.hpp"
 #include "commands/signer/signer_views.hpp"
-#include "commands/sirl/sirl_views.hpp"
+#include "services/sirl/sirl_views.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
@@ -48,8 +48,8 @@ struct SignerStatusView {
   services::account::AccountResolutionView account_resolution{};
   std::optional<std::string> reason{};
   SignerBindingStatusView binding{};
-  std::optional<commands::sirl::LocalSignerStatusView> local{};  // local mode, with an account
-  std::optional<commands::sirl::SirlStatusView> sirl{};          // sirl mode only
+  std::optional<services::sirl::LocalSignerStatusView> local{};  // local mode, with an account
+  std::optional<services::sirl::SirlStatusView> sirl{};          // sirl mode only
 };
 
 }  // namespace fenwold::commands::signer
