@@ -131,8 +131,8 @@ FarmPublishView daemon_error_publish_view(const FarmPublishArgs& args,
 
 FarmPublishView binding_error_publish_view(
     const FarmPublishArgs& args, const ResolvedFarmConfig& resolved,
-    const PreparedPublish& prepared, const commands::signer::ActorWriteAuthorityError& error) {
-  const StateReason failure{commands::signer::failure_of(error), error.message()};
+    const PreparedPublish& prepared, const services::signer::ActorWriteAuthorityError& error) {
+  const StateReason failure{services::signer::failure_of(error), error.message()};
   return base_publish_view(
       services::daemon::as_view_state<FarmPublishState>(failure.state), false, args, resolved,
       prepared.author,

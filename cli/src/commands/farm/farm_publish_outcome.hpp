@@ -12,7 +12,7 @@
 #include "commands/farm/farm_publish_parts.hpp"
 #include "commands/farm/farm_publish_views.hpp"
 #include "output/runtime_error.hpp"
-#include "commands/signer/actor_write_authority.hpp"
+#include "services/signer/actor_write_authority.hpp"
 #include "config/runtime_config.hpp"
 
 // The views of every way a farm publish ends, and the publication record
@@ -65,7 +65,7 @@ FarmPublishView daemon_error_publish_view(const FarmPublishArgs& args,
 FarmPublishView binding_error_publish_view(const FarmPublishArgs& args,
                                            const ResolvedFarmConfig& resolved,
                                            const PreparedPublish& prepared,
-                                           const commands::signer::ActorWriteAuthorityError& error);
+                                           const services::signer::ActorWriteAuthorityError& error);
 
 // The overall state of two answered components.
 FarmPublishState overall_publish_state(const FarmPublishComponentView& profile,

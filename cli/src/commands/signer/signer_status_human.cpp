@@ -16,6 +16,9 @@ namespace fenwold::commands::signer {
 namespace {
 
 using platform::json::word_of;
+using services::signer::SignerBindingStatusView;
+using services::signer::SignerState;
+using services::signer::SignerStatusView;
 
 std::string_view title_of(SignerState state) {
   switch (state) {

@@ -88,7 +88,7 @@ TEST(OutsideReasons, StayOnTheLineTheFormGivesThem) {
             .reasons = {"a", forged}})},
       {"\n" + shown + "\nsource:",
        human<signer::SignerStatus>(
-           {.mode = "local", .state = signer::SignerState::error, .reason = forged})},
+           {.mode = "local", .state = services::signer::SignerState::error, .reason = forged})},
       {"\n" + shown + "\nsource:",
        human<listing::ListingMutation>(
            {.state = listing::ListingMutationState::error, .reason = forged})},

@@ -176,8 +176,8 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
                 .actions,
             std::vector<std::string>{"inspect the daemon rpc response contract"});
 
-  using AuthorityKind = commands::signer::ActorWriteAuthorityError::Kind;
-  const commands::signer::ActorWriteAuthorityError gone(AuthorityKind::Unavailable, "gone");
+  using AuthorityKind = services::signer::ActorWriteAuthorityError::Kind;
+  const services::signer::ActorWriteAuthorityError gone(AuthorityKind::Unavailable, "gone");
   const auto unavailable = binding_error_publish_view(args, resolved, prepared, gone);
   EXPECT_EQ(word(unavailable.state), "unavailable");
   EXPECT_EQ(unavailable.actions,
@@ -190,7 +190,7 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
   }
   const auto not_ready = binding_error_publish_view(
       args, resolved, prepared,
-      commands::signer::ActorWriteAuthorityError(AuthorityKind::NotReady, "wait"));
+      services::signer::ActorWriteAuthorityError(AuthorityKind::NotReady, "wait"));
   EXPECT_EQ(word(not_ready.state), "unconfigured");
   EXPECT_EQ(not_ready.actions, (std::vector<std::string>{"fenwold --signer sirl signer status",
                                                          "fenwold rpc sessions"}));

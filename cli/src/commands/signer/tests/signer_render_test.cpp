@@ -14,7 +14,7 @@ TEST(RenderSignerBinding, WritesOnlyTheLinesItHas) {
                   buffer, {.capability_id = "signer.remote_nip46",
                            .provider_runtime_id = "sirl",
                            .binding_model = "m",
-                           .state = commands::signer::SignerBindingState::ambiguous,
+                           .state = services::signer::SignerBindingState::ambiguous,
                            .source = "src",
                            .matched_session_count = 2})
                   .has_value());
@@ -24,7 +24,7 @@ TEST(RenderSignerBinding, WritesOnlyTheLinesItHas) {
 }
 
 TEST(RenderSignerStatus, TitlesFollowTheState) {
-  using commands::signer::SignerState;
+  using services::signer::SignerState;
   const std::pair<SignerState, std::string> cases[] = {
       {SignerState::ready, "signer · active\n"},
       {SignerState::degraded, "signer · degraded\n"},

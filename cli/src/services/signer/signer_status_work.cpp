@@ -1,4 +1,4 @@
-#include "commands/signer/signer_status_work.hpp"
+#include "services/signer/signer_status_work.hpp"
 
 #include <fmt/format.h>
 
@@ -6,10 +6,10 @@
 #include <variant>
 
 #include "services/account/accounts.hpp"
-#include "commands/signer/signer_binding.hpp"
+#include "services/signer/signer_binding.hpp"
 #include "services/sirl/sirl_status.hpp"
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 namespace {
 
 using services::account::AccountSigningStatus;
@@ -152,4 +152,4 @@ SignerStatusView resolve_signer_status(const fenwold::config::RuntimeConfig& con
                                                             : local_status(config, environment);
 }
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer

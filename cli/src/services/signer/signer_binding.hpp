@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/signer/signer_views.hpp"
+#include "services/signer/signer_views.hpp"
 #include "services/sirl/sirl_views.hpp"
 #include "config/capability_binding.hpp"
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 
 // The binding's view and, when exactly one session was resolved, that
 // session's signer identity.
@@ -49,4 +49,4 @@ SirlBindingResolution binding_status(const fenwold::config::CapabilityBindingCon
 // The binding in local signer mode, where it is not consulted.
 SignerBindingStatusView disabled_binding_status();
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer

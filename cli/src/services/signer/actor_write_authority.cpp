@@ -1,12 +1,12 @@
-#include "commands/signer/actor_write_authority.hpp"
+#include "services/signer/actor_write_authority.hpp"
 
 #include <fmt/format.h>
 
-#include "commands/signer/signer_binding.hpp"
+#include "services/signer/signer_binding.hpp"
 #include "services/sirl/sirl_status.hpp"
 #include "fenwold/platform/text/ascii_case.hpp"
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 namespace {
 
 using Kind = ActorWriteAuthorityError::Kind;
@@ -78,4 +78,4 @@ resolve_actor_write_authority(const fenwold::config::RuntimeConfig& config, std:
                       actor_public_key);
 }
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer

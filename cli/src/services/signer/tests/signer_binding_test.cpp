@@ -1,4 +1,4 @@
-#include "commands/signer/signer_binding.hpp"
+#include "services/signer/signer_binding.hpp"
 
 #include <optional>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 namespace {
 
 services::sirl::SirlRemoteSessionView session(std::string id, std::string signer,
@@ -165,4 +165,4 @@ TEST(DisabledBindingStatus, NamesLocalMode) {
 }
 
 }  // namespace
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer

@@ -1,10 +1,10 @@
-#include "commands/signer/signer_binding.hpp"
+#include "services/signer/signer_binding.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 namespace {
 
 using Binding = SignerBindingState;
@@ -192,4 +192,4 @@ SignerBindingStatusView disabled_binding_status() {
                       "remote sirl signer binding is disabled while cli signer mode is `local`");
 }
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer
