@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "commands/farm/farm_config_lock.hpp"
 #include "commands/farm/farm_draft.hpp"
 #include "commands/farm/farm_publish_outcome.hpp"
 #include "commands/farm/farm_work.hpp"
@@ -10,6 +11,14 @@
 // the daemon to sign and deliver; the first step that yields a view or an
 // error ends it.
 namespace fenwold::commands::farm {
+
+using services::farm::config_path;
+using services::farm::FarmConfigDocument;
+using services::farm::load;
+using services::farm::missing_fields;
+using services::farm::resolve_scope;
+using services::farm::ResolvedFarmConfig;
+using services::farm::to_string;
 
 namespace {
 

@@ -5,9 +5,13 @@
 
 #include <utility>
 
-#include "commands/farm/farm_config.hpp"
+#include "services/farm/farm_config.hpp"
 
 namespace fenwold::commands::farm {
+
+using services::farm::ResolvedFarmConfig;
+using services::farm::to_string;
+using services::farm::write;
 
 namespace {
 

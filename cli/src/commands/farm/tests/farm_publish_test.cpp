@@ -10,12 +10,19 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/farm/farm_config.hpp"
+#include "services/farm/farm_config.hpp"
 #include "commands/farm/farm_publish_outcome.hpp"
 #include "commands/farm/farm_publish_parts.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 
 namespace fenwold::commands::farm {
+
+using services::farm::FarmConfigDocument;
+using services::farm::FarmConfigScope;
+using services::farm::load;
+using services::farm::ResolvedFarmConfig;
+using services::farm::write;
+
 namespace {
 
 using services::daemon::BridgeEventPublishResult;
