@@ -1,14 +1,14 @@
 // The farm record ("farm.toml"). A document read and written in the file's
 // layout reads back to a document written the same (compared as text, as
 // TOML lets a coordinate be nan).
-#include "commands/farm/farm_config_document.hpp"
+#include "services/farm/farm_config_document.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 #include "support/fuzz_input.hpp"
 
 namespace {
 
 namespace toml = fenwold::platform::toml;
-using fenwold::commands::farm::FarmConfigDocument;
+using fenwold::services::farm::FarmConfigDocument;
 
 auto render(const FarmConfigDocument& document) {
   return toml::to_toml(document, {.spread_lists = true,

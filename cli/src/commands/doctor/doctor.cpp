@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "services/account/accounts.hpp"
-#include "commands/signer/signer_status_work.hpp"
+#include "services/signer/signer_status_work.hpp"
 #include "config/environment.hpp"
 #include "config/logging_state.hpp"
 #include "config/runtime_config.hpp"
@@ -119,36 +119,36 @@ EvaluatedCheck relays_check(const fenwold::config::RuntimeConfig& config) {
                       fenwold::config::to_text(config.relay.publish_policy))};
 }
 
-EvaluatedCheck signer_check(const commands::signer::SignerStatusView& signer) {
+EvaluatedCheck signer_check(const services::signer::SignerStatusView& signer) {
   const auto detail = [&](std::string_view fallback) {
     return signer.reason.value_or(fmt::format(fmt::runtime(fallback), signer.mode));
   };
   switch (signer.state) {
-    case commands::signer::SignerState::ready:
+    case services::signer::SignerState::ready:
       return {"signer", CheckLevel::ok, fmt::format("{} ready", signer.mode)};
-    case commands::signer::SignerState::unconfigured:
+    case services::signer::SignerState::unconfigured:
       return {"signer", CheckLevel::warn, detail("{} signer is not configured"),
               "fenwold signer status"};
-    case commands::signer::SignerState::degraded:
-    case commands::signer::SignerState::unavailable:
+    case services::signer::SignerState::degraded:
+    case services::signer::SignerState::unavailable:
       return {"signer", CheckLevel::fail, detail("{} signer is unavailable"),
               signer.mode == "sirl" ? "fenwold sirl status" : "fenwold signer status"};
-    case commands::signer::SignerState::error:
+    case services::signer::SignerState::error:
       return {"signer", CheckLevel::error, detail("{} signer reported an internal error"),
               "fenwold signer status --json"};
   }
   std::unreachable();
 }
 
-EvaluatedCheck sirl_check(const commands::sirl::SirlStatusView& sirl) {
+EvaluatedCheck sirl_check(const services::sirl::SirlStatusView& sirl) {
   switch (sirl.state) {
-    case commands::sirl::SirlState::ready:
+    case services::sirl::SirlState::ready:
       return {"sirl", CheckLevel::ok, sirl.service_status.value_or("service ready")};
-    case commands::sirl::SirlState::unconfigured:
+    case services::sirl::SirlState::unconfigured:
       return {"sirl", CheckLevel::warn, sirl.reason.value_or("sirl is not configured"),
               "fenwold sirl status"};
-    case commands::sirl::SirlState::degraded:
-    case commands::sirl::SirlState::unavailable:
+    case services::sirl::SirlState::degraded:
+    case services::sirl::SirlState::unavailable:
       return {"sirl", CheckLevel::fail, sirl.reason.value_or("sirl is unavailable"),
               "fenwold sirl status"};
   }
@@ -245,8 +245,8 @@ DoctorResult diagnose(const RunContext& context) {
   checks.push_back(std::move(*account));
 
   checks.push_back(relays_check(config));
-  const commands::signer::SignerStatusView signer =
-      commands::signer::resolve_signer_status(config, environment);
+  const services::signer::SignerStatusView signer =
+      services::signer::resolve_signer_status(config, environment);
   checks.push_back(signer_check(signer));
   if (config.signer == fenwold::config::SignerMode::Sirl && signer.sirl) {
     checks.push_back(sirl_check(*signer.sirl));

@@ -10,6 +10,13 @@
 // `farm check`: whether the draft can be published, and what fixes it.
 namespace fenwold::commands::farm {
 
+using services::farm::config_path;
+using services::farm::FarmMissingField;
+using services::farm::load;
+using services::farm::missing_fields;
+using services::farm::resolve_scope;
+using services::farm::to_string;
+
 using output::RuntimeError;
 
 std::expected<FarmStatusView, output::RuntimeError> status(

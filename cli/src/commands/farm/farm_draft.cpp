@@ -12,6 +12,14 @@
 
 namespace fenwold::commands::farm {
 
+using services::farm::FarmConfigDocument;
+using services::farm::FarmConfigScope;
+using services::farm::FarmMissingField;
+using services::farm::FarmPublicationStatus;
+using services::farm::missing_fields;
+using services::farm::to_string;
+using services::farm::write;
+
 namespace {
 
 using output::RuntimeError;

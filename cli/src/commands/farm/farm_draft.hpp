@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/value_sets.hpp"
-#include "commands/farm/farm_config.hpp"
+#include "services/farm/farm_config.hpp"
 #include "commands/farm/farm_views.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 #include "output/runtime_error.hpp"
@@ -32,9 +32,10 @@ std::string generate_d_tag(platform::clock::TimePoint now);
 std::expected<std::string, output::RuntimeError> required_d_tag(std::string_view text);
 
 // The profile's name, else the farm record's; trimmed, blank as absent.
-std::optional<std::string> resolved_name(const FarmConfigDocument& document);
+std::optional<std::string> resolved_name(const services::farm::FarmConfigDocument& document);
 // The listing defaults' primary location, else the farm location's.
-std::optional<std::string> resolved_location_primary(const FarmConfigDocument& document);
+std::optional<std::string> resolved_location_primary(
+    const services::farm::FarmConfigDocument& document);
 
 // The argument trimmed when not blank, else the existing value trimmed
 // when not blank, else absent: a blank argument never clears a value.
@@ -43,8 +44,9 @@ std::optional<std::string> optional_arg_or_existing(const std::optional<std::str
 
 // The existing publication record while the account and the farm d tag
 // stay exactly the same, else an empty one.
-FarmPublicationStatus publication_for_document(const FarmConfigDocument* existing,
-                                               std::string_view account_id, std::string_view d_tag);
+services::farm::FarmPublicationStatus publication_for_document(
+    const services::farm::FarmConfigDocument* existing, std::string_view account_id,
+    std::string_view d_tag);
 
 // The local account whose id is exactly `account_id`, or nothing.
 std::expected<std::optional<services::account::AccountRecordView>, output::RuntimeError>
@@ -53,37 +55,40 @@ configured_account(const fenwold::config::RuntimeConfig& config,
 
 // The farm record's location, created from the listing defaults' location
 // (primary trimmed, blank as absent; no geographic record) when it has none.
-fenwold_events::farm::FenwoldFarmLocation& ensure_farm_location(FarmConfigDocument& document);
+fenwold_events::farm::FenwoldFarmLocation& ensure_farm_location(
+    services::farm::FarmConfigDocument& document);
 
 // "local_delivery" as "Local Delivery" for the delivery field; any other
 // field's value unchanged.
 std::string human_field_value(cli::FarmFieldArg field, std::string_view value);
 
 // The labels of the gaps ("Farm name", "Location", ...) in order.
-std::vector<std::string> missing_field_labels(const std::vector<FarmMissingField>& gaps);
+std::vector<std::string> missing_field_labels(
+    const std::vector<services::farm::FarmMissingField>& gaps);
 // One fix command per gap, in order, each once.
-std::vector<std::string> missing_field_actions(const std::vector<FarmMissingField>& gaps);
+std::vector<std::string> missing_field_actions(
+    const std::vector<services::farm::FarmMissingField>& gaps);
 
 // "fenwold farm check", then "fenwold farm publish" when nothing is missing
 // and publish would accept the draft.
-std::vector<std::string> farm_setup_actions(const FarmConfigDocument& document);
+std::vector<std::string> farm_setup_actions(const services::farm::FarmConfigDocument& document);
 
-FarmPublicationView publication_view(const FarmPublicationStatus& publication);
+FarmPublicationView publication_view(const services::farm::FarmPublicationStatus& publication);
 
-FarmConfigSummaryView summary_view(FarmConfigScope scope, std::string path,
-                                   const FarmConfigDocument& document,
+FarmConfigSummaryView summary_view(services::farm::FarmConfigScope scope, std::string path,
+                                   const services::farm::FarmConfigDocument& document,
                                    std::optional<std::string> pubkey);
 
 // Writes the draft, then its setup view; the write's error otherwise.
 std::expected<FarmSetupView, output::RuntimeError> save_draft_view(
-    FarmSetupState state, FarmConfigScope scope, std::string pubkey,
-    const FarmConfigDocument& document, std::optional<std::string> reason,
+    FarmSetupState state, services::farm::FarmConfigScope scope, std::string pubkey,
+    const services::farm::FarmConfigDocument& document, std::optional<std::string> reason,
     std::vector<std::string> actions, const fenwold::config::RuntimeConfig& config);
 
 // "unconfigured": no account to set the farm up for.
 FarmSetupView missing_selected_account_setup_view();
 
 // The command line's scope as the file's.
-std::optional<FarmConfigScope> config_scope(std::optional<cli::FarmScope> scope);
+std::optional<services::farm::FarmConfigScope> config_scope(std::optional<cli::FarmScope> scope);
 
 }  // namespace fenwold::commands::farm

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "commands/farm/farm_config_lock.hpp"
 #include "commands/farm/farm_draft.hpp"
 #include "commands/farm/farm_work.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -10,6 +11,12 @@
 // chosen values; nothing else of an existing draft survives but its
 // publication record, and that only for the same account and d tag.
 namespace fenwold::commands::farm {
+
+using services::farm::FarmConfigDocument;
+using services::farm::FarmConfigScope;
+using services::farm::load;
+using services::farm::resolve_scope;
+using services::farm::ResolvedFarmConfig;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "commands/farm/farm_config_lock.hpp"
 #include "commands/farm/farm_draft.hpp"
 #include "commands/farm/farm_publish_outcome.hpp"
 #include "commands/farm/farm_work.hpp"
@@ -10,6 +11,14 @@
 // the daemon to sign and deliver; the first step that yields a view or an
 // error ends it.
 namespace fenwold::commands::farm {
+
+using services::farm::config_path;
+using services::farm::FarmConfigDocument;
+using services::farm::load;
+using services::farm::missing_fields;
+using services::farm::resolve_scope;
+using services::farm::ResolvedFarmConfig;
+using services::farm::to_string;
 
 namespace {
 
@@ -60,7 +69,7 @@ std::expected<PreparedPublish, output::RuntimeError> prepare(const FarmPublishAr
 std::expected<FarmPublishView, output::RuntimeError> send(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     const FarmPublishArgs& args, ResolvedFarmConfig& resolved, const PreparedPublish& prepared,
-    const std::optional<commands::signer::ActorWriteSignerAuthority>& authority) {
+    const std::optional<services::signer::ActorWriteSignerAuthority>& authority) {
   const auto& document = resolved.document;
   const auto profile_session = services::daemon::resolve_signer_session_id(
       config, "farm profile", prepared.author, profile_event_kind, args.signer_session_id,
@@ -140,7 +149,7 @@ std::expected<FarmPublishView, output::RuntimeError> publish(
         {fmt::format("fenwold farm publish --scope {}", to_string(resolved.scope))});
   }
   const auto authority =
-      commands::signer::resolve_actor_write_authority(config, "farm", prepared->author);
+      services::signer::resolve_actor_write_authority(config, "farm", prepared->author);
   if (!authority) {
     return binding_error_publish_view(args, resolved, *prepared, authority.error());
   }

@@ -5,9 +5,13 @@
 
 #include <utility>
 
-#include "commands/farm/farm_config.hpp"
+#include "services/farm/farm_config.hpp"
 
 namespace fenwold::commands::farm {
+
+using services::farm::ResolvedFarmConfig;
+using services::farm::to_string;
+using services::farm::write;
 
 namespace {
 
@@ -131,8 +135,8 @@ FarmPublishView daemon_error_publish_view(const FarmPublishArgs& args,
 
 FarmPublishView binding_error_publish_view(
     const FarmPublishArgs& args, const ResolvedFarmConfig& resolved,
-    const PreparedPublish& prepared, const commands::signer::ActorWriteAuthorityError& error) {
-  const StateReason failure{commands::signer::failure_of(error), error.message()};
+    const PreparedPublish& prepared, const services::signer::ActorWriteAuthorityError& error) {
+  const StateReason failure{services::signer::failure_of(error), error.message()};
   return base_publish_view(
       services::daemon::as_view_state<FarmPublishState>(failure.state), false, args, resolved,
       prepared.author,

@@ -8,11 +8,11 @@
 
 #include "fenwold/platform/clock/clock.hpp"
 #include "commands/farm/farm_family.hpp"
-#include "commands/farm/farm_config_document.hpp"
+#include "services/farm/farm_config_document.hpp"
 #include "commands/farm/farm_publish_parts.hpp"
 #include "commands/farm/farm_publish_views.hpp"
 #include "output/runtime_error.hpp"
-#include "commands/signer/actor_write_authority.hpp"
+#include "services/signer/actor_write_authority.hpp"
 #include "config/runtime_config.hpp"
 
 // The views of every way a farm publish ends, and the publication record
@@ -21,15 +21,15 @@ namespace fenwold::commands::farm {
 
 // The frame every publish view of a loaded draft shares.
 FarmPublishView base_publish_view(FarmPublishState state, bool dry_run, const FarmPublishArgs& args,
-                                  const ResolvedFarmConfig& resolved, std::string author,
-                                  FarmPublishComponentView profile, FarmPublishComponentView farm,
-                                  std::optional<std::string> reason,
+                                  const services::farm::ResolvedFarmConfig& resolved,
+                                  std::string author, FarmPublishComponentView profile,
+                                  FarmPublishComponentView farm, std::optional<std::string> reason,
                                   std::vector<std::string> actions);
 
 // What a draft still needs (no file, no local account, missing fields):
 // "unconfigured", both components never prepared.
 struct MissingPublish {
-  FarmConfigScope scope = FarmConfigScope::User;
+  services::farm::FarmConfigScope scope = services::farm::FarmConfigScope::User;
   std::string path{};
   std::string reason{};
   std::vector<std::string> missing{};
@@ -56,16 +56,16 @@ enum class PublishComponent { Profile, Farm };
 
 // A session choice or the profile publish failed: nothing was sent.
 FarmPublishView daemon_error_publish_view(const FarmPublishArgs& args,
-                                          const ResolvedFarmConfig& resolved,
+                                          const services::farm::ResolvedFarmConfig& resolved,
                                           const PreparedPublish& prepared,
                                           const services::daemon::DaemonRpcError& error,
                                           PublishComponent failed);
 
 // No signer authority for the author: nothing was sent.
 FarmPublishView binding_error_publish_view(const FarmPublishArgs& args,
-                                           const ResolvedFarmConfig& resolved,
+                                           const services::farm::ResolvedFarmConfig& resolved,
                                            const PreparedPublish& prepared,
-                                           const commands::signer::ActorWriteAuthorityError& error);
+                                           const services::signer::ActorWriteAuthorityError& error);
 
 // The overall state of two answered components.
 FarmPublishState overall_publish_state(const FarmPublishComponentView& profile,
@@ -77,7 +77,7 @@ FarmPublishState overall_publish_state(const FarmPublishComponentView& profile,
 // names each done component and its daemon job.
 std::expected<FarmPublishView, output::RuntimeError> persist_publication_and_view(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
-    const FarmPublishArgs& args, ResolvedFarmConfig& resolved, const std::string& author,
-    FarmPublishComponentView profile, FarmPublishComponentView farm);
+    const FarmPublishArgs& args, services::farm::ResolvedFarmConfig& resolved,
+    const std::string& author, FarmPublishComponentView profile, FarmPublishComponentView farm);
 
 }  // namespace fenwold::commands::farm

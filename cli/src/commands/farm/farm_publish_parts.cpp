@@ -10,6 +10,8 @@
 
 namespace fenwold::commands::farm {
 
+using services::farm::FarmConfigDocument;
+
 namespace {
 
 using fenwold_events_codec::error::EventEncodeError;

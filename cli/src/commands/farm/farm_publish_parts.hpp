@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "commands/farm/farm_family.hpp"
-#include "commands/farm/farm_config_document.hpp"
+#include "services/farm/farm_config_document.hpp"
 #include "commands/farm/farm_publish_views.hpp"
 #include "services/daemon/daemon_failure.hpp"
 #include "output/runtime_error.hpp"
@@ -33,7 +33,7 @@ struct PublishPreviews {
 // daemon is to sign for `author`; "invalid farm profile: {}" or "invalid
 // farm contract: {}" with the encoder's text, the profile checked first.
 std::expected<PublishPreviews, output::RuntimeError> build_publish_previews(
-    const FarmConfigDocument& document, std::string_view author);
+    const services::farm::FarmConfigDocument& document, std::string_view author);
 
 // Why publish would refuse a draft that has every required field.
 struct PublishRefusal {
@@ -45,7 +45,7 @@ struct PublishRefusal {
 // parse, a farm d tag with blanks around it, a geographic record without
 // a geohash), or nothing when both events can be built. Readiness asks
 // this so that it never calls a draft ready that publish then refuses.
-std::optional<PublishRefusal> publish_refusal(const FarmConfigDocument& document);
+std::optional<PublishRefusal> publish_refusal(const services::farm::FarmConfigDocument& document);
 
 // "{key trimmed}:{component}" when --idempotency-key was given; a blank
 // key fails with "idempotency_key must not be empty".

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "commands/farm/farm_config_lock.hpp"
 #include "commands/farm/farm_draft.hpp"
 #include "commands/farm/farm_work.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -7,6 +8,15 @@
 
 // `farm show` and `farm set`.
 namespace fenwold::commands::farm {
+
+using services::farm::config_path;
+using services::farm::FarmConfigDocument;
+using services::farm::FarmConfigScope;
+using services::farm::load;
+using services::farm::resolve_scope;
+using services::farm::ResolvedFarmConfig;
+using services::farm::to_string;
+using services::farm::write;
 
 namespace {
 

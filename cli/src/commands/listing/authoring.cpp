@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "commands/farm/farm_config.hpp"
+#include "services/farm/farm_config.hpp"
 #include "commands/listing/draft_canonical.hpp"
 #include "services/replica/replica_presence.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -16,7 +16,7 @@ namespace fenwold::commands::listing {
 
 namespace {
 
-using commands::farm::FarmMissingField;
+using services::farm::FarmMissingField;
 using output::RuntimeError;
 using platform::text::non_empty;
 
@@ -27,7 +27,7 @@ constexpr std::string_view farm_init_action = "fenwold farm init";
 
 // The profile's display name, its name, then the farm's name: the first
 // that is not blank, trimmed.
-std::optional<std::string> farm_name_of(const commands::farm::FarmConfigDocument& document) {
+std::optional<std::string> farm_name_of(const services::farm::FarmConfigDocument& document) {
   for (const std::optional<std::string>& name :
        {document.profile.display_name, std::optional<std::string>(document.profile.name),
         std::optional<std::string>(document.farm.name)}) {
@@ -90,12 +90,12 @@ std::expected<ListingAuthoringDefaults, output::RuntimeError> authoring_defaults
     defaults.selected_account_id = std::string(account->record.account_id.as_str());
     defaults.seller_pubkey = account->record.public_identity.public_key_hex;
   }
-  auto loaded = commands::farm::load(config.paths, std::nullopt);
+  auto loaded = services::farm::load(config.paths, std::nullopt);
   FENWOLD_TRY(loaded);
   if (!*loaded) {
     return defaults;
   }
-  const commands::farm::FarmConfigDocument& document = (*loaded)->document;
+  const services::farm::FarmConfigDocument& document = (*loaded)->document;
   auto manager = services::account::account_manager(config, environment);
   FENWOLD_TRY(manager);
   auto snapshot = services::account::snapshot_from_manager(*manager);
@@ -112,7 +112,7 @@ std::expected<ListingAuthoringDefaults, output::RuntimeError> authoring_defaults
   defaults.selected_account_id = document.selection.account;
   defaults.seller_pubkey = record->record.public_identity.public_key_hex;
   defaults.farm_d_tag = document.selection.farm_d_tag;
-  const std::vector<FarmMissingField> missing = commands::farm::missing_fields(document);
+  const std::vector<FarmMissingField> missing = services::farm::missing_fields(document);
   if (lacks(missing, FarmMissingField::PrimaryLocation) ||
       lacks(missing, FarmMissingField::DeliveryMethod)) {
     defaults.action = "fenwold farm check";

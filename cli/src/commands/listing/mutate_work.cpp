@@ -5,7 +5,7 @@
 #include "services/daemon/daemon_failure.hpp"
 #include "commands/listing/authoring.hpp"
 #include "commands/listing/draft_canonical.hpp"
-#include "commands/signer/actor_write_authority.hpp"
+#include "services/signer/actor_write_authority.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_trade/listing/publish.hpp"
@@ -147,9 +147,9 @@ ListingMutationView daemon_error_view(const fenwold::config::RuntimeConfig& conf
 ListingMutationView binding_error_view(const fenwold::config::RuntimeConfig& config,
                                        const cli::ListingMutationArgs& args,
                                        ListingOperation operation, const PreparedListing& prepared,
-                                       const commands::signer::ActorWriteAuthorityError& error) {
+                                       const services::signer::ActorWriteAuthorityError& error) {
   ListingMutationView view = base_view(args, operation, prepared);
-  stop_at(view, commands::signer::failure_of(error), config, args);
+  stop_at(view, services::signer::failure_of(error), config, args);
   view.reason = error.message();
   view.signer_mode = signer_mode_word(config);
   if (args.print_event) view.event = prepared.preview;
@@ -219,7 +219,7 @@ std::expected<ListingMutationView, output::RuntimeError> mutate(
     return dry_run_view(config, args, operation, *prepared);
   }
   const std::string& seller = prepared->canonical.seller_pubkey;
-  auto authority = commands::signer::resolve_actor_write_authority(config, seller_role, seller);
+  auto authority = services::signer::resolve_actor_write_authority(config, seller_role, seller);
   if (!authority) {
     return binding_error_view(config, args, operation, *prepared, authority.error());
   }

@@ -143,9 +143,9 @@ OrderSubmitView order_submit_error_view(const LoadedOrderDraft& draft, const Ord
 
 OrderSubmitView order_binding_error_view(fenwold::config::SignerMode signer_mode,
                                          const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
-                                         const commands::signer::ActorWriteAuthorityError& error) {
+                                         const services::signer::ActorWriteAuthorityError& error) {
   OrderSubmitView view =
-      refused_view(draft, args, commands::signer::failure_of(error), error.message());
+      refused_view(draft, args, services::signer::failure_of(error), error.message());
   view.signer_mode = signer_mode_text(signer_mode);
   return view;
 }
@@ -215,7 +215,7 @@ std::expected<OrderSubmitView, output::RuntimeError> submit(
   }
 
   const std::string& buyer = document.order.buyer_pubkey;
-  auto authority = commands::signer::resolve_actor_write_authority(config, "buyer", buyer);
+  auto authority = services::signer::resolve_actor_write_authority(config, "buyer", buyer);
   if (!authority) {
     return order_binding_error_view(config.signer, *loaded, args, authority.error());
   }

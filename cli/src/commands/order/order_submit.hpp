@@ -7,7 +7,7 @@
 #include "commands/order/order_views.hpp"
 #include "output/runtime_error.hpp"
 #include "fenwold_events/trade/order.hpp"
-#include "commands/signer/actor_write_authority.hpp"
+#include "services/signer/actor_write_authority.hpp"
 #include "services/daemon/daemon_rpc_error.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
@@ -35,6 +35,6 @@ OrderSubmitView order_submit_error_view(const LoadedOrderDraft& draft, const Ord
 
 OrderSubmitView order_binding_error_view(fenwold::config::SignerMode signer_mode,
                                          const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
-                                         const commands::signer::ActorWriteAuthorityError& error);
+                                         const services::signer::ActorWriteAuthorityError& error);
 
 }  // namespace fenwold::commands::order

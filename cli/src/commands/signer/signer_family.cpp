@@ -1,7 +1,7 @@
 #include "commands/signer/signer_family.hpp"
 
 #include "commands/output_of.hpp"
-#include "commands/signer/signer_status_work.hpp"
+#include "services/signer/signer_status_work.hpp"
 #include "commands/subcommands.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
@@ -10,7 +10,8 @@ namespace fenwold::commands::signer {
 namespace {
 
 SignerResult run_status(const RunContext& context) {
-  return output_of<SignerStatus>(resolve_signer_status(context.config, context.environment));
+  return output_of<SignerStatus>(
+      services::signer::resolve_signer_status(context.config, context.environment));
 }
 
 constexpr Subcommand<SignerCommand, SignerResult> subcommands[] = {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/family.hpp"
-#include "commands/signer/signer_status_view.hpp"
+#include "services/signer/signer_status_view.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
@@ -25,7 +25,8 @@ struct SignerArgs {
   SignerCommand command;
 };
 
-using SignerStatus = output::Alternative<struct SignerStatusTag, SignerStatusView>;
+using SignerStatus =
+    output::Alternative<struct SignerStatusTag, services::signer::SignerStatusView>;
 
 using SignerResults = output::AlternativeList<SignerStatus>;
 using SignerOutput = output::FamilyOutput<SignerResults>;
@@ -41,8 +42,8 @@ namespace fenwold::output {
 template <>
 struct AlternativeForm<commands::signer::SignerStatus> {
   static constexpr std::string_view command_name = "signer status";
-  static Rendered render(OutputBuffer& buffer, const commands::signer::SignerStatusView& view);
-  static std::vector<FieldRow> details(const commands::signer::SignerStatusView& view);
+  static Rendered render(OutputBuffer& buffer, const services::signer::SignerStatusView& view);
+  static std::vector<FieldRow> details(const services::signer::SignerStatusView& view);
 };
 
 }  // namespace fenwold::output

@@ -5,12 +5,12 @@
 namespace fenwold::output {
 
 Rendered AlternativeForm<commands::signer::SignerStatus>::render(
-    OutputBuffer& buffer, const commands::signer::SignerStatusView& view) {
+    OutputBuffer& buffer, const services::signer::SignerStatusView& view) {
   return commands::signer::render_signer_status(buffer, view);
 }
 
 std::vector<FieldRow> AlternativeForm<commands::signer::SignerStatus>::details(
-    const commands::signer::SignerStatusView&) {
+    const services::signer::SignerStatusView&) {
   return {};
 }
 

@@ -10,12 +10,15 @@
 
 #include "services/account/account_resolution_human.hpp"
 #include "output/layout.hpp"
-#include "commands/sirl/sirl_status_human.hpp"
+#include "services/sirl/sirl_status_human.hpp"
 
 namespace fenwold::commands::signer {
 namespace {
 
 using platform::json::word_of;
+using services::signer::SignerBindingStatusView;
+using services::signer::SignerState;
+using services::signer::SignerStatusView;
 
 std::string_view title_of(SignerState state) {
   switch (state) {
@@ -76,11 +79,11 @@ output::Rendered render_signer_status(output::OutputBuffer& buffer, const Signer
   if (step) step = render_signer_binding(buffer, view.binding);
   if (step && view.local) {
     step = buffer.append("\n");
-    if (step) step = commands::sirl::render_local_signer(buffer, "local account", *view.local);
+    if (step) step = services::sirl::render_local_signer(buffer, "local account", *view.local);
   }
   if (step && view.sirl) {
     step = buffer.append("\n");
-    if (step) step = commands::sirl::render_sirl_status(buffer, *view.sirl, false);
+    if (step) step = services::sirl::render_sirl_status(buffer, *view.sirl, false);
   }
   return step;
 }

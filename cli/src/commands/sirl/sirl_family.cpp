@@ -1,7 +1,7 @@
 #include "commands/sirl/sirl_family.hpp"
 
 #include "commands/output_of.hpp"
-#include "commands/sirl/sirl_status.hpp"
+#include "services/sirl/sirl_status.hpp"
 #include "commands/subcommands.hpp"
 #include "config/runtime_config.hpp"
 
@@ -9,7 +9,7 @@ namespace fenwold::commands::sirl {
 namespace {
 
 SirlResult run_status(const RunContext& context) {
-  return output_of<SirlStatus>(resolve_status(context.config.sirl_executable));
+  return output_of<SirlStatus>(services::sirl::resolve_status(context.config.sirl_executable));
 }
 
 constexpr Subcommand<SirlCommand, SirlResult> subcommands[] = {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "commands/family.hpp"
-#include "commands/sirl/sirl_status_human.hpp"
-#include "commands/sirl/sirl_views.hpp"
+#include "services/sirl/sirl_status_human.hpp"
+#include "services/sirl/sirl_views.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
@@ -26,7 +26,7 @@ struct SirlArgs {
   SirlCommand command;
 };
 
-using SirlStatus = output::Alternative<struct SirlStatusTag, SirlStatusView>;
+using SirlStatus = output::Alternative<struct SirlStatusTag, services::sirl::SirlStatusView>;
 
 using SirlResults = output::AlternativeList<SirlStatus>;
 using SirlOutput = output::FamilyOutput<SirlResults>;
@@ -42,10 +42,10 @@ namespace fenwold::output {
 template <>
 struct AlternativeForm<commands::sirl::SirlStatus> {
   static constexpr std::string_view command_name = "sirl status";
-  static Rendered render(OutputBuffer& buffer, const commands::sirl::SirlStatusView& view) {
-    return commands::sirl::render_sirl_status(buffer, view, true);
+  static Rendered render(OutputBuffer& buffer, const services::sirl::SirlStatusView& view) {
+    return services::sirl::render_sirl_status(buffer, view, true);
   }
-  static std::vector<FieldRow> details(const commands::sirl::SirlStatusView&) { return {}; }
+  static std::vector<FieldRow> details(const services::sirl::SirlStatusView&) { return {}; }
 };
 
 }  // namespace fenwold::output

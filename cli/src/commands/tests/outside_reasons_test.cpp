@@ -83,10 +83,12 @@ TEST(OutsideReasons, StayOnTheLineTheFormGivesThem) {
            {.state = services::relay::RelayReadiness::unconfigured, .reason = forged})},
       {"\n" + shown + "\nreasons: a | " + shown + "\nsource:",
        human<sirl::SirlStatus>(
-           {.state = sirl::SirlState::degraded, .reason = forged, .reasons = {"a", forged}})},
+           {.state = services::sirl::SirlState::degraded,
+            .reason = forged,
+            .reasons = {"a", forged}})},
       {"\n" + shown + "\nsource:",
        human<signer::SignerStatus>(
-           {.mode = "local", .state = signer::SignerState::error, .reason = forged})},
+           {.mode = "local", .state = services::signer::SignerState::error, .reason = forged})},
       {"\n" + shown + "\nsource:",
        human<listing::ListingMutation>(
            {.state = listing::ListingMutationState::error, .reason = forged})},

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
-#include "commands/signer/actor_write_authority.hpp"
+#include "services/signer/actor_write_authority.hpp"
 
 namespace fenwold::services::daemon {
 
-using commands::signer::ActorWriteSignerAuthority;
+using services::signer::ActorWriteSignerAuthority;
 
 // The result of "bridge.status".
 struct BridgeStatusRemote {

@@ -9,6 +9,12 @@
 #include "fenwold_events_codec/d_tag.hpp"
 
 namespace fenwold::commands::farm {
+
+using services::farm::FarmConfigDocument;
+using services::farm::FarmConfigScope;
+using services::farm::FarmMissingField;
+using services::farm::FarmPublicationStatus;
+
 namespace {
 
 constexpr const char* d_tag = "AAAAAAAAAAAAAAAAAAAAAA";

@@ -10,12 +10,19 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/farm/farm_config.hpp"
+#include "services/farm/farm_config.hpp"
 #include "commands/farm/farm_publish_outcome.hpp"
 #include "commands/farm/farm_publish_parts.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 
 namespace fenwold::commands::farm {
+
+using services::farm::FarmConfigDocument;
+using services::farm::FarmConfigScope;
+using services::farm::load;
+using services::farm::ResolvedFarmConfig;
+using services::farm::write;
+
 namespace {
 
 using services::daemon::BridgeEventPublishResult;
@@ -176,8 +183,8 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
                 .actions,
             std::vector<std::string>{"inspect the daemon rpc response contract"});
 
-  using AuthorityKind = commands::signer::ActorWriteAuthorityError::Kind;
-  const commands::signer::ActorWriteAuthorityError gone(AuthorityKind::Unavailable, "gone");
+  using AuthorityKind = services::signer::ActorWriteAuthorityError::Kind;
+  const services::signer::ActorWriteAuthorityError gone(AuthorityKind::Unavailable, "gone");
   const auto unavailable = binding_error_publish_view(args, resolved, prepared, gone);
   EXPECT_EQ(word(unavailable.state), "unavailable");
   EXPECT_EQ(unavailable.actions,
@@ -190,7 +197,7 @@ TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints)
   }
   const auto not_ready = binding_error_publish_view(
       args, resolved, prepared,
-      commands::signer::ActorWriteAuthorityError(AuthorityKind::NotReady, "wait"));
+      services::signer::ActorWriteAuthorityError(AuthorityKind::NotReady, "wait"));
   EXPECT_EQ(word(not_ready.state), "unconfigured");
   EXPECT_EQ(not_ready.actions, (std::vector<std::string>{"fenwold --signer sirl signer status",
                                                          "fenwold rpc sessions"}));

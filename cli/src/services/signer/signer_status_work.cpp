@@ -1,4 +1,4 @@
-#include "commands/signer/signer_status_work.hpp"
+#include "services/signer/signer_status_work.hpp"
 
 #include <fmt/format.h>
 
@@ -6,10 +6,10 @@
 #include <variant>
 
 #include "services/account/accounts.hpp"
-#include "commands/signer/signer_binding.hpp"
-#include "commands/sirl/sirl_status.hpp"
+#include "services/signer/signer_binding.hpp"
+#include "services/sirl/sirl_status.hpp"
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 namespace {
 
 using services::account::AccountSigningStatus;
@@ -19,7 +19,7 @@ constexpr std::string_view local_source = "shared account store · local first";
 services::account::AccountResolutionView no_account_resolution() { return {.source = "none"}; }
 
 // The local signer block of an account the store knows.
-commands::sirl::LocalSignerStatusView local_signer_view(
+services::sirl::LocalSignerStatusView local_signer_view(
     const services::account::FenwoldNostrAccountRecord& record, bool secret_backed,
     const services::account::AccountSecretBackendStatus& backend) {
   return {
@@ -96,16 +96,16 @@ SignerStatusView local_status(const fenwold::config::RuntimeConfig& config,
 
 // The remote signer's own state wins unless it is ready; then the binding
 // decides.
-SignerState sirl_signer_state(const commands::sirl::SirlStatusView& sirl,
+SignerState sirl_signer_state(const services::sirl::SirlStatusView& sirl,
                               const SignerBindingStatusView& binding) {
   switch (sirl.state) {
-    case commands::sirl::SirlState::ready:
+    case services::sirl::SirlState::ready:
       break;
-    case commands::sirl::SirlState::degraded:
+    case services::sirl::SirlState::degraded:
       return SignerState::degraded;
-    case commands::sirl::SirlState::unavailable:
+    case services::sirl::SirlState::unavailable:
       return SignerState::unavailable;
-    case commands::sirl::SirlState::unconfigured:
+    case services::sirl::SirlState::unconfigured:
       return SignerState::unconfigured;
   }
   switch (binding.state) {
@@ -126,9 +126,9 @@ SignerState sirl_signer_state(const commands::sirl::SirlStatusView& sirl,
 SignerStatusView sirl_status(const fenwold::config::RuntimeConfig& config,
                              const fenwold::config::Environment& environment) {
   const auto resolution = services::account::resolve_account_resolution(config, environment);
-  commands::sirl::SirlStatusView sirl = commands::sirl::resolve_status(config.sirl_executable);
+  services::sirl::SirlStatusView sirl = services::sirl::resolve_status(config.sirl_executable);
   SirlBindingResolution binding = resolve_sirl_binding(config.capability_bindings, sirl);
-  const bool signer_ready = sirl.state == commands::sirl::SirlState::ready;
+  const bool signer_ready = sirl.state == services::sirl::SirlState::ready;
   SignerStatusView view{
       .mode = "sirl",
       .state = sirl_signer_state(sirl, binding.view),
@@ -152,4 +152,4 @@ SignerStatusView resolve_signer_status(const fenwold::config::RuntimeConfig& con
                                                             : local_status(config, environment);
 }
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer

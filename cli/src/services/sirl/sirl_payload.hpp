@@ -10,7 +10,7 @@
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold_nostr_signer/json.hpp"
 
-namespace fenwold::commands::sirl {
+namespace fenwold::services::sirl {
 
 using fenwold_nostr_signer::capability::FenwoldNostrLocalSignerCapability;
 using fenwold_nostr_signer::capability::FenwoldNostrRemoteSessionSignerCapability;
@@ -50,13 +50,13 @@ struct SirlStatusPayload {
   SirlCustodyPayload custody{};
 };
 
-}  // namespace fenwold::commands::sirl
+}  // namespace fenwold::services::sirl
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<commands::sirl::SirlCustodyIdentityPayload> {
-  using Payload = commands::sirl::SirlCustodyIdentityPayload;
+struct RecordSchema<services::sirl::SirlCustodyIdentityPayload> {
+  using Payload = services::sirl::SirlCustodyIdentityPayload;
   static constexpr std::string_view name = "SirlCustodyIdentityPayload";
   static constexpr FieldList fields{
       field("resolved", &Payload::resolved).or_default(),
@@ -69,8 +69,8 @@ struct RecordSchema<commands::sirl::SirlCustodyIdentityPayload> {
 };
 
 template <>
-struct RecordSchema<commands::sirl::SirlCustodyPayload> {
-  using Payload = commands::sirl::SirlCustodyPayload;
+struct RecordSchema<services::sirl::SirlCustodyPayload> {
+  using Payload = services::sirl::SirlCustodyPayload;
   static constexpr std::string_view name = "SirlCustodyPayload";
   static constexpr FieldList fields{
       field("signer", &Payload::signer).or_default(),
@@ -80,8 +80,8 @@ struct RecordSchema<commands::sirl::SirlCustodyPayload> {
 };
 
 template <>
-struct RecordSchema<commands::sirl::SirlSignerBackendPayload> {
-  using Payload = commands::sirl::SirlSignerBackendPayload;
+struct RecordSchema<services::sirl::SirlSignerBackendPayload> {
+  using Payload = services::sirl::SirlSignerBackendPayload;
   static constexpr std::string_view name = "SirlSignerBackendPayload";
   static constexpr FieldList fields{
       field("local_signer", &Payload::local_signer),
@@ -91,8 +91,8 @@ struct RecordSchema<commands::sirl::SirlSignerBackendPayload> {
 };
 
 template <>
-struct RecordSchema<commands::sirl::SirlStatusPayload> {
-  using Payload = commands::sirl::SirlStatusPayload;
+struct RecordSchema<services::sirl::SirlStatusPayload> {
+  using Payload = services::sirl::SirlStatusPayload;
   static constexpr std::string_view name = "SirlStatusPayload";
   static constexpr FieldList fields{
       field("status", &Payload::status),

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "commands/sirl/sirl_views.hpp"
+#include "services/sirl/sirl_views.hpp"
 #include "output/output_buffer.hpp"
 
-namespace fenwold::commands::sirl {
+namespace fenwold::services::sirl {
 
 // The remote signer's status: with `stand_alone` (the `sirl status`
 // command) under a "sirl · {state}" title, else (inside `signer status`)
@@ -21,4 +21,4 @@ output::Rendered render_sirl_custody_identity(output::OutputBuffer& buffer, std:
 output::Rendered render_local_signer(output::OutputBuffer& buffer, std::string_view title,
                                      const LocalSignerStatusView& local);
 
-}  // namespace fenwold::commands::sirl
+}  // namespace fenwold::services::sirl

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/farm/farm_config.hpp"
+#include "services/farm/farm_config.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 
-namespace fenwold::commands::farm {
+namespace fenwold::services::farm {
 namespace {
 
 using platform::fs::testing::permissions_of;
@@ -526,4 +526,4 @@ TEST(FarmConfigWrite, ReplacesTheFileWholeAndKeepsItsMode) {
 }
 
 }  // namespace
-}  // namespace fenwold::commands::farm
+}  // namespace fenwold::services::farm

@@ -13,7 +13,7 @@
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 
-namespace fenwold::commands::sirl {
+namespace fenwold::services::sirl {
 
 // A signing account held locally: by the local account store, or by the
 // remote signer for itself.
@@ -88,17 +88,17 @@ struct SirlStatusView {
   std::optional<SirlCustodyView> custody{};
 };
 
-}  // namespace fenwold::commands::sirl
+}  // namespace fenwold::services::sirl
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<commands::sirl::SirlState>
-    : WordEnumCodec<commands::sirl::SirlState, commands::sirl::sirl_state_words> {};
+struct Codec<services::sirl::SirlState>
+    : WordEnumCodec<services::sirl::SirlState, services::sirl::sirl_state_words> {};
 
 template <>
-struct RecordSchema<commands::sirl::LocalSignerStatusView> {
-  using View = commands::sirl::LocalSignerStatusView;
+struct RecordSchema<services::sirl::LocalSignerStatusView> {
+  using View = services::sirl::LocalSignerStatusView;
   static constexpr std::string_view name = "LocalSignerStatusView";
   static constexpr FieldList fields{
       field("account_id", &View::account_id),
@@ -111,8 +111,8 @@ struct RecordSchema<commands::sirl::LocalSignerStatusView> {
 };
 
 template <>
-struct RecordSchema<commands::sirl::SirlRemoteSessionView> {
-  using View = commands::sirl::SirlRemoteSessionView;
+struct RecordSchema<services::sirl::SirlRemoteSessionView> {
+  using View = services::sirl::SirlRemoteSessionView;
   static constexpr std::string_view name = "SirlRemoteSessionView";
   static constexpr FieldList fields{
       field("connection_id", &View::connection_id),
@@ -124,8 +124,8 @@ struct RecordSchema<commands::sirl::SirlRemoteSessionView> {
 };
 
 template <>
-struct RecordSchema<commands::sirl::SirlCustodyIdentityView> {
-  using View = commands::sirl::SirlCustodyIdentityView;
+struct RecordSchema<services::sirl::SirlCustodyIdentityView> {
+  using View = services::sirl::SirlCustodyIdentityView;
   static constexpr std::string_view name = "SirlCustodyIdentityView";
   static constexpr FieldList fields{
       field("resolved", &View::resolved),
@@ -138,8 +138,8 @@ struct RecordSchema<commands::sirl::SirlCustodyIdentityView> {
 };
 
 template <>
-struct RecordSchema<commands::sirl::SirlCustodyView> {
-  using View = commands::sirl::SirlCustodyView;
+struct RecordSchema<services::sirl::SirlCustodyView> {
+  using View = services::sirl::SirlCustodyView;
   static constexpr std::string_view name = "SirlCustodyView";
   static constexpr FieldList fields{
       field("signer", &View::signer),
@@ -149,8 +149,8 @@ struct RecordSchema<commands::sirl::SirlCustodyView> {
 };
 
 template <>
-struct RecordSchema<commands::sirl::SirlStatusView> {
-  using View = commands::sirl::SirlStatusView;
+struct RecordSchema<services::sirl::SirlStatusView> {
+  using View = services::sirl::SirlStatusView;
   static constexpr std::string_view name = "SirlStatusView";
   static constexpr FieldList fields{
       field("executable", &View::executable),

@@ -1,4 +1,4 @@
-#include "commands/sirl/sirl_status_human.hpp"
+#include "services/sirl/sirl_status_human.hpp"
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@
 #include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::commands::sirl {
+namespace fenwold::services::sirl {
 namespace {
 
 output::Rendered render_remote_session(output::OutputBuffer& buffer,
@@ -102,4 +102,4 @@ output::Rendered render_sirl_status(output::OutputBuffer& buffer, const SirlStat
   return step;
 }
 
-}  // namespace fenwold::commands::sirl
+}  // namespace fenwold::services::sirl

@@ -1,14 +1,14 @@
-#include "commands/farm/farm_config_document.hpp"
+#include "services/farm/farm_config_document.hpp"
 
 #include "fenwold/platform/json/variant_names.hpp"
 
 namespace fenwold::platform::json {
 
-using commands::farm::farm_config_scope_names;
-using commands::farm::FarmConfigScope;
+using services::farm::farm_config_scope_names;
+using services::farm::FarmConfigScope;
 
 Value Codec<FarmConfigScope>::write(FarmConfigScope scope) {
-  return Value(std::string(commands::farm::to_string(scope)));
+  return Value(std::string(services::farm::to_string(scope)));
 }
 
 std::expected<FarmConfigScope, DecodeError> Codec<FarmConfigScope>::read(const Value& value) {

@@ -9,7 +9,7 @@
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 
 enum class SignerBindingState {
   ready,
@@ -49,18 +49,18 @@ struct SignerBindingStatusView {
                          const SignerBindingStatusView&) = default;
 };
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<commands::signer::SignerBindingState>
-    : WordEnumCodec<commands::signer::SignerBindingState,
-                    commands::signer::signer_binding_state_words> {};
+struct Codec<services::signer::SignerBindingState>
+    : WordEnumCodec<services::signer::SignerBindingState,
+                    services::signer::signer_binding_state_words> {};
 
 template <>
-struct RecordSchema<commands::signer::SignerBindingStatusView> {
-  using View = commands::signer::SignerBindingStatusView;
+struct RecordSchema<services::signer::SignerBindingStatusView> {
+  using View = services::signer::SignerBindingStatusView;
   static constexpr std::string_view name = "SignerBindingStatusView";
   static constexpr FieldList fields{
       field("capability_id", &View::capability_id),

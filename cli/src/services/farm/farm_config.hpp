@@ -7,16 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/farm/farm_config_document.hpp"
+#include "services/farm/farm_config_document.hpp"
 #include "output/runtime_error.hpp"
 #include "fenwold_events/listing_delivery_method.hpp"
 #include "config/paths_config.hpp"
-#include "fenwold/platform/fs/lock.hpp"
 
 // Where "farm.toml" lives, how it is read, checked and written, and what a
 // draft still lacks before it can be published. Every failure is a
 // RuntimeError: a Message with the texts below, or Io with the system's.
-namespace fenwold::commands::farm {
+namespace fenwold::services::farm {
 
 // `scope` when given; else the path profile's: "interactive_user" gives
 // User, "repo_local" Workspace, any other fails with "unsupported farm
@@ -29,13 +28,6 @@ std::expected<FarmConfigScope, output::RuntimeError> resolve_scope(
 // configuration file. Creates nothing. "app config path {} has no parent
 // directory" / "workspace config path {} has no parent directory".
 std::expected<std::filesystem::path, output::RuntimeError> config_path(
-    const fenwold::config::PathsConfig& paths, FarmConfigScope scope);
-
-// Creates the folders of the file of `scope` and waits for the file's
-// change lock, which farm init, setup, set and publish hold from reading the
-// file to writing it back, so that two of them at once never lose one's
-// change. Failures are Io.
-std::expected<platform::fs::ExclusiveFileLock, output::RuntimeError> lock(
     const fenwold::config::PathsConfig& paths, FarmConfigScope scope);
 
 // The document of the resolved scope, parsed and validated; nothing when
@@ -82,4 +74,4 @@ std::vector<FarmMissingField> missing_fields(const FarmConfigDocument& document)
 std::expected<fenwold_events::listing::FenwoldListingDeliveryMethod, output::RuntimeError>
 delivery_method_model(const FarmListingDefaults& defaults);
 
-}  // namespace fenwold::commands::farm
+}  // namespace fenwold::services::farm

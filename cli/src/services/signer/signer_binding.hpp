@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/signer/signer_views.hpp"
-#include "commands/sirl/sirl_views.hpp"
+#include "services/signer/signer_views.hpp"
+#include "services/sirl/sirl_views.hpp"
 #include "config/capability_binding.hpp"
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 
 // The binding's view and, when exactly one session was resolved, that
 // session's signer identity.
@@ -29,13 +29,13 @@ bool session_supports_signing(std::span<const std::string> permissions);
 // every outcome is a binding state with its reason.
 SirlBindingResolution resolve_sirl_binding(
     std::span<const fenwold::config::CapabilityBindingConfig> bindings,
-    const commands::sirl::SirlStatusView& status);
+    const services::sirl::SirlStatusView& status);
 
 // The outcome of a binding that names only a managed account, given the
 // signing sessions whose signer identity id is `managed_account_ref`.
 SirlBindingResolution resolve_matching_sessions(
     const fenwold::config::CapabilityBindingConfig& binding, std::string_view managed_account_ref,
-    const std::vector<const commands::sirl::SirlRemoteSessionView*>& matching);
+    const std::vector<const services::sirl::SirlRemoteSessionView*>& matching);
 
 // The view of `binding` in `state`; an empty reason is no reason. With a
 // resolved session the signer identity comes from it.
@@ -43,10 +43,10 @@ SirlBindingResolution binding_status(const fenwold::config::CapabilityBindingCon
                                      SignerBindingState state,
                                      std::optional<std::string> resolved_session_id,
                                      std::optional<std::uint64_t> matched_count,
-                                     const commands::sirl::SirlRemoteSessionView* resolved_session,
+                                     const services::sirl::SirlRemoteSessionView* resolved_session,
                                      std::string_view reason);
 
 // The binding in local signer mode, where it is not consulted.
 SignerBindingStatusView disabled_binding_status();
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer

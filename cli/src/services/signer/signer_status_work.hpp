@@ -1,10 +1,10 @@
 #pragma once
 
-#include "commands/signer/signer_status_view.hpp"
+#include "services/signer/signer_status_view.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 
 // The signer status of the configured signer mode: in local mode from the
 // local account store and its secret backend, in sirl mode from one run of
@@ -13,4 +13,4 @@ namespace fenwold::commands::signer {
 SignerStatusView resolve_signer_status(const fenwold::config::RuntimeConfig& config,
                                        const fenwold::config::Environment& environment);
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer

@@ -10,7 +10,7 @@
 #include "fenwold/platform/json/record.hpp"
 #include "config/runtime_config.hpp"
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 
 // The remote signer session under which the daemon must sign an
 // actor-authored write. Also read back from the daemon's session list.
@@ -57,14 +57,14 @@ std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError
 resolve_actor_write_authority(const fenwold::config::RuntimeConfig& config, std::string_view actor,
                               std::string_view actor_public_key);
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer
 
 namespace fenwold::platform::json {
 
 // "provider_signer_session_id" may be null or missing.
 template <>
-struct RecordSchema<commands::signer::ActorWriteSignerAuthority> {
-  using Authority = commands::signer::ActorWriteSignerAuthority;
+struct RecordSchema<services::signer::ActorWriteSignerAuthority> {
+  using Authority = services::signer::ActorWriteSignerAuthority;
   static constexpr std::string_view name = "ActorWriteSignerAuthority";
   static constexpr FieldList fields{
       field("provider_runtime_id", &Authority::provider_runtime_id),

@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "services/account/account_summary_views.hpp"
-#include "commands/signer/signer_views.hpp"
-#include "commands/sirl/sirl_views.hpp"
+#include "services/signer/signer_views.hpp"
+#include "services/sirl/sirl_views.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 
 enum class SignerState { ready, degraded, unconfigured, unavailable, error };
 inline constexpr platform::json::EnumWords<SignerState, 5> signer_state_words{{
@@ -48,21 +48,21 @@ struct SignerStatusView {
   services::account::AccountResolutionView account_resolution{};
   std::optional<std::string> reason{};
   SignerBindingStatusView binding{};
-  std::optional<commands::sirl::LocalSignerStatusView> local{};  // local mode, with an account
-  std::optional<commands::sirl::SirlStatusView> sirl{};          // sirl mode only
+  std::optional<services::sirl::LocalSignerStatusView> local{};  // local mode, with an account
+  std::optional<services::sirl::SirlStatusView> sirl{};          // sirl mode only
 };
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<commands::signer::SignerState>
-    : WordEnumCodec<commands::signer::SignerState, commands::signer::signer_state_words> {};
+struct Codec<services::signer::SignerState>
+    : WordEnumCodec<services::signer::SignerState, services::signer::signer_state_words> {};
 
 template <>
-struct RecordSchema<commands::signer::SignerStatusView> {
-  using View = commands::signer::SignerStatusView;
+struct RecordSchema<services::signer::SignerStatusView> {
+  using View = services::signer::SignerStatusView;
   static constexpr std::string_view name = "SignerStatusView";
   static constexpr FieldList fields{
       field("mode", &View::mode),

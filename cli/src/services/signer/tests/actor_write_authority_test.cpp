@@ -1,4 +1,4 @@
-#include "commands/signer/actor_write_authority.hpp"
+#include "services/signer/actor_write_authority.hpp"
 
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 #include "fenwold/platform/json/json.hpp"
 #include "fake_programs.hpp"
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 namespace {
 
 using Kind = ActorWriteAuthorityError::Kind;
@@ -87,4 +87,4 @@ TEST(ActorWriteSignerAuthorityJson, ReadsTheDaemonsSessionEntry) {
 }
 
 }  // namespace
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer

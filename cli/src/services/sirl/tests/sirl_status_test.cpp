@@ -1,4 +1,4 @@
-#include "commands/sirl/sirl_status.hpp"
+#include "services/sirl/sirl_status.hpp"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "fenwold/platform/json/json.hpp"
-#include "commands/sirl/sirl_payload.hpp"
+#include "services/sirl/sirl_payload.hpp"
 #include "fake_programs.hpp"
 #include "fenwold/platform/process/testing/process_ended.hpp"
 
-namespace fenwold::commands::sirl {
+namespace fenwold::services::sirl {
 namespace {
 
 using fenwold::platform::process::testing::process_ended;
@@ -194,4 +194,4 @@ TEST(SirlStatusDocument, RefusesNullWhereARecordIsRequired) {
 }
 
 }  // namespace
-}  // namespace fenwold::commands::sirl
+}  // namespace fenwold::services::sirl

@@ -1,12 +1,12 @@
-#include "commands/signer/actor_write_authority.hpp"
+#include "services/signer/actor_write_authority.hpp"
 
 #include <fmt/format.h>
 
-#include "commands/signer/signer_binding.hpp"
-#include "commands/sirl/sirl_status.hpp"
+#include "services/signer/signer_binding.hpp"
+#include "services/sirl/sirl_status.hpp"
 #include "fenwold/platform/text/ascii_case.hpp"
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 namespace {
 
 using Kind = ActorWriteAuthorityError::Kind;
@@ -72,10 +72,10 @@ resolve_actor_write_authority(const fenwold::config::RuntimeConfig& config, std:
   if (config.signer == fenwold::config::SignerMode::Local) {
     return std::nullopt;
   }
-  const commands::sirl::SirlStatusView status =
-      commands::sirl::resolve_status(config.sirl_executable);
+  const services::sirl::SirlStatusView status =
+      services::sirl::resolve_status(config.sirl_executable);
   return authority_of(resolve_sirl_binding(config.capability_bindings, status), actor,
                       actor_public_key);
 }
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer

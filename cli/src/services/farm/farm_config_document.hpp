@@ -18,7 +18,7 @@
 // profile and record as they will be published, the defaults new listings
 // take, and what was last published. Texts are kept exactly as written;
 // the checks trim, the document never is.
-namespace fenwold::commands::farm {
+namespace fenwold::services::farm {
 
 // Which of the two farm files a document belongs to.
 enum class FarmConfigScope : std::uint8_t { User, Workspace };
@@ -81,21 +81,21 @@ enum class FarmMissingField : std::uint8_t {
   Country = 3,
 };
 
-}  // namespace fenwold::commands::farm
+}  // namespace fenwold::services::farm
 
 namespace fenwold::platform::json {
 
 // "user" or "workspace", also as a table whose only key is one of them;
 // any other kind of value fails with "expected enum FarmConfigScope".
 template <>
-struct Codec<commands::farm::FarmConfigScope> {
-  static Value write(commands::farm::FarmConfigScope scope);
-  static std::expected<commands::farm::FarmConfigScope, DecodeError> read(const Value& value);
+struct Codec<services::farm::FarmConfigScope> {
+  static Value write(services::farm::FarmConfigScope scope);
+  static std::expected<services::farm::FarmConfigScope, DecodeError> read(const Value& value);
 };
 
 template <>
-struct RecordSchema<commands::farm::FarmConfigSelection> {
-  using Selection = commands::farm::FarmConfigSelection;
+struct RecordSchema<services::farm::FarmConfigSelection> {
+  using Selection = services::farm::FarmConfigSelection;
   static constexpr std::string_view name = "FarmConfigSelection";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("scope", &Selection::scope),
@@ -104,8 +104,8 @@ struct RecordSchema<commands::farm::FarmConfigSelection> {
 };
 
 template <>
-struct RecordSchema<commands::farm::FarmListingDefaults> {
-  using Defaults = commands::farm::FarmListingDefaults;
+struct RecordSchema<services::farm::FarmListingDefaults> {
+  using Defaults = services::farm::FarmListingDefaults;
   static constexpr std::string_view name = "FarmListingDefaults";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("delivery_method", &Defaults::delivery_method),
@@ -113,8 +113,8 @@ struct RecordSchema<commands::farm::FarmListingDefaults> {
 };
 
 template <>
-struct RecordSchema<commands::farm::FarmPublicationStatus> {
-  using Publication = commands::farm::FarmPublicationStatus;
+struct RecordSchema<services::farm::FarmPublicationStatus> {
+  using Publication = services::farm::FarmPublicationStatus;
   static constexpr std::string_view name = "FarmPublicationStatus";
   static constexpr bool closed = true;
   static constexpr FieldList fields{
@@ -125,8 +125,8 @@ struct RecordSchema<commands::farm::FarmPublicationStatus> {
 };
 
 template <>
-struct RecordSchema<commands::farm::FarmConfigDocument> {
-  using Document = commands::farm::FarmConfigDocument;
+struct RecordSchema<services::farm::FarmConfigDocument> {
+  using Document = services::farm::FarmConfigDocument;
   static constexpr std::string_view name = "FarmConfigDocument";
   static constexpr bool closed = true;
   static constexpr FieldList fields{

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "commands/sirl/sirl_views.hpp"
+#include "services/sirl/sirl_views.hpp"
 #include "fenwold_nostr_signer/capability.hpp"
 
-namespace fenwold::commands::sirl {
+namespace fenwold::services::sirl {
 
 // How long the remote signer's status command may run.
 inline constexpr std::chrono::milliseconds status_timeout{1000};
@@ -37,4 +37,4 @@ LocalSignerStatusView local_signer_status_view(
 SirlRemoteSessionView remote_session_status_view(
     const fenwold_nostr_signer::capability::FenwoldNostrRemoteSessionSignerCapability& session);
 
-}  // namespace fenwold::commands::sirl
+}  // namespace fenwold::services::sirl

@@ -1,4 +1,4 @@
-#include "commands/signer/signer_binding.hpp"
+#include "services/signer/signer_binding.hpp"
 
 #include <optional>
 #include <string>
@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 namespace {
 
-commands::sirl::SirlRemoteSessionView session(std::string id, std::string signer,
+services::sirl::SirlRemoteSessionView session(std::string id, std::string signer,
                                               std::vector<std::string> permissions) {
   return {
       .connection_id = std::move(id),
@@ -19,14 +19,14 @@ commands::sirl::SirlRemoteSessionView session(std::string id, std::string signer
   };
 }
 
-commands::sirl::SirlStatusView ready_signer(
-    std::vector<commands::sirl::SirlRemoteSessionView> sessions) {
-  return {.state = commands::sirl::SirlState::ready,
+services::sirl::SirlStatusView ready_signer(
+    std::vector<services::sirl::SirlRemoteSessionView> sessions) {
+  return {.state = services::sirl::SirlState::ready,
           .ready = true,
           .remote_sessions = std::move(sessions)};
 }
 
-const commands::sirl::SirlStatusView two_signers = ready_signer({
+const services::sirl::SirlStatusView two_signers = ready_signer({
     session("conn-a", "aaaa", {"get_public_key", "sign_event:30402"}),
     session("conn-b", "bbbb", {"sign_event"}),
     session("conn-c", "bbbb", {"ping", "sign_event_x", "Sign_event"}),
@@ -48,7 +48,7 @@ fenwold::config::CapabilityBindingConfig binding(
 struct BindingCase {
   std::string name;
   fenwold::config::CapabilityBindingConfig binding;
-  commands::sirl::SirlStatusView status;
+  services::sirl::SirlStatusView status;
   std::string state;
   std::optional<std::uint64_t> matched;
   std::optional<std::string> resolved;
@@ -60,11 +60,11 @@ TEST(ResolveSirlBinding, ReferencesAndSessionsDecideTheState) {
   endpoint.target_kind = fenwold::config::CapabilityTargetKind::ExplicitEndpoint;
   fenwold::config::CapabilityBindingConfig other_target = binding();
   other_target.target = "staging";
-  const commands::sirl::SirlStatusView unconfigured{.state =
-                                                        commands::sirl::SirlState::unconfigured};
-  const commands::sirl::SirlStatusView degraded{.state = commands::sirl::SirlState::degraded,
+  const services::sirl::SirlStatusView unconfigured{.state =
+                                                        services::sirl::SirlState::unconfigured};
+  const services::sirl::SirlStatusView degraded{.state = services::sirl::SirlState::degraded,
                                                 .reason = "store locked"};
-  const commands::sirl::SirlStatusView unavailable{.state = commands::sirl::SirlState::unavailable};
+  const services::sirl::SirlStatusView unavailable{.state = services::sirl::SirlState::unavailable};
   const BindingCase cases[] = {
       {"explicit endpoint", endpoint, two_signers, "unsupported", std::nullopt, std::nullopt,
        "signer.remote_nip46 only supports target_kind `managed_instance`; got `explicit_endpoint`"},
@@ -165,4 +165,4 @@ TEST(DisabledBindingStatus, NamesLocalMode) {
 }
 
 }  // namespace
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer

@@ -1,14 +1,14 @@
-#include "commands/signer/signer_binding.hpp"
+#include "services/signer/signer_binding.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-namespace fenwold::commands::signer {
+namespace fenwold::services::signer {
 namespace {
 
 using Binding = SignerBindingState;
-using Session = commands::sirl::SirlRemoteSessionView;
+using Session = services::sirl::SirlRemoteSessionView;
 
 constexpr std::string_view remote_signer_capability = "signer.remote_nip46";
 constexpr std::string_view sirl_provider = "sirl";
@@ -45,7 +45,7 @@ SirlBindingResolution resolved(const fenwold::config::CapabilityBindingConfig& b
 
 // The remote signer is ready; the binding's references pick the session.
 SirlBindingResolution resolve_ready(const fenwold::config::CapabilityBindingConfig& binding,
-                                    const commands::sirl::SirlStatusView& status) {
+                                    const services::sirl::SirlStatusView& status) {
   std::vector<const Session*> signing;
   for (const Session& session : status.remote_sessions) {
     if (session_supports_signing(session.permissions)) {
@@ -104,7 +104,7 @@ bool session_supports_signing(std::span<const std::string> permissions) {
 
 SirlBindingResolution resolve_sirl_binding(
     std::span<const fenwold::config::CapabilityBindingConfig> bindings,
-    const commands::sirl::SirlStatusView& status) {
+    const services::sirl::SirlStatusView& status) {
   const auto binding = std::find_if(bindings.begin(), bindings.end(), [](const auto& candidate) {
     return candidate.capability_id == remote_signer_capability;
   });
@@ -125,12 +125,12 @@ SirlBindingResolution resolve_sirl_binding(
         fmt::format("managed sirl target `{}` is not supported yet; use target `default`",
                     binding->target));
   }
-  if (status.state == commands::sirl::SirlState::unconfigured) {
+  if (status.state == services::sirl::SirlState::unconfigured) {
     return unresolved(
         *binding, Binding::unconfigured, std::nullopt,
         status.reason.value_or("sirl is not configured for composed signer bindings"));
   }
-  if (status.state != commands::sirl::SirlState::ready) {
+  if (status.state != services::sirl::SirlState::ready) {
     return unresolved(*binding, Binding::unavailable, std::nullopt,
                       status.reason.value_or("sirl is not ready for remote signer bindings"));
   }
@@ -139,7 +139,7 @@ SirlBindingResolution resolve_sirl_binding(
 
 SirlBindingResolution resolve_matching_sessions(
     const fenwold::config::CapabilityBindingConfig& binding, std::string_view managed_account_ref,
-    const std::vector<const commands::sirl::SirlRemoteSessionView*>& matching) {
+    const std::vector<const services::sirl::SirlRemoteSessionView*>& matching) {
   if (matching.empty()) {
     return unresolved(binding, Binding::unavailable, 0,
                       fmt::format("no authorized remote signer session currently matches "
@@ -159,7 +159,7 @@ SirlBindingResolution binding_status(const fenwold::config::CapabilityBindingCon
                                      SignerBindingState state,
                                      std::optional<std::string> resolved_session_id,
                                      std::optional<std::uint64_t> matched_count,
-                                     const commands::sirl::SirlRemoteSessionView* resolved_session,
+                                     const services::sirl::SirlRemoteSessionView* resolved_session,
                                      std::string_view reason) {
   SirlBindingResolution resolution{
       .view =
@@ -192,4 +192,4 @@ SignerBindingStatusView disabled_binding_status() {
                       "remote sirl signer binding is disabled while cli signer mode is `local`");
 }
 
-}  // namespace fenwold::commands::signer
+}  // namespace fenwold::services::signer

@@ -1,4 +1,4 @@
-#include "commands/sirl/sirl_status.hpp"
+#include "services/sirl/sirl_status.hpp"
 
 #include <fmt/format.h>
 
@@ -12,9 +12,9 @@
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_nostr_connect/permission.hpp"
-#include "commands/sirl/sirl_payload.hpp"
+#include "services/sirl/sirl_payload.hpp"
 
-namespace fenwold::commands::sirl {
+namespace fenwold::services::sirl {
 namespace {
 
 namespace process = fenwold::platform::process;
@@ -210,4 +210,4 @@ SirlStatusView resolve_status(const std::filesystem::path& executable) {
   return output_view(display, result->standard_output);
 }
 
-}  // namespace fenwold::commands::sirl
+}  // namespace fenwold::services::sirl

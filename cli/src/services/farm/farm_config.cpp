@@ -1,8 +1,7 @@
-#include "commands/farm/farm_config.hpp"
+#include "services/farm/farm_config.hpp"
 
 #include <fmt/format.h>
 
-#include "commands/change_lock.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/fs/write.hpp"
@@ -12,7 +11,7 @@
 #include "fenwold/platform/toml/toml.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 
-namespace fenwold::commands::farm {
+namespace fenwold::services::farm {
 
 namespace {
 
@@ -77,18 +76,6 @@ std::expected<std::filesystem::path, output::RuntimeError> config_path(
                                paths.workspace_config_path.string()));
   }
   return parent / "config" / "apps" / "cli" / "farm.toml";
-}
-
-std::expected<platform::fs::ExclusiveFileLock, output::RuntimeError> lock(
-    const fenwold::config::PathsConfig& paths, FarmConfigScope scope) {
-  auto path = config_path(paths, scope);
-  FENWOLD_TRY(path);
-  if (auto created =
-          platform::fs::create_directories(path->parent_path(), platform::fs::directory_mode);
-      !created) {
-    return io_error(created.error().message());
-  }
-  return lock_for_change(*path);
 }
 
 std::expected<std::optional<ResolvedFarmConfig>, output::RuntimeError> load(
@@ -214,4 +201,4 @@ delivery_method_model(const FarmListingDefaults& defaults) {
   return Method{Method::Other{std::string(method)}};
 }
 
-}  // namespace fenwold::commands::farm
+}  // namespace fenwold::services::farm
