@@ -1,7 +1,6 @@
 #include "commands/listing/listing_family.hpp"
 
 #include "cli/field_reader.hpp"
-#include "commands/listing/listing_get_work.hpp"
 #include "commands/listing/listing_new_work.hpp"
 #include "commands/listing/mutate_work.hpp"
 #include "commands/listing/validate_work.hpp"
@@ -9,6 +8,7 @@
 #include "commands/subcommands.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "services/listing/listing_get_work.hpp"
 
 namespace fenwold::commands::listing {
 namespace {
@@ -71,7 +71,8 @@ ListingResult run_validate(const cli::ListingFileArgs& args, const RunContext& c
 // `listing get`: the replica lookup as it is; unconfigured (exit 3)
 // without a replica.
 ListingResult run_get(const cli::RecordKeyArgs& args, const RunContext& context) {
-  return output_of<ListingGet>(get(context.config, context.environment.clock(), args.key));
+  return output_of<ListingGet>(
+      services::listing::get(context.config, context.environment.clock(), args.key));
 }
 
 // `listing publish`, `listing update`, `listing archive`: the outcome of

@@ -8,12 +8,12 @@
 
 #include "cli/shared_args.hpp"
 #include "commands/family.hpp"
-#include "commands/listing/listing_get_forms.hpp"
-#include "commands/listing/listing_get_views.hpp"
 #include "commands/listing/listing_views.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
+#include "services/listing/listing_get_forms.hpp"
+#include "services/listing/listing_get_views.hpp"
 
 // The `listing` family: the advanced listing commands, over a draft file
 // and the replica.
@@ -65,7 +65,7 @@ struct ListingArgs {
   ListingCommand command;
 };
 
-using ListingGet = output::Alternative<struct ListingGetTag, ListingGetView>;
+using ListingGet = output::Alternative<struct ListingGetTag, services::listing::ListingGetView>;
 using ListingNew = output::Alternative<struct ListingNewTag, ListingNewView>;
 using ListingValidate = output::Alternative<struct ListingValidateTag, ListingValidateView>;
 using ListingMutation = output::Alternative<struct ListingMutationTag, ListingMutationView>;
@@ -85,7 +85,7 @@ extern const Family<ListingArgs, ListingResults> family;
 namespace fenwold::output {
 
 template <>
-struct AlternativeForm<commands::listing::ListingGet> : commands::listing::ListingLookupForm {
+struct AlternativeForm<commands::listing::ListingGet> : services::listing::ListingLookupForm {
   static constexpr std::string_view command_name = "listing get";
 };
 
