@@ -3,10 +3,10 @@
 #include <expected>
 #include <string_view>
 
-#include "services/listing/listing_get_views.hpp"
-#include "output/runtime_error.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
+#include "output/runtime_error.hpp"
+#include "services/listing/listing_get_views.hpp"
 
 namespace fenwold::services::listing {
 
