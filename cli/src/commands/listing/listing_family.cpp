@@ -1,14 +1,14 @@
 #include "commands/listing/listing_family.hpp"
 
 #include "cli/field_reader.hpp"
-#include "commands/listing/listing_get_work.hpp"
 #include "commands/listing/listing_new_work.hpp"
-#include "commands/listing/mutate_work.hpp"
-#include "commands/listing/validate_work.hpp"
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "services/listing/listing_get_work.hpp"
+#include "services/listing/mutate_work.hpp"
+#include "services/listing/validate_work.hpp"
 
 namespace fenwold::commands::listing {
 namespace {
@@ -19,6 +19,8 @@ using cli::builders::attach_record_key_args;
 using cli::records::read_listing_file_args;
 using cli::records::read_listing_mutation_args;
 using cli::records::read_record_key_args;
+using services::listing::ListingNewArgs;
+using services::listing::ListingOperation;
 
 Read<ListingNewArgs> read_listing_new_args(cli::ArgMatches& matches) {
   cli::FieldReader field(matches);
@@ -65,20 +67,23 @@ ListingResult run_new_draft(const ListingNewArgs& args, const RunContext& contex
 
 // `listing validate`: a success whether the draft is valid or not.
 ListingResult run_validate(const cli::ListingFileArgs& args, const RunContext& context) {
-  return output_of<ListingValidate>(validate(context.config, context.environment, args.file));
+  return output_of<ListingValidate>(
+      services::listing::validate(context.config, context.environment, args.file));
 }
 
 // `listing get`: the replica lookup as it is; unconfigured (exit 3)
 // without a replica.
 ListingResult run_get(const cli::RecordKeyArgs& args, const RunContext& context) {
-  return output_of<ListingGet>(get(context.config, context.environment.clock(), args.key));
+  return output_of<ListingGet>(
+      services::listing::get(context.config, context.environment.clock(), args.key));
 }
 
 // `listing publish`, `listing update`, `listing archive`: the outcome of
 // the view's state.
 template <ListingOperation operation>
 ListingResult mutation(const cli::ListingMutationArgs& args, const RunContext& context) {
-  return output_of<ListingMutation>(mutate(context.config, context.environment, args, operation));
+  return output_of<ListingMutation>(
+      services::listing::mutate(context.config, context.environment, args, operation));
 }
 
 // Publish, update and archive read the same arguments.

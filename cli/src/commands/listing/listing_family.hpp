@@ -8,39 +8,24 @@
 
 #include "cli/shared_args.hpp"
 #include "commands/family.hpp"
-#include "commands/listing/listing_get_forms.hpp"
-#include "commands/listing/listing_get_views.hpp"
-#include "commands/listing/listing_views.hpp"
+#include "commands/listing/listing_new_views.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
+#include "services/listing/listing_get_forms.hpp"
+#include "services/listing/listing_get_views.hpp"
+#include "services/listing/listing_new_args.hpp"
+#include "services/listing/listing_views.hpp"
 
 // The `listing` family: the advanced listing commands, over a draft file
 // and the replica.
 namespace fenwold::commands::listing {
 
-struct ListingNewArgs {
-  std::optional<cli::Path> output{};
-  std::optional<std::string> key{};
-  std::optional<std::string> title{};
-  std::optional<std::string> category{};
-  std::optional<std::string> summary{};
-  std::optional<std::string> bin_id{};
-  std::optional<std::string> quantity_amount{};
-  std::optional<std::string> quantity_unit{};
-  std::optional<std::string> price_amount{};
-  std::optional<std::string> price_currency{};
-  std::optional<std::string> price_per_amount{};
-  std::optional<std::string> price_per_unit{};
-  std::optional<std::string> available{};
-  std::optional<std::string> label{};
-};
-
 // One alternative per subcommand in help order, named by its canonical
 // word; an alias selects the same alternative.
 struct ListingCommand {
   struct New {
-    ListingNewArgs args;
+    services::listing::ListingNewArgs args;
   };
   struct Validate {
     cli::ListingFileArgs args;
@@ -65,10 +50,12 @@ struct ListingArgs {
   ListingCommand command;
 };
 
-using ListingGet = output::Alternative<struct ListingGetTag, ListingGetView>;
+using ListingGet = output::Alternative<struct ListingGetTag, services::listing::ListingGetView>;
 using ListingNew = output::Alternative<struct ListingNewTag, ListingNewView>;
-using ListingValidate = output::Alternative<struct ListingValidateTag, ListingValidateView>;
-using ListingMutation = output::Alternative<struct ListingMutationTag, ListingMutationView>;
+using ListingValidate =
+    output::Alternative<struct ListingValidateTag, services::listing::ListingValidateView>;
+using ListingMutation =
+    output::Alternative<struct ListingMutationTag, services::listing::ListingMutationView>;
 
 using ListingResults =
     output::AlternativeList<ListingGet, ListingNew, ListingValidate, ListingMutation>;
@@ -85,7 +72,7 @@ extern const Family<ListingArgs, ListingResults> family;
 namespace fenwold::output {
 
 template <>
-struct AlternativeForm<commands::listing::ListingGet> : commands::listing::ListingLookupForm {
+struct AlternativeForm<commands::listing::ListingGet> : services::listing::ListingLookupForm {
   static constexpr std::string_view command_name = "listing get";
 };
 
@@ -99,15 +86,15 @@ struct AlternativeForm<commands::listing::ListingNew> {
 template <>
 struct AlternativeForm<commands::listing::ListingValidate> {
   static constexpr std::string_view command_name = "listing validate";
-  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingValidateView& view);
-  static std::vector<FieldRow> details(const commands::listing::ListingValidateView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const services::listing::ListingValidateView& view);
+  static std::vector<FieldRow> details(const services::listing::ListingValidateView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::listing::ListingMutation> {
   static constexpr std::string_view command_name = "listing publish";
-  static Rendered render(OutputBuffer& buffer, const commands::listing::ListingMutationView& view);
-  static std::vector<FieldRow> details(const commands::listing::ListingMutationView&) { return {}; }
+  static Rendered render(OutputBuffer& buffer, const services::listing::ListingMutationView& view);
+  static std::vector<FieldRow> details(const services::listing::ListingMutationView&) { return {}; }
 };
 
 }  // namespace fenwold::output

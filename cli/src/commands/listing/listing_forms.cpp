@@ -28,8 +28,8 @@ std::string_view job_status_title_word(std::string_view status) {
 }
 
 // The word after the operation in the title of a mutation.
-std::string_view mutation_word(const ListingMutationStatus& state) {
-  using State = ListingMutationState;
+std::string_view mutation_word(const services::listing::ListingMutationStatus& state) {
+  using State = services::listing::ListingMutationState;
   if (!state.own) return job_status_title_word(state.reported_word);
   switch (*state.own) {
     case State::dry_run:
@@ -82,19 +82,19 @@ Rendered AlternativeForm<commands::listing::ListingNew>::render(
 }
 
 Rendered AlternativeForm<commands::listing::ListingValidate>::render(
-    OutputBuffer& buffer, const commands::listing::ListingValidateView& view) {
+    OutputBuffer& buffer, const services::listing::ListingValidateView& view) {
   std::vector<PairRow> rows{{"file", view.file},
                             {"status", view.valid ? "ready to publish" : "needs edits"}};
   push_present(rows, "listing id", view.listing_id);
   push_present(rows, "seller", view.seller_pubkey);
   push_present(rows, "farm d_tag", view.farm_d_tag);
-  Rendered step = buffer.append(view.state == commands::listing::ListingValidateState::valid
+  Rendered step = buffer.append(view.state == services::listing::ListingValidateState::valid
                                     ? "listing · valid\n\n"
                                     : "listing · invalid\n\n");
   if (step) step = render_pairs(buffer, "validation", rows);
   if (step && !view.issues.empty()) {
     std::string issues = "issues\n";
-    for (const commands::listing::ListingValidationIssueView& issue : view.issues) {
+    for (const services::listing::ListingValidationIssueView& issue : view.issues) {
       issues += fmt::format("  {}  {}", issue.field, issue.message);
       if (issue.line) issues += fmt::format(" (line {})", *issue.line);
       issues += '\n';
@@ -107,7 +107,7 @@ Rendered AlternativeForm<commands::listing::ListingValidate>::render(
 }
 
 Rendered AlternativeForm<commands::listing::ListingMutation>::render(
-    OutputBuffer& buffer, const commands::listing::ListingMutationView& view) {
+    OutputBuffer& buffer, const services::listing::ListingMutationView& view) {
   std::vector<PairRow> rows{{"file", view.file},
                             {"listing id", view.listing_id},
                             {"event addr", view.listing_addr}};

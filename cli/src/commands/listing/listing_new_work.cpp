@@ -2,10 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "commands/listing/authoring.hpp"
-#include "commands/listing/draft_canonical.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
+#include "services/listing/authoring.hpp"
 
 namespace fenwold::commands::listing {
 
@@ -13,8 +12,8 @@ using platform::text::non_empty;
 
 std::expected<ListingNewView, output::RuntimeError> new_draft(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
-    const ListingNewArgs& args) {
-  auto built = build_listing_draft(config, environment, args);
+    const services::listing::ListingNewArgs& args) {
+  auto built = services::listing::build_listing_draft(config, environment, args);
   FENWOLD_TRY(built);
   auto& [draft, defaults] = *built;
   std::filesystem::path path;
@@ -25,7 +24,7 @@ std::expected<ListingNewView, output::RuntimeError> new_draft(
     FENWOLD_TRY(working);
     path = *working / fmt::format("listing-{}.toml", draft.listing.d_tag);
   }
-  FENWOLD_TRY(write_listing_draft(path, draft, false));
+  FENWOLD_TRY(services::listing::write_listing_draft(path, draft, false));
   ListingNewView view{.state = ListingNewState::draft_created,
                       .source = "local draft · local first",
                       .file = path.string(),

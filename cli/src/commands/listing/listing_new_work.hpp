@@ -2,11 +2,11 @@
 
 #include <expected>
 
-#include "commands/listing/listing_family.hpp"
-#include "commands/listing/listing_views.hpp"
+#include "commands/listing/listing_new_views.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 #include "output/runtime_error.hpp"
+#include "services/listing/listing_new_args.hpp"
 
 namespace fenwold::commands::listing {
 
@@ -15,6 +15,6 @@ namespace fenwold::commands::listing {
 // working directory, never over an existing file.
 std::expected<ListingNewView, output::RuntimeError> new_draft(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
-    const ListingNewArgs& args);
+    const services::listing::ListingNewArgs& args);
 
 }  // namespace fenwold::commands::listing

@@ -4,6 +4,7 @@
 
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
+#include "services/listing/replica_listing_texts.hpp"
 
 namespace fenwold::commands::market {
 
@@ -34,7 +35,7 @@ output::Rendered render_search_result(output::OutputBuffer& buffer, const FindRe
     rows.push_back({"Offer", offer});
   }
   rows.push_back({"Price", output::format_price(result.price)});
-  rows.push_back({"Stock", quantity_stock_text(result.available)});
+  rows.push_back({"Stock", services::listing::quantity_stock_text(result.available)});
   output::Rendered step = buffer.append(result.title + "\n");
   if (step) step = output::render_field_rows(buffer, rows);
   return step;
@@ -42,11 +43,6 @@ output::Rendered render_search_result(output::OutputBuffer& buffer, const FindRe
 
 output::StreamedList search_results_list(const FindView& view) {
   return {"results", view.results.pretty_items, view.results.lines};
-}
-
-std::string quantity_stock_text(const output::FindQuantityView& quantity) {
-  return fmt::format("{} {}", quantity.available_amount.value_or(quantity.total_amount),
-                     quantity.label.value_or(quantity.total_unit));
 }
 
 std::vector<output::FieldRow> search_details(const FindView& view) {

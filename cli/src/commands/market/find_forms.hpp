@@ -24,10 +24,6 @@ output::Rendered render_search_result(output::OutputBuffer& buffer, const FindRe
 // The results' JSON texts, under the view's key "results".
 output::StreamedList search_results_list(const FindView& view);
 
-// "{number} {unit}": the stock when known, else the offered amount; the
-// label when there is one, else the unit.
-std::string quantity_stock_text(const output::FindQuantityView& quantity);
-
 // Source, Freshness and Relay count of a search.
 std::vector<output::FieldRow> search_details(const FindView& view);
 

@@ -13,6 +13,7 @@
 #include "output/command_outcome.hpp"
 #include "output/layout_records.hpp"
 #include "output/post_process.hpp"
+#include "services/listing/replica_listing_views.hpp"
 
 namespace fenwold::commands::market {
 
@@ -37,12 +38,6 @@ struct FindResultPembView {
   std::vector<std::string> query_terms{};
 };
 
-struct FindResultProvenanceView {
-  std::string origin{};     // "local_replica.trade_product"
-  std::string freshness{};  // the replica's freshness display
-  std::uint64_t relay_count = 0;
-};
-
 // One product found; also one NDJSON line of `find` and `market search`.
 struct FindResultView {
   std::string id{};
@@ -53,7 +48,7 @@ struct FindResultView {
   std::optional<std::string> location_primary{};
   output::FindQuantityView available{};
   output::FindPriceView price{};
-  FindResultProvenanceView provenance{};
+  services::listing::FindResultProvenanceView provenance{};
   std::optional<FindResultPembView> pemb{};
 };
 
@@ -116,26 +111,6 @@ template <>
 struct Codec<commands::market::FindState>
     : WordEnumCodec<commands::market::FindState, commands::market::find_state_words> {};
 
-// A price amount that is not finite is written as null.
-template <>
-struct RecordSchema<output::FindPriceView> {
-  using View = output::FindPriceView;
-  static constexpr std::string_view name = "FindPriceView";
-  static constexpr FieldList fields{
-      field("amount", &View::amount), field("currency", &View::currency),
-      field("per_amount", &View::per_amount), field("per_unit", &View::per_unit)};
-};
-
-template <>
-struct RecordSchema<output::FindQuantityView> {
-  using View = output::FindQuantityView;
-  static constexpr std::string_view name = "FindQuantityView";
-  static constexpr FieldList fields{
-      field("total_amount", &View::total_amount), field("total_unit", &View::total_unit),
-      field("label", &View::label).omit_if_absent(),
-      field("available_amount", &View::available_amount).omit_if_absent()};
-};
-
 template <>
 struct RecordSchema<commands::market::FindPembView> {
   using View = commands::market::FindPembView;
@@ -153,15 +128,6 @@ struct RecordSchema<commands::market::FindResultPembView> {
   static constexpr FieldList fields{
       field("state", &View::state), field("rewritten_query", &View::rewritten_query),
       field("query_terms", &View::query_terms).omit_if_empty()};
-};
-
-template <>
-struct RecordSchema<commands::market::FindResultProvenanceView> {
-  using View = commands::market::FindResultProvenanceView;
-  static constexpr std::string_view name = "FindResultProvenanceView";
-  static constexpr FieldList fields{field("origin", &View::origin),
-                                    field("freshness", &View::freshness),
-                                    field("relay_count", &View::relay_count)};
 };
 
 template <>

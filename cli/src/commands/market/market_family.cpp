@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "commands/listing/listing_get_work.hpp"
 #include "commands/market/find_work.hpp"
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
 #include "services/replica/sync_snapshot.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "services/listing/listing_get_work.hpp"
 
 // `find` and the `market` commands. The market's commands answer as the
 // work they share with `find`, `sync pull` and `listing get` does, with
@@ -42,15 +42,15 @@ void replace_actions(FindView& view) {
 }
 
 // Set up the replica, try the example search, or order what was found.
-void replace_actions(commands::listing::ListingGetView& view) {
+void replace_actions(services::listing::ListingGetView& view) {
   switch (view.state) {
-    case commands::listing::ListingGetState::unconfigured:
+    case services::listing::ListingGetState::unconfigured:
       view.actions = {"fenwold local init", "fenwold market update"};
       return;
-    case commands::listing::ListingGetState::missing:
+    case services::listing::ListingGetState::missing:
       view.actions = {"fenwold market search tomatoes", "fenwold market update"};
       return;
-    case commands::listing::ListingGetState::ready:
+    case services::listing::ListingGetState::ready:
       view.actions = {
           fmt::format("fenwold order create --listing {}", view.product_key.value_or(view.lookup))};
       return;
@@ -121,7 +121,7 @@ MarketResult run_market_search(const cli::FindArgs& args, const RunContext& cont
 // next steps.
 MarketResult run_view(const cli::RecordKeyArgs& args, const RunContext& context) {
   return market_output<MarketView>(
-      commands::listing::get(context.config, context.environment.clock(), args.key));
+      services::listing::get(context.config, context.environment.clock(), args.key));
 }
 
 constexpr std::string_view examples =

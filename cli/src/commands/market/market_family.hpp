@@ -8,8 +8,6 @@
 
 #include "cli/shared_args.hpp"
 #include "commands/family.hpp"
-#include "commands/listing/listing_get_forms.hpp"
-#include "commands/listing/listing_get_views.hpp"
 #include "commands/market/find_forms.hpp"
 #include "commands/market/find_views.hpp"
 #include "services/replica/sync_views.hpp"
@@ -18,6 +16,8 @@
 #include "output/output_buffer.hpp"
 #include "output/post_process.hpp"
 #include "output/streamed_list.hpp"
+#include "services/listing/listing_get_forms.hpp"
+#include "services/listing/listing_get_views.hpp"
 
 // `find` and the `market` family. `market update` reports as the sync
 // actions do; `market view` shows a listing as `listing get` does.
@@ -44,7 +44,7 @@ struct MarketArgs {
 using Find = output::Alternative<struct FindTag, FindView>;
 using MarketSearch = output::Alternative<struct MarketSearchTag, FindView>;
 using MarketUpdate = output::Alternative<struct MarketUpdateTag, services::replica::SyncActionView>;
-using MarketView = output::Alternative<struct MarketViewTag, commands::listing::ListingGetView>;
+using MarketView = output::Alternative<struct MarketViewTag, services::listing::ListingGetView>;
 
 using FindCommandResults = output::AlternativeList<Find>;
 using FindCommandOutput = output::FamilyOutput<FindCommandResults>;
@@ -113,7 +113,7 @@ struct AlternativeForm<commands::market::MarketUpdate> {
 };
 
 template <>
-struct AlternativeForm<commands::market::MarketView> : commands::listing::ListingLookupForm {
+struct AlternativeForm<commands::market::MarketView> : services::listing::ListingLookupForm {
   static constexpr std::string_view command_name = "market view";
 };
 

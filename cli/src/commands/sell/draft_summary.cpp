@@ -2,18 +2,18 @@
 
 #include <fmt/format.h>
 
-#include "commands/listing/draft_canonical.hpp"
 #include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
+#include "services/listing/draft_canonical.hpp"
 
 namespace fenwold::commands::sell {
 
 namespace {
 
-using commands::listing::trim_decimal_string;
+using services::listing::trim_decimal_string;
 using platform::text::non_empty;
 
-std::optional<std::string> offer_of(const commands::listing::ListingDraftPrimaryBin& bin) {
+std::optional<std::string> offer_of(const services::listing::ListingDraftPrimaryBin& bin) {
   if (auto label = non_empty(bin.label)) {
     return label;
   }
@@ -27,7 +27,7 @@ std::optional<std::string> offer_of(const commands::listing::ListingDraftPrimary
 
 // The part after the slash: the label of a price per bin, the bare unit of
 // a price per one, else the per amount and unit.
-std::string per_text(const commands::listing::ListingDraftPrimaryBin& bin,
+std::string per_text(const services::listing::ListingDraftPrimaryBin& bin,
                      const std::string& per_amount, const std::string& per_unit) {
   const auto label = non_empty(bin.label);
   if (per_unit == "each" && label &&
@@ -40,7 +40,7 @@ std::string per_text(const commands::listing::ListingDraftPrimaryBin& bin,
   return fmt::format("{} {}", trim_decimal_string(per_amount), per_unit);
 }
 
-std::optional<std::string> price_of(const commands::listing::ListingDraftPrimaryBin& bin) {
+std::optional<std::string> price_of(const services::listing::ListingDraftPrimaryBin& bin) {
   const auto amount = non_empty(bin.price_amount);
   const auto currency = non_empty(bin.price_currency);
   const auto per_amount = non_empty(bin.price_per_amount);
@@ -52,7 +52,7 @@ std::optional<std::string> price_of(const commands::listing::ListingDraftPrimary
                      platform::text::ascii_upper(*currency), per_text(bin, *per_amount, *per_unit));
 }
 
-std::optional<std::string> stock_of(const commands::listing::ListingDraftInventory& inventory) {
+std::optional<std::string> stock_of(const services::listing::ListingDraftInventory& inventory) {
   const auto available = non_empty(inventory.available);
   if (!available) {
     return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<std::string> stock_of(const commands::listing::ListingDraftInvento
 
 }  // namespace
 
-DraftSummary summarize_draft(const commands::listing::ListingDraftDocument& draft) {
+DraftSummary summarize_draft(const services::listing::ListingDraftDocument& draft) {
   return {.product_key = non_empty(draft.product.key),
           .title = non_empty(draft.product.title),
           .category = non_empty(draft.product.category),

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/listing/draft_document.hpp"
+#include "services/listing/draft_document.hpp"
 
 // A draft in the few words the sell views show.
 namespace fenwold::commands::sell {
@@ -21,6 +21,6 @@ struct DraftSummary {
   friend bool operator==(const DraftSummary&, const DraftSummary&) = default;
 };
 
-DraftSummary summarize_draft(const commands::listing::ListingDraftDocument& draft);
+DraftSummary summarize_draft(const services::listing::ListingDraftDocument& draft);
 
 }  // namespace fenwold::commands::sell

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "commands/listing/draft_canonical.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_core/unit.hpp"
+#include "services/listing/draft_canonical.hpp"
 
 namespace fenwold::commands::sell {
 
@@ -63,7 +63,7 @@ std::expected<ParsedQuantityExpr, output::RuntimeError> parse_quantity_expr(std:
   const std::vector<std::string_view> tokens = tokens_of(expression);
   ParsedQuantityExpr parsed{.amount = "1", .unit = ascii_lower(tokens.front()),
                             .label = std::string(expression)};
-  if (commands::listing::parse_decimal_string(tokens.front(), "quantity amount")) {
+  if (services::listing::parse_decimal_string(tokens.front(), "quantity amount")) {
     if (tokens.size() < 2) {
       return refused("quantity expression must include a unit, for example `1 kg`");
     }
@@ -85,7 +85,7 @@ std::expected<ParsedPriceExpr, output::RuntimeError> parse_price_expr(std::strin
   if (tokens.size() < 2) {
     return refused("price expression must look like `10 USD/kg`");
   }
-  FENWOLD_TRY(commands::listing::parse_decimal_string(tokens.front(), "price amount"));
+  FENWOLD_TRY(services::listing::parse_decimal_string(tokens.front(), "price amount"));
   const std::string rest = fmt::format(
       "{}", fmt::join(std::vector<std::string_view>(tokens.begin() + 1, tokens.end()), " "));
   const std::size_t slash = rest.find('/');

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "cli/field_reader.hpp"
-#include "commands/listing/mutate_work.hpp"
 #include "commands/output_of.hpp"
 #include "commands/sell/sell_work.hpp"
 #include "commands/subcommands.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/result/try.hpp"
+#include "services/listing/mutate_work.hpp"
 
 namespace fenwold::commands::sell {
 namespace {
@@ -19,7 +19,7 @@ using cli::builders::attach_listing_file_args;
 using cli::builders::attach_listing_mutation_args;
 using cli::records::read_listing_file_args;
 using cli::records::read_listing_mutation_args;
-using commands::listing::ListingOperation;
+using services::listing::ListingOperation;
 
 Read<SellAddArgs> read_sell_add_args(cli::ArgMatches& matches) {
   cli::FieldReader field(matches);
@@ -112,7 +112,7 @@ SellResult restock(const SellRestockArgs& args, const RunContext& context) {
 // sell label.
 SellResult mutation(const cli::ListingMutationArgs& args, const RunContext& context,
                     ListingOperation operation, std::string_view label) {
-  auto listed = commands::listing::mutate(context.config, context.environment, args, operation);
+  auto listed = services::listing::mutate(context.config, context.environment, args, operation);
   FENWOLD_TRY(listed);
   return output_of<SellMutation>(sell_mutation_from_listing(std::move(*listed), args.file, label));
 }

@@ -29,8 +29,8 @@ output::Rendered render_listing_block(output::OutputBuffer& buffer, const SellMu
 }
 
 // The headline of a mutation that did not reach the daemon, or none.
-std::string_view failure_headline(const commands::listing::ListingMutationStatus& state) {
-  using State = commands::listing::ListingMutationState;
+std::string_view failure_headline(const services::listing::ListingMutationStatus& state) {
+  using State = services::listing::ListingMutationState;
   if (!state.own) return {};
   switch (*state.own) {
     case State::error:
@@ -116,7 +116,7 @@ Rendered AlternativeForm<commands::sell::SellCheck>::render(
     if (step) step = render_owned_pairs(buffer, "Draft", draft);
   } else {
     std::vector<FieldRow> issues;
-    for (const commands::listing::ListingValidationIssueView& issue : view.issues) {
+    for (const services::listing::ListingValidationIssueView& issue : view.issues) {
       issues.push_back({issue.field, issue.message});
     }
     step = buffer.append("Draft needs changes\n\n");
@@ -148,7 +148,7 @@ Rendered AlternativeForm<commands::sell::SellMutation>::render(
       !headline.empty()) {
     return render_notice(buffer, headline, view.reason, view.actions);
   }
-  if (view.state.own == commands::listing::ListingMutationState::dry_run) {
+  if (view.state.own == services::listing::ListingMutationState::dry_run) {
     Rendered step = buffer.append(
         fmt::format("Dry run only\n\nListing would be {}.\n\n",
                     commands::sell::operation_word(view.operation, "paused", "published", "updated",

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "commands/listing/listing_views.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
+#include "services/listing/listing_views.hpp"
 
 // The results of the `sell` commands: the seller's short road over the
 // same listing drafts, with the offer, price and stock in words.
@@ -114,7 +114,7 @@ struct SellCheckView {
   std::optional<std::string> product_key{};
   std::optional<std::string> seller_pubkey{};
   std::optional<std::string> farm_ref{};
-  std::vector<commands::listing::ListingValidationIssueView> issues{};
+  std::vector<services::listing::ListingValidationIssueView> issues{};
   std::vector<std::string> actions{};
 };
 
@@ -132,7 +132,7 @@ struct SellDraftMutationView {
 
 // `sell publish`, `sell update` and `sell pause`.
 struct SellMutationView {
-  commands::listing::ListingMutationStatus state{};
+  services::listing::ListingMutationStatus state{};
   std::string operation{};  // "publish", "update" or "pause"
   std::string source{};
   std::string file{};

@@ -5,16 +5,16 @@
 #include <array>
 
 #include "commands/change_lock.hpp"
-#include "commands/listing/authoring.hpp"
-#include "commands/listing/draft_canonical.hpp"
-#include "commands/listing/draft_document.hpp"
-#include "commands/listing/validate_work.hpp"
 #include "commands/sell/draft_summary.hpp"
 #include "commands/sell/sell_expressions.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
+#include "services/listing/authoring.hpp"
+#include "services/listing/draft_canonical.hpp"
+#include "services/listing/draft_document.hpp"
+#include "services/listing/validate_work.hpp"
 
 namespace fenwold::commands::sell {
 
@@ -60,18 +60,18 @@ SellDraftMutationView draft_mutation_view(const fenwold::config::RuntimeConfig& 
 // it is once the lock is held, so that a change another command made
 // meanwhile is kept; a dry run writes nothing and takes no lock.
 template <class Change>
-std::expected<commands::listing::ListingDraftDocument, output::RuntimeError> rewrite_draft(
+std::expected<services::listing::ListingDraftDocument, output::RuntimeError> rewrite_draft(
     const fenwold::config::RuntimeConfig& config, const std::filesystem::path& file,
-    commands::listing::ListingDraftDocument read, const Change& change) {
+    services::listing::ListingDraftDocument read, const Change& change) {
   if (config.output.dry_run) {
     change(read);
     return read;
   }
   FENWOLD_TRY_ASSIGN(auto lock, lock_for_change(file));
-  auto current = commands::listing::read_listing_draft(file);
+  auto current = services::listing::read_listing_draft(file);
   FENWOLD_TRY(current);
   change(*current);
-  FENWOLD_TRY(commands::listing::write_listing_draft(file, *current, true));
+  FENWOLD_TRY(services::listing::write_listing_draft(file, *current, true));
   return std::move(*current);
 }
 
@@ -151,7 +151,7 @@ std::expected<SellAddView, output::RuntimeError> sell_add(
   }
   const std::filesystem::path file =
       args.file.value_or(std::filesystem::path(fmt::format("listing-{}.toml", key)));
-  commands::listing::ListingNewArgs request{
+  services::listing::ListingNewArgs request{
       .output = file,
       .key = key,
       .title = title,
@@ -169,10 +169,10 @@ std::expected<SellAddView, output::RuntimeError> sell_add(
     request.price_per_amount = price->per_amount;
     request.price_per_unit = price->per_unit;
   }
-  auto built = commands::listing::build_listing_draft(config, environment, request);
+  auto built = services::listing::build_listing_draft(config, environment, request);
   FENWOLD_TRY(built);
   const auto& [draft, defaults] = *built;
-  FENWOLD_TRY(commands::listing::write_listing_draft(file, draft, false));
+  FENWOLD_TRY(services::listing::write_listing_draft(file, draft, false));
   DraftSummary summary = summarize_draft(draft);
   SellAddView view{.state = SellAddState::draft_saved,
                    .source = std::string(draft_source),
@@ -196,7 +196,7 @@ std::expected<SellAddView, output::RuntimeError> sell_add(
 }
 
 std::expected<SellShowView, output::RuntimeError> sell_show(const std::filesystem::path& file) {
-  auto draft = commands::listing::read_listing_draft(file);
+  auto draft = services::listing::read_listing_draft(file);
   FENWOLD_TRY(draft);
   DraftSummary summary = summarize_draft(*draft);
   return SellShowView{.state = SellShowState::ready,
@@ -217,10 +217,10 @@ std::expected<SellShowView, output::RuntimeError> sell_show(const std::filesyste
 std::expected<SellCheckView, output::RuntimeError> sell_check(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& file) {
-  auto validation = commands::listing::validate(config, environment, file);
+  auto validation = services::listing::validate(config, environment, file);
   FENWOLD_TRY(validation);
   std::optional<std::string> product_key;
-  if (auto draft = commands::listing::read_listing_draft(file)) {
+  if (auto draft = services::listing::read_listing_draft(file)) {
     product_key = summarize_draft(*draft).product_key;
   }
   SellCheckView view{.state = validation->valid ? SellCheckState::ready : SellCheckState::invalid,
@@ -242,12 +242,12 @@ std::expected<SellCheckView, output::RuntimeError> sell_check(
 
 std::expected<SellDraftMutationView, output::RuntimeError> sell_reprice(
     const fenwold::config::RuntimeConfig& config, const SellRepriceArgs& args) {
-  auto draft = commands::listing::read_listing_draft(args.file);
+  auto draft = services::listing::read_listing_draft(args.file);
   FENWOLD_TRY(draft);
   auto price = parse_price_expr(args.price_expr);
   FENWOLD_TRY(price);
   auto changed = rewrite_draft(config, args.file, std::move(*draft),
-                               [&](commands::listing::ListingDraftDocument& document) {
+                               [&](services::listing::ListingDraftDocument& document) {
                                  auto& bin = document.primary_bin;
                                  bin.price_amount = price->amount;
                                  bin.price_currency = price->currency;
@@ -263,16 +263,16 @@ std::expected<SellDraftMutationView, output::RuntimeError> sell_reprice(
 
 std::expected<SellDraftMutationView, output::RuntimeError> sell_restock(
     const fenwold::config::RuntimeConfig& config, const SellRestockArgs& args) {
-  auto draft = commands::listing::read_listing_draft(args.file);
+  auto draft = services::listing::read_listing_draft(args.file);
   FENWOLD_TRY(draft);
   if (auto checked =
-          commands::listing::parse_decimal_string(args.available, "`sell restock <available>`");
+          services::listing::parse_decimal_string(args.available, "`sell restock <available>`");
       !checked) {
     return std::unexpected(std::move(checked).error());
   }
   const std::string available(platform::text::trim_white_space(args.available));
   auto changed = rewrite_draft(config, args.file, std::move(*draft),
-                               [&](commands::listing::ListingDraftDocument& document) {
+                               [&](services::listing::ListingDraftDocument& document) {
                                  document.inventory.available = available;
                                });
   FENWOLD_TRY(changed);
@@ -281,15 +281,15 @@ std::expected<SellDraftMutationView, output::RuntimeError> sell_restock(
                              summary.stock.value_or(available + " available"));
 }
 
-SellMutationView sell_mutation_from_listing(commands::listing::ListingMutationView view,
+SellMutationView sell_mutation_from_listing(services::listing::ListingMutationView view,
                                             const std::filesystem::path& file,
                                             std::string_view label) {
   std::optional<std::string> product_key;
-  if (auto draft = commands::listing::read_listing_draft(file)) {
+  if (auto draft = services::listing::read_listing_draft(file)) {
     product_key = summarize_draft(*draft).product_key;
   }
   std::vector<std::string> actions;
-  if (commands::listing::listing_was_taken(view.state)) {
+  if (services::listing::listing_was_taken(view.state)) {
     if (product_key) {
       if (label == "publish" || label == "update") {
         actions.push_back(fmt::format("fenwold market view {}", *product_key));

@@ -48,7 +48,7 @@ std::expected<SellDraftMutationView, output::RuntimeError> sell_restock(
 // The sell form of a listing publish, update or archive, under the sell
 // label ("publish", "update", "pause"); the draft is read again for its
 // product key, and a draft that cannot be read only loses it.
-SellMutationView sell_mutation_from_listing(commands::listing::ListingMutationView view,
+SellMutationView sell_mutation_from_listing(services::listing::ListingMutationView view,
                                             const std::filesystem::path& file,
                                             std::string_view label);
 

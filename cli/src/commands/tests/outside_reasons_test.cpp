@@ -91,7 +91,7 @@ TEST(OutsideReasons, StayOnTheLineTheFormGivesThem) {
            {.mode = "local", .state = services::signer::SignerState::error, .reason = forged})},
       {"\n" + shown + "\nsource:",
        human<listing::ListingMutation>(
-           {.state = listing::ListingMutationState::error, .reason = forged})},
+           {.state = services::listing::ListingMutationState::error, .reason = forged})},
       {"\naccount secret backend reason: " + shown + "\n",
        human<config::ConfigShow>(config_with_backend_reason())},
   };

@@ -79,9 +79,9 @@ TEST(PriceExpression, RefusalsNameTheFault) {
   }
 }
 
-commands::listing::ListingDraftDocument summary_draft(commands::listing::ListingDraftPrimaryBin bin,
+services::listing::ListingDraftDocument summary_draft(services::listing::ListingDraftPrimaryBin bin,
                                                       std::string available = "25") {
-  commands::listing::ListingDraftDocument draft;
+  services::listing::ListingDraftDocument draft;
   draft.product = {" eggs ", "Eggs", "", "x"};
   draft.primary_bin = std::move(bin);
   draft.inventory.available = std::move(available);
@@ -91,7 +91,7 @@ commands::listing::ListingDraftDocument summary_draft(commands::listing::Listing
 
 TEST(DraftSummary, DescribesOfferPriceAndStock) {
   struct Case {
-    commands::listing::ListingDraftPrimaryBin bin;
+    services::listing::ListingDraftPrimaryBin bin;
     std::string available;
     std::optional<std::string> offer;
     std::optional<std::string> price;

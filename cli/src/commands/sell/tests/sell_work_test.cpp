@@ -26,9 +26,9 @@ TEST(SellProduct, KeyAndTitleComeFromTheProductName) {
   }
 }
 
-commands::listing::ListingMutationView listing_view(std::string state,
+services::listing::ListingMutationView listing_view(std::string state,
                                                     std::vector<std::string> actions) {
-  return {.state = commands::listing::ListingMutationStatus::of_word(state),
+  return {.state = services::listing::ListingMutationStatus::of_word(state),
           .operation = "archive",
           .source = "s",
           .file = "none.toml",

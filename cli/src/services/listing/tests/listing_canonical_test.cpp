@@ -1,13 +1,13 @@
-#include "commands/listing/draft_canonical.hpp"
+#include "services/listing/draft_canonical.hpp"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "commands/listing/issue_lines.hpp"
-#include "commands/listing/validate_work.hpp"
+#include "services/listing/issue_lines.hpp"
+#include "services/listing/validate_work.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 namespace {
 
 using fenwold_events::listing::FenwoldListingAvailability;
@@ -254,4 +254,4 @@ TEST(DecimalHelpers, TrimAndNormalise) {
 }
 
 }  // namespace
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "commands/market/find_views.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 #include "output/layout_records.hpp"
+#include "services/listing/replica_listing_views.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 enum class ListingGetState { ready, missing, unconfigured };
 inline constexpr platform::json::EnumWords<ListingGetState, 3> listing_get_state_words{{
@@ -47,23 +47,23 @@ struct ListingGetView {
   std::optional<std::string> location_primary{};
   std::optional<output::FindQuantityView> available{};
   std::optional<output::FindPriceView> price{};
-  commands::market::FindResultProvenanceView provenance{};
+  FindResultProvenanceView provenance{};
   std::optional<std::string> reason{};
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<commands::listing::ListingGetState>
-    : WordEnumCodec<commands::listing::ListingGetState,
-                    commands::listing::listing_get_state_words> {};
+struct Codec<services::listing::ListingGetState>
+    : WordEnumCodec<services::listing::ListingGetState,
+                    services::listing::listing_get_state_words> {};
 
 template <>
-struct RecordSchema<commands::listing::ListingGetView> {
-  using View = commands::listing::ListingGetView;
+struct RecordSchema<services::listing::ListingGetView> {
+  using View = services::listing::ListingGetView;
   static constexpr std::string_view name = "ListingGetView";
   static constexpr FieldList fields{
       field("state", &View::state),

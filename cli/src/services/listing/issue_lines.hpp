@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/listing/listing_views.hpp"
 #include "fenwold/platform/toml/read_error.hpp"
+#include "services/listing/listing_views.hpp"
 
 // Pointing a draft problem at the line of the draft file where it stands.
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 // The lines of `text`: each ends at a line feed, a carriage return just
 // before it belonging to the ending; the last needs none; an empty text
@@ -33,4 +33,4 @@ ListingValidationIssueView issue_for_field(std::string_view text, std::string_vi
 std::optional<std::uint64_t> toml_error_line(std::string_view text,
                                              const platform::toml::ReadError& error);
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

@@ -5,17 +5,17 @@
 #include <string>
 #include <string_view>
 
-#include "commands/listing/draft_document.hpp"
-#include "commands/listing/listing_views.hpp"
-#include "output/runtime_error.hpp"
 #include "fenwold_core/currency.hpp"
 #include "fenwold_core/decimal.hpp"
 #include "fenwold_core/unit.hpp"
 #include "fenwold_events/listing.hpp"
+#include "output/runtime_error.hpp"
+#include "services/listing/draft_document.hpp"
+#include "services/listing/listing_views.hpp"
 
 // Turning a draft, whose values are all text as typed, into the listing
 // record, stopping at the first problem with the field and its line.
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 // The listing of a draft and the identities in force for it.
 struct CanonicalListing {
@@ -63,4 +63,4 @@ std::expected<fenwold_core::decimal::FenwoldCoreDecimal, output::RuntimeError> p
 // else the trimmed value.
 std::string trim_decimal_string(std::string_view value);
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

@@ -1,4 +1,4 @@
-#include "commands/listing/authoring.hpp"
+#include "services/listing/authoring.hpp"
 
 #include <chrono>
 #include <string>
@@ -10,7 +10,7 @@
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 namespace {
 
 using fenwold::config::testing::FakeEnvironment;
@@ -107,4 +107,4 @@ TEST_F(ListingScaffold, TagsMadeAtTheSameInstantStillDiffer) {
 }
 
 }  // namespace
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <string_view>
 
-#include "commands/listing/authoring.hpp"
-#include "commands/listing/listing_views.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold_events/trade/listing_validation_error.hpp"
 #include "output/runtime_error.hpp"
+#include "services/listing/authoring.hpp"
+#include "services/listing/listing_views.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 // Whether the draft at `path` would be accepted, as a view: the file
 // parsed, canonicalised, encoded as a kind 30403 event and put to the
@@ -32,4 +32,4 @@ ListingValidateView invalid_validation_view(const std::filesystem::path& path,
 ListingValidationIssueView issue_from_trade_validation(
     const fenwold_events::trade::FenwoldTradeListingValidationError& error, std::string_view text);
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

@@ -1,15 +1,15 @@
-#include "commands/listing/draft_canonical.hpp"
+#include "services/listing/draft_canonical.hpp"
 
 #include <fmt/format.h>
 
-#include "commands/listing/issue_lines.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_core/money.hpp"
 #include "fenwold_core/quantity.hpp"
 #include "fenwold_core/quantity_price.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
+#include "services/listing/issue_lines.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 namespace {
 
@@ -253,4 +253,4 @@ std::string trim_decimal_string(std::string_view value) {
   return std::string(text);
 }
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

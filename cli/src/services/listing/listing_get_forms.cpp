@@ -1,12 +1,12 @@
-#include "commands/listing/listing_get_forms.hpp"
+#include "services/listing/listing_get_forms.hpp"
 
 #include <fmt/format.h>
 
-#include "commands/market/find_forms.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
+#include "services/listing/replica_listing_texts.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 namespace {
 
@@ -28,7 +28,7 @@ output::Rendered render_found(output::OutputBuffer& buffer, const ListingGetView
   if (view.available) {
     std::string offer = output::quantity_offer_text(*view.available);
     if (!trim_white_space(offer).empty()) rows.push_back({"Offer", std::move(offer)});
-    rows.push_back({"Stock", commands::market::quantity_stock_text(*view.available)});
+    rows.push_back({"Stock", quantity_stock_text(*view.available)});
   }
   if (view.price) rows.push_back({"Price", output::format_price(*view.price)});
   output::Rendered step = buffer.append(view.title.value_or("Listing") + "\n\n");
@@ -58,4 +58,4 @@ output::Rendered render_market_view(output::OutputBuffer& buffer, const ListingG
       view.actions);
 }
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

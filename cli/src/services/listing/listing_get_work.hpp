@@ -3,12 +3,12 @@
 #include <expected>
 #include <string_view>
 
-#include "commands/listing/listing_get_views.hpp"
-#include "output/runtime_error.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
+#include "output/runtime_error.hpp"
+#include "services/listing/listing_get_views.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 // The listing of the local replica whose id or product key is `key`
 // (exactly as given; the first in title order wins): "ready", "missing"
@@ -19,4 +19,4 @@ std::expected<ListingGetView, output::RuntimeError> get(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     std::string_view key);
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

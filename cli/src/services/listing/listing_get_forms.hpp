@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "commands/listing/listing_get_views.hpp"
+#include "services/listing/listing_get_views.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
 
 // How `listing get` is rendered; `market view` shows a listing the same way.
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 output::Rendered render_market_view(output::OutputBuffer& buffer, const ListingGetView& view);
 
@@ -25,4 +25,4 @@ struct ListingLookupForm {
   }
 };
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

@@ -1,18 +1,18 @@
-#include "commands/listing/validate_work.hpp"
+#include "services/listing/validate_work.hpp"
 
 #include <fmt/format.h>
 
 #include <array>
 #include <variant>
 
-#include "commands/listing/draft_canonical.hpp"
-#include "commands/listing/issue_lines.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_trade/listing/validation.hpp"
+#include "services/listing/draft_canonical.hpp"
+#include "services/listing/issue_lines.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 namespace {
 
@@ -149,4 +149,4 @@ std::expected<ListingValidateView, output::RuntimeError> validate(
       .actions = {fmt::format("fenwold listing publish {}", file_text(path))}};
 }
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

@@ -1,10 +1,10 @@
-#include "commands/listing/issue_lines.hpp"
+#include "services/listing/issue_lines.hpp"
 
 #include <algorithm>
 #include <array>
 #include <initializer_list>
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::optional<std::uint64_t> toml_error_line(std::string_view text,
   return std::min<std::uint64_t>(line, last);
 }
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "cli/shared_args.hpp"
-#include "commands/listing/listing_views.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 #include "output/runtime_error.hpp"
+#include "services/listing/listing_views.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 // The three ways a draft reaches the daemon; archive publishes the listing
 // with the status "archived" whatever the draft's availability.
@@ -28,4 +28,4 @@ std::expected<ListingMutationView, output::RuntimeError> mutate(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const cli::ListingMutationArgs& args, ListingOperation operation);
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

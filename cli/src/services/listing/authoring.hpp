@@ -7,16 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "commands/listing/listing_family.hpp"
-#include "services/account/accounts.hpp"
-#include "commands/listing/draft_document.hpp"
-#include "fenwold/platform/clock/clock.hpp"
+#include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "fenwold/platform/clock/clock.hpp"
 #include "output/runtime_error.hpp"
+#include "services/account/accounts.hpp"
+#include "services/listing/draft_document.hpp"
+#include "services/listing/listing_new_args.hpp"
 
 // What the system knows about the seller outside a draft: the acting
 // account, the farm configuration and, for validation, the local replica.
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 struct ListingAuthoringDefaults {
   std::optional<std::string> action{};  // "fenwold farm init" or "fenwold farm check"
@@ -66,4 +67,4 @@ std::optional<services::account::AccountRecordView> find_account_record_by_id(
 // in the same nanosecond still differ.
 std::string generate_listing_d_tag(platform::clock::TimePoint now);
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

@@ -1,4 +1,4 @@
-#include "commands/listing/draft_document.hpp"
+#include "services/listing/draft_document.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +14,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 namespace {
 
 using platform::fs::testing::TempFolder;
@@ -316,4 +316,4 @@ TEST(ListingDraftFile, AFailedRewriteLeavesTheDraftWhole) {
 }
 
 }  // namespace
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

@@ -1,4 +1,4 @@
-#include "commands/listing/draft_document.hpp"
+#include "services/listing/draft_document.hpp"
 
 #include <fmt/format.h>
 
@@ -11,7 +11,7 @@
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::expected<void, output::RuntimeError> write_listing_draft(const std::filesys
   return {};
 }
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

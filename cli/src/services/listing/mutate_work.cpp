@@ -1,10 +1,10 @@
-#include "commands/listing/mutate_work.hpp"
+#include "services/listing/mutate_work.hpp"
 
 #include <fmt/format.h>
 
 #include "services/daemon/daemon_failure.hpp"
-#include "commands/listing/authoring.hpp"
-#include "commands/listing/draft_canonical.hpp"
+#include "services/listing/authoring.hpp"
+#include "services/listing/draft_canonical.hpp"
 #include "services/signer/actor_write_authority.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_events_codec/listing/encode.hpp"
@@ -12,7 +12,7 @@
 #include "services/daemon/publish_bridge.hpp"
 #include "services/daemon/signer_session.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 namespace {
 
@@ -237,4 +237,4 @@ std::expected<ListingMutationView, output::RuntimeError> mutate(
   return published_view(args, operation, *prepared, std::move(*reply));
 }
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

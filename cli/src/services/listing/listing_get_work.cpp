@@ -1,4 +1,4 @@
-#include "commands/listing/listing_get_work.hpp"
+#include "services/listing/listing_get_work.hpp"
 
 #include <fmt/format.h>
 
@@ -9,7 +9,7 @@
 #include "fenwold_replica_db/query.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::expected<ListingGetView, output::RuntimeError> get(
   return view;
 }
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

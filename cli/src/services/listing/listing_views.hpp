@@ -13,8 +13,9 @@
 #include "output/command_outcome.hpp"
 #include "output/own_or_reported_state.hpp"
 
-// The results of the listing commands that work on a draft file.
-namespace fenwold::commands::listing {
+// The results of working on a draft file: validating it, and sending it
+// to the daemon.
+namespace fenwold::services::listing {
 
 // One problem of a draft: the dotted draft field ("product.title"), or
 // "toml" for a file that is no draft, or "listing" for the whole record.
@@ -24,33 +25,6 @@ struct ListingValidationIssueView {
   std::optional<std::uint64_t> line{};  // 1-based line of the draft
   friend bool operator==(const ListingValidationIssueView&,
                          const ListingValidationIssueView&) = default;
-};
-
-enum class ListingNewState { draft_created };
-inline constexpr platform::json::EnumWords<ListingNewState, 1> listing_new_state_words{{
-    {ListingNewState::draft_created, "draft created"},
-}};
-
-inline output::CommandOutcome outcome_of(ListingNewState state) {
-  switch (state) {
-    case ListingNewState::draft_created:
-      return output::CommandOutcome::Success;
-  }
-  std::unreachable();
-}
-
-struct ListingNewView {
-  ListingNewState state{};
-  std::string source{};
-  std::string file{};
-  std::optional<std::string> listing_id{};
-  std::optional<std::string> selected_account_id{};
-  std::optional<std::string> seller_pubkey{};
-  std::optional<std::string> farm_d_tag{};
-  std::optional<std::string> delivery_method{};
-  std::optional<std::string> location_primary{};
-  std::optional<std::string> reason{};
-  std::vector<std::string> actions{};
 };
 
 enum class ListingValidateState { valid, invalid };
@@ -175,31 +149,27 @@ struct ListingMutationView {
   std::vector<std::string> actions{};
 };
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing
 
 namespace fenwold::platform::json {
 
 template <>
-struct Codec<commands::listing::ListingNewState>
-    : WordEnumCodec<commands::listing::ListingNewState,
-                    commands::listing::listing_new_state_words> {};
+struct Codec<services::listing::ListingValidateState>
+    : WordEnumCodec<services::listing::ListingValidateState,
+                    services::listing::listing_validate_state_words> {};
 template <>
-struct Codec<commands::listing::ListingValidateState>
-    : WordEnumCodec<commands::listing::ListingValidateState,
-                    commands::listing::listing_validate_state_words> {};
-template <>
-struct Codec<commands::listing::ListingMutationJobState>
-    : WordEnumCodec<commands::listing::ListingMutationJobState,
-                    commands::listing::listing_mutation_job_state_words> {};
+struct Codec<services::listing::ListingMutationJobState>
+    : WordEnumCodec<services::listing::ListingMutationJobState,
+                    services::listing::listing_mutation_job_state_words> {};
 
 template <>
-struct Codec<commands::listing::ListingMutationState>
-    : WordEnumCodec<commands::listing::ListingMutationState,
-                    commands::listing::listing_mutation_state_words> {};
+struct Codec<services::listing::ListingMutationState>
+    : WordEnumCodec<services::listing::ListingMutationState,
+                    services::listing::listing_mutation_state_words> {};
 
 template <>
-struct RecordSchema<commands::listing::ListingValidationIssueView> {
-  using View = commands::listing::ListingValidationIssueView;
+struct RecordSchema<services::listing::ListingValidationIssueView> {
+  using View = services::listing::ListingValidationIssueView;
   static constexpr std::string_view name = "ListingValidationIssueView";
   static constexpr FieldList fields{field("field", &View::field),
                                     field("message", &View::message),
@@ -207,26 +177,8 @@ struct RecordSchema<commands::listing::ListingValidationIssueView> {
 };
 
 template <>
-struct RecordSchema<commands::listing::ListingNewView> {
-  using View = commands::listing::ListingNewView;
-  static constexpr std::string_view name = "ListingNewView";
-  static constexpr FieldList fields{
-      field("state", &View::state),
-      field("source", &View::source),
-      field("file", &View::file),
-      field("listing_id", &View::listing_id).omit_if_absent(),
-      field("selected_account_id", &View::selected_account_id).omit_if_absent(),
-      field("seller_pubkey", &View::seller_pubkey).omit_if_absent(),
-      field("farm_d_tag", &View::farm_d_tag).omit_if_absent(),
-      field("delivery_method", &View::delivery_method).omit_if_absent(),
-      field("location_primary", &View::location_primary).omit_if_absent(),
-      field("reason", &View::reason).omit_if_absent(),
-      field("actions", &View::actions).omit_if_empty()};
-};
-
-template <>
-struct RecordSchema<commands::listing::ListingValidateView> {
-  using View = commands::listing::ListingValidateView;
+struct RecordSchema<services::listing::ListingValidateView> {
+  using View = services::listing::ListingValidateView;
   static constexpr std::string_view name = "ListingValidateView";
   static constexpr FieldList fields{
       field("state", &View::state),
@@ -241,8 +193,8 @@ struct RecordSchema<commands::listing::ListingValidateView> {
 };
 
 template <>
-struct RecordSchema<commands::listing::ListingMutationJobView> {
-  using View = commands::listing::ListingMutationJobView;
+struct RecordSchema<services::listing::ListingMutationJobView> {
+  using View = services::listing::ListingMutationJobView;
   static constexpr std::string_view name = "ListingMutationJobView";
   static constexpr FieldList fields{
       field("rpc_method", &View::rpc_method),
@@ -255,8 +207,8 @@ struct RecordSchema<commands::listing::ListingMutationJobView> {
 };
 
 template <>
-struct RecordSchema<commands::listing::ListingMutationEventView> {
-  using View = commands::listing::ListingMutationEventView;
+struct RecordSchema<services::listing::ListingMutationEventView> {
+  using View = services::listing::ListingMutationEventView;
   static constexpr std::string_view name = "ListingMutationEventView";
   static constexpr FieldList fields{field("kind", &View::kind),
                                     field("author", &View::author),
@@ -267,8 +219,8 @@ struct RecordSchema<commands::listing::ListingMutationEventView> {
 };
 
 template <>
-struct RecordSchema<commands::listing::ListingMutationView> {
-  using View = commands::listing::ListingMutationView;
+struct RecordSchema<services::listing::ListingMutationView> {
+  using View = services::listing::ListingMutationView;
   static constexpr std::string_view name = "ListingMutationView";
   static constexpr FieldList fields{
       field("state", &View::state),

@@ -1,10 +1,10 @@
-#include "commands/listing/authoring.hpp"
+#include "services/listing/authoring.hpp"
 
 #include <atomic>
 #include <cstdint>
 
 #include "services/farm/farm_config.hpp"
-#include "commands/listing/draft_canonical.hpp"
+#include "services/listing/draft_canonical.hpp"
 #include "services/replica/replica_presence.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
@@ -12,7 +12,7 @@
 #include "fenwold_replica_db/query.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 namespace {
 
@@ -183,4 +183,4 @@ build_listing_draft(const fenwold::config::RuntimeConfig& config,
   return std::pair{std::move(draft), std::move(*defaults)};
 }
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing

@@ -16,7 +16,7 @@
 // hand and the listing and sell commands create, read and rewrite. Reading
 // checks only the file's shape (tables, keys, TOML types); what the values
 // mean is checked when the draft becomes a listing.
-namespace fenwold::commands::listing {
+namespace fenwold::services::listing {
 
 struct ListingDraftMeta {
   std::string d_tag{};
@@ -122,13 +122,13 @@ std::expected<void, output::RuntimeError> write_listing_draft(const std::filesys
                                                               const ListingDraftDocument& draft,
                                                               bool overwrite);
 
-}  // namespace fenwold::commands::listing
+}  // namespace fenwold::services::listing
 
 namespace fenwold::platform::json {
 
 template <>
-struct RecordSchema<commands::listing::ListingDraftMeta> {
-  using Table = commands::listing::ListingDraftMeta;
+struct RecordSchema<services::listing::ListingDraftMeta> {
+  using Table = services::listing::ListingDraftMeta;
   static constexpr std::string_view name = "ListingDraftMeta";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("d_tag", &Table::d_tag),
@@ -137,8 +137,8 @@ struct RecordSchema<commands::listing::ListingDraftMeta> {
 };
 
 template <>
-struct RecordSchema<commands::listing::ListingDraftProduct> {
-  using Table = commands::listing::ListingDraftProduct;
+struct RecordSchema<services::listing::ListingDraftProduct> {
+  using Table = services::listing::ListingDraftProduct;
   static constexpr std::string_view name = "ListingDraftProduct";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("key", &Table::key), field("title", &Table::title),
@@ -147,8 +147,8 @@ struct RecordSchema<commands::listing::ListingDraftProduct> {
 };
 
 template <>
-struct RecordSchema<commands::listing::ListingDraftPrimaryBin> {
-  using Table = commands::listing::ListingDraftPrimaryBin;
+struct RecordSchema<services::listing::ListingDraftPrimaryBin> {
+  using Table = services::listing::ListingDraftPrimaryBin;
   static constexpr std::string_view name = "ListingDraftPrimaryBin";
   static constexpr bool closed = true;
   static constexpr FieldList fields{
@@ -163,16 +163,16 @@ struct RecordSchema<commands::listing::ListingDraftPrimaryBin> {
 };
 
 template <>
-struct RecordSchema<commands::listing::ListingDraftInventory> {
-  using Table = commands::listing::ListingDraftInventory;
+struct RecordSchema<services::listing::ListingDraftInventory> {
+  using Table = services::listing::ListingDraftInventory;
   static constexpr std::string_view name = "ListingDraftInventory";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("available", &Table::available)};
 };
 
 template <>
-struct RecordSchema<commands::listing::ListingDraftAvailability> {
-  using Table = commands::listing::ListingDraftAvailability;
+struct RecordSchema<services::listing::ListingDraftAvailability> {
+  using Table = services::listing::ListingDraftAvailability;
   static constexpr std::string_view name = "ListingDraftAvailability";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("kind", &Table::kind).or_default().omit_if_empty(),
@@ -182,16 +182,16 @@ struct RecordSchema<commands::listing::ListingDraftAvailability> {
 };
 
 template <>
-struct RecordSchema<commands::listing::ListingDraftDelivery> {
-  using Table = commands::listing::ListingDraftDelivery;
+struct RecordSchema<services::listing::ListingDraftDelivery> {
+  using Table = services::listing::ListingDraftDelivery;
   static constexpr std::string_view name = "ListingDraftDelivery";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("method", &Table::method)};
 };
 
 template <>
-struct RecordSchema<commands::listing::ListingDraftLocation> {
-  using Table = commands::listing::ListingDraftLocation;
+struct RecordSchema<services::listing::ListingDraftLocation> {
+  using Table = services::listing::ListingDraftLocation;
   static constexpr std::string_view name = "ListingDraftLocation";
   static constexpr bool closed = true;
   static constexpr FieldList fields{field("primary", &Table::primary),
@@ -201,8 +201,8 @@ struct RecordSchema<commands::listing::ListingDraftLocation> {
 };
 
 template <>
-struct RecordSchema<commands::listing::ListingDraftDocument> {
-  using Draft = commands::listing::ListingDraftDocument;
+struct RecordSchema<services::listing::ListingDraftDocument> {
+  using Draft = services::listing::ListingDraftDocument;
   static constexpr std::string_view name = "ListingDraftDocument";
   static constexpr bool closed = true;
   static constexpr FieldList fields{

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "output/layout_records.hpp"
+
+// Texts of a listing read from the replica that a search result and a
+// lookup both show.
+namespace fenwold::services::listing {
+
+// "{number} {unit}": the stock when known, else the offered amount; the
+// label when there is one, else the unit.
+std::string quantity_stock_text(const output::FindQuantityView& quantity);
+
+}  // namespace fenwold::services::listing
