@@ -10,6 +10,7 @@
 #include "commands/subcommands.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "services/farm/farm_check.hpp"
 
 // The `farm` family: each handler runs its command's work and sets the
 // outcome from the view's state.
@@ -35,7 +36,8 @@ FarmResult run_setup(const FarmSetupArgs& args, const RunContext& context) {
 }
 
 FarmResult run_check(const FarmScopedArgs& args, const RunContext& context) {
-  return output_of<FarmCheck>(status(context.config, context.environment, args.scope));
+  return output_of<FarmCheck>(
+      services::farm::check_farm(context.config, context.environment, args.scope));
 }
 
 // "error" gives the error outcome, "partial" and "unavailable" the

@@ -8,6 +8,7 @@
 
 #include "commands/farm/farm_family.hpp"
 #include "services/farm/farm_config_document.hpp"
+#include "services/farm/farm_encoding.hpp"
 #include "commands/farm/farm_publish_views.hpp"
 #include "services/daemon/daemon_failure.hpp"
 #include "output/runtime_error.hpp"
@@ -21,8 +22,8 @@ namespace fenwold::commands::farm {
 
 inline constexpr std::string_view profile_publish_method = "bridge.profile.publish";
 inline constexpr std::string_view farm_publish_method = "bridge.farm.publish";
-inline constexpr std::uint32_t profile_event_kind = 0;
-inline constexpr std::uint32_t farm_event_kind = 30340;
+using services::farm::farm_event_kind;
+using services::farm::profile_event_kind;
 
 struct PublishPreviews {
   FarmPublishEventView profile;
@@ -35,17 +36,8 @@ struct PublishPreviews {
 std::expected<PublishPreviews, output::RuntimeError> build_publish_previews(
     const services::farm::FarmConfigDocument& document, std::string_view author);
 
-// Why publish would refuse a draft that has every required field.
-struct PublishRefusal {
-  std::string message;             // the error publish fails with
-  std::optional<std::string> fix;  // the command that fixes the field, when one does
-};
-
-// Whether an encoder refuses the draft (a profile URL that does not
-// parse, a farm d tag with blanks around it, a geographic record without
-// a geohash), or nothing when both events can be built. Readiness asks
-// this so that it never calls a draft ready that publish then refuses.
-std::optional<PublishRefusal> publish_refusal(const services::farm::FarmConfigDocument& document);
+using services::farm::publish_refusal;
+using services::farm::PublishRefusal;
 
 // "{key trimmed}:{component}" when --idempotency-key was given; a blank
 // key fails with "idempotency_key must not be empty".

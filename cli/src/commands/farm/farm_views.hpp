@@ -13,25 +13,20 @@
 #include "fenwold_events/listing_location.hpp"
 #include "fenwold_events/profile.hpp"
 #include "output/command_outcome.hpp"
+#include "services/farm/farm_views.hpp"
 
-// The results of the farm draft commands: `farm show`, `farm set`,
-// `farm init` / `farm setup` and `farm check`, and the records they embed.
+// The results of `farm show`, `farm set` and `farm init` / `farm setup`,
+// and the records they embed; `farm check`'s and the draft summary are
+// shared with the workflow summaries (services/farm/farm_views.hpp).
 namespace fenwold::commands::farm {
 
-enum class FarmPublicationState { published, not_published };
-inline constexpr platform::json::EnumWords<FarmPublicationState, 2> farm_publication_state_words{{
-    {FarmPublicationState::published, "published"},
-    {FarmPublicationState::not_published, "not_published"},
-}};
-
-struct FarmPublicationView {
-  FarmPublicationState profile_state{};
-  FarmPublicationState farm_state{};
-  std::optional<std::string> profile_event_id{};
-  std::optional<std::string> farm_event_id{};
-  std::optional<std::uint64_t> profile_published_at{};  // Unix seconds
-  std::optional<std::uint64_t> farm_published_at{};     // Unix seconds
-};
+using services::farm::FarmPublicationState;
+using services::farm::FarmPublicationView;
+using services::farm::FarmConfigSummaryView;
+using services::farm::FarmStatusState;
+using services::farm::FarmAccountState;
+using services::farm::FarmListingDefaultsState;
+using services::farm::FarmStatusView;
 
 struct FarmSelectionView {
   std::string scope{};  // "user" or "workspace"
@@ -50,19 +45,6 @@ struct FarmConfigDocumentView {
   fenwold_events::profile::FenwoldProfile profile{};
   fenwold_events::farm::FenwoldFarm farm{};
   FarmListingDefaultsView listing_defaults{};
-  FarmPublicationView publication{};
-};
-
-// The short form of a farm draft.
-struct FarmConfigSummaryView {
-  std::string scope{};
-  std::string path{};
-  std::string selected_account_id{};
-  std::optional<std::string> selected_account_pubkey{};  // when the account was found
-  std::string farm_d_tag{};
-  std::string name{};  // the effective name, "" when there is none
-  std::optional<std::string> location_primary{};
-  std::string delivery_method{};  // trimmed
   FarmPublicationView publication{};
 };
 
@@ -146,60 +128,10 @@ struct FarmSetupView {
   std::vector<std::string> actions{};
 };
 
-enum class FarmStatusState { ready, unconfigured };
-inline constexpr platform::json::EnumWords<FarmStatusState, 2> farm_status_state_words{{
-    {FarmStatusState::ready, "ready"},
-    {FarmStatusState::unconfigured, "unconfigured"},
-}};
-
-inline output::CommandOutcome outcome_of(FarmStatusState state) {
-  switch (state) {
-    case FarmStatusState::ready:
-      return output::CommandOutcome::Success;
-    case FarmStatusState::unconfigured:
-      return output::CommandOutcome::Unconfigured;
-  }
-  std::unreachable();
-}
-
-// Not checked: there was no draft to name an account.
-enum class FarmAccountState { ready, missing, not_checked };
-inline constexpr platform::json::EnumWords<FarmAccountState, 3> farm_account_state_words{{
-    {FarmAccountState::ready, "ready"},
-    {FarmAccountState::missing, "missing"},
-    {FarmAccountState::not_checked, "not_checked"},
-}};
-
-enum class FarmListingDefaultsState { ready, missing };
-inline constexpr platform::json::EnumWords<FarmListingDefaultsState, 2>
-    farm_listing_defaults_state_words{{
-        {FarmListingDefaultsState::ready, "ready"},
-        {FarmListingDefaultsState::missing, "missing"},
-    }};
-
-struct FarmStatusView {
-  FarmStatusState state{};
-  std::string source{};
-  std::string scope{};
-  std::string path{};
-  bool config_present = false;
-  bool config_valid = false;
-  FarmAccountState account_state{};
-  FarmListingDefaultsState listing_defaults_state{};
-  std::optional<FarmConfigSummaryView> config{};
-  std::vector<std::string> missing{};
-  std::optional<std::string> reason{};
-  std::vector<std::string> actions{};
-};
-
 }  // namespace fenwold::commands::farm
 
 namespace fenwold::platform::json {
 
-template <>
-struct Codec<commands::farm::FarmPublicationState>
-    : WordEnumCodec<commands::farm::FarmPublicationState,
-                    commands::farm::farm_publication_state_words> {};
 template <>
 struct Codec<commands::farm::FarmGetState>
     : WordEnumCodec<commands::farm::FarmGetState, commands::farm::farm_get_state_words> {};
@@ -209,29 +141,6 @@ struct Codec<commands::farm::FarmSetState>
 template <>
 struct Codec<commands::farm::FarmSetupState>
     : WordEnumCodec<commands::farm::FarmSetupState, commands::farm::farm_setup_state_words> {};
-template <>
-struct Codec<commands::farm::FarmStatusState>
-    : WordEnumCodec<commands::farm::FarmStatusState, commands::farm::farm_status_state_words> {};
-template <>
-struct Codec<commands::farm::FarmAccountState>
-    : WordEnumCodec<commands::farm::FarmAccountState, commands::farm::farm_account_state_words> {};
-template <>
-struct Codec<commands::farm::FarmListingDefaultsState>
-    : WordEnumCodec<commands::farm::FarmListingDefaultsState,
-                    commands::farm::farm_listing_defaults_state_words> {};
-
-template <>
-struct RecordSchema<commands::farm::FarmPublicationView> {
-  using View = commands::farm::FarmPublicationView;
-  static constexpr std::string_view name = "FarmPublicationView";
-  static constexpr FieldList fields{
-      field("profile_state", &View::profile_state),
-      field("farm_state", &View::farm_state),
-      field("profile_event_id", &View::profile_event_id).omit_if_absent(),
-      field("farm_event_id", &View::farm_event_id).omit_if_absent(),
-      field("profile_published_at", &View::profile_published_at).omit_if_absent(),
-      field("farm_published_at", &View::farm_published_at).omit_if_absent()};
-};
 
 template <>
 struct RecordSchema<commands::farm::FarmSelectionView> {
@@ -257,22 +166,6 @@ struct RecordSchema<commands::farm::FarmConfigDocumentView> {
   static constexpr FieldList fields{
       field("selection", &View::selection), field("profile", &View::profile),
       field("farm", &View::farm), field("listing_defaults", &View::listing_defaults),
-      field("publication", &View::publication)};
-};
-
-template <>
-struct RecordSchema<commands::farm::FarmConfigSummaryView> {
-  using View = commands::farm::FarmConfigSummaryView;
-  static constexpr std::string_view name = "FarmConfigSummaryView";
-  static constexpr FieldList fields{
-      field("scope", &View::scope),
-      field("path", &View::path),
-      field("selected_account_id", &View::selected_account_id),
-      field("selected_account_pubkey", &View::selected_account_pubkey).omit_if_absent(),
-      field("farm_d_tag", &View::farm_d_tag),
-      field("name", &View::name),
-      field("location_primary", &View::location_primary).omit_if_absent(),
-      field("delivery_method", &View::delivery_method),
       field("publication", &View::publication)};
 };
 
@@ -312,25 +205,6 @@ struct RecordSchema<commands::farm::FarmSetupView> {
   static constexpr FieldList fields{
       field("state", &View::state), field("source", &View::source),
       field("config", &View::config).omit_if_absent(),
-      field("reason", &View::reason).omit_if_absent(),
-      field("actions", &View::actions).omit_if_empty()};
-};
-
-template <>
-struct RecordSchema<commands::farm::FarmStatusView> {
-  using View = commands::farm::FarmStatusView;
-  static constexpr std::string_view name = "FarmStatusView";
-  static constexpr FieldList fields{
-      field("state", &View::state),
-      field("source", &View::source),
-      field("scope", &View::scope),
-      field("path", &View::path),
-      field("config_present", &View::config_present),
-      field("config_valid", &View::config_valid),
-      field("account_state", &View::account_state),
-      field("listing_defaults_state", &View::listing_defaults_state),
-      field("config", &View::config).omit_if_absent(),
-      field("missing", &View::missing).omit_if_empty(),
       field("reason", &View::reason).omit_if_absent(),
       field("actions", &View::actions).omit_if_empty()};
 };

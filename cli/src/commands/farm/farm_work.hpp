@@ -38,13 +38,6 @@ std::expected<FarmSetView, output::RuntimeError> set(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const FarmSetArgs& args);
 
-// `farm check`: "ready" when the draft exists, its account is local,
-// nothing is missing and the encoders take it; "unconfigured" with what is
-// missing, or with the encoder's refusal as the reason, otherwise.
-std::expected<FarmStatusView, output::RuntimeError> status(
-    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
-    std::optional<cli::FarmScope> scope);
-
 // `farm publish`: the profile, then the farm record, through the daemon;
 // the publication record written back when either went through.
 std::expected<FarmPublishView, output::RuntimeError> publish(

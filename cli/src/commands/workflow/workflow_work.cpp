@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "commands/farm/farm_work.hpp"
+#include "services/farm/farm_check.hpp"
 #include "services/replica/replica_init.hpp"
 #include "services/replica/replica_status.hpp"
 #include "services/account/accounts.hpp"
@@ -61,20 +61,20 @@ StatusView summary_frame(const fenwold::config::RuntimeConfig& config, const Inp
 
 std::expected<FarmReadiness, output::RuntimeError> inspect_farm(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
-  auto check = commands::farm::status(config, environment, std::nullopt);
+  auto check = services::farm::check_farm(config, environment, std::nullopt);
   FENWOLD_TRY(check);
   if (!check->config_present) {
     return FarmReadiness{Farm::missing, first_action(check->actions)};
   }
-  if (check->account_state != commands::farm::FarmAccountState::ready) {
+  if (check->account_state != services::farm::FarmAccountState::ready) {
     return FarmReadiness{Farm::account_missing, first_action(check->actions)};
   }
   if (!check->config) {
     return FarmReadiness{Farm::missing, first_action(check->actions)};
   }
   const auto& publication = check->config->publication;
-  if (publication.profile_state == commands::farm::FarmPublicationState::published &&
-      publication.farm_state == commands::farm::FarmPublicationState::published) {
+  if (publication.profile_state == services::farm::FarmPublicationState::published &&
+      publication.farm_state == services::farm::FarmPublicationState::published) {
     return FarmReadiness{Farm::published, std::nullopt};
   }
   return FarmReadiness{Farm::draft, "fenwold farm publish"};
