@@ -84,13 +84,11 @@ void attach_listing_mutation_args(CommandDef& command) {
   command.arguments.push_back(flag("print_event", "print-event"));
 }
 
-std::vector<ArgumentDef> watch_arguments() {
-  return {
-      required(positional("key", "KEY")),
-      option("frames", "frames", "FRAMES", ValueKind::Size),
-      defaulted(option("interval_ms", "interval-ms", "INTERVAL_MS", ValueKind::U64),
-                "1000"),
-  };
+void attach_watch_args(CommandDef& command) {
+  command.arguments.push_back(required(positional("key", "KEY")));
+  command.arguments.push_back(option("frames", "frames", "FRAMES", ValueKind::Size));
+  command.arguments.push_back(
+      defaulted(option("interval_ms", "interval-ms", "INTERVAL_MS", ValueKind::U64), "1000"));
 }
 
 }  // namespace fenwold::cli::builders

@@ -25,10 +25,8 @@ CommandDef command(std::string_view name, std::string_view about = {},
 // The reusable argument sets, appended in their records' field order.
 void attach_record_key_args(CommandDef& command);
 void attach_find_args(CommandDef& command);
+void attach_watch_args(CommandDef& command);
 void attach_listing_file_args(CommandDef& command);
 void attach_listing_mutation_args(CommandDef& command);
-
-// The arguments of `order watch` and `job watch`.
-std::vector<ArgumentDef> watch_arguments();
 
 }  // namespace fenwold::cli::builders

@@ -14,6 +14,15 @@ Read<FindArgs> read_find_args(ArgMatches& matches) {
   return field.finish(FindArgs{.query = field.texts("query")});
 }
 
+Read<WatchArgs> read_watch_args(ArgMatches& matches) {
+  FieldReader field(matches);
+  return field.finish(WatchArgs{
+      .key = field.text("key"),
+      .frames = field.optional_size("frames"),
+      .interval_ms = field.u64("interval_ms"),
+  });
+}
+
 Read<ListingFileArgs> read_listing_file_args(ArgMatches& matches) {
   FieldReader field(matches);
   return field.finish(ListingFileArgs{.file = field.path("file")});

@@ -16,6 +16,7 @@ using Read = std::expected<Record, std::string>;
 
 Read<RecordKeyArgs> read_record_key_args(ArgMatches& matches);
 Read<FindArgs> read_find_args(ArgMatches& matches);
+Read<WatchArgs> read_watch_args(ArgMatches& matches);
 Read<ListingFileArgs> read_listing_file_args(ArgMatches& matches);
 Read<ListingMutationArgs> read_listing_mutation_args(ArgMatches& matches);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +18,13 @@ struct RecordKeyArgs {
 
 struct FindArgs {
   std::vector<std::string> query{};  // empty when no words were given
+};
+
+// `order watch` and `job watch`: the record to follow and how.
+struct WatchArgs {
+  std::string key{};
+  std::optional<std::size_t> frames{};
+  std::uint64_t interval_ms = 0;
 };
 
 struct ListingFileArgs {

@@ -1,9 +1,5 @@
 #include "commands/job/job_family.hpp"
 
-#include <algorithm>
-#include <iterator>
-
-#include "cli/field_reader.hpp"
 #include "commands/job/job_work.hpp"
 #include "commands/subcommands.hpp"
 #include "config/runtime_config.hpp"
@@ -17,22 +13,8 @@ JobResult run_get(const cli::RecordKeyArgs& args, const RunContext& context) {
   return get(context.config, args.key);
 }
 
-JobResult run_watch(const JobWatchArgs& args, const RunContext& context) {
+JobResult run_watch(const cli::WatchArgs& args, const RunContext& context) {
   return watch(context.config, args);
-}
-
-Read<JobWatchArgs> read_job_watch_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(JobWatchArgs{
-      .key = field.text("key"),
-      .frames = field.optional_size("frames"),
-      .interval_ms = field.u64("interval_ms"),
-  });
-}
-
-// The arguments `order watch` takes too.
-void attach_job_watch_args(cli::CommandDef& command) {
-  std::ranges::move(cli::builders::watch_arguments(), std::back_inserter(command.arguments));
 }
 
 constexpr Subcommand<JobCommand, JobResult> subcommands[] = {
@@ -45,10 +27,10 @@ constexpr Subcommand<JobCommand, JobResult> subcommands[] = {
          .about = "Show one background job",
          .arguments = cli::builders::attach_record_key_args,
          .traits = named("job get")}),
-    leaf<JobCommand::Watch, run_watch, read_job_watch_args>(
+    leaf<JobCommand::Watch, run_watch, cli::records::read_watch_args>(
         {.word = "watch",
          .about = "Watch a background job",
-         .arguments = attach_job_watch_args,
+         .arguments = cli::builders::attach_watch_args,
          .traits = item_list("job watch")}),
 };
 

@@ -19,12 +19,6 @@
 // The `job` family: the daemon's background jobs.
 namespace fenwold::commands::job {
 
-struct JobWatchArgs {
-  std::string key{};
-  std::optional<std::size_t> frames{};
-  std::uint64_t interval_ms = 0;
-};
-
 // One alternative per subcommand in help order, named by its canonical
 // word; an alias selects the same alternative.
 struct JobCommand {
@@ -33,7 +27,7 @@ struct JobCommand {
     cli::RecordKeyArgs args;
   };
   struct Watch {
-    JobWatchArgs args;
+    cli::WatchArgs args;
   };
   std::variant<List, Get, Watch> value{};
 };

@@ -70,7 +70,7 @@ JobResult list(const fenwold::config::RuntimeConfig& config) {
 }
 
 JobResult watch(const fenwold::config::RuntimeConfig& config,
-                             const JobWatchArgs& args) {
+                             const cli::WatchArgs& args) {
   if (args.frames == std::size_t{0}) {
     return std::unexpected(
         output::RuntimeError::message("--frames must be greater than zero when provided"));

@@ -18,6 +18,6 @@ JobResult list(const fenwold::config::RuntimeConfig& config);
 // made or a poll fails, sleeping `interval_ms` between polls. `--frames 0`
 // is a usage error, before any call.
 JobResult watch(const fenwold::config::RuntimeConfig& config,
-                             const JobWatchArgs& args);
+                             const cli::WatchArgs& args);
 
 }  // namespace fenwold::commands::job

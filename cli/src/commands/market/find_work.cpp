@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "services/replica/replica_db.hpp"
 #include "services/replica/replica_presence.hpp"
 #include "commands/market/find_results_writer.hpp"
 #include "commands/market/query_rewrite.hpp"
@@ -10,7 +11,6 @@
 #include "fenwold/platform/text/lower_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_replica_db/query.hpp"
-#include "fenwold_sql_core/sqlite_executor.hpp"
 
 namespace fenwold::commands::market {
 using fenwold_replica_db::query::ReplicaTradeProductSummaryRow;
@@ -71,11 +71,8 @@ std::expected<FindView, output::RuntimeError> search(const fenwold::config::Runt
   if (!services::replica::replica_present(config.local)) {
     return view;
   }
-  auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
-  if (!executor) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql,
-                                                      executor.error().message()));
-  }
+  auto executor = services::replica::open_replica(config.local.replica_db_path);
+  FENWOLD_TRY(executor);
   auto freshness = services::replica::freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
   view.freshness = std::move(*freshness);
@@ -90,8 +87,7 @@ std::expected<FindView, output::RuntimeError> search(const fenwold::config::Runt
         results.add(result_of(std::move(row), view.freshness, relay_count, rewrite));
       });
   if (!searched) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql,
-                                                      searched.error().message()));
+    return std::unexpected(services::replica::replica_sql_error(searched.error()));
   }
   auto written = results.take();
   FENWOLD_TRY(written);

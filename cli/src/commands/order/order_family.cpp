@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <expected>
-#include <iterator>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -92,7 +91,7 @@ OrderResult run_cancel(const cli::RecordKeyArgs& args, const RunContext& context
       std::expected<OrderCancelView, output::RuntimeError>(cancel(context.config, args.key)));
 }
 
-OrderResult run_watch(const OrderWatchArgs& args, const RunContext& context) {
+OrderResult run_watch(const cli::WatchArgs& args, const RunContext& context) {
   return order_output<OrderWatch>(watch(context.config, context.environment.clock(), args));
 }
 
@@ -109,7 +108,7 @@ OrderResult run_submit(const OrderSubmitArgs& args, const RunContext& context) {
   }
   auto watched = watch(
       watch_config(context.config), clock,
-      OrderWatchArgs{.key = submitted->order_id, .frames = std::nullopt, .interval_ms = 1000});
+      cli::WatchArgs{.key = submitted->order_id, .frames = std::nullopt, .interval_ms = 1000});
   FENWOLD_TRY(watched);
   rewrite_order_actions(watched->actions);
   output::CommandOutcome outcome = outcome_of(submitted->state);
@@ -154,15 +153,6 @@ Read<OrderSubmitArgs> read_order_submit_args(cli::ArgMatches& matches) {
   });
 }
 
-Read<OrderWatchArgs> read_order_watch_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(OrderWatchArgs{
-      .key = field.text("key"),
-      .frames = field.optional_size("frames"),
-      .interval_ms = field.u64("interval_ms"),
-  });
-}
-
 void attach_order_new_args(cli::CommandDef& command) {
   using namespace cli::builders;
   command.arguments.push_back(option("listing", "listing", "LISTING"));
@@ -178,10 +168,6 @@ void attach_order_submit_args(cli::CommandDef& command) {
   command.arguments.push_back(option("idempotency_key", "idempotency-key", "IDEMPOTENCY_KEY"));
   command.arguments.push_back(
       option("signer_session_id", "signer-session-id", "SIGNER_SESSION_ID"));
-}
-
-void attach_order_watch_args(cli::CommandDef& command) {
-  std::ranges::copy(cli::builders::watch_arguments(), std::back_inserter(command.arguments));
 }
 
 constexpr std::string_view examples =
@@ -215,10 +201,10 @@ constexpr Subcommand<OrderCommand, OrderResult> subcommands[] = {
          .about = "Submit a local order draft",
          .arguments = attach_order_submit_args,
          .traits = named("order submit")}),
-    leaf<OrderCommand::Watch, run_watch, read_order_watch_args>(
+    leaf<OrderCommand::Watch, run_watch, cli::records::read_watch_args>(
         {.word = "watch",
          .about = "Watch a submitted order",
-         .arguments = attach_order_watch_args,
+         .arguments = cli::builders::attach_watch_args,
          .traits = item_list("order watch")}),
     leaf<OrderCommand::Cancel, run_cancel, cli::records::read_record_key_args>(
         {.word = "cancel",

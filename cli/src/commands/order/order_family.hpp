@@ -33,12 +33,6 @@ struct OrderSubmitArgs {
   std::optional<std::string> signer_session_id{};
 };
 
-struct OrderWatchArgs {
-  std::string key{};
-  std::optional<std::size_t> frames{};
-  std::uint64_t interval_ms = 0;
-};
-
 // One alternative per subcommand in help order, named by its canonical
 // word; an alias selects the same alternative.
 struct OrderCommand {
@@ -53,7 +47,7 @@ struct OrderCommand {
     OrderSubmitArgs args;
   };
   struct Watch {
-    OrderWatchArgs args;
+    cli::WatchArgs args;
   };
   struct Cancel {
     cli::RecordKeyArgs args;

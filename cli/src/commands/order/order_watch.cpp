@@ -84,7 +84,7 @@ OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft, std::uint64
 
 std::expected<OrderWatchView, output::RuntimeError> watch(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
-    const OrderWatchArgs& args) {
+    const cli::WatchArgs& args) {
   if (args.frames == std::size_t{0}) {
     return std::unexpected(
         output::RuntimeError::message("--frames must be greater than zero when provided"));

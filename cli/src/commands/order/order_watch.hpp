@@ -21,7 +21,7 @@ namespace fenwold::commands::order {
 // reckoned from the clock's time.
 std::expected<OrderWatchView, output::RuntimeError> watch(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
-    const OrderWatchArgs& args);
+    const cli::WatchArgs& args);
 
 OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft, std::uint64_t interval_ms,
                                       std::string job_id, std::vector<OrderWatchFrameView> frames,

@@ -5,12 +5,12 @@
 
 #include "services/farm/farm_config.hpp"
 #include "services/listing/draft_canonical.hpp"
+#include "services/replica/replica_db.hpp"
 #include "services/replica/replica_presence.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events_codec/d_tag.hpp"
 #include "fenwold_replica_db/query.hpp"
-#include "fenwold_sql_core/sqlite_executor.hpp"
 
 namespace fenwold::services::listing {
 
@@ -52,16 +52,12 @@ std::expected<std::optional<std::string>, output::RuntimeError> replica_farm_d_t
   if (!services::replica::replica_present(config.local)) {
     return std::nullopt;
   }
-  auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
-  if (!executor) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql,
-                                                      executor.error().message()));
-  }
+  auto executor = services::replica::open_replica(config.local.replica_db_path);
+  FENWOLD_TRY(executor);
   auto d_tag =
       fenwold_replica_db::query::ReplicaSql(*executor).farm_unique_d_tag_by_pubkey(seller_pubkey);
   if (!d_tag) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql,
-                                                      d_tag.error().message()));
+    return std::unexpected(services::replica::replica_sql_error(d_tag.error()));
   }
   return std::move(*d_tag);
 }

@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "services/replica/replica_db.hpp"
 #include "services/replica/replica_presence.hpp"
 #include "services/replica/freshness.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_replica_db/query.hpp"
-#include "fenwold_sql_core/sqlite_executor.hpp"
 
 namespace fenwold::services::listing {
 
@@ -16,10 +16,7 @@ namespace {
 using fenwold_replica_db::query::ReplicaTradeProductSummaryRow;
 using output::RuntimeError;
 using platform::text::non_empty;
-
-output::RuntimeError replica_sql_error(const fenwold_sql_core::SqlError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql, error.message());
-}
+using services::replica::replica_sql_error;
 
 void fill_listing(ListingGetView& view, ReplicaTradeProductSummaryRow row) {
   view.listing_id = std::move(row.id);
@@ -51,10 +48,8 @@ std::expected<ListingGetView, output::RuntimeError> get(
   if (!services::replica::replica_present(config.local)) {
     return view;
   }
-  auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
-  if (!executor) {
-    return std::unexpected(replica_sql_error(executor.error()));
-  }
+  auto executor = services::replica::open_replica(config.local.replica_db_path);
+  FENWOLD_TRY(executor);
   auto freshness = services::replica::freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
   view.provenance.freshness = freshness->display;

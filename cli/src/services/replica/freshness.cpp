@@ -4,6 +4,7 @@
 
 #include "fenwold/platform/clock/clock.hpp"
 #include "fenwold_replica_db/query.hpp"
+#include "services/replica/replica_db.hpp"
 
 namespace fenwold::services::replica {
 
@@ -45,8 +46,7 @@ std::expected<SyncFreshnessView, output::RuntimeError> freshness_from_executor(
     fenwold_sql_core::SqlExecutor& executor, const platform::clock::Clock& clock) {
   auto last = fenwold_replica_db::query::ReplicaSql(executor).nostr_event_last_created_at();
   if (!last) {
-    return std::unexpected(
-        output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql, last.error().message()));
+    return std::unexpected(replica_sql_error(last.error()));
   }
   return freshness_at(*last, platform::clock::unix_seconds(clock.now()));
 }

@@ -1,10 +1,9 @@
 #include "services/replica/sync_snapshot.hpp"
 
 #include "fenwold/platform/result/try.hpp"
-#include "fenwold_replica_sync/sync_state.hpp"
-#include "fenwold_sql_core/sqlite_executor.hpp"
 #include "services/relay/network_actions.hpp"
 #include "services/replica/freshness.hpp"
+#include "services/replica/replica_db.hpp"
 #include "services/replica/replica_presence.hpp"
 
 namespace fenwold::services::replica {
@@ -25,16 +24,10 @@ std::expected<SyncSnapshot, output::RuntimeError> inspect_sync(
   if (!replica_present(config.local)) {
     return snapshot;
   }
-  auto executor = fenwold_sql_core::SqliteExecutor::open(config.local.replica_db_path);
-  if (!executor) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql,
-                                                      executor.error().message()));
-  }
-  auto queue = fenwold_replica_sync::sync_state::fenwold_replica_sync_status(*executor);
-  if (!queue) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSync,
-                                                      queue.error().message()));
-  }
+  auto executor = open_replica(config.local.replica_db_path);
+  FENWOLD_TRY(executor);
+  auto queue = sync_status_of(*executor);
+  FENWOLD_TRY(queue);
   auto freshness = freshness_from_executor(*executor, clock);
   FENWOLD_TRY(freshness);
   snapshot.replica_db = "ready";
