@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fenwold/platform/text/control_escape.hpp"
+#include "commands/command.hpp"
 #include "commands/command_line.hpp"
 #include "commands/command_output.hpp"
 #include "commands/dispatch.hpp"
@@ -61,7 +62,9 @@ int main(const std::vector<std::string>& arguments) {
   if (!output) {
     return fail(output.error());
   }
-  if (auto rendered = fenwold::commands::render_output(*output, config->output); !rendered) {
+  if (auto rendered = fenwold::commands::render_output(*output, args->command.name().traced_name(),
+                                                       config->output);
+      !rendered) {
     return fail(rendered.error());
   }
   return fenwold::output::exit_code(output->outcome);

@@ -230,6 +230,16 @@ TEST_F(CliTest, RefusesNdjsonForCommandsWithoutAnItemList) {
   EXPECT_EQ(run({"--ndjson", "job", "list"}).exit_code, 3);  // no bearer token
 }
 
+// `job list` is traced as `job ls`, by either word.
+TEST_F(CliTest, TheTraceNamesJobListByItsShortWord) {
+  for (const std::string word : {"ls", "list"}) {
+    const RunResult listed = run({"--trace", "job", word});
+    EXPECT_EQ(listed.exit_code, 3);  // no bearer token
+    EXPECT_NE(listed.standard_output.find("\nTrace\n  Command  job ls\n"), std::string::npos)
+        << listed.standard_output;
+  }
+}
+
 TEST_F(CliTest, RefusesDryRunForCommandsWithoutOne) {
   expect_refusal({"--dry-run", "local", "init"}, "`local init` does not support --dry-run yet");
   expect_refusal({"local", "backup", "--output", "b.sqlite", "--dry-run"},

@@ -308,6 +308,27 @@ TEST_F(ListingTest, ADryRunShowsTheEventAndSendsNothing) {
       seller_json({"--dry-run", "sell", "update", "listing-eggs.toml"});
   EXPECT_EQ(*sell_update.find("actions"),
             json::Value(json::Array{json::Value("fenwold sell update listing-eggs.toml")}));
+
+  // Commands that share a result with another name the one that ran.
+  const struct {
+    std::vector<std::string> arguments;
+    std::string command;
+  } traced[] = {
+      {{"listing", "update", "listing-eggs.toml"}, "listing update"},
+      {{"listing", "archive", "listing-eggs.toml", "--print-job", "--print-event"},
+       "listing archive"},
+      {{"sell", "update", "listing-eggs.toml"}, "sell update"},
+      {{"sell", "pause", "listing-eggs.toml", "--print-event"}, "sell pause"},
+      {{"sell", "restock", "listing-eggs.toml", "40"}, "sell restock"},
+  };
+  for (const auto& entry : traced) {
+    std::vector<std::string> arguments{"--dry-run", "--trace"};
+    arguments.insert(arguments.end(), entry.arguments.begin(), entry.arguments.end());
+    const RunResult result = seller(arguments);
+    EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+    EXPECT_TRUE(contains(result.standard_output, "\nTrace\n  Command  " + entry.command + "\n"))
+        << result.standard_output;
+  }
   EXPECT_TRUE(daemon_->received().empty());
 }
 

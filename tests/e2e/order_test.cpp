@@ -299,6 +299,7 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   contains(submitted.standard_output, "Watching order " + order_id + "\n");
   contains(submitted.standard_output, "  Terminal  yes\n");
   contains(submitted.standard_output, "Next\n  fenwold order history\n");
+  contains(submitted.standard_output, "\nTrace\n  Command  order submit --watch\n");
   // The watch ends with the order's state as the worker recorded it.
   contains(submitted.standard_output,
            "\"watch\": {\n      \"state\": \"declined\",\n"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <variant>
 
-#include "cli/field_reader.hpp"
 #include "cli/help_page.hpp"
+#include "cli/help_texts.hpp"
 #include "cli/matcher.hpp"
 #include "cli/output_preparse.hpp"
 #include "fenwold/platform/text/utf8.hpp"
@@ -31,11 +31,16 @@ std::string program_name(std::span<const std::string> arguments) {
 
 struct StopToExit {
   const std::string& program;
+  TopLevelCommands commands;
+
+  // The root's page is the top-level help.
+  std::string page_of(const CommandPath& path) const {
+    return path.size() == 1 ? top_level_help(commands, *path.front()) : help_page(path, program);
+  }
 
   ParseExit operator()(const HelpRequest& request) const {
-    std::string page = request.of_help_subcommand
-                           ? help_subcommand_page(request.path, program)
-                           : help_page(request.path, program);
+    std::string page = request.of_help_subcommand ? help_subcommand_page(request.path, program)
+                                                  : page_of(request.path);
     return {Stream::StandardOutput, std::move(page), help_exit_code};
   }
   ParseExit operator()(const VersionRequest&) const {
@@ -43,41 +48,12 @@ struct StopToExit {
             help_exit_code};
   }
   ParseExit operator()(const SubcommandMissing& missing) const {
-    return {Stream::StandardError, help_page(missing.path, program), usage_exit_code};
+    return {Stream::StandardError, page_of(missing.path), usage_exit_code};
   }
   ParseExit operator()(const UsageError& error) const {
     return {Stream::StandardError, format_usage_error(error, program), usage_exit_code};
   }
 };
-
-// The global options come out of the root's matches in table order.
-CliArgs read_global_options(ArgMatches& matches) {
-  FieldReader field(matches);
-  return CliArgs{
-      .json = field.flag("json"),
-      .ndjson = field.flag("ndjson"),
-      .env_file = field.optional_path("env_file"),
-      .quiet = field.flag("quiet"),
-      .verbose = field.flag("verbose"),
-      .trace = field.flag("trace"),
-      .dry_run = field.flag("dry_run"),
-      .no_color = field.flag("no_color"),
-      .no_input = field.flag("no_input"),
-      .yes = field.flag("yes"),
-      .log_filter = field.optional_text("log_filter"),
-      .log_dir = field.optional_path("log_dir"),
-      .log_stdout = field.flag("log_stdout"),
-      .no_log_stdout = field.flag("no_log_stdout"),
-      .account = field.optional_text("account"),
-      .identity_path = field.optional_path("identity_path"),
-      .signer = field.optional_text("signer"),
-      .relay = field.texts("relay"),
-      .sirl_executable = field.optional_path("sirl_executable"),
-      .pemb_enabled = field.flag("pemb_enabled"),
-      .no_pemb_enabled = field.flag("no_pemb_enabled"),
-      .pemb_executable = field.optional_path("pemb_executable"),
-  };
-}
 
 // Whether matching against a root that lacks some top-level commands may
 // have given another result than the whole tree: it chose no command, or
@@ -123,20 +99,24 @@ std::expected<MatchedArguments, ParseExit> match_command_line(
     matches = match_arguments(built.root, words);
   }
   if (!matches) {
-    return std::unexpected(std::visit(StopToExit{program}, matches.error()));
+    return std::unexpected(std::visit(StopToExit{program, commands}, matches.error()));
   }
   // The command reads what the global options leave behind.
   ArgMatches command{.subcommand = matches->subcommand,
                      .subcommand_matches = std::move(matches->subcommand_matches)};
-  CliArgs options = read_global_options(*matches);
-  options.output = preparsed->output;
-  return MatchedArguments{std::move(options), std::move(command)};
+  auto options = global_options.read(*matches);
+  if (!options) {
+    return std::unexpected(usage_exit(arguments, commands, std::move(options.error())));
+  }
+  options->output = preparsed->output;
+  return MatchedArguments{std::move(*options), std::move(command)};
 }
 
 ParseExit usage_exit(std::span<const std::string> arguments, TopLevelCommands commands,
                      std::string message) {
   const CommandDef root = build_command(commands);
-  return StopToExit{program_name(arguments)}(UsageError{std::move(message), {&root}});
+  return StopToExit{program_name(arguments), commands}(
+      UsageError{std::move(message), {&root}});
 }
 
 }  // namespace fenwold::cli

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "cli/arg_matches.hpp"
-#include "cli/output_format.hpp"
-#include "cli/shared_args.hpp"
+#include "cli/global_options.hpp"
 #include "cli/top_level_command.hpp"
 
 namespace fenwold::cli {
@@ -20,34 +19,6 @@ struct ParseExit {
   Stream stream{};
   std::string text{};
   int exit_code{};  // 0 for help and version, 2 for usage errors
-};
-
-// The global options of the command line and the pre-parsed `--output`.
-// Paths and texts are exactly as typed.
-struct CliArgs {
-  bool json = false;
-  bool ndjson = false;
-  std::optional<Path> env_file{};
-  bool quiet = false;
-  bool verbose = false;
-  bool trace = false;
-  bool dry_run = false;
-  bool no_color = false;
-  bool no_input = false;
-  bool yes = false;
-  std::optional<std::string> log_filter{};
-  std::optional<Path> log_dir{};
-  bool log_stdout = false;
-  bool no_log_stdout = false;
-  std::optional<std::string> account{};
-  std::optional<Path> identity_path{};
-  std::optional<std::string> signer{};
-  std::vector<std::string> relay{};  // one entry per `--relay`, in order
-  std::optional<Path> sirl_executable{};
-  bool pemb_enabled = false;
-  bool no_pemb_enabled = false;
-  std::optional<Path> pemb_executable{};
-  std::optional<OutputFormat> output{};
 };
 
 // The command line as matched: its global options and what the matching

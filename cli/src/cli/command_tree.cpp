@@ -4,41 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/argument_builders.hpp"
+#include "cli/global_options.hpp"
 
 namespace fenwold::cli {
 namespace {
-
-using namespace builders;
-
-std::vector<ArgumentDef> global_options() {
-  return {
-      flag("json", "json"),
-      flag("ndjson", "ndjson"),
-      option("env_file", "env-file", "ENV_FILE", ValueKind::Path),
-      flag("quiet", "quiet"),
-      flag("verbose", "verbose"),
-      flag("trace", "trace"),
-      flag("dry_run", "dry-run"),
-      flag("no_color", "no-color"),
-      also_named(flag("no_input", "no-input"), "non-interactive"),
-      flag("yes", "yes"),
-      option("log_filter", "log-filter", "LOG_FILTER"),
-      option("log_dir", "log-dir", "LOG_DIR", ValueKind::Path),
-      flag("log_stdout", "log-stdout"),
-      flag("no_log_stdout", "no-log-stdout"),
-      option("account", "account", "ACCOUNT"),
-      option("identity_path", "identity-path", "IDENTITY_PATH", ValueKind::Path),
-      option("signer", "signer", "SIGNER"),
-      many(option("relay", "relay", "RELAY")),
-      option("sirl_executable", "sirl-executable", "SIRL_EXECUTABLE",
-             ValueKind::Path),
-      flag("pemb_enabled", "pemb-enabled"),
-      flag("no_pemb_enabled", "no-pemb-enabled"),
-      option("pemb_executable", "pemb-executable", "PEMB_EXECUTABLE",
-             ValueKind::Path),
-  };
-}
 
 // The first word that is neither a global option nor its value, as the
 // matcher reads the words before it descends into a command; none when a
@@ -113,14 +82,25 @@ std::vector<const ArgumentDef*> CommandDef::positionals() const {
   return found;
 }
 
+namespace {
+
+// The root with its global options and no command yet.
+CommandDef bare_root() {
+  CommandDef root{.name = "fenwold"};
+  global_options.attach(root);
+  return root;
+}
+
+}  // namespace
+
 CommandDef build_command(TopLevelCommands commands) {
-  CommandDef root{.name = "fenwold", .arguments = global_options()};
+  CommandDef root = bare_root();
   attach_top_level_commands(root, commands);
   return root;
 }
 
 RootForWords build_command_for(TopLevelCommands commands, std::span<const std::string> words) {
-  RootForWords built{CommandDef{.name = "fenwold", .arguments = global_options()}};
+  RootForWords built{bare_root()};
   const std::optional<std::string_view> word = first_command_word(built.root, words);
   if (word && !attach_top_level_command(built.root, commands, *word)) {
     attach_top_level_commands(built.root, commands);

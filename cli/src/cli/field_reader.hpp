@@ -26,7 +26,6 @@ class FieldReader {
   Path path(std::string_view id) { return required<Path>(id); }
   bool flag(std::string_view id) { return required<bool>(id); }
   std::uint64_t u64(std::string_view id) { return required<std::uint64_t>(id); }
-  std::size_t size(std::string_view id) { return required<std::uint64_t>(id); }
 
   std::optional<std::string> optional_text(std::string_view id) {
     return optional<std::string>(id);

@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "cli/help_texts.hpp"
-
 namespace fenwold::cli {
 namespace {
 
@@ -154,9 +152,6 @@ std::string usage_line(const CommandPath& path, std::string_view program_name) {
 }
 
 std::string help_page(const CommandPath& path, std::string_view program_name) {
-  if (path.size() == 1) {
-    return std::string(top_level_help);
-  }
   const CommandDef& command = *path.back();
   std::string page;
   if (!command.about.empty()) {

@@ -17,8 +17,8 @@ std::string argument_display(const ArgumentDef& argument);
 
 // The help page of the last command of `path`: about line, usage, its
 // subcommands or arguments, its own options followed by the global options
-// of the root, and its example text. The root's page is the fixed
-// top-level text.
+// of the root, and its example text. The root's own page is
+// `top_level_help`.
 std::string help_page(const CommandPath& path, std::string_view program_name);
 
 // The page of a group's automatic `help` subcommand.

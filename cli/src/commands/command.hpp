@@ -1,8 +1,9 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 #include <variant>
 
+#include "cli/command_name.hpp"
 #include "cli/command_traits.hpp"
 #include "cli/top_level_command.hpp"
 #include "commands/families.hpp"
@@ -21,16 +22,18 @@ struct ArgsVariant<FamilyList<families...>> {
   using type = std::variant<ArgsOf<families>...>;
 };
 
-// The parsed top-level command, alternatives in help order.
+// The parsed top-level command, alternatives in the family list's order.
 struct Command {
   ArgsVariant<Families>::type value;
 
-  // The chosen leaf's row of the command table.
+  // The chosen leaf's traits, and its name off the rows that chose it.
   const cli::CommandTraits& traits() const;
-  std::string_view display_name() const { return traits().display_name; }
+  cli::CommandName name() const;
+  std::string display_name() const { return name().display_name(); }
 };
 
-// Every entry of the family list as the parser sees it, in help order.
+// Every entry of the family list as the parser sees it, in the list's
+// order, with its place in the top-level help.
 cli::TopLevelCommands top_level_commands();
 
 }  // namespace fenwold::commands

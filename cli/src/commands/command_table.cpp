@@ -9,7 +9,7 @@
 #include "fenwold/platform/result/try.hpp"
 
 // The top of the command table: the families of the list, in its order,
-// which is `Command`'s. Display names, the output gates and the pre-parse
+// which is `Command`'s. Names, the output gates and the pre-parse
 // of `--output` read the traits each family gives, and the parser builds
 // each family's subtree.
 namespace fenwold::commands {
@@ -45,7 +45,8 @@ struct Top<FamilyList<families...>> {
 
   static cli::TopLevelCommands commands() {
     static const cli::TopLevelCommand commands[] = {
-        {families.word, families.tree, &leaf_of<families>}...};
+        {families.word, families.tree, &leaf_of<families>, families.section, families.summary,
+         listed_at<families>(HelpOrder{})}...};
     return commands;
   }
 };
@@ -64,6 +65,11 @@ const cli::CommandTraits& Command::traits() const {
         return family_for<Args>.traits(args);
       },
       value);
+}
+
+cli::CommandName Command::name() const {
+  return std::visit([]<class Args>(const Args& args) { return family_for<Args>.name(args); },
+                    value);
 }
 
 cli::TopLevelCommands top_level_commands() { return TopOfFamilies::commands(); }

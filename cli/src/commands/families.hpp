@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <type_traits>
 
 #include "commands/account/account_family.hpp"
@@ -21,9 +22,10 @@
 #include "commands/sync/sync_family.hpp"
 #include "commands/workflow/workflow_family.hpp"
 
-// Every top-level command, once, in help order. The parsed command, the
-// command table, the top-level tree, the dispatch, the gates, the output
-// variant and the human forms are all read off this list.
+// Every top-level command, once, in the order of the command tree. The
+// parsed command, the command table, the top-level tree, the dispatch, the
+// gates, the output variant and the human forms are all read off this
+// list; the top-level help lists the same families in its own order.
 namespace fenwold::commands {
 
 template <const auto&... families>
@@ -50,6 +52,64 @@ using Families = FamilyList<
     signer::family,
     workflow::status_family,
     sync::family>;
+
+// The order in which the top-level help lists the families, under the
+// sections their declarations name.
+using HelpOrder = FamilyList<
+    workflow::setup_family,
+    workflow::status_family,
+    farm::family,
+    sell::family,
+    market::market_family,
+    order::family,
+    account::family,
+    config::family,
+    doctor::family,
+    local::family,
+    sync::family,
+    relay::family,
+    net::family,
+    signer::family,
+    rpc::family,
+    sirl::family,
+    runtime::family,
+    job::family,
+    listing::family,
+    market::find_family>;
+
+// The place of `family` in `list`, each family known by its alternative of
+// the parsed command; the list's size when it lacks it.
+template <const auto& family, const auto&... listed>
+constexpr std::size_t listed_at(FamilyList<listed...>) {
+  using Args = typename std::remove_cvref_t<decltype(family)>::Args;
+  const bool matches[] = {
+      std::is_same_v<typename std::remove_cvref_t<decltype(listed)>::Args, Args>...};
+  std::size_t at = 0;
+  while (at < sizeof...(listed) && !matches[at]) {
+    ++at;
+  }
+  return at;
+}
+
+// Whether `help` holds exactly the families of the list.
+template <const auto&... families, const auto&... listed>
+constexpr bool lists_each_once(FamilyList<families...>, FamilyList<listed...> help) {
+  const std::size_t places[] = {listed_at<families>(help)...};
+  for (std::size_t index = 0; index < sizeof...(families); ++index) {
+    if (places[index] == sizeof...(listed)) {
+      return false;
+    }
+    for (std::size_t other = 0; other < index; ++other) {
+      if (places[other] == places[index]) {
+        return false;
+      }
+    }
+  }
+  return sizeof...(listed) == sizeof...(families);
+}
+
+static_assert(lists_each_once(Families{}, HelpOrder{}),
+              "the top-level help lists every family once");
 
 template <const auto& family>
 using ArgsOf = typename std::remove_cvref_t<decltype(family)>::Args;

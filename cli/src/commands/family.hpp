@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "cli/arg_matches.hpp"
+#include "cli/command_name.hpp"
 #include "cli/command_traits.hpp"
+#include "cli/top_level_command.hpp"
 #include "output/family_output.hpp"
 #include "output/runtime_error.hpp"
 
@@ -40,10 +42,13 @@ struct Family {
   using Result = output::FamilyResult<Results>;
 
   std::string_view word;  // the top-level word, as the tree spells it
+  cli::HelpSection section;  // where the top-level help lists it
+  std::string_view summary;  // its line there
   cli::CommandDef (*tree)();
   std::expected<Args, std::string> (*read)(cli::ArgMatches& matches);
-  // The traits of the leaf that `chosen` selects.
+  // The traits of the leaf that `chosen` selects, and its name.
   const cli::CommandTraits& (*traits)(const Args& chosen);
+  cli::CommandName (*name)(const Args& chosen);
   // A group's leaf of that canonical word; null for a top-level leaf.
   const cli::CommandTraits* (*find_leaf)(std::string_view word) = nullptr;
   Result (*run)(const Args& args, const RunContext& context);

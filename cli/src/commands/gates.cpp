@@ -31,11 +31,11 @@ std::expected<void, output::RuntimeError> check_gates(const Command& command,
   const cli::CommandTraits& traits = command.traits();
   if (output.format == cli::OutputFormat::Ndjson && !traits.ndjson) {
     return std::unexpected(output::RuntimeError::message(
-        fmt::format("`{}` does not support --{}", traits.display_name, "ndjson")));
+        fmt::format("`{}` does not support --{}", command.display_name(), "ndjson")));
   }
   if (output.dry_run && traits.refuses_dry_run) {
     return std::unexpected(output::RuntimeError::message(
-        fmt::format("`{}` does not support --dry-run yet", traits.display_name)));
+        fmt::format("`{}` does not support --dry-run yet", command.display_name())));
   }
   return {};
 }

@@ -8,11 +8,12 @@
 namespace fenwold::commands {
 
 std::expected<void, output::RuntimeError> render_output(
-    const CommandOutput& output, const fenwold::config::OutputConfig& config) {
+    const CommandOutput& output, std::string_view command,
+    const fenwold::config::OutputConfig& config) {
   // The process writes nothing else to standard output while rendering, so
   // the descriptor itself is the lock.
   output::DescriptorWriter standard_output(STDOUT_FILENO);
-  return output::render_output_to(standard_output, output, config);
+  return output::render_output_to(standard_output, output, command, config);
 }
 
 }  // namespace fenwold::commands

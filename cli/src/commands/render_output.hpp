@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <string_view>
 
 #include "commands/command_output.hpp"
 #include "config/runtime_config.hpp"
@@ -8,10 +9,11 @@
 
 namespace fenwold::commands {
 
-// Writes the command's result to standard output in the configured format
-// and verbosity (output::render_chosen_to), in a single write once it is
-// complete.
+// Writes the result of the command named `command` to standard output in
+// the configured format and verbosity (output::render_chosen_to), in a
+// single write once it is complete.
 std::expected<void, output::RuntimeError> render_output(
-    const CommandOutput& output, const fenwold::config::OutputConfig& config);
+    const CommandOutput& output, std::string_view command,
+    const fenwold::config::OutputConfig& config);
 
 }  // namespace fenwold::commands

@@ -15,44 +15,53 @@
 #include "cli/command_traits.hpp"
 #include "cli/command_tree.hpp"
 #include "cli/record_readers.hpp"
+#include "cli/top_level_command.hpp"
 #include "commands/family.hpp"
 #include "fenwold/platform/result/try.hpp"
 
 // How a family declares its subcommands: one row each, in a table in the
 // family's source, in the order of its enumeration's alternatives. A row
-// holds the subcommand's words, help, arguments and traits, how its record
-// is read and which handler runs it; the family's subtree of the command
-// tree, its reading, its leaf lookup and its dispatch are all read off the
-// table, so they agree by construction.
+// holds the subcommand's words, help and traits, its arguments bound to
+// their record members (cli/argument_binding.hpp) and which handler runs
+// it; the family's subtree of the command tree, its reading, its leaf
+// lookup and its dispatch are all read off the table, so they agree by
+// construction.
 //
 //   constexpr Subcommand<NetCommand, NetResult> subcommands[] = {
-//       leaf<NetCommand::Status, run_status>({.word = "status",
-//                                             .traits = named("net status")}),
+//       leaf<NetCommand::Status, run_status>({.word = "status"}),
 //   };
 //   constexpr Declaration net{.word = "net", .about = "Show network posture"};
 //   constinit const Family<NetArgs, NetResults> family =
 //       family_group<NetArgs, net, subcommands>();
 //
-// A handler takes `(const Record&, const RunContext&)`, its record being
-// the alternative's `args` (a top-level leaf's: its own record), or only
-// `(const RunContext&)` when it needs no arguments.
+// A leaf with arguments names their table: `leaf<Alternative, handler,
+// arguments>`. A handler takes `(const Record&, const RunContext&)`, its
+// record being the alternative's `args` (a top-level leaf's: its own
+// record), or only `(const RunContext&)` when it needs no arguments. A
+// command is named by the words of the rows it went through: "net status".
 namespace fenwold::commands {
 
 using cli::item_list;
-using cli::named;
 using cli::without_dry_run;
 using cli::writes_file;
 using cli::records::Read;
+namespace records = cli::records;
 
 // What a subcommand is in words: the parser's and the help's part of it.
 struct Declaration {
   std::string_view word;     // its canonical word
   std::string_view about{};  // its help line; empty for none
   std::string_view alias{};  // a second word that selects it, listed in help
-  // Appends its arguments to its node of the tree; null for none.
+  // Appends its arguments to its node of the tree; a leaf's row fills it
+  // from its arguments' table, null for none.
   void (*arguments)(cli::CommandDef& node) = nullptr;
   std::string_view after_help{};  // the text after its help; empty for none
-  cli::CommandTraits traits{};    // a leaf's display name and output modes
+  cli::CommandTraits traits{};    // a leaf's output modes
+  bool traced_by_alias = false;   // the trace names it by `alias` ("relay ls")
+  // A top-level command's section of the top-level help, and its line
+  // there where it differs from `about`.
+  cli::HelpSection section = cli::HelpSection::Unlisted;
+  std::string_view summary{};
 };
 
 template <class Enumeration>
@@ -72,6 +81,9 @@ struct Subcommand {
   std::vector<cli::CommandDef> (*subtrees)() = nullptr;
   const cli::CommandTraits& (*chosen)(const Variant& chosen) = nullptr;
   const cli::CommandTraits* (*find_leaf)(std::string_view word) = nullptr;
+  // Adds the words below the row's own: a group's chosen subcommand, or a
+  // leaf's word of its arguments; null for none.
+  void (*name_below)(const Variant& chosen, cli::CommandName& name) = nullptr;
 };
 
 namespace subcommand_rows {
@@ -130,6 +142,21 @@ const cli::CommandTraits& traits_in(const Row (&rows)[count], const typename Row
   return row.chosen != nullptr ? row.chosen(chosen) : row.declared.traits;
 }
 
+// The word of its name that `declared` gives.
+constexpr cli::CommandName::Word name_word(const Declaration& declared) {
+  return {declared.word, declared.traced_by_alias ? declared.alias : declared.word};
+}
+
+template <class Row, std::size_t count>
+void name_in(const Row (&rows)[count], const typename Row::Variant& chosen,
+             cli::CommandName& name) {
+  const Row& row = rows[chosen.index()];
+  name.add(name_word(row.declared));
+  if (row.name_below != nullptr) {
+    row.name_below(chosen, name);
+  }
+}
+
 template <const auto& rows>
 const cli::CommandTraits* leaf_named(std::string_view word) {
   for (const auto& row : rows) {
@@ -163,21 +190,35 @@ cli::CommandDef group_tree() {
   return node;
 }
 
-template <const Declaration& declared>
-cli::CommandDef leaf_tree() {
-  return node_of(declared);
-}
-
-// Fills `Alternative`, reading its `args` with `read_record` when it has one.
-template <class Alternative, auto read_record>
+// Fills `Alternative`, reading its `args` off `arguments` when it has any.
+template <class Alternative, const auto& arguments>
 Read<Alternative> read_alternative(cli::ArgMatches& matches) {
-  if constexpr (requires { read_record(matches); }) {
-    auto record = read_record(matches);
+  if constexpr (requires { arguments.read(matches); }) {
+    auto record = arguments.read(matches);
     FENWOLD_TRY(record);
     return Alternative{std::move(*record)};
   } else {
     return Alternative{};
   }
+}
+
+template <const auto& arguments>
+void attach_arguments(cli::CommandDef& node) {
+  arguments.attach(node);
+}
+
+// `declared` with the attacher of `arguments`, when there are any.
+template <const auto& arguments>
+constexpr Declaration with_arguments(Declaration declared) {
+  if constexpr (requires(cli::CommandDef& node) { arguments.attach(node); }) {
+    declared.arguments = &attach_arguments<arguments>;
+  }
+  return declared;
+}
+
+template <const Declaration& declared, const auto& arguments>
+cli::CommandDef leaf_tree() {
+  return node_of(with_arguments<arguments>(declared));
 }
 
 // Fills the record whose `member` holds the enumeration `rows` read: a
@@ -195,6 +236,19 @@ Read<Record> read_enumeration(cli::ArgMatches& matches) {
 template <class Record, auto member, const auto& rows>
 const cli::CommandTraits& chosen_in(const Record& record) {
   return traits_in(rows, (record.*member).value);
+}
+
+template <class Record, auto member, const auto& rows>
+void named_in(const Record& record, cli::CommandName& name) {
+  name_in(rows, (record.*member).value, name);
+}
+
+template <const Declaration& declared, class Record, auto member, const auto& rows>
+cli::CommandName group_name(const Record& record) {
+  cli::CommandName name;
+  name.add(name_word(declared));
+  named_in<Record, member, rows>(record, name);
+  return name;
 }
 
 template <class Result, class Record, auto member, const auto& rows>
@@ -255,9 +309,40 @@ Result run_in(const Variant& chosen, const RunContext& context) {
   return run(std::get<Alternative>(chosen), context);
 }
 
+// The top-level help's line for a family that `declared` declares.
+constexpr std::string_view summary_of(const Declaration& declared) {
+  return declared.summary.empty() ? declared.about : declared.summary;
+}
+
 template <const Declaration& declared, class Args>
 const cli::CommandTraits& declared_traits(const Args&) {
   return declared.traits;
+}
+
+// Adds the word `qualifier` reads off `record`, when there is a qualifier.
+template <auto qualifier, class Record>
+void add_qualifier(const Record& record, cli::CommandName& name) {
+  if constexpr (!std::is_null_pointer_v<decltype(qualifier)>) {
+    name.add(qualifier(record));
+  }
+}
+
+template <const Declaration& declared, class Args, auto qualifier>
+cli::CommandName leaf_name(const Args& args) {
+  cli::CommandName name;
+  name.add(name_word(declared));
+  add_qualifier<qualifier>(args, name);
+  return name;
+}
+
+template <class Variant, class Alternative, auto qualifier>
+void qualify_in(const Variant& chosen, cli::CommandName& name) {
+  add_qualifier<qualifier>(std::get<Alternative>(chosen).args, name);
+}
+
+template <class Variant, class Alternative, auto below>
+void name_in_chosen(const Variant& chosen, cli::CommandName& name) {
+  below(std::get<Alternative>(chosen), name);
 }
 
 template <class Result>
@@ -273,10 +358,16 @@ using RowResults = typename ResultListOf<typename std::remove_cvref_t<Row>::Outp
 
 }  // namespace subcommand_rows
 
+// What a leaf without arguments reads.
+inline constexpr struct NoArguments {
+} no_arguments;
+
 // A leaf of the table: `Alternative` is its alternative of the
-// enumeration, filled by `read_record` when the leaf takes arguments, and
-// `handler` runs it.
-template <class Alternative, auto handler, auto read_record = nullptr>
+// enumeration, its `args` bound to the leaf's `arguments`, and `handler`
+// runs it. A `qualifier` reads the word of its record that its name ends
+// with (`order submit --watch`).
+template <class Alternative, auto handler, const auto& arguments = no_arguments,
+          auto qualifier = nullptr>
 struct Leaf {
   Declaration declared;
 
@@ -284,15 +375,21 @@ struct Leaf {
   constexpr operator Subcommand<Enumeration, Result>() const {
     using Variant = VariantOf<Enumeration>;
     using namespace subcommand_rows;
-    return {.declared = declared,
-            .read = &read_in<Variant, Alternative, &read_alternative<Alternative, read_record>>,
-            .alternative = index_in<Variant, Alternative>(),
-            .run = &run_in<Result, Variant, Alternative, &run_leaf<Result, handler, Alternative>>};
+    Subcommand<Enumeration, Result> row{
+        .declared = with_arguments<arguments>(declared),
+        .read = &read_in<Variant, Alternative, &read_alternative<Alternative, arguments>>,
+        .alternative = index_in<Variant, Alternative>(),
+        .run = &run_in<Result, Variant, Alternative, &run_leaf<Result, handler, Alternative>>};
+    if constexpr (!std::is_null_pointer_v<decltype(qualifier)>) {
+      row.name_below = &qualify_in<Variant, Alternative, qualifier>;
+    }
+    return row;
   }
 };
 
-template <class Alternative, auto handler, auto read_record = nullptr>
-constexpr Leaf<Alternative, handler, read_record> leaf(Declaration declared) {
+template <class Alternative, auto handler, const auto& arguments = no_arguments,
+          auto qualifier = nullptr>
+constexpr Leaf<Alternative, handler, arguments, qualifier> leaf(Declaration declared) {
   return {declared};
 }
 
@@ -316,7 +413,8 @@ struct Group {
                        &run_enumeration<Result, Alternative, member, rows>>,
         .subtrees = &subtrees_of<rows>,
         .chosen = &traits_in_chosen<Variant, Alternative, &chosen_in<Alternative, member, rows>>,
-        .find_leaf = &leaf_named<rows>};
+        .find_leaf = &leaf_named<rows>,
+        .name_below = &name_in_chosen<Variant, Alternative, &named_in<Alternative, member, rows>>};
   }
 };
 
@@ -333,26 +431,35 @@ constexpr Family<Args, Results> family_group() {
   using namespace subcommand_rows;
   using Result = output::FamilyResult<Results>;
   static_assert(in_enumeration_order(rows));
+  static_assert(declared.section != cli::HelpSection::Unlisted);
   return {.word = declared.word,
+          .section = declared.section,
+          .summary = summary_of(declared),
           .tree = &group_tree<declared, rows>,
           .read = &read_enumeration<Args, &Args::command, rows>,
           .traits = &chosen_in<Args, &Args::command, rows>,
+          .name = &group_name<declared, Args, &Args::command, rows>,
           .find_leaf = &leaf_named<rows>,
           .run = &run_enumeration<Result, Args, &Args::command, rows>};
 }
 
-// A family that is a single leaf: `declared` holds its words, arguments
-// and traits, `read_record` fills `Args` when it takes arguments, and
-// `handler` runs it as a leaf's handler does.
-template <class Args, const Declaration& declared, auto handler, auto read_record = nullptr>
+// A family that is a single leaf: `declared` holds its words and traits,
+// `arguments` are bound to the members of `Args`, and `handler` runs it as
+// a leaf's handler does; a `qualifier` as a leaf's.
+template <class Args, const Declaration& declared, auto handler,
+          const auto& arguments = no_arguments, auto qualifier = nullptr>
 constexpr auto family_leaf() {
   using namespace subcommand_rows;
   using Result = typename decltype(result_of_handler<handler, Args>())::type;
   using Results = typename ResultListOf<Result>::type;
+  static_assert(declared.section != cli::HelpSection::Unlisted);
   return Family<Args, Results>{.word = declared.word,
-                               .tree = &leaf_tree<declared>,
-                               .read = &read_alternative<Args, read_record>,
+                               .section = declared.section,
+                               .summary = summary_of(declared),
+                               .tree = &leaf_tree<declared, arguments>,
+                               .read = &read_alternative<Args, arguments>,
                                .traits = &declared_traits<declared, Args>,
+                               .name = &leaf_name<declared, Args, qualifier>,
                                .run = &run_with<Result, handler, Args>};
 }
 
@@ -362,15 +469,6 @@ template <class Args, class Results>
 constexpr Family<Args, Results> refusing_output(Family<Args, Results> family,
                                                 typename Family<Args, Results>::Check check) {
   family.check_output = check;
-  return family;
-}
-
-// `family`, a single leaf, with the traits that `chosen` picks off what
-// was read, for a leaf its argument names (`setup seller`).
-template <class Args, class Results>
-constexpr Family<Args, Results> choosing_traits(
-    Family<Args, Results> family, const cli::CommandTraits& (*chosen)(const Args& args)) {
-  family.traits = chosen;
   return family;
 }
 

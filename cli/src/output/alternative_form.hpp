@@ -2,8 +2,6 @@
 
 // How one result alternative is rendered, specialised per alternative in
 // its family's forms header:
-//   command_name  the human command name, for messages and the trace block
-//                 (or command_name_of(view), where the view decides it);
 //   render        the family renderer of the human text;
 //   details       the alternative's own Details rows (verbose and trace);
 // and, only where the alternative has them:

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fenwold/platform/result/try.hpp"
-#include "output/alternative_forms.hpp"
+#include "output/alternative_form.hpp"
 #include "output/json_output.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
@@ -102,7 +102,8 @@ std::expected<CleanedBody, RuntimeError> cleaned_body(const Alternative& chosen)
 
 template <class Alternative>
 std::expected<OutputText, RuntimeError> full_text(const Alternative& chosen,
-                                                  config::Verbosity verbosity) {
+                                                  config::Verbosity verbosity,
+                                                  std::string_view command) {
   using Form = AlternativeForm<Alternative>;
   auto cleaned = cleaned_body(chosen);
   FENWOLD_TRY(cleaned);
@@ -111,7 +112,7 @@ std::expected<OutputText, RuntimeError> full_text(const Alternative& chosen,
     append_details(written, Form::details(chosen.view), std::move(cleaned->lifted));
   }
   if (verbosity == config::Verbosity::Trace) {
-    FENWOLD_TRY(append_trace(written, command_name_of(chosen), pretty_text(chosen)));
+    FENWOLD_TRY(append_trace(written, command, pretty_text(chosen)));
   }
   return written;
 }
@@ -119,14 +120,16 @@ std::expected<OutputText, RuntimeError> full_text(const Alternative& chosen,
 // The complete human text of the chosen alternative at this verbosity,
 // ready for one write: the quiet line where the alternative has one at
 // quiet verbosity, else the cleaned renderer text, the Details block at
-// verbose and trace, and the Trace block (command name and pretty JSON) at
-// trace. Control characters other than line feed and tab are escaped.
-// Fails with "human render output was not utf8: {}" or "trace render
-// output was not utf8: {}", or with a renderer's error. The pieces may
-// borrow from the view, which must outlive them.
+// verbose and trace, and the Trace block (`command`, the name of the
+// command that ran, and pretty JSON) at trace. Control characters other
+// than line feed and tab are escaped. Fails with "human render output was
+// not utf8: {}" or "trace render output was not utf8: {}", or with a
+// renderer's error. The pieces may borrow from the view, which must
+// outlive them.
 template <class Alternative>
 std::expected<OutputText, RuntimeError> chosen_human_text(const Alternative& chosen,
-                                                          config::Verbosity verbosity) {
+                                                          config::Verbosity verbosity,
+                                                          std::string_view command) {
   if (verbosity == config::Verbosity::Quiet) {
     if (std::optional<std::string> line = quiet_line(chosen)) {
       OutputText written;
@@ -134,23 +137,25 @@ std::expected<OutputText, RuntimeError> chosen_human_text(const Alternative& cho
       return written;
     }
   }
-  return full_text(chosen, verbosity);
+  return full_text(chosen, verbosity, command);
 }
 
 // As chosen_human_text, for `output`'s result.
 template <class Output>
 std::expected<OutputText, RuntimeError> human_output_text(const Output& output,
-                                                          config::Verbosity verbosity) {
+                                                          config::Verbosity verbosity,
+                                                          std::string_view command) {
   return std::visit(
-      [verbosity](const auto& chosen) { return chosen_human_text(chosen, verbosity); },
+      [&](const auto& chosen) { return chosen_human_text(chosen, verbosity, command); },
       output.result);
 }
 
 // The same as one text.
 template <class Output>
 std::expected<std::string, RuntimeError> human_output(const Output& output,
-                                                      config::Verbosity verbosity) {
-  auto written = human_output_text(output, verbosity);
+                                                      config::Verbosity verbosity,
+                                                      std::string_view command) {
+  auto written = human_output_text(output, verbosity, command);
   FENWOLD_TRY(written);
   return written->joined();
 }

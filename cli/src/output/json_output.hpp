@@ -5,13 +5,14 @@
 #include <concepts>
 #include <expected>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "fenwold/platform/json/codec.hpp"
 #include "fenwold/platform/json/value.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/result/try.hpp"
-#include "output/alternative_forms.hpp"
+#include "output/alternative_form.hpp"
 #include "output/output_buffer.hpp"
 #include "output/output_text.hpp"
 #include "output/output_writer.hpp"
@@ -55,9 +56,11 @@ template <class Alternative>
 concept KeepsEmptyActions = AlternativeForm<Alternative>::keeps_empty_actions;
 
 // One compact JSON line per item of the alternative's list; fails with
-// "`{name}` does not support --ndjson" for an alternative without a list.
+// "`{command}` does not support --ndjson" for an alternative without a
+// list, `command` naming the command that ran.
 template <class Alternative>
-std::expected<OutputText, RuntimeError> ndjson_lines(const Alternative& chosen) {
+std::expected<OutputText, RuntimeError> ndjson_lines(const Alternative& chosen,
+                                                     std::string_view command) {
   OutputText text;
   if constexpr (HasStreamedList<Alternative>) {
     text.borrow(AlternativeForm<Alternative>::streamed_list(chosen.view).lines);
@@ -72,7 +75,7 @@ std::expected<OutputText, RuntimeError> ndjson_lines(const Alternative& chosen) 
     return text;
   } else {
     return std::unexpected(RuntimeError::message(fmt::format(
-        "`{}` does not support --ndjson", command_name_of(chosen))));
+        "`{}` does not support --ndjson", command)));
   }
 }
 
@@ -110,11 +113,12 @@ Rendered render_chosen_json_to(OutputWriter& writer, const Alternative& chosen) 
 
 // Writes one compact JSON line per item of the chosen alternative's list,
 // all lines in one write; nothing for an empty list. A failed write is
-// `RuntimeError::Json`. Fails with "`{name}` does not support --ndjson"
+// `RuntimeError::Json`. Fails with "`{command}` does not support --ndjson"
 // for an alternative without a list, before writing anything.
 template <class Alternative>
-Rendered render_chosen_ndjson_to(OutputWriter& writer, const Alternative& chosen) {
-  auto text = ndjson_lines(chosen);
+Rendered render_chosen_ndjson_to(OutputWriter& writer, const Alternative& chosen,
+                                 std::string_view command) {
+  auto text = ndjson_lines(chosen, command);
   FENWOLD_TRY(text);
   if (text->empty()) {
     return {};
@@ -131,9 +135,9 @@ Rendered render_json_to(OutputWriter& writer, const Output& output) {
 
 // As render_chosen_ndjson_to, for `output`'s result.
 template <class Output>
-Rendered render_ndjson_to(OutputWriter& writer, const Output& output) {
+Rendered render_ndjson_to(OutputWriter& writer, const Output& output, std::string_view command) {
   return std::visit(
-      [&writer](const auto& chosen) { return render_chosen_ndjson_to(writer, chosen); },
+      [&](const auto& chosen) { return render_chosen_ndjson_to(writer, chosen, command); },
       output.result);
 }
 

@@ -1,6 +1,6 @@
 #include "commands/account/account_family.hpp"
 
-#include "cli/field_reader.hpp"
+#include "cli/argument_binding.hpp"
 #include "commands/account/identity.hpp"
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
@@ -47,63 +47,40 @@ AccountResult run_remove(const AccountRemoveArgs& args, const RunContext& contex
       commands::account::remove(context.config, context.environment, args.selector), success);
 }
 
-Read<AccountImportArgs> read_account_import_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(
-      AccountImportArgs{.path = field.path("path"), .default_ = field.flag("default")});
-}
+constexpr auto import_args = cli::arguments(cli::positional(&AccountImportArgs::path, "PATH"),
+                                            cli::flag(&AccountImportArgs::default_, "default"));
 
 // Select and remove both name one account by its selector.
 template <class Record>
-Read<Record> read_selector_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(Record{.selector = field.text("selector")});
-}
-
-void attach_account_import_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  command.arguments.push_back(required(positional("path", "PATH", cli::ValueKind::Path)));
-  command.arguments.push_back(flag("default", "default"));
-}
-
-void attach_selector_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  command.arguments.push_back(required(positional("selector", "SELECTOR")));
-}
+constexpr auto selector_args = cli::arguments(cli::positional(&Record::selector, "SELECTOR"));
 
 constexpr Subcommand<AccountCommand, AccountResult> subcommands[] = {
     leaf<AccountCommand::Create, run_create>({.word = "create",
                                               .about = "Create a local account",
                                               .alias = "new",
-                                              .traits = without_dry_run("account create")}),
-    leaf<AccountCommand::Import, run_import, read_account_import_args>(
+                                              .traits = without_dry_run}),
+    leaf<AccountCommand::Import, run_import, import_args>(
         {.word = "import",
          .about = "Import a watch-only local account",
-         .arguments = attach_account_import_args,
-         .traits = without_dry_run("account import")}),
+         .traits = without_dry_run}),
     leaf<AccountCommand::View, run_view>({.word = "view",
                                           .about = "Show the selected local account",
-                                          .alias = "whoami",
-                                          .traits = named("account view")}),
+                                          .alias = "whoami"}),
     leaf<AccountCommand::List, run_list>({.word = "list",
                                           .about = "List local accounts",
                                           .alias = "ls",
-                                          .traits = item_list("account list")}),
-    leaf<AccountCommand::Select, run_select, read_selector_args<AccountUseArgs>>(
+                                          .traits = item_list}),
+    leaf<AccountCommand::Select, run_select, selector_args<AccountUseArgs>>(
         {.word = "select",
          .about = "Select a local account",
          .alias = "use",
-         .arguments = attach_selector_args,
-         .traits = without_dry_run("account select")}),
+         .traits = without_dry_run}),
     leaf<AccountCommand::ClearDefault, run_clear_default>(
         {.word = "clear-default",
          .about = "Clear the stored default account",
-         .traits = without_dry_run("account clear-default")}),
-    leaf<AccountCommand::Remove, run_remove, read_selector_args<AccountRemoveArgs>>(
-        {.word = "remove",
-         .about = "Remove a local account",
-         .arguments = attach_selector_args,
-         .traits = without_dry_run("account remove")}),
+         .traits = without_dry_run}),
+    leaf<AccountCommand::Remove, run_remove, selector_args<AccountRemoveArgs>>(
+        {.word = "remove", .about = "Remove a local account", .traits = without_dry_run}),
 };
 
 constexpr Declaration account{.word = "account",
@@ -121,7 +98,8 @@ constexpr Declaration account{.word = "account",
                                   "Select stores the default account. Clear-default removes the "
                                   "stored default without deleting accounts.\n"
                                   "\n"
-                                  "Compatibility aliases: new, whoami, ls, use.\n"};
+                                  "Compatibility aliases: new, whoami, ls, use.\n",
+                              .section = cli::HelpSection::AccountsAndSettings};
 
 }  // namespace
 

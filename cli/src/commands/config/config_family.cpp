@@ -12,10 +12,12 @@ ConfigResult run_show(const RunContext& context) {
 }
 
 constexpr Subcommand<ConfigCommand, ConfigResult> subcommands[] = {
-    leaf<ConfigCommand::Show, run_show>({.word = "show", .traits = named("config show")}),
+    leaf<ConfigCommand::Show, run_show>({.word = "show"}),
 };
 
-constexpr Declaration config{.word = "config", .about = "Show effective configuration"};
+constexpr Declaration config{.word = "config",
+                             .about = "Show effective configuration",
+                             .section = cli::HelpSection::AccountsAndSettings};
 
 }  // namespace
 

@@ -41,7 +41,6 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::config::ConfigShow> {
-  static constexpr std::string_view command_name = "config show";
   // The migration section lists its actions even when there are none.
   static constexpr bool keeps_empty_actions = true;
   static Rendered render(OutputBuffer& buffer, const commands::config::ConfigShowView& view);

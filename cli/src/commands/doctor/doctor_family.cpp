@@ -8,7 +8,7 @@ namespace {
 
 constexpr Declaration doctor{.word = "doctor",
                              .about = "Check readiness and suggest next steps",
-                             .traits = named("doctor")};
+                             .section = cli::HelpSection::Advanced};
 
 }  // namespace
 

@@ -31,7 +31,6 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::doctor::Doctor> {
-  static constexpr std::string_view command_name = "doctor";
   static Rendered render(OutputBuffer& buffer, const commands::doctor::DoctorView& view);
   static std::vector<FieldRow> details(const commands::doctor::DoctorView&) { return {}; }
 };

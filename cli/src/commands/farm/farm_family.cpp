@@ -1,10 +1,8 @@
 #include "commands/farm/farm_family.hpp"
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
-#include "cli/field_reader.hpp"
+#include "cli/argument_binding.hpp"
 #include "commands/farm/farm_work.hpp"
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
@@ -46,132 +44,50 @@ FarmResult run_publish(const FarmPublishArgs& args, const RunContext& context) {
   return output_of<FarmPublish>(publish(context.config, context.environment, args));
 }
 
-Read<FarmScopedArgs> read_farm_scoped_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(FarmScopedArgs{
-      .scope = field.optional_choice<cli::FarmScope>("scope", cli::farm_scope_values)});
-}
-
-Read<FarmInitArgs> read_farm_init_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(FarmInitArgs{
-      .scope = field.optional_choice<cli::FarmScope>("scope", cli::farm_scope_values),
-      .farm_d_tag = field.optional_text("farm_d_tag"),
-      .name = field.optional_text("name"),
-      .display_name = field.optional_text("display_name"),
-      .about = field.optional_text("about"),
-      .website = field.optional_text("website"),
-      .picture = field.optional_text("picture"),
-      .banner = field.optional_text("banner"),
-      .location = field.optional_text("location"),
-      .city = field.optional_text("city"),
-      .region = field.optional_text("region"),
-      .country = field.optional_text("country"),
-      .delivery_method = field.optional_text("delivery_method"),
-  });
-}
-
-Read<FarmSetArgs> read_farm_set_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(FarmSetArgs{
-      .scope = field.optional_choice<cli::FarmScope>("scope", cli::farm_scope_values),
-      .field = field.choice<cli::FarmFieldArg>("field", cli::farm_field_values),
-      .value = field.texts("value"),
-  });
-}
-
-Read<FarmPublishArgs> read_farm_publish_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(FarmPublishArgs{
-      .scope = field.optional_choice<cli::FarmScope>("scope", cli::farm_scope_values),
-      .idempotency_key = field.optional_text("idempotency_key"),
-      .signer_session_id = field.optional_text("signer_session_id"),
-      .print_job = field.flag("print_job"),
-      .print_event = field.flag("print_event"),
-  });
-}
-
-Read<FarmSetupArgs> read_farm_setup_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(FarmSetupArgs{
-      .scope = field.optional_choice<cli::FarmScope>("scope", cli::farm_scope_values),
-      .farm_d_tag = field.optional_text("farm_d_tag"),
-      .name = field.text("name"),
-      .display_name = field.optional_text("display_name"),
-      .about = field.optional_text("about"),
-      .website = field.optional_text("website"),
-      .picture = field.optional_text("picture"),
-      .banner = field.optional_text("banner"),
-      .location = field.text("location"),
-      .city = field.optional_text("city"),
-      .region = field.optional_text("region"),
-      .country = field.optional_text("country"),
-      .delivery_method = field.text("delivery_method"),
-  });
-}
-
-cli::ArgumentDef scope_option() {
-  using namespace cli::builders;
-  return one_of(option("scope", "scope", "SCOPE"), cli::farm_scope_values);
-}
+template <class Record>
+constexpr auto scope_option =
+    cli::option(&Record::scope, "scope", "SCOPE").one_of(cli::farm_scope_values);
 
 // The farm document fields that `farm init` and `farm setup` both take, in
-// record order; `name` and `location` are the ones setup requires.
-std::vector<cli::ArgumentDef> farm_document_options(bool for_setup) {
-  using namespace cli::builders;
-  const auto setup_requires = [for_setup](cli::ArgumentDef argument) {
-    return for_setup ? required(std::move(argument)) : argument;
-  };
-  cli::ArgumentDef delivery =
-      for_setup
-          ? defaulted(option("delivery_method", "delivery-method", "DELIVERY_METHOD"), "pickup")
-          : also_named(option("delivery_method", "delivery", "DELIVERY_METHOD"), "delivery-method");
-  return {
-      scope_option(),
-      option("farm_d_tag", "farm-d-tag", "FARM_D_TAG"),
-      setup_requires(option("name", "name", "NAME")),
-      option("display_name", "display-name", "DISPLAY_NAME"),
-      option("about", "about", "ABOUT"),
-      option("website", "website", "WEBSITE"),
-      option("picture", "picture", "PICTURE"),
-      option("banner", "banner", "BANNER"),
-      setup_requires(option("location", "location", "LOCATION")),
-      option("city", "city", "CITY"),
-      option("region", "region", "REGION"),
-      option("country", "country", "COUNTRY"),
-      std::move(delivery),
-  };
-}
+// record order; setup's record requires `name` and `location`.
+template <class Record>
+constexpr auto document_args =
+    cli::arguments(scope_option<Record>,
+                   cli::option(&Record::farm_d_tag, "farm-d-tag", "FARM_D_TAG"),
+                   cli::option(&Record::name, "name", "NAME"),
+                   cli::option(&Record::display_name, "display-name", "DISPLAY_NAME"),
+                   cli::option(&Record::about, "about", "ABOUT"),
+                   cli::option(&Record::website, "website", "WEBSITE"),
+                   cli::option(&Record::picture, "picture", "PICTURE"),
+                   cli::option(&Record::banner, "banner", "BANNER"),
+                   cli::option(&Record::location, "location", "LOCATION"),
+                   cli::option(&Record::city, "city", "CITY"),
+                   cli::option(&Record::region, "region", "REGION"),
+                   cli::option(&Record::country, "country", "COUNTRY"));
 
-void attach_farm_init_args(cli::CommandDef& command) {
-  std::ranges::move(farm_document_options(false), std::back_inserter(command.arguments));
-}
+constexpr auto init_args = cli::arguments(
+    document_args<FarmInitArgs>,
+    cli::option(&FarmInitArgs::delivery_method, "delivery", "DELIVERY_METHOD")
+        .also_named("delivery-method"));
 
-void attach_farm_setup_args(cli::CommandDef& command) {
-  std::ranges::move(farm_document_options(true), std::back_inserter(command.arguments));
-}
+constexpr auto setup_args = cli::arguments(
+    document_args<FarmSetupArgs>,
+    cli::option(&FarmSetupArgs::delivery_method, "delivery-method", "DELIVERY_METHOD")
+        .defaulted("pickup"));
 
-void attach_farm_scoped_args(cli::CommandDef& command) {
-  command.arguments.push_back(scope_option());
-}
+constexpr auto scoped_args = cli::arguments(scope_option<FarmScopedArgs>);
 
-void attach_farm_set_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  attach_farm_scoped_args(command);
-  command.arguments.push_back(
-      required(one_of(positional("field", "FIELD"), cli::farm_field_values)));
-  command.arguments.push_back(many(positional("value", "value")));
-}
+constexpr auto set_args =
+    cli::arguments(scope_option<FarmSetArgs>,
+                   cli::positional(&FarmSetArgs::field, "FIELD").one_of(cli::farm_field_values),
+                   cli::positional(&FarmSetArgs::value, "value"));
 
-void attach_farm_publish_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  attach_farm_scoped_args(command);
-  command.arguments.push_back(option("idempotency_key", "idempotency-key", "IDEMPOTENCY_KEY"));
-  command.arguments.push_back(
-      option("signer_session_id", "signer-session-id", "SIGNER_SESSION_ID"));
-  command.arguments.push_back(flag("print_job", "print-job"));
-  command.arguments.push_back(flag("print_event", "print-event"));
-}
+constexpr auto publish_args = cli::arguments(
+    scope_option<FarmPublishArgs>,
+    cli::option(&FarmPublishArgs::idempotency_key, "idempotency-key", "IDEMPOTENCY_KEY"),
+    cli::option(&FarmPublishArgs::signer_session_id, "signer-session-id", "SIGNER_SESSION_ID"),
+    cli::flag(&FarmPublishArgs::print_job, "print-job"),
+    cli::flag(&FarmPublishArgs::print_event, "print-event"));
 
 constexpr std::string_view examples =
     "Examples:\n"
@@ -185,40 +101,28 @@ constexpr std::string_view examples =
     "available.\n";
 
 constexpr Subcommand<FarmCommand, FarmResult> subcommands[] = {
-    leaf<FarmCommand::Init, run_init, read_farm_init_args>(
+    leaf<FarmCommand::Init, run_init, init_args>(
         {.word = "init",
          .about = "Create or refresh a farm draft progressively",
-         .arguments = attach_farm_init_args,
-         .traits = without_dry_run("farm init")}),
-    leaf<FarmCommand::Set, run_set, read_farm_set_args>({.word = "set",
-                                                         .about = "Set one farm draft field",
-                                                         .arguments = attach_farm_set_args,
-                                                         .traits = without_dry_run("farm set")}),
-    leaf<FarmCommand::Publish, run_publish, read_farm_publish_args>(
-        {.word = "publish",
-         .about = "Publish the current farm draft",
-         .arguments = attach_farm_publish_args,
-         .traits = named("farm publish")}),
-    leaf<FarmCommand::Setup, run_setup, read_farm_setup_args>(
+         .traits = without_dry_run}),
+    leaf<FarmCommand::Set, run_set, set_args>(
+        {.word = "set", .about = "Set one farm draft field", .traits = without_dry_run}),
+    leaf<FarmCommand::Publish, run_publish, publish_args>(
+        {.word = "publish", .about = "Publish the current farm draft"}),
+    leaf<FarmCommand::Setup, run_setup, setup_args>(
         {.word = "setup",
          .about = "Create or update a farm draft in one command",
-         .arguments = attach_farm_setup_args,
-         .traits = without_dry_run("farm setup")}),
-    leaf<FarmCommand::Check, run_check, read_farm_scoped_args>(
-        {.word = "check",
-         .about = "Check farm readiness",
-         .alias = "status",
-         .arguments = attach_farm_scoped_args,
-         .traits = named("farm check")}),
-    leaf<FarmCommand::Show, run_show, read_farm_scoped_args>({.word = "show",
-                                                              .about = "Show the farm draft",
-                                                              .alias = "get",
-                                                              .arguments = attach_farm_scoped_args,
-                                                              .traits = named("farm show")}),
+         .traits = without_dry_run}),
+    leaf<FarmCommand::Check, run_check, scoped_args>(
+        {.word = "check", .about = "Check farm readiness", .alias = "status"}),
+    leaf<FarmCommand::Show, run_show, scoped_args>(
+        {.word = "show", .about = "Show the farm draft", .alias = "get"}),
 };
 
-constexpr Declaration farm{
-    .word = "farm", .about = "Set up and publish your farm", .after_help = examples};
+constexpr Declaration farm{.word = "farm",
+                           .about = "Set up and publish your farm",
+                           .after_help = examples,
+                           .section = cli::HelpSection::Selling};
 
 }  // namespace
 

@@ -21,20 +21,17 @@ constexpr Subcommand<JobCommand, JobResult> subcommands[] = {
     leaf<JobCommand::List, run_list>({.word = "list",
                                       .about = "List background jobs",
                                       .alias = "ls",
-                                      .traits = item_list("job list")}),
-    leaf<JobCommand::Get, run_get, cli::records::read_record_key_args>(
-        {.word = "get",
-         .about = "Show one background job",
-         .arguments = cli::builders::attach_record_key_args,
-         .traits = named("job get")}),
-    leaf<JobCommand::Watch, run_watch, cli::records::read_watch_args>(
-        {.word = "watch",
-         .about = "Watch a background job",
-         .arguments = cli::builders::attach_watch_args,
-         .traits = item_list("job watch")}),
+                                      .traits = item_list,
+                                      .traced_by_alias = true}),
+    leaf<JobCommand::Get, run_get, records::record_key_args>(
+        {.word = "get", .about = "Show one background job"}),
+    leaf<JobCommand::Watch, run_watch, records::watch_args>(
+        {.word = "watch", .about = "Watch a background job", .traits = item_list}),
 };
 
-constexpr Declaration job{.word = "job", .about = "Inspect background jobs"};
+constexpr Declaration job{.word = "job",
+                          .about = "Inspect background jobs",
+                          .section = cli::HelpSection::Advanced};
 
 }  // namespace
 

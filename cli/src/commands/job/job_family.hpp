@@ -55,14 +55,12 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::job::JobGet> {
-  static constexpr std::string_view command_name = "job get";
   static Rendered render(OutputBuffer& buffer, const commands::job::JobGetView& view);
   static std::vector<FieldRow> details(const commands::job::JobGetView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::job::JobList> {
-  static constexpr std::string_view command_name = "job list";
   static Rendered render(OutputBuffer& buffer, const commands::job::JobListView& view);
   static std::vector<FieldRow> details(const commands::job::JobListView&) { return {}; }
   static const std::vector<services::daemon::JobSummaryView>& items(
@@ -73,7 +71,6 @@ struct AlternativeForm<commands::job::JobList> {
 
 template <>
 struct AlternativeForm<commands::job::JobWatch> {
-  static constexpr std::string_view command_name = "job watch";
   static Rendered render(OutputBuffer& buffer, const commands::job::JobWatchView& view);
   static std::vector<FieldRow> details(const commands::job::JobWatchView&) { return {}; }
   static const std::vector<commands::job::JobWatchFrameView>& items(

@@ -1,6 +1,6 @@
 #include "commands/listing/listing_family.hpp"
 
-#include "cli/field_reader.hpp"
+#include "cli/argument_binding.hpp"
 #include "commands/listing/listing_new_work.hpp"
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
@@ -13,54 +13,26 @@
 namespace fenwold::commands::listing {
 namespace {
 
-using cli::builders::attach_listing_file_args;
-using cli::builders::attach_listing_mutation_args;
-using cli::builders::attach_record_key_args;
-using cli::records::read_listing_file_args;
-using cli::records::read_listing_mutation_args;
-using cli::records::read_record_key_args;
 using services::listing::ListingNewArgs;
 using services::listing::ListingOperation;
 
-Read<ListingNewArgs> read_listing_new_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(ListingNewArgs{
-      .output = field.optional_path("output"),
-      .key = field.optional_text("key"),
-      .title = field.optional_text("title"),
-      .category = field.optional_text("category"),
-      .summary = field.optional_text("summary"),
-      .bin_id = field.optional_text("bin_id"),
-      .quantity_amount = field.optional_text("quantity_amount"),
-      .quantity_unit = field.optional_text("quantity_unit"),
-      .price_amount = field.optional_text("price_amount"),
-      .price_currency = field.optional_text("price_currency"),
-      .price_per_amount = field.optional_text("price_per_amount"),
-      .price_per_unit = field.optional_text("price_per_unit"),
-      .available = field.optional_text("available"),
-      .label = field.optional_text("label"),
-  });
-}
+// Its own `--output` names the draft file.
+constexpr auto new_args = cli::arguments(
+    cli::option(&ListingNewArgs::output, "output", "OUTPUT"),
+    cli::option(&ListingNewArgs::key, "key", "KEY"),
+    cli::option(&ListingNewArgs::title, "title", "TITLE"),
+    cli::option(&ListingNewArgs::category, "category", "CATEGORY"),
+    cli::option(&ListingNewArgs::summary, "summary", "SUMMARY"),
+    cli::option(&ListingNewArgs::bin_id, "bin-id", "BIN_ID"),
+    cli::option(&ListingNewArgs::quantity_amount, "quantity-amount", "QUANTITY_AMOUNT"),
+    cli::option(&ListingNewArgs::quantity_unit, "quantity-unit", "QUANTITY_UNIT"),
+    cli::option(&ListingNewArgs::price_amount, "price-amount", "PRICE_AMOUNT"),
+    cli::option(&ListingNewArgs::price_currency, "price-currency", "PRICE_CURRENCY"),
+    cli::option(&ListingNewArgs::price_per_amount, "price-per-amount", "PRICE_PER_AMOUNT"),
+    cli::option(&ListingNewArgs::price_per_unit, "price-per-unit", "PRICE_PER_UNIT"),
+    cli::option(&ListingNewArgs::available, "available", "AVAILABLE"),
+    cli::option(&ListingNewArgs::label, "label", "LABEL"));
 
-void attach_listing_new_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  command.arguments.push_back(option("output", "output", "OUTPUT", cli::ValueKind::Path));
-  command.arguments.push_back(option("key", "key", "KEY"));
-  command.arguments.push_back(option("title", "title", "TITLE"));
-  command.arguments.push_back(option("category", "category", "CATEGORY"));
-  command.arguments.push_back(option("summary", "summary", "SUMMARY"));
-  command.arguments.push_back(option("bin_id", "bin-id", "BIN_ID"));
-  command.arguments.push_back(option("quantity_amount", "quantity-amount", "QUANTITY_AMOUNT"));
-  command.arguments.push_back(option("quantity_unit", "quantity-unit", "QUANTITY_UNIT"));
-  command.arguments.push_back(option("price_amount", "price-amount", "PRICE_AMOUNT"));
-  command.arguments.push_back(option("price_currency", "price-currency", "PRICE_CURRENCY"));
-  command.arguments.push_back(option("price_per_amount", "price-per-amount", "PRICE_PER_AMOUNT"));
-  command.arguments.push_back(option("price_per_unit", "price-per-unit", "PRICE_PER_UNIT"));
-  command.arguments.push_back(option("available", "available", "AVAILABLE"));
-  command.arguments.push_back(option("label", "label", "LABEL"));
-}
-
-// `listing new`: always a success once the draft is written.
 ListingResult run_new_draft(const ListingNewArgs& args, const RunContext& context) {
   return output_of<ListingNew>(new_draft(context.config, context.environment, args));
 }
@@ -88,31 +60,22 @@ ListingResult mutation(const cli::ListingMutationArgs& args, const RunContext& c
 
 // Publish, update and archive read the same arguments.
 template <class Alternative, auto handler>
-constexpr auto mutating(std::string_view word, cli::CommandTraits traits) {
-  return leaf<Alternative, handler, read_listing_mutation_args>(
-      {.word = word, .arguments = attach_listing_mutation_args, .traits = traits});
+constexpr auto mutating(std::string_view word) {
+  return leaf<Alternative, handler, records::listing_mutation_args>({.word = word});
 }
 
 constexpr Subcommand<ListingCommand, ListingResult> subcommands[] = {
-    leaf<ListingCommand::New, run_new_draft, read_listing_new_args>(
-        {.word = "new",
-         .arguments = attach_listing_new_args,
-         .traits = writes_file("listing new")}),
-    leaf<ListingCommand::Validate, run_validate, read_listing_file_args>(
-        {.word = "validate",
-         .arguments = attach_listing_file_args,
-         .traits = named("listing validate")}),
-    leaf<ListingCommand::Get, run_get, read_record_key_args>(
-        {.word = "get", .arguments = attach_record_key_args, .traits = named("listing get")}),
-    mutating<ListingCommand::Publish, mutation<ListingOperation::Publish>>(
-        "publish", named("listing publish")),
-    mutating<ListingCommand::Update, mutation<ListingOperation::Update>>("update",
-                                                                         named("listing update")),
-    mutating<ListingCommand::Archive, mutation<ListingOperation::Archive>>(
-        "archive", named("listing archive")),
+    leaf<ListingCommand::New, run_new_draft, new_args>({.word = "new", .traits = writes_file}),
+    leaf<ListingCommand::Validate, run_validate, records::listing_file_args>({.word = "validate"}),
+    leaf<ListingCommand::Get, run_get, records::record_key_args>({.word = "get"}),
+    mutating<ListingCommand::Publish, mutation<ListingOperation::Publish>>("publish"),
+    mutating<ListingCommand::Update, mutation<ListingOperation::Update>>("update"),
+    mutating<ListingCommand::Archive, mutation<ListingOperation::Archive>>("archive"),
 };
 
-constexpr Declaration listing{.word = "listing", .about = "Advanced listing commands"};
+constexpr Declaration listing{.word = "listing",
+                              .about = "Advanced listing commands",
+                              .section = cli::HelpSection::Advanced};
 
 }  // namespace
 

@@ -72,27 +72,22 @@ extern const Family<ListingArgs, ListingResults> family;
 namespace fenwold::output {
 
 template <>
-struct AlternativeForm<commands::listing::ListingGet> : services::listing::ListingLookupForm {
-  static constexpr std::string_view command_name = "listing get";
-};
+struct AlternativeForm<commands::listing::ListingGet> : services::listing::ListingLookupForm {};
 
 template <>
 struct AlternativeForm<commands::listing::ListingNew> {
-  static constexpr std::string_view command_name = "listing new";
   static Rendered render(OutputBuffer& buffer, const commands::listing::ListingNewView& view);
   static std::vector<FieldRow> details(const commands::listing::ListingNewView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::listing::ListingValidate> {
-  static constexpr std::string_view command_name = "listing validate";
   static Rendered render(OutputBuffer& buffer, const services::listing::ListingValidateView& view);
   static std::vector<FieldRow> details(const services::listing::ListingValidateView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::listing::ListingMutation> {
-  static constexpr std::string_view command_name = "listing publish";
   static Rendered render(OutputBuffer& buffer, const services::listing::ListingMutationView& view);
   static std::vector<FieldRow> details(const services::listing::ListingMutationView&) { return {}; }
 };

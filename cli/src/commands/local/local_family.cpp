@@ -1,6 +1,6 @@
 #include "commands/local/local_family.hpp"
 
-#include "cli/field_reader.hpp"
+#include "cli/argument_binding.hpp"
 #include "commands/local/local_work.hpp"
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
@@ -33,49 +33,26 @@ LocalResult run_export_manifest(const LocalExportArgs& args, const RunContext& c
   return output_of<LocalExport>(export_manifest(context.config, args.format, args.output));
 }
 
-Read<LocalExportArgs> read_local_export_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(LocalExportArgs{
-      .format = field.choice<cli::LocalExportFormat>("format", cli::local_export_format_values),
-      .output = field.path("output"),
-  });
-}
+// Both write the file their own `--output` names.
+constexpr auto export_args = cli::arguments(
+    cli::option(&LocalExportArgs::format, "format", "FORMAT")
+        .one_of(cli::local_export_format_values),
+    cli::option(&LocalExportArgs::output, "output", "OUTPUT"));
 
-Read<LocalBackupArgs> read_local_backup_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(LocalBackupArgs{.output = field.path("output")});
-}
-
-cli::ArgumentDef output_option() {
-  using namespace cli::builders;
-  return required(option("output", "output", "OUTPUT", cli::ValueKind::Path));
-}
-
-void attach_local_export_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  command.arguments.push_back(
-      required(one_of(option("format", "format", "FORMAT"), cli::local_export_format_values)));
-  command.arguments.push_back(output_option());
-}
-
-void attach_local_backup_args(cli::CommandDef& command) {
-  command.arguments.push_back(output_option());
-}
+constexpr auto backup_args =
+    cli::arguments(cli::option(&LocalBackupArgs::output, "output", "OUTPUT"));
 
 constexpr Subcommand<LocalCommand, LocalResult> subcommands[] = {
-    leaf<LocalCommand::Init, run_init>({.word = "init", .traits = without_dry_run("local init")}),
-    leaf<LocalCommand::Status, run_status>({.word = "status", .traits = named("local status")}),
-    leaf<LocalCommand::Export, run_export_manifest, read_local_export_args>(
-        {.word = "export",
-         .arguments = attach_local_export_args,
-         .traits = writes_file("local export")}),
-    leaf<LocalCommand::Backup, run_backup, read_local_backup_args>(
-        {.word = "backup",
-         .arguments = attach_local_backup_args,
-         .traits = writes_file("local backup")}),
+    leaf<LocalCommand::Init, run_init>({.word = "init", .traits = without_dry_run}),
+    leaf<LocalCommand::Status, run_status>({.word = "status"}),
+    leaf<LocalCommand::Export, run_export_manifest, export_args>(
+        {.word = "export", .traits = writes_file}),
+    leaf<LocalCommand::Backup, run_backup, backup_args>({.word = "backup", .traits = writes_file}),
 };
 
-constexpr Declaration local{.word = "local", .about = "Manage local market data storage"};
+constexpr Declaration local{.word = "local",
+                            .about = "Manage local market data storage",
+                            .section = cli::HelpSection::Advanced};
 
 }  // namespace
 

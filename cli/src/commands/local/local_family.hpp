@@ -63,28 +63,24 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::local::LocalInit> {
-  static constexpr std::string_view command_name = "local init";
   static Rendered render(OutputBuffer& buffer, const services::replica::LocalInitView& view);
   static std::vector<FieldRow> details(const services::replica::LocalInitView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::local::LocalStatus> {
-  static constexpr std::string_view command_name = "local status";
   static Rendered render(OutputBuffer& buffer, const services::replica::LocalStatusView& view);
   static std::vector<FieldRow> details(const services::replica::LocalStatusView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::local::LocalBackup> {
-  static constexpr std::string_view command_name = "local backup";
   static Rendered render(OutputBuffer& buffer, const commands::local::LocalBackupView& view);
   static std::vector<FieldRow> details(const commands::local::LocalBackupView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::local::LocalExport> {
-  static constexpr std::string_view command_name = "local export";
   static Rendered render(OutputBuffer& buffer, const commands::local::LocalExportView& view);
   static std::vector<FieldRow> details(const commands::local::LocalExportView&) { return {}; }
 };

@@ -136,32 +136,27 @@ constexpr std::string_view examples =
 constexpr Subcommand<MarketCommand, MarketResult> subcommands[] = {
     leaf<MarketCommand::Update, run_update>({.word = "update",
                                              .about = "Update local market data",
-                                             .traits = without_dry_run("market update")}),
-    leaf<MarketCommand::Search, run_market_search, cli::records::read_find_args>(
-        {.word = "search",
-         .about = "Search listings in local market data",
-         .arguments = cli::builders::attach_find_args,
-         .traits = item_list("market search")}),
-    leaf<MarketCommand::View, run_view, cli::records::read_record_key_args>(
-        {.word = "view",
-         .about = "View one published listing",
-         .arguments = cli::builders::attach_record_key_args,
-         .traits = named("market view")}),
+                                             .traits = without_dry_run}),
+    leaf<MarketCommand::Search, run_market_search, records::find_args>(
+        {.word = "search", .about = "Search listings in local market data", .traits = item_list}),
+    leaf<MarketCommand::View, run_view, records::record_key_args>(
+        {.word = "view", .about = "View one published listing"}),
 };
 
 constexpr Declaration market{.word = "market",
                              .about = "Update local market data and search listings",
-                             .after_help = examples};
+                             .after_help = examples,
+                             .section = cli::HelpSection::Buying};
 
 constexpr Declaration find_command{.word = "find",
                                    .about = "Advanced search command",
-                                   .arguments = cli::builders::attach_find_args,
-                                   .traits = item_list("find")};
+                                   .traits = item_list,
+                                   .section = cli::HelpSection::Advanced};
 
 }  // namespace
 
 constinit const Family<cli::FindArgs, FindCommandResults> find_family =
-    family_leaf<cli::FindArgs, find_command, run_find, cli::records::read_find_args>();
+    family_leaf<cli::FindArgs, find_command, run_find, records::find_args>();
 
 constinit const Family<MarketArgs, MarketResults> market_family =
     family_group<MarketArgs, market, subcommands>();

@@ -68,8 +68,7 @@ MarketResult run_search(const fenwold::config::RuntimeConfig& config,
 MarketResult update(const fenwold::config::RuntimeConfig& config,
                     const fenwold::config::Environment& environment);
 
-// `find` and `market search` show one view the same way; only their names
-// differ.
+// `find` and `market search` show one view the same way.
 struct SearchForm {
   static output::Rendered render_around_middle(output::OutputBuffer& before,
                                                output::OutputBuffer& after, const FindView& view) {
@@ -96,25 +95,18 @@ struct SearchForm {
 namespace fenwold::output {
 
 template <>
-struct AlternativeForm<commands::market::Find> : commands::market::SearchForm {
-  static constexpr std::string_view command_name = "find";
-};
+struct AlternativeForm<commands::market::Find> : commands::market::SearchForm {};
 
 template <>
-struct AlternativeForm<commands::market::MarketSearch> : commands::market::SearchForm {
-  static constexpr std::string_view command_name = "market search";
-};
+struct AlternativeForm<commands::market::MarketSearch> : commands::market::SearchForm {};
 
 template <>
 struct AlternativeForm<commands::market::MarketUpdate> {
-  static constexpr std::string_view command_name = "market update";
   static Rendered render(OutputBuffer& buffer, const services::replica::SyncActionView& view);
   static std::vector<FieldRow> details(const services::replica::SyncActionView&) { return {}; }
 };
 
 template <>
-struct AlternativeForm<commands::market::MarketView> : services::listing::ListingLookupForm {
-  static constexpr std::string_view command_name = "market view";
-};
+struct AlternativeForm<commands::market::MarketView> : services::listing::ListingLookupForm {};
 
 }  // namespace fenwold::output

@@ -11,10 +11,12 @@ NetResult run_status(const RunContext& context) {
 }
 
 constexpr Subcommand<NetCommand, NetResult> subcommands[] = {
-    leaf<NetCommand::Status, run_status>({.word = "status", .traits = named("net status")}),
+    leaf<NetCommand::Status, run_status>({.word = "status"}),
 };
 
-constexpr Declaration net{.word = "net", .about = "Show network posture"};
+constexpr Declaration net{.word = "net",
+                          .about = "Show network posture",
+                          .section = cli::HelpSection::Advanced};
 
 }  // namespace
 

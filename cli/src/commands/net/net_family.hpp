@@ -36,7 +36,6 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::net::NetStatus> {
-  static constexpr std::string_view command_name = "net status";
   static Rendered render(OutputBuffer& buffer, const commands::net::NetStatusView& view) {
     return commands::net::render_net_status(buffer, view);
   }

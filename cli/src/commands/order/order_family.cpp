@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-#include "cli/field_reader.hpp"
+#include "cli/argument_binding.hpp"
 #include "commands/order/order_actions.hpp"
 #include "commands/order/order_cancel.hpp"
 #include "commands/order/order_create.hpp"
@@ -133,41 +133,22 @@ std::expected<void, output::RuntimeError> check_output(
   return {};
 }
 
-Read<OrderNewArgs> read_order_new_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(OrderNewArgs{
-      .listing = field.optional_text("listing"),
-      .listing_addr = field.optional_text("listing_addr"),
-      .bin_id = field.optional_text("bin_id"),
-      .bin_count = field.optional_u32("bin_count"),
-  });
-}
+constexpr auto new_args = cli::arguments(
+    cli::option(&OrderNewArgs::listing, "listing", "LISTING"),
+    cli::option(&OrderNewArgs::listing_addr, "listing-addr", "LISTING_ADDR"),
+    cli::option(&OrderNewArgs::bin_id, "bin", "BIN_ID"),
+    cli::option(&OrderNewArgs::bin_count, "qty", "BIN_COUNT"));
 
-Read<OrderSubmitArgs> read_order_submit_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(OrderSubmitArgs{
-      .key = field.text("key"),
-      .watch = field.flag("watch"),
-      .idempotency_key = field.optional_text("idempotency_key"),
-      .signer_session_id = field.optional_text("signer_session_id"),
-  });
-}
+constexpr auto submit_args = cli::arguments(
+    cli::positional(&OrderSubmitArgs::key, "KEY"),
+    cli::flag(&OrderSubmitArgs::watch, "watch"),
+    cli::option(&OrderSubmitArgs::idempotency_key, "idempotency-key", "IDEMPOTENCY_KEY"),
+    cli::option(&OrderSubmitArgs::signer_session_id, "signer-session-id", "SIGNER_SESSION_ID"));
 
-void attach_order_new_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  command.arguments.push_back(option("listing", "listing", "LISTING"));
-  command.arguments.push_back(option("listing_addr", "listing-addr", "LISTING_ADDR"));
-  command.arguments.push_back(option("bin_id", "bin", "BIN_ID"));
-  command.arguments.push_back(option("bin_count", "qty", "BIN_COUNT", cli::ValueKind::U32));
-}
-
-void attach_order_submit_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  command.arguments.push_back(required(positional("key", "KEY")));
-  command.arguments.push_back(flag("watch", "watch"));
-  command.arguments.push_back(option("idempotency_key", "idempotency-key", "IDEMPOTENCY_KEY"));
-  command.arguments.push_back(
-      option("signer_session_id", "signer-session-id", "SIGNER_SESSION_ID"));
+// A watching submit is traced as `order submit --watch`, whatever result
+// it ends with.
+cli::CommandName::Word watch_word(const OrderSubmitArgs& args) {
+  return {.traced = args.watch ? "--watch" : ""};
 }
 
 constexpr std::string_view examples =
@@ -180,44 +161,33 @@ constexpr std::string_view examples =
     "Compatibility aliases: new, get, ls.\n";
 
 constexpr Subcommand<OrderCommand, OrderResult> subcommands[] = {
-    leaf<OrderCommand::Create, run_create, read_order_new_args>(
-        {.word = "create",
-         .about = "Create a local order draft",
-         .alias = "new",
-         .arguments = attach_order_new_args,
-         .traits = without_dry_run("order create")}),
-    leaf<OrderCommand::View, run_get, cli::records::read_record_key_args>(
-        {.word = "view",
-         .about = "Show one order",
-         .alias = "get",
-         .arguments = cli::builders::attach_record_key_args,
-         .traits = named("order view")}),
+    leaf<OrderCommand::Create, run_create, new_args>({.word = "create",
+                                                      .about = "Create a local order draft",
+                                                      .alias = "new",
+                                                      .traits = without_dry_run}),
+    leaf<OrderCommand::View, run_get, records::record_key_args>(
+        {.word = "view", .about = "Show one order", .alias = "get"}),
     leaf<OrderCommand::List, run_list>({.word = "list",
                                         .about = "List local orders",
                                         .alias = "ls",
-                                        .traits = item_list("order list")}),
-    leaf<OrderCommand::Submit, run_submit, read_order_submit_args>(
-        {.word = "submit",
-         .about = "Submit a local order draft",
-         .arguments = attach_order_submit_args,
-         .traits = named("order submit")}),
-    leaf<OrderCommand::Watch, run_watch, cli::records::read_watch_args>(
-        {.word = "watch",
-         .about = "Watch a submitted order",
-         .arguments = cli::builders::attach_watch_args,
-         .traits = item_list("order watch")}),
-    leaf<OrderCommand::Cancel, run_cancel, cli::records::read_record_key_args>(
+                                        .traits = item_list}),
+    leaf<OrderCommand::Submit, run_submit, submit_args, watch_word>(
+        {.word = "submit", .about = "Submit a local order draft"}),
+    leaf<OrderCommand::Watch, run_watch, records::watch_args>(
+        {.word = "watch", .about = "Watch a submitted order", .traits = item_list}),
+    leaf<OrderCommand::Cancel, run_cancel, records::record_key_args>(
         {.word = "cancel",
          .about = "Explain durable order cancel availability",
-         .arguments = cli::builders::attach_record_key_args,
-         .traits = without_dry_run("order cancel")}),
+         .traits = without_dry_run}),
     leaf<OrderCommand::History, run_history>({.word = "history",
                                               .about = "Show submitted order history",
-                                              .traits = item_list("order history")}),
+                                              .traits = item_list}),
 };
 
-constexpr Declaration order{
-    .word = "order", .about = "Create and manage order requests", .after_help = examples};
+constexpr Declaration order{.word = "order",
+                            .about = "Create and manage order requests",
+                            .after_help = examples,
+                            .section = cli::HelpSection::Buying};
 
 }  // namespace
 

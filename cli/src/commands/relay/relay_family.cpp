@@ -13,10 +13,13 @@ constexpr Subcommand<RelayCommand, RelayResult> subcommands[] = {
     leaf<RelayCommand::List, run_list>({.word = "list",
                                         .about = "List configured relays",
                                         .alias = "ls",
-                                        .traits = item_list("relay list")}),
+                                        .traits = item_list,
+                                        .traced_by_alias = true}),
 };
 
-constexpr Declaration relay{.word = "relay", .about = "Show relay configuration"};
+constexpr Declaration relay{.word = "relay",
+                            .about = "Show relay configuration",
+                            .section = cli::HelpSection::Advanced};
 
 }  // namespace
 

@@ -40,7 +40,6 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::relay::RelayList> {
-  static constexpr std::string_view command_name = "relay ls";
   static Rendered render(OutputBuffer& buffer, const commands::relay::RelayListView& view);
   static std::vector<FieldRow> details(const commands::relay::RelayListView& view);
   static const std::vector<commands::relay::RelayEntryView>& items(

@@ -12,12 +12,14 @@ RpcResult run_status(const RunContext& context) { return status(context.config);
 RpcResult run_sessions(const RunContext& context) { return sessions(context.config); }
 
 constexpr Subcommand<RpcCommand, RpcResult> subcommands[] = {
-    leaf<RpcCommand::Status, run_status>({.word = "status", .traits = named("rpc status")}),
+    leaf<RpcCommand::Status, run_status>({.word = "status"}),
     leaf<RpcCommand::Sessions, run_sessions>(
-        {.word = "sessions", .traits = item_list("rpc sessions")}),
+        {.word = "sessions", .traits = item_list}),
 };
 
-constexpr Declaration rpc{.word = "rpc", .about = "Show runtime bridge status"};
+constexpr Declaration rpc{.word = "rpc",
+                          .about = "Show runtime bridge status",
+                          .section = cli::HelpSection::Advanced};
 
 }  // namespace
 

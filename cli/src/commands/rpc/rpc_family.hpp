@@ -41,14 +41,12 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::rpc::RpcStatus> {
-  static constexpr std::string_view command_name = "rpc status";
   static Rendered render(OutputBuffer& buffer, const services::daemon::RpcStatusView& view);
   static std::vector<FieldRow> details(const services::daemon::RpcStatusView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::rpc::RpcSessions> {
-  static constexpr std::string_view command_name = "rpc sessions";
   static Rendered render(OutputBuffer& buffer, const services::daemon::RpcSessionsView& view);
   static std::vector<FieldRow> details(const services::daemon::RpcSessionsView&) { return {}; }
   static const std::vector<services::daemon::RpcSessionView>& items(

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/field_reader.hpp"
+#include "cli/argument_binding.hpp"
 #include "commands/runtime/managed_actions.hpp"
 #include "commands/runtime/managed_config_set.hpp"
 #include "commands/runtime/management_context.hpp"
@@ -94,72 +94,47 @@ RuntimeResult config_set(const RuntimeConfigSetArgs& args, const RunContext& con
   return output_of<RuntimeAction>(std::move(*report), action_view);
 }
 
-Read<RuntimeTargetArgs> read_runtime_target_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(RuntimeTargetArgs{
-      .runtime = field.text("runtime"),
-      .instance = field.optional_text("instance"),
-  });
-}
+// Every runtime command names its runtime and, optionally, its instance.
+template <class Record>
+constexpr auto target_args =
+    cli::arguments(cli::positional(&Record::runtime, "RUNTIME"),
+                   cli::option(&Record::instance, "instance", "INSTANCE"));
 
-Read<RuntimeConfigSetArgs> read_runtime_config_set_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(RuntimeConfigSetArgs{
-      .runtime = field.text("runtime"),
-      .instance = field.optional_text("instance"),
-      .key = field.text("key"),
-      .value = field.text("value"),
-  });
-}
-
-void attach_runtime_target_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  command.arguments.push_back(required(positional("runtime", "RUNTIME")));
-  command.arguments.push_back(option("instance", "instance", "INSTANCE"));
-}
-
-void attach_runtime_config_set_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  attach_runtime_target_args(command);
-  command.arguments.push_back(required(positional("key", "KEY")));
-  command.arguments.push_back(required(positional("value", "VALUE")));
-}
+constexpr auto config_set_args = cli::arguments(
+    target_args<RuntimeConfigSetArgs>, cli::positional(&RuntimeConfigSetArgs::key, "KEY"),
+    cli::positional(&RuntimeConfigSetArgs::value, "VALUE"));
 
 constexpr Subcommand<RuntimeConfigArgs, RuntimeResult> config_subcommands[] = {
-    leaf<RuntimeConfigArgs::Show, config_show, read_runtime_target_args>(
-        {.word = "show",
-         .arguments = attach_runtime_target_args,
-         .traits = named("runtime config show")}),
-    leaf<RuntimeConfigArgs::Set, config_set, read_runtime_config_set_args>(
-        {.word = "set",
-         .arguments = attach_runtime_config_set_args,
-         .traits = without_dry_run("runtime config set")}),
+    leaf<RuntimeConfigArgs::Show, config_show, target_args<RuntimeTargetArgs>>({.word = "show"}),
+    leaf<RuntimeConfigArgs::Set, config_set, config_set_args>(
+        {.word = "set", .traits = without_dry_run}),
 };
 
-// Every action names its runtime and, optionally, its instance.
 template <class Alternative, auto handler>
 constexpr auto targeted(std::string_view word, cli::CommandTraits traits) {
-  return leaf<Alternative, handler, read_runtime_target_args>(
-      {.word = word, .arguments = attach_runtime_target_args, .traits = traits});
+  return leaf<Alternative, handler, target_args<RuntimeTargetArgs>>(
+      {.word = word, .traits = traits});
 }
 
 constexpr Subcommand<RuntimeCommand, RuntimeResult> subcommands[] = {
     targeted<RuntimeCommand::Install, lifecycle<ManagedRuntimeAction::Install>>(
-        "install", without_dry_run("runtime install")),
+        "install", without_dry_run),
     targeted<RuntimeCommand::Uninstall, lifecycle<ManagedRuntimeAction::Uninstall>>(
-        "uninstall", without_dry_run("runtime uninstall")),
-    targeted<RuntimeCommand::Status, status>("status", named("runtime status")),
+        "uninstall", without_dry_run),
+    targeted<RuntimeCommand::Status, status>("status", {}),
     targeted<RuntimeCommand::Start, lifecycle<ManagedRuntimeAction::Start>>(
-        "start", without_dry_run("runtime start")),
+        "start", without_dry_run),
     targeted<RuntimeCommand::Stop, lifecycle<ManagedRuntimeAction::Stop>>(
-        "stop", without_dry_run("runtime stop")),
+        "stop", without_dry_run),
     targeted<RuntimeCommand::Restart, lifecycle<ManagedRuntimeAction::Restart>>(
-        "restart", without_dry_run("runtime restart")),
-    targeted<RuntimeCommand::Logs, logs>("logs", named("runtime logs")),
+        "restart", without_dry_run),
+    targeted<RuntimeCommand::Logs, logs>("logs", {}),
     group<RuntimeCommand::Config, config_subcommands>({.word = "config"}),
 };
 
-constexpr Declaration runtime{.word = "runtime"};
+constexpr Declaration runtime{.word = "runtime",
+                              .section = cli::HelpSection::Advanced,
+                              .summary = "Manage runtimes"};
 
 }  // namespace
 

@@ -66,20 +66,6 @@ Rows instance_record_rows(const RuntimeInstanceRecordView& record) {
 
 namespace fenwold::output {
 
-std::string_view AlternativeForm<commands::runtime::RuntimeAction>::command_name_of(
-    const commands::runtime::RuntimeActionView& view) {
-  struct Name {
-    std::string_view action;
-    std::string_view command;
-  };
-  constexpr Name names[] = {{"install", "runtime install"}, {"uninstall", "runtime uninstall"},
-                            {"start", "runtime start"},     {"stop", "runtime stop"},
-                            {"restart", "runtime restart"}, {"config_set", "runtime config set"}};
-  const auto* found =
-      std::ranges::find_if(names, [&](const Name& name) { return name.action == view.action; });
-  return found != std::end(names) ? found->command : "runtime";
-}
-
 Rendered AlternativeForm<commands::runtime::RuntimeAction>::render(
     OutputBuffer& buffer, const commands::runtime::RuntimeActionView& view) {
   std::string action = view.action;

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/field_reader.hpp"
+#include "cli/argument_binding.hpp"
 #include "commands/output_of.hpp"
 #include "commands/sell/sell_work.hpp"
 #include "commands/subcommands.hpp"
@@ -15,68 +15,31 @@
 namespace fenwold::commands::sell {
 namespace {
 
-using cli::builders::attach_listing_file_args;
-using cli::builders::attach_listing_mutation_args;
-using cli::records::read_listing_file_args;
-using cli::records::read_listing_mutation_args;
 using services::listing::ListingOperation;
 
-Read<SellAddArgs> read_sell_add_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(SellAddArgs{
-      .product = field.text("product"),
-      .file = field.optional_path("file"),
-      .title = field.optional_text("title"),
-      .category = field.optional_text("category"),
-      .summary = field.optional_text("summary"),
-      .pack = field.optional_text("pack"),
-      .price_expr = field.optional_text("price_expr"),
-      .stock = field.optional_text("stock"),
-  });
-}
+// Its own `--file` names the draft it writes.
+constexpr auto add_args = cli::arguments(
+    cli::positional(&SellAddArgs::product, "PRODUCT"),
+    cli::option(&SellAddArgs::file, "file", "FILE"),
+    cli::option(&SellAddArgs::title, "title", "TITLE"),
+    cli::option(&SellAddArgs::category, "category", "CATEGORY"),
+    cli::option(&SellAddArgs::summary, "summary", "SUMMARY"),
+    cli::option(&SellAddArgs::pack, "pack", "PACK"),
+    cli::option(&SellAddArgs::price_expr, "price", "PRICE_EXPR"),
+    cli::option(&SellAddArgs::stock, "stock", "STOCK"));
 
-Read<SellShowArgs> read_sell_show_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(SellShowArgs{.file = field.path("file")});
-}
+// Show, reprice and restock name the draft file first.
+template <class Record>
+constexpr auto draft_file = cli::positional(&Record::file, "FILE");
 
-Read<SellRepriceArgs> read_sell_reprice_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(
-      SellRepriceArgs{.file = field.path("file"), .price_expr = field.text("price_expr")});
-}
+constexpr auto show_args = cli::arguments(draft_file<SellShowArgs>);
 
-Read<SellRestockArgs> read_sell_restock_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(
-      SellRestockArgs{.file = field.path("file"), .available = field.text("available")});
-}
+constexpr auto reprice_args =
+    cli::arguments(draft_file<SellRepriceArgs>,
+                   cli::positional(&SellRepriceArgs::price_expr, "PRICE_EXPR"));
 
-void attach_sell_add_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  command.arguments.push_back(required(positional("product", "PRODUCT")));
-  command.arguments.push_back(option("file", "file", "FILE", cli::ValueKind::Path));
-  command.arguments.push_back(option("title", "title", "TITLE"));
-  command.arguments.push_back(option("category", "category", "CATEGORY"));
-  command.arguments.push_back(option("summary", "summary", "SUMMARY"));
-  command.arguments.push_back(option("pack", "pack", "PACK"));
-  command.arguments.push_back(option("price_expr", "price", "PRICE_EXPR"));
-  command.arguments.push_back(option("stock", "stock", "STOCK"));
-}
-
-// Reprice and restock name the draft file as `show` does, then the new
-// value.
-void attach_sell_reprice_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  attach_listing_file_args(command);
-  command.arguments.push_back(required(positional("price_expr", "PRICE_EXPR")));
-}
-
-void attach_sell_restock_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  attach_listing_file_args(command);
-  command.arguments.push_back(required(positional("available", "AVAILABLE")));
-}
+constexpr auto restock_args = cli::arguments(
+    draft_file<SellRestockArgs>, cli::positional(&SellRestockArgs::available, "AVAILABLE"));
 
 constexpr std::string_view examples =
     "Examples:\n"
@@ -130,47 +93,28 @@ SellResult pause(const cli::ListingMutationArgs& args, const RunContext& context
 }
 
 constexpr Subcommand<SellCommand, SellResult> subcommands[] = {
-    leaf<SellCommand::Add, add, read_sell_add_args>({.word = "add",
-                                                     .about = "Create a listing draft",
-                                                     .arguments = attach_sell_add_args,
-                                                     .traits = writes_file("sell add")}),
-    leaf<SellCommand::Show, show, read_sell_show_args>({.word = "show",
-                                                        .about = "Show a local listing draft",
-                                                        .arguments = attach_listing_file_args,
-                                                        .traits = named("sell show")}),
-    leaf<SellCommand::Check, check, read_listing_file_args>({.word = "check",
-                                                             .about = "Check a listing draft",
-                                                             .arguments = attach_listing_file_args,
-                                                             .traits = named("sell check")}),
-    leaf<SellCommand::Publish, publish, read_listing_mutation_args>(
-        {.word = "publish",
-         .about = "Publish a listing draft",
-         .arguments = attach_listing_mutation_args,
-         .traits = named("sell publish")}),
-    leaf<SellCommand::Update, update, read_listing_mutation_args>(
-        {.word = "update",
-         .about = "Update a published listing from a draft",
-         .arguments = attach_listing_mutation_args,
-         .traits = named("sell update")}),
-    leaf<SellCommand::Pause, pause, read_listing_mutation_args>(
-        {.word = "pause",
-         .about = "Pause a published listing",
-         .arguments = attach_listing_mutation_args,
-         .traits = named("sell pause")}),
-    leaf<SellCommand::Reprice, reprice, read_sell_reprice_args>(
-        {.word = "reprice",
-         .about = "Change the price in a local listing draft",
-         .arguments = attach_sell_reprice_args,
-         .traits = named("sell reprice")}),
-    leaf<SellCommand::Restock, restock, read_sell_restock_args>(
-        {.word = "restock",
-         .about = "Change the available stock in a local listing draft",
-         .arguments = attach_sell_restock_args,
-         .traits = named("sell restock")}),
+    leaf<SellCommand::Add, add, add_args>(
+        {.word = "add", .about = "Create a listing draft", .traits = writes_file}),
+    leaf<SellCommand::Show, show, show_args>(
+        {.word = "show", .about = "Show a local listing draft"}),
+    leaf<SellCommand::Check, check, records::listing_file_args>(
+        {.word = "check", .about = "Check a listing draft"}),
+    leaf<SellCommand::Publish, publish, records::listing_mutation_args>(
+        {.word = "publish", .about = "Publish a listing draft"}),
+    leaf<SellCommand::Update, update, records::listing_mutation_args>(
+        {.word = "update", .about = "Update a published listing from a draft"}),
+    leaf<SellCommand::Pause, pause, records::listing_mutation_args>(
+        {.word = "pause", .about = "Pause a published listing"}),
+    leaf<SellCommand::Reprice, reprice, reprice_args>(
+        {.word = "reprice", .about = "Change the price in a local listing draft"}),
+    leaf<SellCommand::Restock, restock, restock_args>(
+        {.word = "restock", .about = "Change the available stock in a local listing draft"}),
 };
 
-constexpr Declaration sell{
-    .word = "sell", .about = "Create, check, and publish listings", .after_help = examples};
+constexpr Declaration sell{.word = "sell",
+                           .about = "Create, check, and publish listings",
+                           .after_help = examples,
+                           .section = cli::HelpSection::Selling};
 
 }  // namespace
 

@@ -100,35 +100,30 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::sell::SellAdd> {
-  static constexpr std::string_view command_name = "sell add";
   static Rendered render(OutputBuffer& buffer, const commands::sell::SellAddView& view);
   static std::vector<FieldRow> details(const commands::sell::SellAddView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::sell::SellShow> {
-  static constexpr std::string_view command_name = "sell show";
   static Rendered render(OutputBuffer& buffer, const commands::sell::SellShowView& view);
   static std::vector<FieldRow> details(const commands::sell::SellShowView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::sell::SellCheck> {
-  static constexpr std::string_view command_name = "sell check";
   static Rendered render(OutputBuffer& buffer, const commands::sell::SellCheckView& view);
   static std::vector<FieldRow> details(const commands::sell::SellCheckView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::sell::SellDraftMutation> {
-  static constexpr std::string_view command_name = "sell reprice";
   static Rendered render(OutputBuffer& buffer, const commands::sell::SellDraftMutationView& view);
   static std::vector<FieldRow> details(const commands::sell::SellDraftMutationView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::sell::SellMutation> {
-  static constexpr std::string_view command_name = "sell publish";
   static Rendered render(OutputBuffer& buffer, const commands::sell::SellMutationView& view);
   static std::vector<FieldRow> details(const commands::sell::SellMutationView&) { return {}; }
 };

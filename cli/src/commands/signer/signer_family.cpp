@@ -15,10 +15,12 @@ SignerResult run_status(const RunContext& context) {
 }
 
 constexpr Subcommand<SignerCommand, SignerResult> subcommands[] = {
-    leaf<SignerCommand::Status, run_status>({.word = "status", .traits = named("signer status")}),
+    leaf<SignerCommand::Status, run_status>({.word = "status"}),
 };
 
-constexpr Declaration signer{.word = "signer", .about = "Show signer readiness"};
+constexpr Declaration signer{.word = "signer",
+                             .about = "Show signer readiness",
+                             .section = cli::HelpSection::Advanced};
 
 }  // namespace
 

@@ -41,7 +41,6 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::signer::SignerStatus> {
-  static constexpr std::string_view command_name = "signer status";
   static Rendered render(OutputBuffer& buffer, const services::signer::SignerStatusView& view);
   static std::vector<FieldRow> details(const services::signer::SignerStatusView& view);
 };

@@ -13,10 +13,12 @@ SirlResult run_status(const RunContext& context) {
 }
 
 constexpr Subcommand<SirlCommand, SirlResult> subcommands[] = {
-    leaf<SirlCommand::Status, run_status>({.word = "status", .traits = named("sirl status")}),
+    leaf<SirlCommand::Status, run_status>({.word = "status"}),
 };
 
-constexpr Declaration sirl{.word = "sirl", .about = "Show sirl status"};
+constexpr Declaration sirl{.word = "sirl",
+                           .about = "Show sirl status",
+                           .section = cli::HelpSection::Advanced};
 
 }  // namespace
 

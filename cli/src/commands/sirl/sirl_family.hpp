@@ -41,7 +41,6 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::sirl::SirlStatus> {
-  static constexpr std::string_view command_name = "sirl status";
   static Rendered render(OutputBuffer& buffer, const services::sirl::SirlStatusView& view) {
     return services::sirl::render_sirl_status(buffer, view, true);
   }

@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include "cli/field_reader.hpp"
+#include "cli/argument_binding.hpp"
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
 #include "services/replica/sync_snapshot.hpp"
@@ -64,30 +64,20 @@ SyncResult watch(const SyncWatchArgs& args, const RunContext& context) {
   return output_of<SyncWatch>(std::move(view));
 }
 
-Read<SyncWatchArgs> read_sync_watch_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(SyncWatchArgs{
-      .frames = field.size("frames"),
-      .interval_ms = field.u64("interval_ms"),
-  });
-}
-
-void attach_sync_watch_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  command.arguments.push_back(required(option("frames", "frames", "FRAMES", cli::ValueKind::Size)));
-  command.arguments.push_back(
-      defaulted(option("interval_ms", "interval-ms", "INTERVAL_MS", cli::ValueKind::U64), "1000"));
-}
+constexpr auto watch_args = cli::arguments(
+    cli::option(&SyncWatchArgs::frames, "frames", "FRAMES").as(cli::ValueKind::Size),
+    cli::option(&SyncWatchArgs::interval_ms, "interval-ms", "INTERVAL_MS").defaulted("1000"));
 
 constexpr Subcommand<SyncCommand, SyncResult> subcommands[] = {
-    leaf<SyncCommand::Status, status>({.word = "status", .traits = named("sync status")}),
-    leaf<SyncCommand::Pull, pull>({.word = "pull", .traits = without_dry_run("sync pull")}),
-    leaf<SyncCommand::Push, push>({.word = "push", .traits = without_dry_run("sync push")}),
-    leaf<SyncCommand::Watch, watch, read_sync_watch_args>(
-        {.word = "watch", .arguments = attach_sync_watch_args, .traits = item_list("sync watch")}),
+    leaf<SyncCommand::Status, status>({.word = "status"}),
+    leaf<SyncCommand::Pull, pull>({.word = "pull", .traits = without_dry_run}),
+    leaf<SyncCommand::Push, push>({.word = "push", .traits = without_dry_run}),
+    leaf<SyncCommand::Watch, watch, watch_args>({.word = "watch", .traits = item_list}),
 };
 
-constexpr Declaration sync{.word = "sync", .about = "Inspect sync status and watch updates"};
+constexpr Declaration sync{.word = "sync",
+                           .about = "Inspect sync status and watch updates",
+                           .section = cli::HelpSection::Advanced};
 
 }  // namespace
 

@@ -56,21 +56,18 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::sync::SyncStatus> {
-  static constexpr std::string_view command_name = "sync status";
   static Rendered render(OutputBuffer& buffer, const services::replica::SyncStatusView& view);
   static std::vector<FieldRow> details(const services::replica::SyncStatusView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::sync::SyncPull> {
-  static constexpr std::string_view command_name = "sync pull";
   static Rendered render(OutputBuffer& buffer, const services::replica::SyncActionView& view);
   static std::vector<FieldRow> details(const services::replica::SyncActionView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::sync::SyncPush> {
-  static constexpr std::string_view command_name = "sync push";
   static Rendered render(OutputBuffer& buffer, const services::replica::SyncActionView& view) {
     return AlternativeForm<commands::sync::SyncPull>::render(buffer, view);
   }
@@ -79,7 +76,6 @@ struct AlternativeForm<commands::sync::SyncPush> {
 
 template <>
 struct AlternativeForm<commands::sync::SyncWatch> {
-  static constexpr std::string_view command_name = "sync watch";
   static Rendered render(OutputBuffer& buffer, const commands::sync::SyncWatchView& view);
   static std::vector<FieldRow> details(const commands::sync::SyncWatchView&) { return {}; }
   static const std::vector<commands::sync::SyncWatchFrameView>& items(

@@ -1,7 +1,7 @@
 // Every leaf of the tree, given every argument it declares, parses through
-// the command table: a reader that names an id the tree does not declare,
-// or leaves one unread, fails here, and each leaf's display name is its
-// words.
+// the command table: two arguments of one leaf whose names give the same
+// id, so that one value lands in another's member or stays unread, fail
+// here, and each leaf's display name is its words.
 #include <string>
 #include <vector>
 

@@ -29,7 +29,9 @@ template <class Alternative>
 std::string human(typename Alternative::view_type view) {
   const output::FamilyOutput<output::AlternativeList<Alternative>> output{
       Alternative{std::move(view)}, output::CommandOutcome::Success};
-  return output::human_output(output, fenwold::config::Verbosity::Normal).value_or("render failed");
+  // Without the trace, no command name is shown.
+  return output::human_output(output, fenwold::config::Verbosity::Normal, {})
+      .value_or("render failed");
 }
 
 config::ConfigShowView config_with_backend_reason() {

@@ -37,6 +37,42 @@ TEST(Parse, SelectsCommandsByCanonicalWordOrVisibleAlias) {
   }
 }
 
+// The trace names the command that ran off its declarations' words, even
+// where two commands share a result.
+TEST(Parse, NamesTheCommandThatRanForTheTrace) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string traced;
+  };
+  const Case cases[] = {
+      {{"job", "ls"}, "job ls"},
+      {{"job", "list"}, "job ls"},
+      {{"relay", "list"}, "relay ls"},
+      {{"account", "ls"}, "account list"},
+      {{"listing", "publish", "l.toml"}, "listing publish"},
+      {{"listing", "update", "l.toml"}, "listing update"},
+      {{"--dry-run", "listing", "archive", "l.toml", "--print-job", "--print-event"},
+       "listing archive"},
+      {{"sell", "update", "l.toml"}, "sell update"},
+      {{"sell", "pause", "l.toml"}, "sell pause"},
+      {{"sell", "reprice", "l.toml", "5 usd/kg"}, "sell reprice"},
+      {{"sell", "restock", "l.toml", "40"}, "sell restock"},
+      {{"order", "submit", "k"}, "order submit"},
+      {{"order", "submit", "k", "--watch"}, "order submit --watch"},
+      {{"farm", "init"}, "farm init"},
+      {{"farm", "setup", "--name", "Hill", "--location", "Valley"}, "farm setup"},
+      {{"runtime", "config", "set", "fenwoldd", "k", "v"}, "runtime config set"},
+      {{"setup", "seller"}, "setup"},
+      {{"doctor"}, "doctor"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parsed(c.words).command.name().traced_name(), c.traced) << c.traced;
+  }
+  // Messages name the same commands by their canonical words.
+  EXPECT_EQ(parsed({"order", "submit", "k", "--watch"}).command.display_name(), "order submit");
+  EXPECT_EQ(parsed({"job", "ls"}).command.display_name(), "job list");
+}
+
 TEST(Parse, FillsAccountImportFromItsPathAndFlag) {
   const commands::CommandLine args = parsed({"account", "import", "./identity.json", "--default"});
   const auto& import = chosen<commands::account::AccountCommand::Import>(

@@ -43,9 +43,12 @@ OutputConfig settings(OutputFormat format,
   return {.format = format, .verbosity = verbosity};
 }
 
+// Every output here is `relay list`'s, which the trace names by its alias.
+constexpr std::string_view relay_list_name = "relay ls";
+
 std::string rendered(const CommandOutput& output, const OutputConfig& config) {
   output::TextWriter writer;
-  const auto result = output::render_output_to(writer, output, config);
+  const auto result = output::render_output_to(writer, output, relay_list_name, config);
   EXPECT_TRUE(result) << result.error().message();
   return writer.text();
 }
@@ -200,7 +203,8 @@ TEST(RenderOutput, ReportsAFailedWriteByWhatWasBeingWritten) {
   const CommandOutput output = relay_list({"wss://a.example"});
   for (const Case& c : cases) {
     FailingWriter writer(c.good_writes);
-    const auto result = output::render_output_to(writer, output, settings(c.format));
+    const auto result =
+        output::render_output_to(writer, output, relay_list_name, settings(c.format));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind(), c.kind);
     EXPECT_EQ(result.error().message(), c.message);
@@ -224,7 +228,7 @@ TEST(RenderOutput, WritesTheWholeOutputInOneWrite) {
   for (const OutputFormat format :
        {OutputFormat::Human, OutputFormat::Json, OutputFormat::Ndjson}) {
     CountingWriter writer;
-    ASSERT_TRUE(output::render_output_to(writer, output, settings(format)));
+    ASSERT_TRUE(output::render_output_to(writer, output, relay_list_name, settings(format)));
     EXPECT_EQ(writer.writes, 1) << writer.text;
     EXPECT_EQ(writer.text, rendered(output, settings(format)));
   }

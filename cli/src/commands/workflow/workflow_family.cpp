@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "cli/field_reader.hpp"
+#include "cli/argument_binding.hpp"
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
 #include "commands/workflow/workflow_work.hpp"
@@ -21,24 +21,13 @@ StatusResult run_status(const RunContext& context) {
   return output_of<Status>(status(context.config, context.environment));
 }
 
-Read<SetupArgs> read_setup_args(cli::ArgMatches& matches) {
-  cli::FieldReader field(matches);
-  return field.finish(
-      SetupArgs{.role = field.choice<cli::SetupRole>("role", cli::setup_role_values)});
-}
+constexpr auto setup_args = cli::arguments(
+    cli::positional(&SetupArgs::role, "ROLE").one_of(cli::setup_role_values).defaulted("both"));
 
-void attach_setup_args(cli::CommandDef& command) {
-  using namespace cli::builders;
-  command.arguments.push_back(
-      defaulted(one_of(positional("role", "ROLE"), cli::setup_role_values), "both"));
-}
-
-// `setup` is one leaf whose role word names it; roles in value-set order.
-constexpr cli::CommandTraits setup_traits[] = {
-    without_dry_run("setup seller"), without_dry_run("setup buyer"), without_dry_run("setup both")};
-
-const cli::CommandTraits& chosen_setup(const SetupArgs& chosen) {
-  return setup_traits[static_cast<std::size_t>(chosen.role)];
+// Messages name `setup` by its role word ("setup seller"); the trace by
+// its own word alone.
+cli::CommandName::Word role_word(const SetupArgs& chosen) {
+  return {.shown = cli::setup_role_values.words[static_cast<std::size_t>(chosen.role)].word};
 }
 
 constexpr std::string_view setup_examples =
@@ -65,18 +54,19 @@ constexpr std::string_view status_examples =
 
 constexpr Declaration setup_command{.word = "setup",
                                     .about = "Guided first-time setup for sellers and buyers",
-                                    .arguments = attach_setup_args,
-                                    .after_help = setup_examples};
+                                    .after_help = setup_examples,
+                                    .traits = without_dry_run,
+                                    .section = cli::HelpSection::StartHere};
 
 constexpr Declaration status_command{.word = "status",
                                      .about = "Show what is ready and what needs attention",
                                      .after_help = status_examples,
-                                     .traits = named("status")};
+                                     .section = cli::HelpSection::StartHere};
 
 }  // namespace
 
-constinit const Family<SetupArgs, SetupResults> setup_family = choosing_traits(
-    family_leaf<SetupArgs, setup_command, run_setup, read_setup_args>(), chosen_setup);
+constinit const Family<SetupArgs, SetupResults> setup_family =
+    family_leaf<SetupArgs, setup_command, run_setup, setup_args, role_word>();
 
 constinit const Family<StatusArgs, StatusResults> status_family =
     family_leaf<StatusArgs, status_command, run_status>();

@@ -41,14 +41,12 @@ namespace fenwold::output {
 
 template <>
 struct AlternativeForm<commands::workflow::Setup> {
-  static constexpr std::string_view command_name = "setup";
   static Rendered render(OutputBuffer& buffer, const commands::workflow::SetupView& view);
   static std::vector<FieldRow> details(const commands::workflow::SetupView&) { return {}; }
 };
 
 template <>
 struct AlternativeForm<commands::workflow::Status> {
-  static constexpr std::string_view command_name = "status";
   static Rendered render(OutputBuffer& buffer, const commands::workflow::StatusView& view);
   static std::vector<FieldRow> details(const commands::workflow::StatusView&) { return {}; }
 };

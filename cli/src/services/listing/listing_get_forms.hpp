@@ -15,7 +15,7 @@ output::Rendered render_market_view(output::OutputBuffer& buffer, const ListingG
 std::vector<output::FieldRow> listing_lookup_details(const ListingGetView& view);
 
 // The form of a listing looked up in the replica, which `listing get` and
-// `market view` share; each adds only its command name.
+// `market view` share.
 struct ListingLookupForm {
   static output::Rendered render(output::OutputBuffer& buffer, const ListingGetView& view) {
     return render_market_view(buffer, view);

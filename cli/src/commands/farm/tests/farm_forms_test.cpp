@@ -12,7 +12,8 @@ using commands::farm::FarmPublishComponentView;
 
 std::string human(const commands::farm::FarmOutput& output,
                   config::Verbosity verbosity = config::Verbosity::Normal) {
-  const auto text = human_output(output, verbosity);
+  // None of these renders the trace, which alone shows a command name.
+  const auto text = human_output(output, verbosity, {});
   EXPECT_TRUE(text.has_value()) << text.error().message();
   return text.value_or("");
 }

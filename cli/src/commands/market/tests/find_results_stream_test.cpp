@@ -140,7 +140,7 @@ commands::market::MarketOutput streamed(const std::vector<FindResultView>& resul
 
 std::string rendered(const commands::market::MarketOutput& output, const OutputConfig& config) {
   TextWriter writer;
-  EXPECT_TRUE(render_output_to(writer, output, config));
+  EXPECT_TRUE(render_output_to(writer, output, "market search", config));
   return writer.text();
 }
 

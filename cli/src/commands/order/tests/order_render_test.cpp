@@ -20,7 +20,8 @@ std::string human(typename Alternative::view_type view,
                   config::Verbosity verbosity = config::Verbosity::Normal) {
   const FamilyOutput<AlternativeList<Alternative>> output{Alternative{std::move(view)},
                                                          CommandOutcome::Success};
-  return human_output(output, verbosity).value();
+  // None of these renders the trace, which alone shows a command name.
+  return human_output(output, verbosity, {}).value();
 }
 
 const commands::order::OrderJobStatus published =

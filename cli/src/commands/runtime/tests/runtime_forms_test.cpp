@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "commands/runtime/runtime_family.hpp"
-#include "output/alternative_forms.hpp"
 #include "output/human_output.hpp"
 #include "output/json_output.hpp"
 #include "output/output_writer.hpp"
@@ -16,7 +15,8 @@ namespace managed = fenwold_runtime_manager::managed;
 
 std::string human(commands::runtime::RuntimeOutput output,
                   config::Verbosity verbosity = config::Verbosity::Normal) {
-  return human_output(output, verbosity).value_or("render failed");
+  // None of these renders the trace, which alone shows a command name.
+  return human_output(output, verbosity, {}).value_or("render failed");
 }
 
 std::string json(const commands::runtime::RuntimeOutput& output) {
@@ -50,7 +50,6 @@ TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenTher
             "detail: updated\n");
   EXPECT_NE(json(output).find("\"action\": \"config_set\""), std::string::npos);
   EXPECT_EQ(json(output).find("next_step"), std::string::npos);
-  EXPECT_EQ(human_command_name(output), "runtime config set");
 
   commands::runtime::RuntimeActionView with_step = config_set_view();
   with_step.action = "odd";
@@ -58,7 +57,6 @@ TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenTher
   output.result = commands::runtime::RuntimeAction{with_step};
   EXPECT_NE(human(output).find("detail: updated\nnext step: fenwold runtime start fenwoldd\n"),
             std::string::npos);
-  EXPECT_EQ(human_command_name(output), "runtime");
   EXPECT_TRUE(human(output, config::Verbosity::Verbose)
                   .ends_with("Details\n  Source  generic runtime-management command family\n"));
 }
