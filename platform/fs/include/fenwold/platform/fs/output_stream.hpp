@@ -46,8 +46,10 @@ class OutputStream {
   std::expected<void, FsError> write(std::string_view bytes);
 
   // Writes what the buffer holds; a file is then flushed to disk, renamed
-  // over its target and its folder flushed. Once it has failed nothing of
-  // a staged file is left.
+  // over its target and its folder flushed. When writing, flushing or
+  // renaming fails the target is as it was, and nothing of the staged
+  // copy is left once the stream is released; a failure to flush the
+  // folder after the rename is reported as well.
   std::expected<OutputKind, FsError> finish();
 
   // How many bytes were given to write().
