@@ -15,7 +15,6 @@
 
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,12 +26,10 @@
 namespace {
 
 using fenwold_bench::exec_with;
+using fenwold_bench::file_text;
+using fenwold_bench::measure_checked_runs;
 using fenwold_bench::padded;
-
-// Where `fenwold` finds its replica under a HOME.
-std::filesystem::path replica_under(const std::filesystem::path& home) {
-  return home / ".fenwold/data/apps/cli/replica/replica.sqlite";
-}
+using fenwold_bench::replica_under;
 
 // A HOME whose replica holds `count` products.
 std::filesystem::path home_with_products(std::size_t count) {
@@ -108,11 +105,6 @@ std::vector<std::string> peer_words(const Command& command, const std::filesyste
   return words;
 }
 
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // Whether both programs write the same non-empty file.
 bool same_output(const std::vector<std::string>& ours, const std::filesystem::path& our_file,
                  const std::vector<std::string>& peers, const std::filesystem::path& peer_file,
@@ -123,15 +115,6 @@ bool same_output(const std::vector<std::string>& ours, const std::filesystem::pa
   }
   const std::string text = file_text(our_file);
   return !text.empty() && text == file_text(peer_file);
-}
-
-void run_process(benchmark::State& state, std::vector<std::string> words,
-                 std::filesystem::path home, bool checked) {
-  if (!checked) {
-    state.SkipWithError("fenwold and the peer wrote different output");
-    return;
-  }
-  fenwold_bench::measure_runs(state, words, home, 0);
 }
 
 const int registered = [] {
@@ -146,10 +129,10 @@ const int registered = [] {
       const bool checked = same_output(our_words, ours, their_words, peers, home);
       const std::string suffix = std::string(command.name) + "/" + std::to_string(products);
       for (auto* benchmark : {
-               benchmark::RegisterBenchmark(("local/fenwold/" + suffix).c_str(), run_process,
-                                            our_words, home, checked),
-               benchmark::RegisterBenchmark(("local/peer/" + suffix).c_str(), run_process,
-                                            their_words, home, checked),
+               benchmark::RegisterBenchmark(("local/fenwold/" + suffix).c_str(),
+                                            measure_checked_runs, our_words, home, checked),
+               benchmark::RegisterBenchmark(("local/peer/" + suffix).c_str(),
+                                            measure_checked_runs, their_words, home, checked),
            }) {
         benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(
             products < 1000000 ? 7 : 3);

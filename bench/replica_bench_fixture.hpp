@@ -43,6 +43,11 @@ std::filesystem::path make_replica(const std::string& name, Fill&& fill) {
   return path;
 }
 
+// Where `fenwold` finds its replica under a HOME.
+inline std::filesystem::path replica_under(const std::filesystem::path& home) {
+  return home / ".fenwold/data/apps/cli/replica/replica.sqlite";
+}
+
 // A fixed-width id or key ending in the decimal `number`.
 inline std::string padded(std::size_t width, char fill, std::size_t number) {
   std::string digits = std::to_string(number);

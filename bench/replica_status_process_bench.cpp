@@ -18,9 +18,8 @@ namespace {
 
 // A HOME whose replica holds `farms` farms.
 std::filesystem::path home_with_farms(std::size_t farms) {
-  const std::string home_name = "status-home-" + std::to_string(farms);
-  const std::filesystem::path replica = std::filesystem::path(home_name) /
-                                        ".fenwold/data/apps/cli/replica/replica.sqlite";
+  const std::filesystem::path home_name = "status-home-" + std::to_string(farms);
+  const std::filesystem::path replica = fenwold_bench::replica_under(home_name);
   std::filesystem::create_directories((fenwold_bench::bench_folder() / replica).parent_path());
   fenwold_bench::make_farms_replica(replica.string(), farms);
   return fenwold_bench::bench_folder() / home_name;
