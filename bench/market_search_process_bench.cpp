@@ -11,8 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,16 +21,14 @@
 namespace {
 
 using fenwold_bench::exec_with;
+using fenwold_bench::file_text;
+using fenwold_bench::measure_checked_runs;
 using fenwold_bench::padded;
+using fenwold_bench::replica_under;
 
 constexpr std::array<const char*, 9> other_titles{
     "Honey jar", "Tomatoes on the vine", "Apples", "Goat cheese", "Carrots",
     "Duck eggs", "Free-range chicken", "Rye bread", "Plum jam"};
-
-// Where `fenwold` finds its replica under a HOME.
-std::filesystem::path replica_under(const std::filesystem::path& home) {
-  return home / ".fenwold/data/apps/cli/replica/replica.sqlite";
-}
 
 // A HOME whose replica holds `count` products: every tenth is titled to
 // match "free eggs", every fourth is linked to one of 50 locations.
@@ -94,11 +90,6 @@ std::vector<std::string> peer_words(const Form& form, const std::filesystem::pat
   return {FENWOLD_SEARCH_PEER, replica_under(home).string(), form.name, "free", "eggs"};
 }
 
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // Whether both programs write the same non-empty bytes.
 bool same_output(const Form& form, const std::filesystem::path& home) {
   const std::filesystem::path ours = home / ("fenwold-" + std::string(form.name) + ".out");
@@ -111,15 +102,6 @@ bool same_output(const Form& form, const std::filesystem::path& home) {
   return !text.empty() && text == file_text(peers);
 }
 
-void run_process(benchmark::State& state, std::vector<std::string> words,
-                 std::filesystem::path home, bool checked) {
-  if (!checked) {
-    state.SkipWithError("fenwold and the peer wrote different output");
-    return;
-  }
-  fenwold_bench::measure_runs(state, words, home, 0);
-}
-
 const int registered = [] {
   for (const std::size_t products : {10000, 100000}) {
     const std::filesystem::path home = home_with_products(products);
@@ -128,9 +110,11 @@ const int registered = [] {
       const std::string suffix = std::string(form.name) + "/" + std::to_string(products);
       for (auto* benchmark : {
                benchmark::RegisterBenchmark(("market_search/fenwold/" + suffix).c_str(),
-                                            run_process, fenwold_words(form), home, checked),
+                                            measure_checked_runs, fenwold_words(form), home,
+                                            checked),
                benchmark::RegisterBenchmark(("market_search/peer/" + suffix).c_str(),
-                                            run_process, peer_words(form, home), home, checked),
+                                            measure_checked_runs, peer_words(form, home), home,
+                                            checked),
            }) {
         benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
       }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,6 +116,24 @@ inline void measure_runs(benchmark::State& state, const std::vector<std::string>
   state.counters["page_faults"] =
       benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
   state.counters["max_rss_kb"] = static_cast<double>(peak);
+}
+
+// The bytes of the file at `path`; empty when it cannot be read.
+inline std::string file_text(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// measure_runs for a program whose output the set-up compared with its
+// peer's (`checked` when they matched); skipped with an error otherwise,
+// since a floor that writes other bytes measures nothing.
+inline void measure_checked_runs(benchmark::State& state, const std::vector<std::string>& words,
+                                 const std::filesystem::path& home, bool checked) {
+  if (!checked) {
+    state.SkipWithError("fenwold and the peer wrote different output");
+    return;
+  }
+  measure_runs(state, words, home, 0);
 }
 
 }  // namespace fenwold_bench

@@ -504,6 +504,93 @@ TEST_F(ReplicaTest, BackupAndExportWriteWholeFiles) {
   EXPECT_EQ(entries, 3u);
 }
 
+// A replica whose rows hold the values a writer must get exactly right:
+// escapes, non-ASCII text, the integer limits, floats in plain and
+// exponent form, infinity, NULL and BLOB, a table whose name needs quoting
+// and columns that are not in byte order. Its backup and both exports are
+// compared with the bytes this program has always written for it.
+TEST_F(ReplicaTest, BackupAndExportOfAFixtureReplicaAreTheExpectedBytes) {
+  init();
+  write_rows("UPDATE __migrations SET applied_at = '2026-01-01 00:00:00';"
+             "CREATE TABLE \"odd \"\"name\"\"\" (z TEXT, a INTEGER, m REAL, b BLOB, n);"
+             "INSERT INTO \"odd \"\"name\"\"\" VALUES "
+             "('quote \" backslash \\ slash / tab \t line \n bell ' || char(7) || ' del ' || "
+             "char(127), -9223372036854775808, 0.1, x'00ff', NULL),"
+             "('Çà 🍅 ß', 9223372036854775807, -0.0, NULL, 1e21),"
+             "('', 0, 1e-7, x'', 9e999),"
+             "(NULL, -1, 123456789012345680000.0, NULL, 1e16),"
+             "('x', 42, 4.5, NULL, 1e15);");
+  add_product("1", "Œufs frais \\\"bio\\\"", "'dozen'", "5");
+  add_product("2", "Carrots", "NULL", "0");
+  struct Case {
+    std::vector<std::string> command;
+    std::string output;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{"local", "backup", "--output", "b.json"}, "b.json", "fixture_backup.json"},
+      {{"local", "export", "--format", "json", "--output", "e.json"}, "e.json",
+       "fixture_export.json"},
+      {{"local", "export", "--format", "ndjson", "--output", "e.ndjson"}, "e.ndjson",
+       "fixture_export.ndjson"},
+  };
+  const auto bytes_of = [](const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  for (const Case& c : cases) {
+    const RunResult result = run(c.command);
+    ASSERT_EQ(result.exit_code, 0) << c.output << ": " << result.standard_error;
+    const std::string expected =
+        bytes_of(std::filesystem::path(FENWOLD_E2E_EXPECTED_DIR) / c.expected);
+    ASSERT_FALSE(expected.empty()) << c.expected;
+    EXPECT_EQ(bytes_of(work() / c.output), expected) << c.output;
+  }
+}
+
+// A backup is written as the rows are read; a run killed at any moment
+// of it, or one whose output cannot take the bytes, leaves the earlier
+// file whole and nothing beside it.
+TEST_F(ReplicaTest, AKilledOrFailingBackupLeavesTheEarlierFileWhole) {
+  init();
+  write_rows("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+             "INSERT INTO trade_product (id, created_at, updated_at, key, category, title, "
+             "summary, process, lot, profile, year, qty_amt, qty_unit, qty_label, qty_avail, "
+             "price_amt, price_currency, price_qty_amt, price_qty_unit, notes) SELECT "
+             "printf('%036d', i), " + std::string(stamp) + ", " + std::string(stamp) +
+             ", 'key-' || i, 'c', 'Title ' || i, 's', 'p', 'l', 'pr', 2026, 12, 'each', NULL, "
+             "5, 4.5, 'USD', 1, 'each', NULL FROM n");
+  const std::filesystem::path backup = work() / "b.json";
+  const auto whole = [&](const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(run({"local", "backup", "--output", "b.json"}).exit_code, 0);
+  const auto duration = std::chrono::steady_clock::now() - started;
+  const std::string earlier = whole(backup);
+  ASSERT_GT(earlier.size(), 1'000'000u);
+  write_rows("DELETE FROM trade_product WHERE key = 'key-1'");
+  ASSERT_EQ(run({"local", "backup", "--output", "later.json"}).exit_code, 0);
+  const std::string later = whole(work() / "later.json");
+  std::filesystem::remove(work() / "later.json");
+  for (int step = 1; step <= 8; ++step) {
+    const process::ProcessRequest request{
+        .program = FENWOLD_BINARY,
+        .arguments = {"local", "backup", "--output", "b.json"},
+        .environment = {{"HOME", home().string()}},
+        .working_directory = work(),
+        .deadline = std::chrono::duration_cast<std::chrono::milliseconds>(duration * step / 8)};
+    ASSERT_TRUE(process::run_process(request).has_value());
+    const std::string now = whole(backup);
+    EXPECT_TRUE(now == earlier || now == later) << "step " << step << ": " << now.size();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work()), {}), 1) << step;
+  }
+  const RunResult full = run({"local", "backup", "--output", "/dev/full"});
+  EXPECT_EQ(full.exit_code, 1);
+  EXPECT_EQ(full.standard_error, "failed to write output: No space left on device\n");
+}
+
 // What the output path names stays what it is: standard output and a FIFO
 // are written into, a file is replaced keeping its mode, a folder is an
 // error.

@@ -32,21 +32,62 @@ auto in_read_transaction(SqlExecutor& executor, Read&& read) -> decltype(read())
   return result;
 }
 
-std::expected<DatabaseBackup, SqlError> read_backup(SqlExecutor& executor) {
+// `"key":` for the next member of an object.
+void append_key(std::string& out, std::string_view key) {
+  json::append_string(out, key);
+  out += ':';
+}
+
+// The document up to the first table's rows: versions, schema, migrations
+// and the opening of "data".
+std::string document_head(const std::vector<SchemaEntry>& schema) {
+  std::string head = "{";
+  append_key(head, "format_version");
+  json::append_string(head, backup_format_version);
+  head += ',';
+  append_key(head, "replica_db_version");
+  json::append_string(head, replica_db_version);
+  head += ',';
+  append_key(head, "schema");
+  head += json::to_json_compact(schema);
+  head += ',';
+  append_key(head, "migrations");
+  head += json::to_json_compact(migration_backups());
+  head += ',';
+  append_key(head, "data");
+  head += '[';
+  return head;
+}
+
+// Writes the document, each table's rows as the executor hands them out.
+std::expected<bool, SqlError> write_backup(SqlExecutor& executor, const PieceSink& on_piece) {
   auto schema = load_schema(executor);
   FENWOLD_TRY(schema);
-  DatabaseBackup backup{std::string(backup_format_version), std::string(replica_db_version),
-                        std::move(*schema), migration_backups(), {}};
-  for (const SchemaEntry& entry : backup.schema) {
+  if (!on_piece(document_head(*schema))) {
+    return false;
+  }
+  bool first = true;
+  for (const SchemaEntry& entry : *schema) {
     if (entry.object_type != "table") {
       continue;
     }
-    auto rows = models::finder::run<json::Value>(
-        executor, "SELECT * FROM " + escape_identifier(entry.name) + ";", {});
-    FENWOLD_TRY(rows);
-    backup.data.push_back(TableData{entry.name, std::move(*rows)});
+    std::string opening = first ? "{" : ",{";
+    first = false;
+    append_key(opening, "name");
+    json::append_string(opening, entry.name);
+    opening += ',';
+    append_key(opening, "rows");
+    if (!on_piece(opening)) {
+      return false;
+    }
+    auto taken = executor.query_raw_pieces(
+        "SELECT * FROM " + escape_identifier(entry.name) + ";", "[]", on_piece);
+    FENWOLD_TRY(taken);
+    if (!*taken || !on_piece("}")) {
+      return false;
+    }
   }
-  return backup;
+  return on_piece("]}");
 }
 
 }  // namespace
@@ -106,14 +147,29 @@ std::vector<MigrationBackup> migration_backups() {
   return migrations;
 }
 
-std::expected<DatabaseBackup, SqlError> export_database_backup(SqlExecutor& executor) {
-  return in_read_transaction(executor, [&] { return read_backup(executor); });
+std::expected<bool, SqlError> write_database_backup_json(SqlExecutor& executor,
+                                                         const PieceSink& on_piece) {
+  return in_read_transaction(executor, [&] { return write_backup(executor, on_piece); });
 }
 
 std::expected<std::string, SqlError> export_database_backup_json(SqlExecutor& executor) {
-  auto backup = export_database_backup(executor);
-  FENWOLD_TRY(backup);
-  return json::to_json_compact(*backup);
+  std::string text;
+  auto written = write_database_backup_json(executor, [&](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  FENWOLD_TRY(written);
+  return text;
+}
+
+std::expected<DatabaseBackup, SqlError> export_database_backup(SqlExecutor& executor) {
+  auto text = export_database_backup_json(executor);
+  FENWOLD_TRY(text);
+  auto backup = json::from_json<DatabaseBackup>(*text);
+  if (!backup) {
+    return std::unexpected(SqlError::serialization(backup.error().message()));
+  }
+  return std::move(*backup);
 }
 
 }  // namespace fenwold_replica_db::backup

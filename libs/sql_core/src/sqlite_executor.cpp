@@ -7,12 +7,10 @@
 
 #include <fmt/format.h>
 
-#include "fenwold/platform/json/writer.hpp"
 #include "fenwold_sql_core/sqlite_util.hpp"
 #include "fenwold/platform/result/try.hpp"
 
 namespace fenwold_sql_core {
-namespace json = fenwold::platform::json;
 using sqlite_util::SqlValue;
 
 struct SqliteExecutor::Connection {
@@ -218,22 +216,32 @@ std::expected<bool, SqlError> step_rows(sqlite3* db, std::string_view sql,
   }
 }
 
-std::expected<json::Array, SqlError> query_rows(sqlite3* db, std::string_view sql,
-                                                const std::vector<SqlValue>& values) {
-  json::Array rows;
+// Steps `sql` and appends its rows to `out` as the JSON text of an array
+// of objects, calling `flush(out)` after each row and once at the end; a
+// flush may take the text out of `out`, and answers whether to go on. The
+// result says whether every row was taken.
+template <class Flush>
+std::expected<bool, SqlError> write_rows(sqlite3* db, std::string_view sql,
+                                         const std::vector<SqlValue>& values, std::string& out,
+                                         Flush&& flush) {
   std::optional<sqlite_util::RowLayout> layout;
   auto stepped = step_rows(db, sql, values,
                            [&](sqlite3_stmt* statement) -> std::expected<bool, SqlError> {
     if (!layout) {
       layout = sqlite_util::row_layout(statement);
+      out += '[';
+    } else {
+      out += ',';
     }
-    auto row = sqlite_util::row_to_json(statement, *layout);
-    FENWOLD_TRY(row);
-    rows.push_back(std::move(*row));
-    return true;
+    FENWOLD_TRY(sqlite_util::append_row_json(out, statement, *layout));
+    return flush(out);
   });
   FENWOLD_TRY(stepped);
-  return rows;
+  if (!*stepped) {
+    return false;
+  }
+  out += layout ? "]" : "[]";
+  return flush(out);
 }
 
 // Runs `work` on the connection under its lock. A poisoned lock fails with
@@ -289,9 +297,27 @@ std::expected<std::string, SqlError> SqliteExecutor::query_raw(std::string_view 
                                                                std::string_view params) {
   auto values = sqlite_util::parse_params(params);
   FENWOLD_TRY(values);
-  auto rows = locked(*connection_, [&](sqlite3* db) { return query_rows(db, sql, *values); });
-  FENWOLD_TRY(rows);
-  return json::write_compact(json::Value(std::move(*rows)));
+  std::string text;
+  auto written = locked(*connection_, [&](sqlite3* db) {
+    return write_rows(db, sql, *values, text, [](const std::string&) { return true; });
+  });
+  FENWOLD_TRY(written);
+  return text;
+}
+
+std::expected<bool, SqlError> SqliteExecutor::query_raw_pieces(
+    std::string_view sql, std::string_view params,
+    const std::function<bool(std::string_view)>& on_piece) {
+  auto values = sqlite_util::parse_params(params);
+  FENWOLD_TRY(values);
+  std::string piece;
+  return locked(*connection_, [&](sqlite3* db) {
+    return write_rows(db, sql, *values, piece, [&](std::string& text) {
+      const bool more = on_piece(text);
+      text.clear();
+      return more;
+    });
+  });
 }
 
 std::expected<bool, SqlError> SqliteExecutor::query_each(

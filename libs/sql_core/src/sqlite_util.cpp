@@ -3,11 +3,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "fenwold/platform/json/float_text.hpp"
 #include "fenwold/platform/json/json.hpp"
+#include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/result/try.hpp"
 
@@ -76,24 +80,35 @@ RowLayout row_layout(sqlite3_stmt* statement) {
     unique.push_back(std::move(layout.columns[at]));
   }
   layout.columns = std::move(unique);
+  for (const auto& column : layout.columns) {
+    std::string opening;
+    json::append_string(opening, column.first);
+    opening += ':';
+    layout.member_openings.push_back(std::move(opening));
+  }
   return layout;
 }
 
-std::expected<json::Value, SqlError> row_to_json(sqlite3_stmt* statement,
-                                                 const RowLayout& layout) {
-  json::Object members;
-  members.reserve(layout.columns.size());
-  for (const auto& [name, index] : layout.columns) {
-    json::Value value;
+std::expected<void, SqlError> append_row_json(std::string& out, sqlite3_stmt* statement,
+                                              const RowLayout& layout) {
+  out += '{';
+  for (std::size_t at = 0; at < layout.columns.size(); ++at) {
+    const auto& [name, index] = layout.columns[at];
+    if (at > 0) {
+      out += ',';
+    }
+    out += layout.member_openings[at];
     switch (sqlite3_column_type(statement, index)) {
-      case SQLITE_INTEGER:
-        value = json::Value(static_cast<std::int64_t>(sqlite3_column_int64(statement, index)));
+      case SQLITE_INTEGER: {
+        std::array<char, 24> digits{};
+        const auto written = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                           sqlite3_column_int64(statement, index));
+        out.append(digits.data(), written.ptr);
         break;
+      }
       case SQLITE_FLOAT: {
         const double number = sqlite3_column_double(statement, index);
-        if (std::isfinite(number)) {
-          value = json::Value(number);
-        }
+        out += std::isfinite(number) ? json::float_text(number) : "null";
         break;
       }
       case SQLITE_TEXT: {
@@ -104,15 +119,16 @@ std::expected<json::Value, SqlError> row_to_json(sqlite3_stmt* statement,
           return std::unexpected(SqlError::invalid_query(fmt::format(
               "conversion error from type TEXT at column {} (`{}`): invalid UTF-8", index, name)));
         }
-        value = json::Value(text);
+        json::append_string(out, text);
         break;
       }
       default:  // NULL and BLOB
+        out += "null";
         break;
     }
-    members.push_back(json::Member{name, std::move(value), {}});
   }
-  return json::Value(std::move(members));
+  out += '}';
+  return {};
 }
 
 }  // namespace fenwold_sql_core::sqlite_util

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "fenwold/platform/fs/testing/temp_folder.hpp"
 
@@ -150,6 +153,47 @@ TEST_F(SqliteExecutorTest, QueryEachHandsOverEveryRowUntilTold) {
     auto each = executor.query_each(text, params, keep);
     ASSERT_FALSE(each.has_value());
     EXPECT_EQ(each.error(), executor.query_raw(text, params).error());
+  }
+}
+
+// The pieces join into query_raw's text, a row a piece, and stop when told
+// or at a row that cannot be written.
+TEST_F(SqliteExecutorTest, QueryRawPiecesHandOutQueryRawsTextARowAPiece) {
+  SqliteExecutor executor = open();
+  const std::string sql =
+      "SELECT column1 AS n, CASE column1 WHEN 3 THEN CAST(x'ff' AS TEXT) ELSE 'q\"' || column1 "
+      "END AS t FROM (VALUES (1), (2), (3)) WHERE column1 BETWEEN ? AND ?";
+  struct Case {
+    const char* params;
+    std::size_t keep;  // pieces taken before saying stop
+    std::vector<std::string> pieces;
+    std::optional<bool> taken;  // none: the query fails
+  };
+  const Case cases[] = {
+      {"[1, 2]", 9, {R"([{"n":1,"t":"q\"1"})", R"(,{"n":2,"t":"q\"2"})", "]"}, true},
+      {"[4, 9]", 9, {"[]"}, true},
+      {"[1, 2]", 1, {R"([{"n":1,"t":"q\"1"})"}, false},
+      {"[2, 3]", 9, {R"([{"n":2,"t":"q\"2"})"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> pieces;
+    auto taken = executor.query_raw_pieces(sql, c.params, [&](std::string_view piece) {
+      pieces.emplace_back(piece);
+      return pieces.size() < c.keep;
+    });
+    EXPECT_EQ(pieces, c.pieces) << c.params;
+    if (!c.taken) {
+      ASSERT_FALSE(taken.has_value()) << c.params;
+      EXPECT_EQ(taken.error(), executor.query_raw(sql, c.params).error());
+      continue;
+    }
+    ASSERT_TRUE(taken.has_value()) << taken.error().message();
+    EXPECT_EQ(*taken, *c.taken) << c.params;
+    if (*taken) {
+      std::string joined;
+      for (const std::string& piece : pieces) joined += piece;
+      EXPECT_EQ(joined, *executor.query_raw(sql, c.params));
+    }
   }
 }
 

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "fenwold/platform/fs/file_descriptor.hpp"
-#include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "links.hpp"
 #include "staged_file.hpp"
@@ -51,19 +50,17 @@ std::optional<int> descriptor_named_by(const std::filesystem::path& path) {
   return descriptor;
 }
 
-std::expected<OutputKind, FsError> write_to_descriptor(int descriptor,
-                                                       std::string_view contents) {
+std::expected<OutputStream, FsError> stream_to_descriptor(int descriptor) {
   if (::fcntl(descriptor, F_GETFL) < 0) {
     return std::unexpected(FsError::from_system(FsError::Step::Open, EBADF));
   }
-  FENWOLD_TRY(write_all(descriptor, as_bytes(contents)));
-  return OutputKind::Stream;
+  return OutputStream::into_borrowed(descriptor);
 }
 
-std::expected<OutputKind, FsError> replace_output(const std::filesystem::path& path,
-                                                  std::string_view contents) {
-  FENWOLD_TRY(rewrite_file_atomic(path, contents));
-  return OutputKind::File;
+// A regular file keeps its permission bits, as rewrite_file_atomic keeps
+// them.
+std::expected<OutputStream, FsError> replace_output(const std::filesystem::path& path) {
+  return OutputStream::replacing(path, regular_file_mode(path));
 }
 
 bool is_regular(int descriptor) {
@@ -73,40 +70,45 @@ bool is_regular(int descriptor) {
 
 // Writes into what is at `path` in place, unless a regular file took its
 // place after it was looked at: that one is replaced as any other.
-std::expected<OutputKind, FsError> write_in_place(const std::filesystem::path& path,
-                                                  std::string_view contents) {
+std::expected<OutputStream, FsError> stream_in_place(const std::filesystem::path& path) {
   const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) {
     return std::unexpected(FsError::from_errno(FsError::Step::Open));
   }
-  const FileDescriptor file(descriptor);
+  FileDescriptor file(descriptor);
   if (is_regular(file.get())) {
-    return replace_output(path, contents);
+    return replace_output(path);
   }
-  FENWOLD_TRY(write_all(file.get(), as_bytes(contents)));
-  return OutputKind::Stream;
+  return OutputStream::into_owned(std::move(file));
 }
 
 }  // namespace
 
-std::expected<OutputKind, FsError> write_output_file(const std::filesystem::path& path,
-                                                     std::string_view contents) {
+std::expected<OutputStream, FsError> open_output_file(const std::filesystem::path& path) {
   const auto target = file_behind_links(
       path, [](const std::filesystem::path& hop) { return descriptor_named_by(hop).has_value(); });
   FENWOLD_TRY(target);
   if (const std::optional<int> descriptor = descriptor_named_by(*target)) {
-    return write_to_descriptor(*descriptor, contents);
+    return stream_to_descriptor(*descriptor);
   }
   struct stat status {};
-  // A path that cannot be looked at is left to the atomic write, which
+  // A path that cannot be looked at is left to the staged write, which
   // creates it or reports why it cannot.
   if (::stat(target->c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
-    return replace_output(*target, contents);
+    return replace_output(*target);
   }
   if (S_ISDIR(status.st_mode)) {
     return std::unexpected(FsError::from_system(FsError::Step::Open, EISDIR));
   }
-  return write_in_place(*target, contents);
+  return stream_in_place(*target);
+}
+
+std::expected<OutputKind, FsError> write_output_file(const std::filesystem::path& path,
+                                                     std::string_view contents) {
+  auto stream = open_output_file(path);
+  FENWOLD_TRY(stream);
+  FENWOLD_TRY(stream->write(contents));
+  return stream->finish();
 }
 
 }  // namespace fenwold::platform::fs

@@ -87,18 +87,29 @@ std::filesystem::path folder_of(const std::filesystem::path& target) {
 std::expected<StagedFile, FsError> StagedFile::write(const std::filesystem::path& target,
                                                      std::span<const std::uint8_t> contents,
                                                      std::optional<mode_t> mode) {
+  auto staged = open(target, mode);
+  FENWOLD_TRY(staged);
+  FENWOLD_TRY(write_all(staged->descriptor(), contents));
+  FENWOLD_TRY(staged->sync());
+  return std::move(*staged);
+}
+
+std::expected<StagedFile, FsError> StagedFile::open(const std::filesystem::path& target,
+                                                    std::optional<mode_t> mode) {
   auto staged = create(target, mode.value_or(default_file_mode));
   FENWOLD_TRY(staged);
-  const int descriptor = staged->descriptor_.get();
   // The umask may have narrowed the mode; set it exactly before any byte.
-  if (mode && ::fchmod(descriptor, *mode) != 0) {
+  if (mode && ::fchmod(staged->descriptor(), *mode) != 0) {
     return std::unexpected(FsError::from_errno(FsError::Step::SetMode));
   }
-  FENWOLD_TRY(write_all(descriptor, contents));
-  if (::fsync(descriptor) != 0) {
+  return std::move(*staged);
+}
+
+std::expected<void, FsError> StagedFile::sync() {
+  if (::fsync(descriptor_.get()) != 0) {
     return std::unexpected(FsError::from_errno(FsError::Step::Sync));
   }
-  return std::move(*staged);
+  return {};
 }
 
 std::expected<StagedFile, FsError> StagedFile::create(const std::filesystem::path& target,

@@ -32,6 +32,15 @@ class StagedFile {
                                                   std::span<const std::uint8_t> contents,
                                                   std::optional<mode_t> mode);
 
+  // An empty staged file for `target`, open for writing, with its mode set
+  // as write() sets it; the caller writes into descriptor() and calls
+  // sync() before the file takes its name.
+  static std::expected<StagedFile, FsError> open(const std::filesystem::path& target,
+                                                 std::optional<mode_t> mode);
+  int descriptor() const { return descriptor_.get(); }
+  // Flushes the contents to disk. Step: Sync.
+  std::expected<void, FsError> sync();
+
   StagedFile(StagedFile&& other) noexcept;
   StagedFile& operator=(StagedFile&&) = delete;
   StagedFile(const StagedFile&) = delete;
@@ -76,6 +85,10 @@ std::expected<std::pair<FileDescriptor, std::filesystem::path>, FsError> create_
 inline std::span<const std::uint8_t> as_bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
+
+// The permission bits of the regular file at `path`, links followed; none
+// when there is no such file.
+std::optional<mode_t> regular_file_mode(const std::filesystem::path& path);
 
 // Writes all of `bytes` to `descriptor`. Step: Write.
 std::expected<void, FsError> write_all(int descriptor, std::span<const std::uint8_t> bytes);

@@ -12,16 +12,6 @@
 namespace fenwold::platform::fs {
 namespace {
 
-// The permission bits of the regular file at `path`, links followed; none
-// when there is no such file.
-std::optional<mode_t> regular_file_mode(const std::filesystem::path& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return std::nullopt;
-  }
-  return status.st_mode & 07777;
-}
-
 bool is_folder(const std::filesystem::path& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -38,6 +28,14 @@ std::expected<void, FsError> replace_file(const std::filesystem::path& path,
 }
 
 }  // namespace
+
+std::optional<mode_t> regular_file_mode(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return status.st_mode & 07777;
+}
 
 std::expected<void, FsError> create_directories(
     const std::filesystem::path& path, mode_t mode) {

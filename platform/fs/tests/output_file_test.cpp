@@ -98,6 +98,48 @@ TEST(WriteOutputFile, ARegularFileIsReplacedKeepingItsMode) {
   EXPECT_EQ(permissions_of(fresh), 0644u);
 }
 
+// A file streamed in pieces gets every piece in order, however they fall
+// against the buffer, and only once the stream is finished: one released
+// before that leaves the file as it was and nothing beside it.
+TEST(OpenOutputFile, AFileTakesTheStreamedPiecesOnlyWhenFinished) {
+  const TempFolder folder;
+  const auto target = folder.path() / "backup.json";
+  ASSERT_TRUE(write_output_file(target, "old"));
+  const std::string pieces[] = {"a", std::string(70000, 'b'), "c", std::string(65534, 'd'),
+                                "ee", std::string(65536, 'f'), "g"};
+  {
+    auto abandoned = open_output_file(target);
+    ASSERT_TRUE(abandoned.has_value());
+    for (const std::string& piece : pieces) {
+      ASSERT_TRUE(abandoned->write(piece).has_value());
+    }
+  }
+  EXPECT_EQ(read_file(target).value(), "old");
+  EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"backup.json"});
+
+  auto stream = open_output_file(target);
+  ASSERT_TRUE(stream.has_value());
+  std::string whole;
+  for (const std::string& piece : pieces) {
+    ASSERT_TRUE(stream->write(piece).has_value());
+    whole += piece;
+  }
+  EXPECT_EQ(stream->size(), whole.size());
+  EXPECT_EQ(stream->finish(), OutputKind::File);
+  EXPECT_EQ(read_file(target).value(), whole);
+  EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"backup.json"});
+}
+
+// A device that refuses the bytes fails the write that reaches it.
+TEST(OpenOutputFile, AStreamThatCannotTakeTheBytesFailsItsWrite) {
+  auto stream = open_output_file("/dev/full");
+  ASSERT_TRUE(stream.has_value()) << stream.error().message();
+  EXPECT_TRUE(stream->write("small").has_value());  // still in the buffer
+  const auto refused = stream->write(std::string(1 << 17, 'x'));
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().message(), "No space left on device");
+}
+
 // What is in the file open as `descriptor`, read from its start.
 std::string contents_of(int descriptor) {
   std::string text(4096, '\0');

@@ -87,6 +87,11 @@ std::string Utf8Error::message() const {
 std::expected<void, Utf8Error> validate_utf8(std::string_view text) {
   std::size_t offset = 0;
   while (offset < text.size()) {
+    // ASCII, most of any text, needs no decoding.
+    if (static_cast<unsigned char>(text[offset]) < 0x80) {
+      ++offset;
+      continue;
+    }
     const auto decoded = decode_code_point(text.substr(offset));
     if (!decoded) {
       const InvalidSequence& invalid = decoded.error();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "fenwold/platform/fs/output_file.hpp"
+#include "fenwold/platform/fs/output_stream.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -46,15 +47,47 @@ std::expected<void, output::RuntimeError> create_parent(const std::filesystem::p
   return {};
 }
 
-// A file is replaced whole, so a failed write never leaves a torn backup
-// or export behind; a device, pipe or open stream is written into.
-std::expected<platform::fs::OutputKind, output::RuntimeError> write_output(
-    const std::filesystem::path& output, std::string_view text) {
-  auto written = platform::fs::write_output_file(output, text);
-  if (!written) {
-    return std::unexpected(io_error(written.error()));
+// The steps both commands take before they read: none when the replica is
+// missing (the command then shows its unconfigured view and touches
+// nothing), else the open replica, the output checked not to be the
+// replica and its folder made.
+std::expected<std::optional<fenwold_sql_core::SqliteExecutor>, output::RuntimeError>
+open_for_output(const fenwold::config::LocalConfig& local, const std::filesystem::path& output) {
+  if (!replica_present(local)) {
+    return std::nullopt;
   }
-  return *written;
+  FENWOLD_TRY(ensure_safe_output_path(local.replica_db_path, output));
+  FENWOLD_TRY(create_parent(output));
+  auto executor = open_replica(local.replica_db_path);
+  FENWOLD_TRY(executor);
+  return std::move(*executor);
+}
+
+// The backup document written into `output` as the rows are read. A file
+// is replaced whole, so a failed backup never leaves a torn one behind; a
+// device, pipe or open stream is written into.
+std::expected<platform::fs::OutputStream, output::RuntimeError> write_backup(
+    fenwold_sql_core::SqlExecutor& executor, const std::filesystem::path& output) {
+  auto stream = platform::fs::open_output_file(output);
+  if (!stream) {
+    return std::unexpected(io_error(stream.error()));
+  }
+  std::optional<platform::fs::FsError> write_failure;
+  auto written = fenwold_replica_db::backup::write_database_backup_json(
+      executor, [&](std::string_view piece) {
+        auto added = stream->write(piece);
+        if (!added) {
+          write_failure = std::move(added).error();
+        }
+        return !write_failure;
+      });
+  if (!written) {
+    return std::unexpected(replica_sql_error(written.error()));
+  }
+  if (write_failure) {
+    return std::unexpected(io_error(*write_failure));
+  }
+  return std::move(*stream);
 }
 
 // The written file's size as the file system tells it. A stream keeps no
@@ -62,9 +95,9 @@ std::expected<platform::fs::OutputKind, output::RuntimeError> write_output(
 // was given is its size.
 std::expected<std::uint64_t, output::RuntimeError> size_of(const std::filesystem::path& path,
                                                            platform::fs::OutputKind kind,
-                                                           std::string_view written) {
+                                                           std::uint64_t given) {
   if (kind == platform::fs::OutputKind::Stream) {
-    return written.size();
+    return given;
   }
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
@@ -138,22 +171,20 @@ std::expected<LocalBackupView, output::RuntimeError> backup(
                        .file = output.string(),
                        .reason = std::string(not_initialized_reason),
                        .actions = init_actions()};
-  if (!replica_present(local)) {
+  auto executor = open_for_output(local, output);
+  FENWOLD_TRY(executor);
+  if (!*executor) {
     return view;
   }
-  FENWOLD_TRY(ensure_safe_output_path(local.replica_db_path, output));
-  FENWOLD_TRY(create_parent(output));
-  auto executor = open_replica(local.replica_db_path);
-  FENWOLD_TRY(executor);
-  auto document = fenwold_replica_db::backup::export_database_backup_json(*executor);
-  if (!document) {
-    return std::unexpected(replica_sql_error(document.error()));
+  auto stream = write_backup(**executor, output);
+  FENWOLD_TRY(stream);
+  auto written = stream->finish();
+  if (!written) {
+    return std::unexpected(io_error(written.error()));
   }
-  auto written = write_output(output, *document);
-  FENWOLD_TRY(written);
-  auto size = size_of(output, *written, *document);
+  auto size = size_of(output, *written, stream->size());
   FENWOLD_TRY(size);
-  auto manifest = manifest_of(*executor);
+  auto manifest = manifest_of(**executor);
   FENWOLD_TRY(manifest);
   view.state = LocalBackupState::backup_created;
   view.size_bytes = *size;
@@ -175,16 +206,14 @@ std::expected<LocalExportView, output::RuntimeError> export_manifest(
                        .file = output.string(),
                        .reason = std::string(not_initialized_reason),
                        .actions = init_actions()};
-  if (!replica_present(local)) {
+  auto executor = open_for_output(local, output);
+  FENWOLD_TRY(executor);
+  if (!*executor) {
     return view;
   }
-  FENWOLD_TRY(ensure_safe_output_path(local.replica_db_path, output));
-  FENWOLD_TRY(create_parent(output));
-  auto executor = open_replica(local.replica_db_path);
-  FENWOLD_TRY(executor);
-  auto manifest = manifest_of(*executor);
+  auto manifest = manifest_of(**executor);
   FENWOLD_TRY(manifest);
-  auto sync = sync_status_of(*executor);
+  auto sync = sync_status_of(**executor);
   FENWOLD_TRY(sync);
   std::string text;
   if (as_json) {
@@ -195,7 +224,9 @@ std::expected<LocalExportView, output::RuntimeError> export_manifest(
     text = std::move(lines);
     view.records = count;
   }
-  FENWOLD_TRY(write_output(output, text));
+  if (auto written = platform::fs::write_output_file(output, text); !written) {
+    return std::unexpected(io_error(written.error()));
+  }
   view.state = LocalExportState::exported;
   view.export_version = manifest->export_version;
   view.schema_hash = manifest->schema_hash;

@@ -10,9 +10,9 @@
 
 namespace fenwold::commands::local {
 
-// The backup document, written to `output` as platform/fs's
-// write_output_file does: a file is replaced whole, a device or pipe
-// written into.
+// The backup document, written into `output` as the rows are read,
+// through platform/fs's open_output_file: a file is replaced whole once
+// the document is complete, a device or pipe is written into.
 std::expected<LocalBackupView, output::RuntimeError> backup(
     const fenwold::config::RuntimeConfig& config, const std::filesystem::path& output);
 

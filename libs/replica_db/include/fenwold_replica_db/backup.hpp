@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,14 +57,24 @@ std::expected<std::vector<SchemaEntry>, fenwold_sql_core::SqlError> load_schema(
 // `name` in double quotes, each double quote in it doubled.
 std::string escape_identifier(std::string_view name);
 
-// Every row of every table. The tables are read inside one read
+// Takes one piece of a text after another; false stops the writer.
+using PieceSink = std::function<bool(std::string_view)>;
+
+// The backup as compact JSON without a final line feed, handed to
+// `on_piece` in pieces as the rows are read, so that neither the rows nor
+// the text are ever held whole. The tables are read inside one read
 // transaction, so a writer in another process cannot make the backup mix
-// states from before and after its change.
-std::expected<DatabaseBackup, fenwold_sql_core::SqlError> export_database_backup(
+// states from before and after its change. The result says whether every
+// piece was taken; after a failure the text handed out is unfinished.
+std::expected<bool, fenwold_sql_core::SqlError> write_database_backup_json(
+    fenwold_sql_core::SqlExecutor& executor, const PieceSink& on_piece);
+
+// The same text, whole.
+std::expected<std::string, fenwold_sql_core::SqlError> export_database_backup_json(
     fenwold_sql_core::SqlExecutor& executor);
 
-// The backup as compact JSON without a final line feed.
-std::expected<std::string, fenwold_sql_core::SqlError> export_database_backup_json(
+// The same document read back as values.
+std::expected<DatabaseBackup, fenwold_sql_core::SqlError> export_database_backup(
     fenwold_sql_core::SqlExecutor& executor);
 
 // The texts of every migration in list order.

@@ -51,6 +51,15 @@ class SqlExecutor {
   // Exactly one statement; every row, as compact JSON.
   virtual std::expected<std::string, SqlError> query_raw(std::string_view sql,
                                                          std::string_view params) = 0;
+  // The text query_raw returns, handed to `on_piece` as the rows are
+  // stepped, a row a piece ("[" before the first, "," before the others,
+  // "]" after the last), so that the whole text is never held. `on_piece`
+  // returns false to stop and must not use the executor; the result says
+  // whether every piece was taken. A failure after the first piece leaves
+  // the text unfinished.
+  virtual std::expected<bool, SqlError> query_raw_pieces(
+      std::string_view sql, std::string_view params,
+      const std::function<bool(std::string_view)>& on_piece) = 0;
   // The statement of query_raw with the same parameters, each row handed
   // to `on_row` as it is stepped rather than written as JSON. `on_row`
   // returns false to stop and must not use the executor; the result says

@@ -27,6 +27,9 @@ class SqliteExecutor final : public SqlExecutor {
                                             std::string_view params) override;
   std::expected<std::string, SqlError> query_raw(std::string_view sql,
                                                  std::string_view params) override;
+  std::expected<bool, SqlError> query_raw_pieces(
+      std::string_view sql, std::string_view params,
+      const std::function<bool(std::string_view)>& on_piece) override;
   std::expected<bool, SqlError> query_each(
       std::string_view sql, std::string_view params,
       const std::function<bool(const SqlRow&)>& on_row) override;

@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "fenwold/platform/json/value.hpp"
 #include "fenwold_sql_core/sql_error.hpp"
 
 struct sqlite3_stmt;
@@ -26,16 +25,19 @@ std::expected<std::vector<SqlValue>, SqlError> parse_params(std::string_view par
 
 // The column names of a prepared statement in the order a row object keeps
 // them: ascending by bytes, one entry per name, a repeated name standing for
-// its last column.
+// its last column. Each name is kept as the text that opens its member,
+// `"name":`, so a row is written without escaping it again.
 struct RowLayout {
   std::vector<std::pair<std::string, int>> columns;  // Name and column index
+  std::vector<std::string> member_openings;          // Per column, `"name":`
 };
 RowLayout row_layout(sqlite3_stmt* statement);
 
-// The current row of `statement` as an object laid out by `layout`: NULL
-// and BLOB as null, INTEGER as an integer, REAL as a float (infinite: null),
-// TEXT as a string; TEXT that is not UTF-8 fails with InvalidQuery.
-std::expected<fenwold::platform::json::Value, SqlError> row_to_json(sqlite3_stmt* statement,
-                                                                    const RowLayout& layout);
+// Appends the current row of `statement` to `out` as a compact JSON object
+// laid out by `layout`: NULL and BLOB as null, INTEGER as an integer, REAL
+// as a float (infinite: null), TEXT as a string; TEXT that is not UTF-8
+// fails with InvalidQuery, and `out` may then hold part of the row.
+std::expected<void, SqlError> append_row_json(std::string& out, sqlite3_stmt* statement,
+                                              const RowLayout& layout);
 
 }  // namespace fenwold_sql_core::sqlite_util

@@ -5,14 +5,9 @@
 #include <string_view>
 
 #include "fenwold/platform/fs/fs_error.hpp"
+#include "fenwold/platform/fs/output_stream.hpp"
 
 namespace fenwold::platform::fs {
-
-// What write_output_file wrote into.
-enum class OutputKind {
-  File,    // a regular file, replaced whole at its path
-  Stream,  // a device, FIFO, socket or open descriptor, given the text as it is
-};
 
 // Writes `contents` to a path the user named for output. A path that names
 // one of this process's open descriptors ("/dev/stdout", "/dev/stderr",
@@ -30,5 +25,9 @@ enum class OutputKind {
 // and is left as it was.
 std::expected<OutputKind, FsError> write_output_file(const std::filesystem::path& path,
                                                      std::string_view contents);
+
+// The output write_output_file writes into, for contents written piece by
+// piece; opening a FIFO waits for its reader.
+std::expected<OutputStream, FsError> open_output_file(const std::filesystem::path& path);
 
 }  // namespace fenwold::platform::fs
