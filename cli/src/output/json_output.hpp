@@ -60,7 +60,7 @@ template <class Alternative>
 std::expected<OutputText, RuntimeError> ndjson_lines(const Alternative& chosen) {
   OutputText text;
   if constexpr (HasStreamedList<Alternative>) {
-    text.borrow(AlternativeForm<Alternative>::streamed_list(chosen.view).lines);
+    AlternativeForm<Alternative>::streamed_list(chosen.view).lines.borrow_into(text);
     return text;
   } else if constexpr (HasItems<Alternative>) {
     std::string lines;
