@@ -311,6 +311,17 @@ static void put_envelope_head(Text* text, const char* state, const char* query,
         "},\n  \"results\": [");
 }
 
+static void write_all(const char* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(STDOUT_FILENO, bytes, size);
+    if (written < 0) {
+      exit(1);
+    }
+    bytes += written;
+    size -= (size_t)written;
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc < 4) {
     fprintf(stderr, "usage: %s REPLICA human|json|ndjson TERM...\n", argv[0]);
@@ -391,6 +402,11 @@ int main(int argc, char** argv) {
     } else {
       put_json_result(&results, statement, 0, 0);
       puts_(&results, "\n");
+      /* NDJSON lines go out as each 64 KiB of them fills. */
+      if (results.size >= 65536) {
+        write_all(results.data, results.size);
+        results.size = 0;
+      }
     }
     ++count;
   }

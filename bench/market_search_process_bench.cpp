@@ -1,8 +1,9 @@
 // The whole `fenwold market search` process in human, --json and --ndjson
 // form beside market_search_peer, a C program that runs the same SQL
 // through the same SQLite library and writes the same bytes: the floor of
-// the command. The replicas hold 10,000 and 100,000 products, a tenth of
-// them matching the two terms. Before any timing the set-up checks that
+// the command. The replicas hold 10,000, 100,000 and 1,000,000 products, a
+// tenth of them matching the two terms; the peer writes NDJSON lines as
+// each 64 KiB of them fills, as fenwold does. Before any timing the set-up checks that
 // both programs write identical output for every form and size.
 //
 // Run with --benchmark_enable_random_interleaving=true so the repetitions
@@ -103,7 +104,7 @@ bool same_output(const Form& form, const std::filesystem::path& home) {
 }
 
 const int registered = [] {
-  for (const std::size_t products : {10000, 100000}) {
+  for (const std::size_t products : {10000, 100000, 1000000}) {
     const std::filesystem::path home = home_with_products(products);
     for (const Form& form : forms) {
       const bool checked = same_output(form, home);

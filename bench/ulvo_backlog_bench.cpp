@@ -1,9 +1,13 @@
 // The worker's handling of a stored backlog of listing and trade events:
 // each event verified (as the relay pool does), dispatched and recorded,
 // and the state file written once after the last, as a subscriber run does
-// with its stored events; beside the bare verification of the same events,
-// the floor. A third benchmark times one state-file rewrite at several
-// state sizes.
+// with its stored events; beside the verification of the same events
+// through the Nostr layer and bare with libsecp256k1, the floor. A fourth
+// benchmark times one state-file rewrite at several state sizes.
+#include <secp256k1.h>
+#include <secp256k1_extrakeys.h>
+#include <secp256k1_schnorrsig.h>
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -123,6 +127,24 @@ void BM_VerificationFloor(benchmark::State& bench) {
   bench.SetItemsProcessed(bench.iterations() * bench.range(0));
 }
 
+// BIP-340 verification of the same events' signatures with libsecp256k1
+// alone, the floor the worker is measured against.
+void BM_BareSchnorrFloor(benchmark::State& bench) {
+  const auto& events = events_of(static_cast<std::size_t>(bench.range(0)));
+  for (auto _ : bench) {
+    for (const nostr::Event& event : events) {
+      secp256k1_xonly_pubkey key;
+      const bool valid =
+          secp256k1_xonly_pubkey_parse(secp256k1_context_static, &key,
+                                       event.pubkey.bytes().data()) == 1 &&
+          secp256k1_schnorrsig_verify(secp256k1_context_static, event.sig.bytes().data(),
+                                      event.id.bytes().data(), nostr::EventId::size, &key) == 1;
+      benchmark::DoNotOptimize(valid);
+    }
+  }
+  bench.SetItemsProcessed(bench.iterations() * bench.range(0));
+}
+
 // One record (observe the time, rewrite the whole file) with `range(0)`
 // orders of six messages in the state.
 void BM_RecordWithStateOfOrders(benchmark::State& bench) {
@@ -159,6 +181,7 @@ BENCHMARK(BM_WorkerHandlesBacklog)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VerificationFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSchnorrFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordWithStateOfOrders)
     ->Arg(10)
     ->Arg(100)

@@ -35,7 +35,7 @@ void add_cleaned(CleanedBody& cleaned, TextCleaner& cleaner, std::string_view pa
 }
 
 std::expected<CleanedBody, RuntimeError> cleaned_around_middle(std::string_view before,
-                                                               const CleanedText& middle,
+                                                               const CleanedBlocks& middle,
                                                                std::string_view after) {
   FENWOLD_TRY(check_utf8(before, human_not_utf8));
   FENWOLD_TRY(check_utf8(after, human_not_utf8, before.size() + middle.source_size));
@@ -43,7 +43,7 @@ std::expected<CleanedBody, RuntimeError> cleaned_around_middle(std::string_view 
   TextCleaner head(ControlCharacters::Escape);
   add_cleaned(cleaned, head, before);
   // The middle is written where the view holds it, not copied.
-  cleaned.body.borrow(middle.body);
+  middle.body.borrow_into(cleaned.body);
   cleaned.lifted.insert(cleaned.lifted.end(), middle.lifted.begin(), middle.lifted.end());
   TextCleaner tail(ControlCharacters::Escape, TextCleaner::Start::AfterEmptyLine);
   add_cleaned(cleaned, tail, after);

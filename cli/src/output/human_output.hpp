@@ -45,7 +45,7 @@ void add_cleaned(CleanedBody& cleaned, TextCleaner& cleaner, std::string_view pa
 // made: `before`, the middle, then `after`, which is empty or starts with
 // an empty line.
 std::expected<CleanedBody, RuntimeError> cleaned_around_middle(std::string_view before,
-                                                               const CleanedText& middle,
+                                                               const CleanedBlocks& middle,
                                                                std::string_view after);
 
 // Appends the Details block of `rows` (the alternative's own rows, then
@@ -69,7 +69,7 @@ concept RendersAroundMiddle = requires(OutputBuffer& buffer,
                                        const typename Alternative::view_type& view) {
   { AlternativeForm<Alternative>::render_around_middle(buffer, buffer, view) }
       -> std::same_as<Rendered>;
-  { AlternativeForm<Alternative>::cleaned_middle(view) } -> std::same_as<const CleanedText&>;
+  { AlternativeForm<Alternative>::cleaned_middle(view) } -> std::same_as<const CleanedBlocks&>;
 };
 
 template <class Alternative>

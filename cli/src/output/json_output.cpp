@@ -32,7 +32,7 @@ OutputText with_streamed_items(std::string pretty, const StreamedList& list) {
   }
   const std::size_t inside = at + member.size() - 1;
   text.append(pretty.substr(0, inside));
-  text.borrow(list.pretty_items);
+  list.pretty_items.borrow_into(text);
   text.append("\n  " + pretty.substr(inside) + "\n");
   return text;
 }

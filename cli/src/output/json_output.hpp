@@ -63,7 +63,7 @@ std::expected<OutputText, RuntimeError> ndjson_lines(const Alternative& chosen,
                                                      std::string_view command) {
   OutputText text;
   if constexpr (HasStreamedList<Alternative>) {
-    text.borrow(AlternativeForm<Alternative>::streamed_list(chosen.view).lines);
+    AlternativeForm<Alternative>::streamed_list(chosen.view).lines.borrow_into(text);
     return text;
   } else if constexpr (HasItems<Alternative>) {
     std::string lines;

@@ -40,7 +40,7 @@ Rendered append_aligned_rows(OutputBuffer& buffer, std::span<const Row> rows) {
     Rendered step = buffer.append("  ");
     if (step) step = append_padded(buffer, row.label, width);
     if (step) step = buffer.append("  ");
-    if (step) step = buffer.append(one_line_value(row.value));
+    if (step) step = append_one_line_value(buffer, row.value);
     if (step) step = buffer.append("\n");
     if (!step) {
       return step;

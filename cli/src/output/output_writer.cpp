@@ -1,5 +1,7 @@
 #include "output/output_writer.hpp"
 
+#include <unistd.h>
+
 #include "output/standard_streams.hpp"
 
 namespace fenwold::output {
@@ -20,6 +22,11 @@ std::expected<void, std::error_code> DescriptorWriter::write(std::string_view te
 std::expected<void, std::error_code> DescriptorWriter::write_pieces(
     std::span<const std::string_view> pieces) {
   return write_all_pieces(fd_, pieces);
+}
+
+OutputWriter& standard_output() {
+  static DescriptorWriter writer(STDOUT_FILENO);
+  return writer;
 }
 
 std::expected<void, std::error_code> TextWriter::write(std::string_view text) {

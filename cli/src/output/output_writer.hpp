@@ -36,6 +36,11 @@ class DescriptorWriter final : public OutputWriter {
   int fd_;
 };
 
+// Standard output, for output that goes out while a command runs (NDJSON
+// lines as their blocks fill); the process writes to it through nothing else
+// meanwhile.
+OutputWriter& standard_output();
+
 // Collects everything written.
 class TextWriter final : public OutputWriter {
  public:

@@ -1,6 +1,8 @@
 #include "output/post_process.hpp"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -39,8 +41,23 @@ bool is_rule(std::string_view line) {
   return true;
 }
 
-std::optional<FieldRow> lifted_row(std::string_view line) {
-  const std::string_view unindented = text::trim_start_white_space(line);
+// A line of printable ASCII holds nothing to decode or escape, and its only
+// white space is the blank.
+bool is_printable_ascii(std::string_view line) {
+  return std::ranges::all_of(line, [](char byte) { return byte >= ' ' && byte <= '~'; });
+}
+
+std::string_view trim_end_blanks(std::string_view line) {
+  return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+std::string_view trim_start_blanks(std::string_view line) {
+  return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+}
+
+std::optional<FieldRow> lifted_row(std::string_view line, bool ascii) {
+  const std::string_view unindented =
+      ascii ? trim_start_blanks(line) : text::trim_start_white_space(line);
   for (const LiftedPrefix& lifted : lifted_prefixes) {
     if (unindented.starts_with(lifted.prefix)) {
       return FieldRow{std::string(lifted.label),
@@ -74,21 +91,32 @@ void TextCleaner::add(std::string_view input) {
     const std::size_t end = input.find('\n');
     std::string_view line = input.substr(0, end);
     input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-    line = text::trim_end_white_space(line);
-    if (is_rule(line)) {
+    // Most lines are plain ASCII: they skip the decoding of the general road.
+    const bool ascii = is_printable_ascii(line);
+    line = ascii ? trim_end_blanks(line) : text::trim_end_white_space(line);
+    if (!ascii && is_rule(line)) {
       continue;
     }
-    if (std::optional<FieldRow> row = lifted_row(line)) {
+    if (std::optional<FieldRow> row = lifted_row(line, ascii)) {
       cleaned_.lifted.push_back(std::move(*row));
       continue;
     }
-    keep(kept_line(line));
+    keep(kept_line(line), ascii);
   }
 }
 
+void TextCleaner::move_into(CleanedBlocks& cleaned) {
+  cleaned.body.append(cleaned_.body);
+  cleaned_.body.clear();
+  std::ranges::move(cleaned_.lifted, std::back_inserter(cleaned.lifted));
+  cleaned_.lifted.clear();
+  cleaned.source_size += std::exchange(cleaned_.source_size, 0);
+}
+
 // Appends a kept line, holding back empty ones until a text line follows.
-void TextCleaner::keep(std::string_view line) {
-  if (text::is_blank(line)) {
+// An ASCII line has been trimmed, so it is blank only when empty.
+void TextCleaner::keep(std::string_view line, bool ascii) {
+  if (ascii ? line.empty() : text::is_blank(line)) {
     blank_pending_ = text_seen_;
     return;
   }
@@ -96,7 +124,7 @@ void TextCleaner::keep(std::string_view line) {
     cleaned_.body += '\n';
     blank_pending_ = false;
   }
-  if (controls_ == ControlCharacters::Escape) {
+  if (controls_ == ControlCharacters::Escape && !ascii) {
     text::append_control_escaped(cleaned_.body, line, text::LineFeeds::Keep);
   } else {
     cleaned_.body.append(line);

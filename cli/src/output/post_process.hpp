@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/layout.hpp"
+#include "output/text_blocks.hpp"
 
 namespace fenwold::output {
 
@@ -14,6 +15,15 @@ struct CleanedText {
   std::string body;             // "" or lines each ending in "\n"
   std::vector<FieldRow> lifted;  // "Source" and the like, in text order
   std::size_t source_size = 0;   // Bytes of the text it was cleaned from
+};
+
+// A text cleaned part by part as it was written, too long for one string:
+// its body in blocks, the rows lifted out of it, in text order, and the
+// bytes of the text it was cleaned from.
+struct CleanedBlocks {
+  TextBlocks body{};
+  std::vector<FieldRow> lifted{};
+  std::size_t source_size = 0;
 };
 
 // Whether kept lines have their control characters escaped for a terminal.
@@ -41,9 +51,12 @@ class TextCleaner {
 
   // What was cleaned; the cleaner is empty afterwards.
   CleanedText take();
+  // Moves what was cleaned onto the end of `cleaned`, keeping the
+  // cleaner's place in the text (and its memory for the next part).
+  void move_into(CleanedBlocks& cleaned);
 
  private:
-  void keep(std::string_view line);
+  void keep(std::string_view line, bool ascii);
 
   ControlCharacters controls_;
   CleanedText cleaned_{};

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "output/text_blocks.hpp"
+
 namespace fenwold::output {
 
 // A list of a view written as JSON text while the view was made, for
@@ -12,8 +14,8 @@ namespace fenwold::output {
 // bracket), and its NDJSON lines.
 struct StreamedList {
   std::string_view key;
-  std::string_view pretty_items;
-  std::string_view lines;
+  const TextBlocks& pretty_items;
+  const TextBlocks& lines;
 };
 
 }  // namespace fenwold::output

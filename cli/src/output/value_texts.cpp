@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "fenwold/platform/text/white_space.hpp"
 
 namespace fenwold::output {
@@ -10,32 +12,46 @@ namespace {
 namespace text = platform::text;
 
 // Two decimals, then no trailing zeros and no trailing point.
-std::string short_amount(double amount) {
-  std::string written = fmt::format("{:.2f}", amount);
-  if (written.find('.') == std::string::npos) {
-    return written;
+void append_short_amount(std::string& out, double amount) {
+  const std::size_t start = out.size();
+  fmt::format_to(std::back_inserter(out), "{:.2f}", amount);
+  if (out.find('.', start) == std::string::npos) {
+    return;
   }
-  while (written.ends_with('0')) {
-    written.pop_back();
+  while (out.ends_with('0')) {
+    out.pop_back();
   }
-  if (written.ends_with('.')) {
-    written.pop_back();
+  if (out.ends_with('.')) {
+    out.pop_back();
   }
-  return written;
 }
 
 }  // namespace
 
+void append_price(std::string& out, const FindPriceView& price) {
+  append_short_amount(out, price.amount);
+  fmt::format_to(std::back_inserter(out), " {}/{} {}", price.currency, price.per_amount,
+                 price.per_unit);
+}
+
 std::string format_price(const FindPriceView& price) {
-  return fmt::format("{} {}/{} {}", short_amount(price.amount), price.currency,
-                     price.per_amount, price.per_unit);
+  std::string text;
+  append_price(text, price);
+  return text;
+}
+
+void append_quantity_offer(std::string& out, const FindQuantityView& quantity) {
+  if (quantity.label && !text::is_blank(*quantity.label)) {
+    out += text::trim_white_space(*quantity.label);
+    return;
+  }
+  fmt::format_to(std::back_inserter(out), "{} {}", quantity.total_amount, quantity.total_unit);
 }
 
 std::string quantity_offer_text(const FindQuantityView& quantity) {
-  if (quantity.label && !text::is_blank(*quantity.label)) {
-    return std::string(text::trim_white_space(*quantity.label));
-  }
-  return fmt::format("{} {}", quantity.total_amount, quantity.total_unit);
+  std::string text;
+  append_quantity_offer(text, quantity);
+  return text;
 }
 
 std::string format_runtime_target(const std::optional<std::string>& target_kind,

@@ -60,9 +60,13 @@ void push_row(std::vector<Row>&, std::string_view, const std::optional<std::stri
 // "{amount} {currency}/{per_amount} {per_unit}", the amount at two
 // decimals (exact ties to even) without trailing zeros or point.
 std::string format_price(const FindPriceView& price);
+// The same appended to `out`.
+void append_price(std::string& out, const FindPriceView& price);
 
 // The trimmed label when it is not blank, else "{total_amount} {total_unit}".
 std::string quantity_offer_text(const FindQuantityView& quantity);
+// The same appended to `out`.
+void append_quantity_offer(std::string& out, const FindQuantityView& quantity);
 
 // "" without a target, "{kind} {target}" with both, else the target.
 std::string format_runtime_target(const std::optional<std::string>& target_kind,

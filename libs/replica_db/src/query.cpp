@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "fenwold/platform/text/lower_case.hpp"
 #include "fenwold_replica_db/direct_rows.hpp"
 #include "fenwold_replica_db/models/finder.hpp"
 #include "fenwold_sql_core/utils.hpp"
@@ -67,7 +66,7 @@ std::expected<void, SqlError> ReplicaSql::trade_product_search(
     }
     sql += term_condition;
     std::string pattern = "%";
-    pattern += fenwold::platform::text::to_lower_case(terms[at]);
+    pattern += terms[at];
     pattern += '%';
     for (int column = 0; column < columns_per_term; ++column) {
       binds.emplace_back(pattern);

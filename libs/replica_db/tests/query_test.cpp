@@ -47,13 +47,13 @@ TEST_F(ReplicaQueryTest, SearchMatchesEveryTermInAnyOfFiveColumns) {
   const Case cases[] = {
       {{}, {}},
       {{"eggs"}, {"2", "1"}},              // notes count; order by lower(title)
-      {{"EGGS"}, {"2", "1"}},              // the term side is lower-cased
+      {{"EGGS"}, {"2", "1"}},              // LIKE itself folds ASCII letters
       {{"free", "range"}, {"3", "8"}},     // different columns may match different terms
       {{"free range"}, {"8"}},             // one term with a blank is one sequence
       {{"50%"}, {"4"}},                    // "%" inside a term is a wildcard
       {{"a_c"}, {"5"}},                    // so is "_"
       {{"éclair"}, {}},                    // the column side folds ASCII only
-      {{"ÉCLAIR"}, {}},
+      {{"ÉCLAIR"}, {"6"}},                 // terms are matched as given: callers lower-case
       {{"clair"}, {"6"}},
       {{"apple"}, {"2", "7"}},             // equal lower-cased titles by id
   };

@@ -2,18 +2,65 @@
 
 #include <sodium.h>
 
+#include <charconv>
+
 #include "fenwold/platform/json/writer.hpp"
 
 namespace fenwold::platform::nostr {
 namespace {
 
-json::Value tag_to_json(const Tag& tag) {
-  json::Array values;
-  values.reserve(tag.size());
-  for (const std::string& value : tag) {
-    values.emplace_back(value);
+void append_hex(std::string& out, std::span<const std::uint8_t> bytes) {
+  constexpr std::string_view digits = "0123456789abcdef";
+  for (const std::uint8_t byte : bytes) {
+    out += digits[byte >> 4];
+    out += digits[byte & 0xF];
   }
-  return json::Value(std::move(values));
+}
+
+void append_number(std::string& out, std::uint64_t number) {
+  char digits[20];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+  out.append(digits, written.ptr);
+}
+
+// The bytes of the serialisation before escaping, plus its fixed frame:
+// enough that appending it rarely grows the buffer.
+std::size_t expected_size(std::span<const Tag> tags, std::string_view content) {
+  std::size_t size = 2 * PublicKey::size + content.size() + 64;
+  for (const Tag& tag : tags) {
+    size += 3;
+    for (const std::string& value : tag) {
+      size += value.size() + 3;
+    }
+  }
+  return size;
+}
+
+// Appends the serialisation to `out` as it is written, with no value tree
+// in between: each event verified goes through here.
+void append_for_id(std::string& out, const PublicKey& pubkey, Timestamp created_at, Kind kind,
+                   std::span<const Tag> tags, std::string_view content) {
+  out.reserve(out.size() + expected_size(tags, content));
+  out += "[0,\"";
+  append_hex(out, pubkey.bytes());
+  out += "\",";
+  append_number(out, created_at);
+  out += ',';
+  append_number(out, kind);
+  out += ",[";
+  for (std::size_t tag = 0; tag < tags.size(); ++tag) {
+    out += tag == 0 ? "[" : ",[";
+    for (std::size_t value = 0; value < tags[tag].size(); ++value) {
+      if (value != 0) {
+        out += ',';
+      }
+      json::append_string(out, tags[tag][value]);
+    }
+    out += ']';
+  }
+  out += "],";
+  json::append_string(out, content);
+  out += ']';
 }
 
 }  // namespace
@@ -21,27 +68,19 @@ json::Value tag_to_json(const Tag& tag) {
 std::string serialize_for_id(const PublicKey& pubkey, Timestamp created_at,
                              Kind kind, std::span<const Tag> tags,
                              std::string_view content) {
-  json::Array tag_values;
-  tag_values.reserve(tags.size());
-  for (const Tag& tag : tags) {
-    tag_values.push_back(tag_to_json(tag));
-  }
-  json::Array fields;
-  fields.reserve(6);
-  fields.emplace_back(0);
-  fields.emplace_back(pubkey.to_hex());
-  fields.emplace_back(created_at);
-  fields.emplace_back(kind);
-  fields.emplace_back(std::move(tag_values));
-  fields.emplace_back(content);
-  return json::write_compact(json::Value(std::move(fields)));
+  std::string serialized;
+  append_for_id(serialized, pubkey, created_at, kind, tags, content);
+  return serialized;
 }
 
 EventId compute_event_id(const PublicKey& pubkey, Timestamp created_at,
                          Kind kind, std::span<const Tag> tags,
                          std::string_view content) {
-  const std::string serialized =
-      serialize_for_id(pubkey, created_at, kind, tags, content);
+  // One buffer per thread, kept between events so hashing one allocates
+  // nothing once the buffer has grown to the events' size.
+  thread_local std::string serialized;
+  serialized.clear();
+  append_for_id(serialized, pubkey, created_at, kind, tags, content);
   static_assert(EventId::size == crypto_hash_sha256_BYTES);
   std::array<std::uint8_t, EventId::size> digest{};
   crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(serialized.data()),

@@ -49,6 +49,9 @@ const std::vector<IdCase>& id_cases() {
        "4294967296,7000,[[\"status\",\"error\",\"a\\\"b\\\\c\"],[\"e\",\"\"]],"
        "\"l1\\nl2\\tt\\r\\b\\f\\u0000\\u0001\\u001f\x7f\\\"q\\\\ / \u2028\"]",
        "ce5528d85afba47caa0ddb8625b68da6d50dd001eb74e13e1d3df87cac2e4f3d"},
+      {"empty tags and empty content", 0, 0, {{}, {"p"}, {}}, "",
+       R"([0,"f9308a019258c31049344f85f89d5229b531c845836f99b08601f113bce036f9",0,0,[[],["p"],[]],""])",
+       "56363b7e5052644213d930ae381457a4b121850b3713595a1c5c525343800bd9"},
   };
   return cases;
 }

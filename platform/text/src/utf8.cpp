@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace fenwold::platform::text {
 namespace {
@@ -43,6 +44,22 @@ const LeadByteRow* find_lead_byte_row(std::uint8_t lead) {
     }
   }
   return nullptr;
+}
+
+// Where the run of ASCII bytes from `offset` ends: such bytes need no
+// decoding, and most text is made of them.
+std::size_t end_of_ascii(std::string_view text, std::size_t offset) {
+  constexpr std::uint64_t high_bits = 0x8080808080808080;
+  for (std::uint64_t word = 0; offset + sizeof word <= text.size(); offset += sizeof word) {
+    std::memcpy(&word, text.data() + offset, sizeof word);
+    if ((word & high_bits) != 0) {
+      break;
+    }
+  }
+  while (offset < text.size() && static_cast<unsigned char>(text[offset]) < 0x80) {
+    ++offset;
+  }
+  return offset;
 }
 
 }  // namespace
@@ -86,12 +103,7 @@ std::string Utf8Error::message() const {
 
 std::expected<void, Utf8Error> validate_utf8(std::string_view text) {
   std::size_t offset = 0;
-  while (offset < text.size()) {
-    // ASCII, most of any text, needs no decoding.
-    if (static_cast<unsigned char>(text[offset]) < 0x80) {
-      ++offset;
-      continue;
-    }
+  while ((offset = end_of_ascii(text, offset)) < text.size()) {
     const auto decoded = decode_code_point(text.substr(offset));
     if (!decoded) {
       const InvalidSequence& invalid = decoded.error();

@@ -81,7 +81,8 @@ TEST(DecodeCodePoint, ReportsTheMaximalSubpartOfInvalidSequences) {
 TEST(ValidateUtf8, AcceptsWellFormedText) {
   for (const std::string_view text :
        {""sv, "plain ascii"sv, "caf\xC3\xA9"sv, "\xE2\x82\xAC 5"sv,
-        "\xF0\x9F\xA5\x95 carrots"sv, "nul \x00 inside"sv}) {
+        "\xF0\x9F\xA5\x95 carrots"sv, "nul \x00 inside"sv,
+        "a run of ascii longer than two words, then caf\xC3\xA9 and more ascii"sv}) {
     EXPECT_TRUE(validate_utf8(text).has_value())
         << testing::PrintToString(text);
     EXPECT_TRUE(is_valid_utf8(text));
@@ -108,6 +109,13 @@ TEST(ValidateUtf8, ReportsTheFirstInvalidSequence) {
        "incomplete utf-8 byte sequence from index 2"},
       {"\xF0", 0, std::nullopt, "incomplete utf-8 byte sequence from index 0"},
       {"a\x80\xFF", 1, 1, "invalid utf-8 sequence of 1 bytes from index 1"},
+      // After ASCII runs that end before, at and after a word of eight bytes.
+      {"0123456\xFF", 7, 1, "invalid utf-8 sequence of 1 bytes from index 7"},
+      {"01234567\x80", 8, 1, "invalid utf-8 sequence of 1 bytes from index 8"},
+      {"0123456789abcdefg\xC3", 17, std::nullopt,
+       "incomplete utf-8 byte sequence from index 17"},
+      {"0123456\xC3\xA9 then a longer run\xED\xA0\x80", 27, 1,
+       "invalid utf-8 sequence of 1 bytes from index 27"},
   };
   for (const ValidationCase& c : cases) {
     const auto result = validate_utf8(c.bytes);

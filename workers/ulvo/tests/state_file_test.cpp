@@ -10,6 +10,7 @@
 #include <fenwold/platform/fs/read.hpp>
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold/platform/fs/write.hpp>
+#include <fenwold/platform/json/writer.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -169,12 +170,48 @@ TEST(StateFileTest, RoundTripKeepsEveryField) {
                       std::nullopt, "r", std::nullopt, {}});
   state.observe_event_created_at(4294967295u);
 
-  const std::string text = encode_state_file({1, state});
+  const std::string text = encode_state_file(1, state);
   auto decoded = decode_state_file(text);
   ASSERT_TRUE(decoded.has_value()) << decoded.error().message();
   EXPECT_EQ(decoded->version, 1u);
   EXPECT_EQ(decoded->state, state);
   EXPECT_EQ(text.back(), '}');
+}
+
+// The encoder walks the state itself; the file must hold exactly what the
+// schema's value written by the generic writer would, escapes and hash
+// order included.
+TEST(StateFileTest, EncoderWritesTheSchemasBytes) {
+  TradeListingState full;
+  full.mark_listing_validated("30402:aa:d1", "e-valid");
+  full.mark_listing_validated("30402:aa:Grüße", "e-\u00e9");
+  full.upsert_listing_event("30402:aa:d1", "e-list", 30402);
+  full.upsert_listing_event("30403:aa:\t\"", "", 4294967295u);
+  full.mark_non_order_event_seen("e-request");
+  full.mark_non_order_event_seen("日本語 \u2028 \x7f");
+  full.insert_order({"o1", "30402:aa:d1", "b", "s", FenwoldTradeOrderStatus::Questioned, "e-list",
+                     "e-root", "e-last", {"e-root", "e-last", ""}});
+  full.insert_order({"o\"2\n\x01", "", "", "", FenwoldTradeOrderStatus::Draft, std::nullopt,
+                     std::nullopt, std::nullopt, {}});
+  full.observe_event_created_at(0);
+  TradeListingState only_orders;
+  only_orders.insert_order({"o", "a", "b", "s", FenwoldTradeOrderStatus::Completed, "", "r",
+                            std::nullopt, {"\\"}});
+  const struct {
+    const char* name;
+    std::uint32_t version;
+    TradeListingState state;
+  } cases[] = {
+      {"empty", 1, {}},
+      {"every field, escapes and unicode", 1, full},
+      {"empty containers beside an order", 7, only_orders},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(encode_state_file(c.version, c.state),
+              fenwold::platform::json::write_pretty(
+                  fenwold::platform::json::encode(PersistedTradeListingState{c.version, c.state})));
+  }
 }
 
 TEST(StateFileTest, RecoveryFilterBounds) {

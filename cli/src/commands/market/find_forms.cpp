@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <span>
+
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 #include "services/listing/replica_listing_texts.hpp"
@@ -28,21 +31,28 @@ output::Rendered render_after_results(output::OutputBuffer& buffer, const FindVi
 }  // namespace
 
 output::Rendered render_search_result(output::OutputBuffer& buffer, const FindResultView& result) {
-  std::vector<output::FieldRow> rows{{"Key", result.product_key}};
-  output::push_row(rows, "Place", result.location_primary);
-  const std::string offer = output::quantity_offer_text(result.available);
-  if (!trim_white_space(offer).empty()) {
-    rows.push_back({"Offer", offer});
+  std::string offer;
+  output::append_quantity_offer(offer, result.available);
+  std::string price;
+  output::append_price(price, result.price);
+  std::string stock;
+  services::listing::append_quantity_stock(stock, result.available);
+  std::array<output::PairRow, 5> rows;
+  std::size_t count = 0;
+  rows[count++] = {"Key", result.product_key};
+  if (result.location_primary && !platform::text::is_blank(*result.location_primary)) {
+    rows[count++] = {"Place", *result.location_primary};
   }
-  rows.push_back({"Price", output::format_price(result.price)});
-  rows.push_back({"Stock", services::listing::quantity_stock_text(result.available)});
-  output::Rendered step = buffer.append(result.title + "\n");
-  if (step) step = output::render_field_rows(buffer, rows);
-  return step;
+  if (!platform::text::is_blank(offer)) {
+    rows[count++] = {"Offer", offer};
+  }
+  rows[count++] = {"Price", price};
+  rows[count++] = {"Stock", stock};
+  return output::render_pairs(buffer, result.title, std::span(rows).first(count));
 }
 
 output::StreamedList search_results_list(const FindView& view) {
-  return {"results", view.results.pretty_items, view.results.lines};
+  return {"results", view.results.texts.pretty_items, view.results.texts.lines};
 }
 
 std::vector<output::FieldRow> search_details(const FindView& view) {
@@ -63,11 +73,11 @@ std::optional<std::string> search_quiet_line(const FindView& view) {
   if (view.results.empty()) {
     return std::nullopt;
   }
-  std::string_view keys = view.results.keys;
+  std::string keys = view.results.texts.keys.joined();
   if (keys.ends_with('\n')) {
-    keys.remove_suffix(1);  // The quiet line gets its line feed when written
+    keys.pop_back();  // The quiet line gets its line feed when written
   }
-  return std::string(keys);
+  return keys;
 }
 
 output::Rendered render_market_search(output::OutputBuffer& before, output::OutputBuffer& after,

@@ -2,15 +2,15 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "commands/market/find_forms.hpp"
+#include "fenwold/platform/result/try.hpp"
+#include "output/json_output.hpp"
 #include "output/json_text.hpp"
 
 namespace fenwold::commands::market {
 namespace {
-
-using cli::OutputFormat;
-using fenwold::config::Verbosity;
 
 // The depth of the results' items in the pretty view: inside its list,
 // inside the view.
@@ -22,7 +22,9 @@ output::RuntimeError out_of_memory() {
 
 }  // namespace
 
-FindResultsWriter::FindResultsWriter(const fenwold::config::OutputConfig& output) {
+FindResultsWriter::FindResultsWriter(const fenwold::config::OutputConfig& output,
+                                     output::OutputWriter& stream)
+    : stream_(stream) {
   switch (output.format) {
     case cli::OutputFormat::Json:
       forms_.pretty_items = true;
@@ -38,58 +40,67 @@ FindResultsWriter::FindResultsWriter(const fenwold::config::OutputConfig& output
   }
 }
 
-void FindResultsWriter::add(const FindResultView& result) {
-  if (failure_) {
-    return;
-  }
+std::expected<void, output::RuntimeError> FindResultsWriter::add(const FindResultView& result) {
   try {
-    write(result);
+    return write(result);
   } catch (const std::bad_alloc&) {
-    failure_ = out_of_memory();
+    return std::unexpected(out_of_memory());
   } catch (const std::length_error&) {
-    failure_ = out_of_memory();
+    return std::unexpected(out_of_memory());
   }
 }
 
-void FindResultsWriter::write(const FindResultView& result) {
-  const bool first = results_.count == 0;
+output::Rendered FindResultsWriter::write(const FindResultView& result) {
+  const bool first = std::exchange(first_, false);
   if (forms_.human) {
-    block_.clear();
-    // Blocks are apart by an empty line.
-    output::Rendered step = first ? output::Rendered{} : block_.append("\n");
-    if (step) step = render_search_result(block_, result);
-    if (!step) {
-      failure_ = step.error();
-      return;
-    }
-    cleaner_.add(block_.text());
+    FENWOLD_TRY(write_human(result, first));
   }
   if (forms_.keys) {
-    results_.keys += result.product_key;
-    results_.keys += '\n';
+    texts_.keys.append(result.product_key);
+    texts_.keys.append("\n");
   }
   if (forms_.pretty_items) {
-    results_.pretty_items += first ? "\n" : ",\n";
-    results_.pretty_items.append(2 * pretty_item_depth, ' ');
-    output::json_text::append_value(results_.pretty_items, result,
-                                    output::json_text::Layout::Pretty, pretty_item_depth);
+    item_.assign(first ? "\n" : ",\n");
+    item_.append(2 * pretty_item_depth, ' ');
+    output::json_text::append_value(item_, result, output::json_text::Layout::Pretty,
+                                    pretty_item_depth);
+    texts_.pretty_items.append(item_);
   }
   if (forms_.lines) {
-    output::json_text::append_value(results_.lines, result, output::json_text::Layout::Compact, 0);
-    results_.lines += '\n';
+    item_.clear();
+    output::json_text::append_value(item_, result, output::json_text::Layout::Compact, 0);
+    item_ += '\n';
+    texts_.lines.append(item_);
+    return stream_full_lines();
   }
-  if (first) {
-    results_.first = result;
-  }
-  ++results_.count;
+  return {};
 }
 
-std::expected<FindResults, output::RuntimeError> FindResultsWriter::take() {
-  if (failure_) {
-    return std::unexpected(*failure_);
+output::Rendered FindResultsWriter::write_human(const FindResultView& result, bool first) {
+  block_.clear();
+  // Blocks are apart by an empty line.
+  output::Rendered step = first ? output::Rendered{} : block_.append("\n");
+  if (step) step = render_search_result(block_, result);
+  FENWOLD_TRY(step);
+  cleaner_.add(block_.text());
+  cleaner_.move_into(texts_.human);
+  return {};
+}
+
+output::Rendered FindResultsWriter::stream_full_lines() {
+  if (texts_.lines.size() < output::TextBlocks::block_size) {
+    return {};
   }
-  results_.human = cleaner_.take();
-  return std::move(results_);
+  output::OutputText full;
+  texts_.lines.borrow_into(full);
+  FENWOLD_TRY(output::write_json_once(stream_, full));
+  texts_.lines.clear();
+  return {};
+}
+
+FindResultTexts FindResultsWriter::take() {
+  first_ = true;
+  return std::exchange(texts_, FindResultTexts{});
 }
 
 }  // namespace fenwold::commands::market

@@ -1,33 +1,38 @@
 #pragma once
 
 #include <expected>
-#include <optional>
+#include <string>
 
 #include "commands/market/find_views.hpp"
 #include "config/runtime_config.hpp"
 #include "output/output_buffer.hpp"
+#include "output/output_writer.hpp"
 #include "output/post_process.hpp"
 #include "output/runtime_error.hpp"
 
 namespace fenwold::commands::market {
 
-// Writes a search's results, one at a time as the rows are read, into the
-// texts that the configured output form shows: the cleaned human blocks,
-// the quiet keys, the pretty JSON items (for JSON and for the trace
-// block) or the NDJSON lines. Each text is what rendering the whole list at
-// once would have given.
-class FindResultsWriter {
+// The sink the rendering gives a search: it writes each result, as the row
+// is read, into the texts that the configured output form shows (the
+// cleaned human blocks, the quiet keys, the pretty JSON items for JSON and
+// for the trace block, or the NDJSON lines), each the text that rendering
+// the whole list at once would give. NDJSON lines go out to `stream`
+// whenever a block of them is full, at a line end, so the lines held never
+// grow past a block; what is left goes out with the rendering. `stream`
+// must outlive the writer.
+class FindResultsWriter final : public FindResultSink {
  public:
-  explicit FindResultsWriter(const fenwold::config::OutputConfig& output);
+  FindResultsWriter(const fenwold::config::OutputConfig& output, output::OutputWriter& stream);
 
-  void add(const FindResultView& result);
-
-  // The results written, or the failure of the first result that could
-  // not be (memory ran out).
-  std::expected<FindResults, output::RuntimeError> take();
+  // Fails when memory runs out or a streamed write fails (as rendering
+  // the lines would: `RuntimeError::Json`).
+  std::expected<void, output::RuntimeError> add(const FindResultView& result) override;
+  FindResultTexts take() override;
 
  private:
-  void write(const FindResultView& result);
+  output::Rendered write(const FindResultView& result);
+  output::Rendered write_human(const FindResultView& result, bool first);
+  output::Rendered stream_full_lines();
 
   struct Forms {
     bool human = false;
@@ -37,12 +42,14 @@ class FindResultsWriter {
   };
 
   Forms forms_;
+  output::OutputWriter& stream_;
   // The first block follows the heading and its empty line.
   output::TextCleaner cleaner_{output::ControlCharacters::Escape,
                                output::TextCleaner::Start::AfterEmptyLine};
   output::OutputBuffer block_{};  // One result's human text, before cleaning
-  FindResults results_{};
-  std::optional<output::RuntimeError> failure_{};
+  std::string item_{};            // One result's JSON text
+  FindResultTexts texts_{};
+  bool first_ = true;  // No result was written yet
 };
 
 }  // namespace fenwold::commands::market

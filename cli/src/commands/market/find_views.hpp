@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -13,6 +14,8 @@
 #include "output/command_outcome.hpp"
 #include "output/layout_records.hpp"
 #include "output/post_process.hpp"
+#include "output/runtime_error.hpp"
+#include "output/text_blocks.hpp"
 #include "services/listing/replica_listing_views.hpp"
 
 namespace fenwold::commands::market {
@@ -52,16 +55,32 @@ struct FindResultView {
   std::optional<FindResultPembView> pemb{};
 };
 
-// The results of one search, written as each row was read into the texts
-// of the output forms the command was asked for, so that no list of result
+// The texts a search's results were written into as each row was read,
+// in the output forms the command was asked for, so that no list of result
 // records is held however many products match.
+struct FindResultTexts {
+  output::CleanedBlocks human{};  // The result blocks of the human text, cleaned
+  output::TextBlocks keys{};      // Each product key and "\n", for quiet output
+  output::TextBlocks pretty_items{};  // The items of the pretty view's list
+  output::TextBlocks lines{};     // One compact JSON line per result not yet written out
+};
+
+// Where a search hands each result as it reads it, in order: a sink that
+// the rendering provides writes it into the texts of the output's form.
+class FindResultSink {
+ public:
+  virtual ~FindResultSink() = default;
+  // Writes one result; a failure ends the search with it.
+  virtual std::expected<void, output::RuntimeError> add(const FindResultView& result) = 0;
+  // The texts of the results added; the sink is empty afterwards.
+  virtual FindResultTexts take() = 0;
+};
+
+// The results of one search.
 struct FindResults {
   std::uint64_t count = 0;
   std::optional<FindResultView> first{};  // The market's next steps name it
-  output::CleanedText human{};            // The result blocks of the human text, cleaned
-  std::string keys{};           // Each product key and "\n", for quiet output
-  std::string pretty_items{};   // The items of the pretty view's list
-  std::string lines{};          // One compact JSON line per result
+  FindResultTexts texts{};
 
   bool empty() const { return count == 0; }
   const FindResultView& front() const { return *first; }

@@ -57,7 +57,8 @@ std::vector<std::string> normalized_terms(const std::vector<std::string>& words)
 
 std::expected<FindView, output::RuntimeError> search(const fenwold::config::RuntimeConfig& config,
                                                      const platform::clock::Clock& clock,
-                                                     const cli::FindArgs& args) {
+                                                     const cli::FindArgs& args,
+                                                     FindResultSink& results) {
   const std::uint64_t relay_count = config.relay.urls.size();
   FindView view{.state = FindState::unconfigured,
                 .source = std::string(services::replica::source_label),
@@ -66,8 +67,7 @@ std::expected<FindView, output::RuntimeError> search(const fenwold::config::Runt
                 .relay_count = relay_count,
                 .replica_db = config.local.replica_db_path.string(),
                 .freshness = services::replica::never_synced(),
-                .reason = std::string(services::replica::not_initialized_reason),
-                .actions = {std::string(services::replica::init_action)}};
+                .reason = std::string(services::replica::not_initialized_reason)};
   if (!services::replica::replica_present(config.local)) {
     return view;
   }
@@ -79,35 +79,55 @@ std::expected<FindView, output::RuntimeError> search(const fenwold::config::Runt
   const std::vector<std::string> typed_terms = normalized_terms(args.query);
   const std::optional<AppliedQueryRewrite> rewrite =
       applied_rewrite(config, view.query, typed_terms);
-  // Each result goes straight into the output's text: a search may match
-  // every product of the replica.
-  FindResultsWriter results(config.output);
+  // Each result goes straight to the sink: a search may match every
+  // product of the replica.
+  std::optional<RuntimeError> failure;
   auto searched = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_search(
       rewrite ? rewrite->query_terms : typed_terms, [&](ReplicaTradeProductSummaryRow&& row) {
-        results.add(result_of(std::move(row), view.freshness, relay_count, rewrite));
+        if (failure) {
+          return;
+        }
+        FindResultView result = result_of(std::move(row), view.freshness, relay_count, rewrite);
+        if (auto added = results.add(result); !added) {
+          failure = std::move(added).error();
+        } else if (view.results.count++ == 0) {
+          view.results.first = std::move(result);
+        }
       });
   if (!searched) {
     return std::unexpected(services::replica::replica_sql_error(searched.error()));
   }
-  auto written = results.take();
-  FENWOLD_TRY(written);
-  view.results = std::move(*written);
+  if (failure) {
+    return std::unexpected(std::move(*failure));
+  }
+  view.results.texts = results.take();
   if (rewrite) {
     view.pemb = rewrite->to_view();
   }
   view.count = view.results.count;
-  view.actions.clear();
   if (view.results.empty()) {
     view.state = FindState::empty;
     view.reason = fmt::format("no local market results matched `{}`", view.query);
-    if (view.freshness.state == services::replica::FreshnessState::never) {
-      view.actions.push_back("fenwold sync status");
-    }
   } else {
     view.state = FindState::ready;
     view.reason.reset();
   }
   return view;
+}
+
+void set_search_next_steps(FindView& view) {
+  switch (view.state) {
+    case FindState::unconfigured:
+      view.actions = {std::string(services::replica::init_action)};
+      return;
+    case FindState::empty:
+      if (view.freshness.state == services::replica::FreshnessState::never) {
+        view.actions = {"fenwold sync status"};
+      }
+      return;
+    case FindState::ready:
+      return;
+  }
 }
 
 }  // namespace fenwold::commands::market

@@ -21,11 +21,17 @@ std::vector<std::string> normalized_terms(const std::vector<std::string>& words)
 // The product search behind `find` and `market search`: "unconfigured"
 // when the replica file is missing (nothing opened or created), else
 // "ready" with one result per matching product or "empty". Sets no
-// outcome; an unreadable replica is a replica SQL error. Freshness is seen
-// at the clock's time. The results are written as they are read into the
-// texts of the configured output form, which alone can show them.
+// outcome and no next steps; an unreadable replica is a replica SQL error.
+// Freshness is seen at the clock's time. Each result is handed to
+// `results` as it is read, and the view holds the texts it wrote; a
+// failure of the sink ends the search with it.
 std::expected<FindView, output::RuntimeError> search(const fenwold::config::RuntimeConfig& config,
                                                      const platform::clock::Clock& clock,
-                                                     const cli::FindArgs& args);
+                                                     const cli::FindArgs& args,
+                                                     FindResultSink& results);
+
+// The search's own next steps: set up the replica, or look at its sync
+// status when nothing matched in a replica that never synced.
+void set_search_next_steps(FindView& view);
 
 }  // namespace fenwold::commands::market

@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "commands/market/find_results_writer.hpp"
 #include "commands/market/find_work.hpp"
 #include "commands/output_of.hpp"
 #include "commands/subcommands.hpp"
 #include "services/replica/sync_snapshot.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
+#include "output/output_writer.hpp"
 #include "services/listing/listing_get_work.hpp"
 
 // `find` and the `market` commands. The market's commands answer as the
@@ -37,6 +39,7 @@ void replace_actions(FindView& view) {
       view.actions = {"fenwold market update", "fenwold market search eggs"};
       return;
     case FindState::unconfigured:
+      set_search_next_steps(view);
       return;
   }
 }
@@ -83,17 +86,29 @@ MarketResult market_output(std::expected<View, output::RuntimeError> view) {
   return output_of<Alternative>(std::move(view));
 }
 
+// The search, its results written by the sink of the configured output.
+std::expected<FindView, output::RuntimeError> search_for_output(
+    const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
+    const cli::FindArgs& args) {
+  FindResultsWriter results(config.output, output::standard_output());
+  return search(config, environment.clock(), args, results);
+}
+
 }  // namespace
 
 FindCommandResult find(const fenwold::config::RuntimeConfig& config,
                        const fenwold::config::Environment& environment, const cli::FindArgs& args) {
-  return output_of<Find>(search(config, environment.clock(), args));
+  auto view = search_for_output(config, environment, args);
+  if (view) {
+    set_search_next_steps(*view);
+  }
+  return output_of<Find>(std::move(view));
 }
 
 MarketResult run_search(const fenwold::config::RuntimeConfig& config,
                         const fenwold::config::Environment& environment,
                         const cli::FindArgs& args) {
-  return market_output<MarketSearch>(search(config, environment.clock(), args));
+  return market_output<MarketSearch>(search_for_output(config, environment, args));
 }
 
 MarketResult update(const fenwold::config::RuntimeConfig& config,

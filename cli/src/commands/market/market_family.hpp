@@ -74,8 +74,8 @@ struct SearchForm {
                                                output::OutputBuffer& after, const FindView& view) {
     return render_market_search(before, after, view);
   }
-  static const output::CleanedText& cleaned_middle(const FindView& view) {
-    return view.results.human;
+  static const output::CleanedBlocks& cleaned_middle(const FindView& view) {
+    return view.results.texts.human;
   }
   static std::vector<output::FieldRow> details(const FindView& view) {
     return search_details(view);

@@ -11,5 +11,7 @@ namespace fenwold::services::listing {
 // "{number} {unit}": the stock when known, else the offered amount; the
 // label when there is one, else the unit.
 std::string quantity_stock_text(const output::FindQuantityView& quantity);
+// The same appended to `out`.
+void append_quantity_stock(std::string& out, const output::FindQuantityView& quantity);
 
 }  // namespace fenwold::services::listing

@@ -53,9 +53,9 @@ class ReplicaSql {
   trade_product_lookup(const std::string& key);
 
   // Products matching every term in at least one of title, summary,
-  // category, key and notes, by lower-cased title then id. Each term is
-  // lower-cased and wrapped in "%": "%" and "_" inside it act as
-  // wildcards. No terms: no rows, no statement. The rows can be many, so
+  // category, key and notes, by lower-cased title then id. The columns are
+  // lower-cased, so the terms must come lower-cased; each is wrapped in
+  // "%": "%" and "_" inside it act as wildcards. No terms: no rows, no statement. The rows can be many, so
   // each is handed to `on_row` as it is read and none is kept; on a
   // failure the rows handed over so far are to be dropped.
   std::expected<void, fenwold_sql_core::SqlError> trade_product_search(

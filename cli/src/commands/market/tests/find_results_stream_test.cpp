@@ -2,7 +2,11 @@
 // read. These tests hold that text against the whole-view road it replaces:
 // every result kept as a record, the view's JSON value written at once, the
 // human text rendered whole, then cleaned and escaped.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -14,7 +18,9 @@
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/text/control_escape.hpp"
 #include "output/json_output.hpp"
+#include "output/output_writer.hpp"
 #include "output/render_output.hpp"
+#include "output/text_blocks.hpp"
 
 namespace fenwold::output {
 namespace {
@@ -126,22 +132,22 @@ FindView ready_view(const std::vector<FindResultView>& results, bool rewritten) 
   return view;
 }
 
-// The view with its results streamed as a search in `config` writes them.
-commands::market::MarketOutput streamed(const std::vector<FindResultView>& results,
-                                        bool rewritten, const OutputConfig& config) {
+// Everything a search in `config` writes for `results`: the lines that
+// went out while the results were read, then the rendering of the view.
+std::string written(const std::vector<FindResultView>& results, bool rewritten,
+                    const OutputConfig& config) {
+  TextWriter out;
   FindView view = ready_view(results, rewritten);
-  commands::market::FindResultsWriter writer(config);
+  commands::market::FindResultsWriter writer(config, out);
   for (const FindResultView& result : results) {
-    writer.add(result);
+    EXPECT_TRUE(writer.add(result));
   }
-  view.results = writer.take().value();
-  return commands::market::MarketOutput{commands::market::MarketSearch{std::move(view)}};
-}
-
-std::string rendered(const commands::market::MarketOutput& output, const OutputConfig& config) {
-  TextWriter writer;
-  EXPECT_TRUE(render_output_to(writer, output, "market search", config));
-  return writer.text();
+  view.results.count = results.size();
+  view.results.first = results.front();
+  view.results.texts = writer.take();
+  const commands::market::MarketOutput output{commands::market::MarketSearch{std::move(view)}};
+  EXPECT_TRUE(render_output_to(out, output, "market search", config));
+  return out.text();
 }
 
 // The whole view's JSON value, its results written as records.
@@ -203,7 +209,7 @@ TEST(FindResultsStream, JsonAndNdjsonMatchTheWholeViewsText) {
   for (const bool rewritten : {false, true}) {
     const std::vector<FindResultView> results = varied_results(rewritten);
     const OutputConfig as_json{.format = cli::OutputFormat::Json};
-    EXPECT_EQ(rendered(streamed(results, rewritten, as_json), as_json),
+    EXPECT_EQ(written(results, rewritten, as_json),
               json::write_pretty(whole_view_json(results, rewritten)) + "\n");
 
     const OutputConfig as_lines{.format = cli::OutputFormat::Ndjson};
@@ -211,7 +217,7 @@ TEST(FindResultsStream, JsonAndNdjsonMatchTheWholeViewsText) {
     for (const FindResultView& result : results) {
       lines += json::write_compact(view_json(result)) + "\n";
     }
-    EXPECT_EQ(rendered(streamed(results, rewritten, as_lines), as_lines), lines);
+    EXPECT_EQ(written(results, rewritten, as_lines), lines);
   }
 }
 
@@ -221,11 +227,106 @@ TEST(FindResultsStream, HumanTextMatchesTheWholeTextCleanedAndEscaped) {
     for (const config::Verbosity verbosity :
          {config::Verbosity::Normal, config::Verbosity::Verbose, config::Verbosity::Trace}) {
       const OutputConfig config{.format = cli::OutputFormat::Human, .verbosity = verbosity};
-      EXPECT_EQ(rendered(streamed(results, rewritten, config), config),
+      EXPECT_EQ(written(results, rewritten, config),
                 whole_human_text(results, rewritten, verbosity))
           << "verbosity " << static_cast<int>(verbosity) << " rewritten " << rewritten;
     }
   }
+}
+
+// Plain ASCII lines skip the general road of the cleaner; each case holds a
+// result whose text is plain but for one thing cleaning would change.
+TEST(FindResultsStream, PlainAndNearlyPlainResultsMatchTheWholeText) {
+  const FindResultView plain{
+      .id = "id-0",
+      .product_key = "key-0",
+      .title = "Free range eggs lot 7",
+      .category = "produce",
+      .summary = "from the farm",
+      .location_primary = "Field 3",
+      .available = {.total_amount = 12, .total_unit = "each", .label = "dozen",
+                    .available_amount = 5},
+      .price = {.amount = 4.5, .currency = "USD", .per_amount = 1, .per_unit = "each"},
+      .provenance = {"local_replica.trade_product", "never synced", 0}};
+  const struct {
+    const char* name;
+    void (*change)(FindResultView&);
+  } cases[] = {
+      {"plain", [](FindResultView&) {}},
+      {"no place, offer from the amount",
+       [](FindResultView& r) {
+         r.location_primary.reset();
+         r.available.label.reset();
+       }},
+      {"title that names the next steps", [](FindResultView& r) { r.title = "actions"; }},
+      {"title with the reason prefix", [](FindResultView& r) { r.title = "reason: fresh"; }},
+      {"title lifted as a source", [](FindResultView& r) { r.title = "  source: barn"; }},
+      {"title lifted as provenance", [](FindResultView& r) { r.title = "provenance: x"; }},
+      {"title with trailing blanks", [](FindResultView& r) { r.title = "Eggs   "; }},
+      {"blank title", [](FindResultView& r) { r.title = "   "; }},
+      {"empty title", [](FindResultView& r) { r.title = ""; }},
+      {"indented title", [](FindResultView& r) { r.title = "   Eggs ~"; }},
+      {"empty unit ends the stock line", [](FindResultView& r) {
+         r.available.label.reset();
+         r.available.total_unit = "";
+       }},
+      {"blank place", [](FindResultView& r) { r.location_primary = "  "; }},
+      {"tab in the key", [](FindResultView& r) { r.product_key = "key\t0"; }},
+      {"unit ending in a blank", [](FindResultView& r) { r.price.per_unit = "each "; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<FindResultView> results(3, plain);
+    c.change(results[1]);
+    for (const config::Verbosity verbosity :
+         {config::Verbosity::Normal, config::Verbosity::Verbose}) {
+      const OutputConfig config{.format = cli::OutputFormat::Human, .verbosity = verbosity};
+      EXPECT_EQ(written(results, false, config), whole_human_text(results, false, verbosity));
+    }
+  }
+}
+
+// NDJSON lines leave as each block of them fills, whole lines only, so the
+// lines held never grow with the result; the rest goes out with the
+// rendering.
+TEST(FindResultsStream, NdjsonLinesGoOutAsTheirBlocksFill) {
+  const OutputConfig as_lines{.format = cli::OutputFormat::Ndjson};
+  const std::vector<FindResultView> results = varied_results(false);
+  TextWriter out;
+  commands::market::FindResultsWriter writer(as_lines, out);
+  std::string all;
+  for (std::size_t n = 0; n < 3000; ++n) {
+    const FindResultView& result = results[n % results.size()];
+    ASSERT_TRUE(writer.add(result));
+    all += json::write_compact(view_json(result)) + "\n";
+    ASSERT_TRUE(out.text().empty() || out.text().ends_with('\n'));
+    ASSERT_LT(all.size() - out.text().size(), TextBlocks::block_size);
+  }
+  EXPECT_GT(out.text().size(), 10 * TextBlocks::block_size);
+  const std::string gone = out.text();
+  EXPECT_EQ(gone + writer.take().lines.joined(), all);
+}
+
+// A stream that cannot be written ends the search with the error that
+// rendering the lines would give.
+TEST(FindResultsStream, AFailedStreamedWriteIsTheSearchsError) {
+  const OutputConfig as_lines{.format = cli::OutputFormat::Ndjson};
+  const std::vector<FindResultView> results = varied_results(false);
+  const int read_only = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(read_only, 0);
+  DescriptorWriter refused(read_only);
+  commands::market::FindResultsWriter writer(as_lines, refused);
+  std::expected<void, RuntimeError> added;
+  for (std::size_t n = 0; added && n < 3000; ++n) {
+    added = writer.add(results[n % results.size()]);
+  }
+  ::close(read_only);
+  ASSERT_FALSE(added.has_value());
+  EXPECT_EQ(added.error().kind(), RuntimeError::Kind::Json);
+  EXPECT_EQ(added.error().message(), RuntimeError::wrap(RuntimeError::Kind::Json,
+                                                        std::error_code(EBADF, std::generic_category())
+                                                            .message())
+                                         .message());
 }
 
 TEST(FindResultsStream, QuietOutputListsTheEscapedKeys) {
@@ -236,7 +337,7 @@ TEST(FindResultsStream, QuietOutputListsTheEscapedKeys) {
   for (const FindResultView& result : results) {
     keys += result.product_key + "\n";
   }
-  EXPECT_EQ(rendered(streamed(results, false, quiet), quiet),
+  EXPECT_EQ(written(results, false, quiet),
             platform::text::escape_control_characters(keys, platform::text::LineFeeds::Keep));
 }
 
@@ -247,7 +348,7 @@ TEST(FindResultsStream, HostileTextIsEscapedForTheTerminalAndKeptInJson) {
   results.resize(2);
   results[1].title = "red \x1b[31mALERT\u202e";
   const OutputConfig human{.format = cli::OutputFormat::Human};
-  EXPECT_EQ(rendered(streamed(results, false, human), human),
+  EXPECT_EQ(written(results, false, human),
             "2 listings for eggs \\u{1b}[2J\n"
             "\n"
             "Duck eggs\n"
@@ -267,7 +368,7 @@ TEST(FindResultsStream, HostileTextIsEscapedForTheTerminalAndKeptInJson) {
             "  fenwold market view key-0\n"
             "  fenwold order create --listing key-0\n");
   const OutputConfig as_lines{.format = cli::OutputFormat::Ndjson};
-  const std::string lines = rendered(streamed(results, false, as_lines), as_lines);
+  const std::string lines = written(results, false, as_lines);
   EXPECT_EQ(lines.substr(lines.find('\n') + 1),
             R"({"id":"id-1","product_key":"key-1","title":"red \u001b[31mALERT)"
             "\u202e"

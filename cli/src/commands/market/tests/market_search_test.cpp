@@ -14,12 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/market/find_results_writer.hpp"
 #include "commands/market/find_work.hpp"
 #include "commands/market/market_family.hpp"
 #include "fake_environment.hpp"
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_replica_db/testing/replica_fixture.hpp"
+#include "output/output_writer.hpp"
 
 namespace fenwold::commands::market {
 namespace {
@@ -125,18 +127,24 @@ class MarketSearchTest : public fenwold_replica_db::testing::ReplicaFixture {
   std::expected<FindView, output::RuntimeError> search_replica(const Words& words,
                                                                OutputConfig output = {}) {
     config_.output = output;
-    return search(config_, environment_.clock(), cli::FindArgs{words});
+    FindResultsWriter results(config_.output, streamed_);
+    auto view = search(config_, environment_.clock(), cli::FindArgs{words}, results);
+    if (view) {
+      set_search_next_steps(*view);
+    }
+    return view;
   }
 
   // The product keys a search finds, one a line, as quiet output lists them.
   std::string found_keys(const Words& words) {
     auto view = search_replica(words, {.verbosity = Verbosity::Quiet});
     EXPECT_TRUE(view.has_value()) << view.error().message();
-    return view ? view->results.keys : "";
+    return view ? view->results.texts.keys.joined() : "";
   }
 
   RuntimeConfig config_{};
   fenwold::config::testing::FakeEnvironment environment_{};
+  output::TextWriter streamed_{};  // NDJSON lines that went out during a search
 };
 
 TEST_F(MarketSearchTest, TypedTextIsOnlyEverMatchedNeverPartOfTheStatement) {
@@ -188,7 +196,7 @@ TEST_F(MarketSearchTest, AResultIsItsRowAsStoredWithBlankOptionalsLeftOut) {
       R"("relay_count":2}})";
   // Rows come as the replica orders them: by lower-cased title, the blanks
   // before a title included.
-  EXPECT_EQ(view->results.lines,
+  EXPECT_EQ(view->results.texts.lines.joined(),
             R"({"id":")" + id("1") +
                 R"(","product_key":"key-1","title":"  Duck eggs ","category":"poultry",)"
                 R"("summary":"Blue shells","location_primary":"Barn",)"

@@ -137,13 +137,11 @@ std::expected<TradeListingState, TradeListingRuntimeError> TradeListingStatePers
   return std::move(persisted->state);
 }
 
-std::expected<void, TradeListingRuntimeError> TradeListingStatePersistence::persist(
-    const TradeListingState& snapshot) const {
+std::expected<void, TradeListingRuntimeError> TradeListingStatePersistence::write(
+    std::string_view bytes) const {
   if (auto created = create_parent(state_path_); !created) {
     return created;
   }
-  const std::string bytes =
-      encode_state_file(PersistedTradeListingState{state_file_version, snapshot});
   if (auto written = fs::write_file_atomic(state_path_, bytes); !written) {
     return std::unexpected(TradeListingRuntimeError::io(written.error().message()));
   }
@@ -185,8 +183,10 @@ std::expected<void, TradeListingRuntimeError> TradeListingRuntime::mark_processe
 }
 
 std::expected<void, TradeListingRuntimeError> TradeListingRuntime::persist() {
-  TradeListingState snapshot = *state->lock();
-  return persistence->persist(snapshot);
+  // Encoded under the lock, so the state is read once and not copied;
+  // written once the lock is released.
+  const std::string bytes = encode_state_file(state_file_version, *state->lock());
+  return persistence->write(bytes);
 }
 
 }  // namespace ulvo::features::trade_listing::state

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include <fenwold/platform/fs/lock.hpp>
 #include <fenwold/platform/nostr/event.hpp>
@@ -90,10 +91,10 @@ class TradeListingStatePersistence {
 
   // The state in the file, or the empty state when there is none.
   std::expected<TradeListingState, TradeListingRuntimeError> load() const;
-  // Replaces the file whole with `snapshot`: a temporary sibling is written
-  // and flushed, renamed over the file, and the folder flushed, so a crash
-  // leaves the old or the new file, never a part of one.
-  std::expected<void, TradeListingRuntimeError> persist(const TradeListingState& snapshot) const;
+  // Replaces the file whole with `bytes`, an encoded state: a temporary
+  // sibling is written and flushed, renamed over the file, and the folder
+  // flushed, so a crash leaves the old or the new file, never a part of one.
+  std::expected<void, TradeListingRuntimeError> write(std::string_view bytes) const;
 
  private:
   TradeListingStatePersistence(std::filesystem::path state_path,
@@ -144,7 +145,7 @@ struct TradeListingRuntime {
   std::expected<void, TradeListingRuntimeError> mark_processed_event_at(
       std::uint32_t created_at, fenwold::platform::nostr::Timestamp now);
 
-  // Writes a copy of the current state; the lock is not held while writing.
+  // Writes the current state; the lock is not held while writing.
   std::expected<void, TradeListingRuntimeError> persist();
 };
 

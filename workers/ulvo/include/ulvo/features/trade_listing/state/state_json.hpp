@@ -49,8 +49,10 @@ struct TextMapCodec {
   }
 };
 
-// The file's bytes: two-space indented, no final line break.
-std::string encode_state_file(const PersistedTradeListingState& persisted);
+// The file's bytes for `state` under `version`: the pretty JSON text of
+// the schema below (two-space indented, no final line break), written
+// from the state itself.
+std::string encode_state_file(std::uint32_t version, const TradeListingState& state);
 
 // Reads the file's text; the error's message ends " at line L column C".
 // The version is not checked here.
