@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "error/library_errors.hpp"
 #include "fenwold/platform/fs/output_file.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/json/json.hpp"
@@ -16,7 +17,7 @@ namespace fenwold::commands::local {
 namespace json = platform::json;
 using fenwold_replica_db::export_manifest_rs::ReplicaDbExportManifestRs;
 using fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus;
-using output::RuntimeError;
+using error::RuntimeError;
 using services::replica::directory_mode;
 using services::replica::init_action;
 using services::replica::manifest_of;
@@ -29,30 +30,26 @@ using services::replica::sync_status_of;
 
 namespace {
 
-output::RuntimeError io_error(const platform::fs::FsError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, error.message());
-}
-
 std::vector<std::string> init_actions() { return {std::string(init_action)}; }
 
-std::expected<void, output::RuntimeError> create_parent(const std::filesystem::path& output) {
+std::expected<void, error::RuntimeError> create_parent(const std::filesystem::path& output) {
   if (!output.has_parent_path()) {
     return {};
   }
   if (auto created = platform::fs::create_directories(output.parent_path(), directory_mode);
       !created) {
-    return std::unexpected(io_error(created.error()));
+    return std::unexpected(error::io_error(created.error()));
   }
   return {};
 }
 
 // A file is replaced whole, so a failed write never leaves a torn backup
 // or export behind; a device, pipe or open stream is written into.
-std::expected<platform::fs::OutputKind, output::RuntimeError> write_output(
+std::expected<platform::fs::OutputKind, error::RuntimeError> write_output(
     const std::filesystem::path& output, std::string_view text) {
   auto written = platform::fs::write_output_file(output, text);
   if (!written) {
-    return std::unexpected(io_error(written.error()));
+    return std::unexpected(error::io_error(written.error()));
   }
   return *written;
 }
@@ -60,7 +57,7 @@ std::expected<platform::fs::OutputKind, output::RuntimeError> write_output(
 // The written file's size as the file system tells it. A stream keeps no
 // size of its own (an appended log holds more than was written): what it
 // was given is its size.
-std::expected<std::uint64_t, output::RuntimeError> size_of(const std::filesystem::path& path,
+std::expected<std::uint64_t, error::RuntimeError> size_of(const std::filesystem::path& path,
                                                            platform::fs::OutputKind kind,
                                                            std::string_view written) {
   if (kind == platform::fs::OutputKind::Stream) {
@@ -69,7 +66,7 @@ std::expected<std::uint64_t, output::RuntimeError> size_of(const std::filesystem
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     return std::unexpected(
-        io_error(platform::fs::FsError::from_errno(platform::fs::FsError::Step::Read)));
+        error::io_error(platform::fs::FsError::from_errno(platform::fs::FsError::Step::Read)));
   }
   return static_cast<std::uint64_t>(status.st_size);
 }
@@ -130,7 +127,7 @@ std::pair<std::string, std::uint64_t> export_ndjson(const ReplicaDbExportManifes
 
 }  // namespace
 
-std::expected<LocalBackupView, output::RuntimeError> backup(
+std::expected<LocalBackupView, error::RuntimeError> backup(
     const fenwold::config::RuntimeConfig& config, const std::filesystem::path& output) {
   const fenwold::config::LocalConfig& local = config.local;
   LocalBackupView view{.state = LocalBackupState::unconfigured,
@@ -164,7 +161,7 @@ std::expected<LocalBackupView, output::RuntimeError> backup(
   return view;
 }
 
-std::expected<LocalExportView, output::RuntimeError> export_manifest(
+std::expected<LocalExportView, error::RuntimeError> export_manifest(
     const fenwold::config::RuntimeConfig& config, cli::LocalExportFormat format,
     const std::filesystem::path& output) {
   const fenwold::config::LocalConfig& local = config.local;

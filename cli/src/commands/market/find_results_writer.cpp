@@ -10,19 +10,19 @@ namespace fenwold::commands::market {
 namespace {
 
 using cli::OutputFormat;
-using fenwold::config::Verbosity;
+using fenwold::output::Verbosity;
 
 // The depth of the results' items in the pretty view: inside its list,
 // inside the view.
 constexpr std::size_t pretty_item_depth = 2;
 
-output::RuntimeError out_of_memory() {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, "out of memory");
+error::RuntimeError out_of_memory() {
+  return error::RuntimeError::wrap(error::RuntimeError::Kind::Io, "out of memory");
 }
 
 }  // namespace
 
-FindResultsWriter::FindResultsWriter(const fenwold::config::OutputConfig& output) {
+FindResultsWriter::FindResultsWriter(const fenwold::output::OutputConfig& output) {
   switch (output.format) {
     case cli::OutputFormat::Json:
       forms_.pretty_items = true;
@@ -31,9 +31,9 @@ FindResultsWriter::FindResultsWriter(const fenwold::config::OutputConfig& output
       forms_.lines = true;
       break;
     case cli::OutputFormat::Human:
-      forms_.keys = output.verbosity == fenwold::config::Verbosity::Quiet;
+      forms_.keys = output.verbosity == fenwold::output::Verbosity::Quiet;
       forms_.human = !forms_.keys;
-      forms_.pretty_items = output.verbosity == fenwold::config::Verbosity::Trace;
+      forms_.pretty_items = output.verbosity == fenwold::output::Verbosity::Trace;
       break;
   }
 }
@@ -84,7 +84,7 @@ void FindResultsWriter::write(const FindResultView& result) {
   ++results_.count;
 }
 
-std::expected<FindResults, output::RuntimeError> FindResultsWriter::take() {
+std::expected<FindResults, error::RuntimeError> FindResultsWriter::take() {
   if (failure_) {
     return std::unexpected(*failure_);
   }

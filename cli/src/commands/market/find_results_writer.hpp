@@ -7,7 +7,7 @@
 #include "config/runtime_config.hpp"
 #include "output/output_buffer.hpp"
 #include "output/post_process.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::commands::market {
 
@@ -18,13 +18,13 @@ namespace fenwold::commands::market {
 // once would have given.
 class FindResultsWriter {
  public:
-  explicit FindResultsWriter(const fenwold::config::OutputConfig& output);
+  explicit FindResultsWriter(const fenwold::output::OutputConfig& output);
 
   void add(const FindResultView& result);
 
   // The results written, or the failure of the first result that could
   // not be (memory ran out).
-  std::expected<FindResults, output::RuntimeError> take();
+  std::expected<FindResults, error::RuntimeError> take();
 
  private:
   void write(const FindResultView& result);
@@ -42,7 +42,7 @@ class FindResultsWriter {
                                output::TextCleaner::Start::AfterEmptyLine};
   output::OutputBuffer block_{};  // One result's human text, before cleaning
   FindResults results_{};
-  std::optional<output::RuntimeError> failure_{};
+  std::optional<error::RuntimeError> failure_{};
 };
 
 }  // namespace fenwold::commands::market

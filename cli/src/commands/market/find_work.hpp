@@ -8,7 +8,7 @@
 
 #include "cli/shared_args.hpp"
 #include "commands/market/find_views.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 
@@ -24,7 +24,7 @@ std::vector<std::string> normalized_terms(const std::vector<std::string>& words)
 // outcome; an unreadable replica is a replica SQL error. Freshness is seen
 // at the clock's time. The results are written as they are read into the
 // texts of the configured output form, which alone can show them.
-std::expected<FindView, output::RuntimeError> search(const fenwold::config::RuntimeConfig& config,
+std::expected<FindView, error::RuntimeError> search(const fenwold::config::RuntimeConfig& config,
                                                      const platform::clock::Clock& clock,
                                                      const cli::FindArgs& args);
 

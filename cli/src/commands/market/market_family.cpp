@@ -76,7 +76,7 @@ void replace_actions(services::replica::SyncActionView& view) {
 // The market's result: the view with the market's own next steps, its
 // outcome read off the replica's state, or the work's error.
 template <class Alternative, class View>
-MarketResult market_output(std::expected<View, output::RuntimeError> view) {
+MarketResult market_output(std::expected<View, error::RuntimeError> view) {
   if (view) {
     replace_actions(*view);
   }

@@ -29,7 +29,7 @@ template <class Alternative>
 std::string human(typename Alternative::view_type view) {
   const output::FamilyOutput<output::AlternativeList<Alternative>> output{
       Alternative{std::move(view)}, output::CommandOutcome::Success};
-  return output::human_output(output, fenwold::config::Verbosity::Normal).value_or("render failed");
+  return output::human_output(output, fenwold::output::Verbosity::Normal).value_or("render failed");
 }
 
 config::ConfigShowView config_with_backend_reason() {

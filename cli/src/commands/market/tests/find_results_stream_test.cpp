@@ -23,8 +23,8 @@ namespace json = platform::json;
 using cli::OutputFormat;
 using commands::market::FindResultView;
 using commands::market::FindView;
-using config::OutputConfig;
-using config::Verbosity;
+using output::OutputConfig;
+using output::Verbosity;
 
 // Texts a seller or a relay could put into a listing, each aimed at one
 // rule of the cleaning, the escaping or the JSON writer.
@@ -161,7 +161,7 @@ json::Value whole_view_json(const std::vector<FindResultView>& results, bool rew
 
 // The human text rendered whole, cleaned, then escaped, as one text.
 std::string whole_human_text(const std::vector<FindResultView>& results, bool rewritten,
-                             config::Verbosity verbosity) {
+                             output::Verbosity verbosity) {
   const FindView view = ready_view(results, rewritten);
   OutputBuffer before;
   OutputBuffer after;
@@ -177,7 +177,7 @@ std::string whole_human_text(const std::vector<FindResultView>& results, bool re
   EXPECT_TRUE(whole.append(after.text()));
   CleanedText cleaned = post_process(whole.text());
   std::string text = cleaned.body;
-  if (verbosity == config::Verbosity::Verbose || verbosity == config::Verbosity::Trace) {
+  if (verbosity == output::Verbosity::Verbose || verbosity == output::Verbosity::Trace) {
     std::vector<FieldRow> rows = commands::market::search_details(view);
     for (FieldRow& row : cleaned.lifted) {
       if (std::ranges::none_of(rows, [&](const FieldRow& own) { return own.label == row.label; })) {
@@ -186,7 +186,7 @@ std::string whole_human_text(const std::vector<FindResultView>& results, bool re
     }
     text += "\nDetails\n" + render_field_rows_string(rows);
   }
-  if (verbosity == config::Verbosity::Trace) {
+  if (verbosity == output::Verbosity::Trace) {
     text += "\nTrace\n  Command  market search\n";
     const std::string pretty = json::write_pretty(whole_view_json(results, rewritten));
     std::size_t start = 0;
@@ -218,8 +218,8 @@ TEST(FindResultsStream, JsonAndNdjsonMatchTheWholeViewsText) {
 TEST(FindResultsStream, HumanTextMatchesTheWholeTextCleanedAndEscaped) {
   for (const bool rewritten : {false, true}) {
     const std::vector<FindResultView> results = varied_results(rewritten);
-    for (const config::Verbosity verbosity :
-         {config::Verbosity::Normal, config::Verbosity::Verbose, config::Verbosity::Trace}) {
+    for (const output::Verbosity verbosity :
+         {output::Verbosity::Normal, output::Verbosity::Verbose, output::Verbosity::Trace}) {
       const OutputConfig config{.format = cli::OutputFormat::Human, .verbosity = verbosity};
       EXPECT_EQ(rendered(streamed(results, rewritten, config), config),
                 whole_human_text(results, rewritten, verbosity))
@@ -231,7 +231,7 @@ TEST(FindResultsStream, HumanTextMatchesTheWholeTextCleanedAndEscaped) {
 TEST(FindResultsStream, QuietOutputListsTheEscapedKeys) {
   const std::vector<FindResultView> results = varied_results(false);
   const OutputConfig quiet{.format = cli::OutputFormat::Human,
-                           .verbosity = config::Verbosity::Quiet};
+                           .verbosity = output::Verbosity::Quiet};
   std::string keys;
   for (const FindResultView& result : results) {
     keys += result.product_key + "\n";

@@ -26,9 +26,9 @@ namespace {
 
 namespace json = platform::json;
 using cli::OutputFormat;
-using fenwold::config::OutputConfig;
+using fenwold::output::OutputConfig;
 using fenwold::config::RuntimeConfig;
-using fenwold::config::Verbosity;
+using fenwold::output::Verbosity;
 using output::CommandOutcome;
 using Words = std::vector<std::string>;
 
@@ -122,7 +122,7 @@ class MarketSearchTest : public fenwold_replica_db::testing::ReplicaFixture {
         std::to_string(now - 120) + ", 'h')");
   }
 
-  std::expected<FindView, output::RuntimeError> search_replica(const Words& words,
+  std::expected<FindView, error::RuntimeError> search_replica(const Words& words,
                                                                OutputConfig output = {}) {
     config_.output = output;
     return search(config_, environment_.clock(), cli::FindArgs{words});
@@ -247,11 +247,11 @@ TEST_F(MarketSearchTest, AFileThatIsNoReplicaIsAnErrorNotAnUnreadyView) {
   std::ofstream(config_.local.replica_db_path) << "not a database, just text\n";
   auto view = search_replica({"eggs"});
   ASSERT_FALSE(view.has_value());
-  EXPECT_EQ(view.error().kind(), output::RuntimeError::Kind::ReplicaSql);
+  EXPECT_EQ(view.error().kind(), error::RuntimeError::Kind::ReplicaSql);
   const MarketResult searched =
       run_search(config_, environment_, cli::FindArgs{{"eggs"}});
   ASSERT_FALSE(searched.has_value());
-  EXPECT_EQ(searched.error().kind(), output::RuntimeError::Kind::ReplicaSql);
+  EXPECT_EQ(searched.error().kind(), error::RuntimeError::Kind::ReplicaSql);
 }
 
 // What `find` or `market search` answered: its search view, when it chose
@@ -261,11 +261,11 @@ struct Searched {
   CommandOutcome outcome;
 };
 
-using SearchHandler = std::expected<Searched, output::RuntimeError> (*)(
+using SearchHandler = std::expected<Searched, error::RuntimeError> (*)(
     const RuntimeConfig&, const fenwold::config::Environment&, const cli::FindArgs&);
 
 template <auto handler>
-std::expected<Searched, output::RuntimeError> searched(
+std::expected<Searched, error::RuntimeError> searched(
     const RuntimeConfig& config, const fenwold::config::Environment& environment,
     const cli::FindArgs& args) {
   auto output = handler(config, environment, args);

@@ -11,11 +11,11 @@
 namespace fenwold::output {
 namespace {
 
-using config::Verbosity;
+using output::Verbosity;
 namespace managed = fenwold_runtime_manager::managed;
 
 std::string human(commands::runtime::RuntimeOutput output,
-                  config::Verbosity verbosity = config::Verbosity::Normal) {
+                  output::Verbosity verbosity = output::Verbosity::Normal) {
   return human_output(output, verbosity).value_or("render failed");
 }
 
@@ -59,7 +59,7 @@ TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenTher
   EXPECT_NE(human(output).find("detail: updated\nnext step: fenwold runtime start fenwoldd\n"),
             std::string::npos);
   EXPECT_EQ(human_command_name(output), "runtime");
-  EXPECT_TRUE(human(output, config::Verbosity::Verbose)
+  EXPECT_TRUE(human(output, output::Verbosity::Verbose)
                   .ends_with("Details\n  Source  generic runtime-management command family\n"));
 }
 
