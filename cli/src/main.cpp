@@ -31,7 +31,7 @@ int print_parse_exit(const fenwold::cli::ParseExit& exit) {
   return exit.exit_code;
 }
 
-int fail(const fenwold::output::RuntimeError& error) {
+int fail(const fenwold::error::RuntimeError& error) {
   fenwold::output::write_error_line(error);
   return error.exit_code();
 }
@@ -55,7 +55,7 @@ int main(const std::vector<std::string>& arguments) {
   }
   auto logging = fenwold::config::initialize_logging(config->logging, environment.clock());
   if (!logging) {
-    return fail(fenwold::output::RuntimeError::wrap(fenwold::output::RuntimeError::Kind::Logging,
+    return fail(fenwold::error::RuntimeError::wrap(fenwold::error::RuntimeError::Kind::Logging,
                                                     logging.error().message()));
   }
   auto output = fenwold::commands::dispatch(args->command, {*config, *logging, environment});

@@ -30,7 +30,7 @@ class FakeEnvironment final : public Environment {
     return found->second;
   }
 
-  std::expected<std::filesystem::path, output::RuntimeError> current_dir() const override {
+  std::expected<std::filesystem::path, error::RuntimeError> current_dir() const override {
     return current_dir_;
   }
 

@@ -6,13 +6,13 @@
 
 namespace fenwold::commands {
 
-std::expected<platform::fs::ExclusiveFileLock, output::RuntimeError> lock_for_change(
+std::expected<platform::fs::ExclusiveFileLock, error::RuntimeError> lock_for_change(
     const std::filesystem::path& file) {
   const std::filesystem::path lock_path = platform::fs::lock_path_for(file);
   auto lock = platform::fs::lock_exclusive(lock_path);
   if (!lock) {
-    return std::unexpected(output::RuntimeError::wrap(
-        output::RuntimeError::Kind::Io,
+    return std::unexpected(error::RuntimeError::wrap(
+        error::RuntimeError::Kind::Io,
         fmt::format("lock {}: {}", platform::text::to_lossy_utf8(lock_path.native()),
                     lock.error().message())));
   }

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "fenwold/platform/fs/lock.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::commands {
 
@@ -13,7 +13,7 @@ namespace fenwold::commands {
 // read to the write, so that two of them at once never lose one's change.
 // The file's folder must exist; a lock that cannot be taken is
 // RuntimeError's I/O kind: "lock {lock file}: {cause}".
-std::expected<platform::fs::ExclusiveFileLock, output::RuntimeError> lock_for_change(
+std::expected<platform::fs::ExclusiveFileLock, error::RuntimeError> lock_for_change(
     const std::filesystem::path& file);
 
 }  // namespace fenwold::commands

@@ -9,15 +9,18 @@
 #include "cli/command_traits.hpp"
 #include "cli/top_level_command.hpp"
 #include "output/family_output.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::cli {
 struct CommandDef;
 }  // namespace fenwold::cli
 
+namespace fenwold::output {
+struct OutputConfig;
+}  // namespace fenwold::output
+
 namespace fenwold::config {
 struct LoggingState;
-struct OutputConfig;
 struct RuntimeConfig;
 class Environment;
 }  // namespace fenwold::config
@@ -54,8 +57,8 @@ struct Family {
   Result (*run)(const Args& args, const RunContext& context);
   // Refuses output settings that some of its commands cannot serve; null
   // where it refuses none. The gates ask it first.
-  using Check = std::expected<void, output::RuntimeError> (*)(
-      const Args& args, const fenwold::config::OutputConfig& output);
+  using Check = std::expected<void, error::RuntimeError> (*)(
+      const Args& args, const fenwold::output::OutputConfig& output);
   Check check_output = nullptr;
 };
 

@@ -2,11 +2,11 @@
 
 #include <expected>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
-namespace fenwold::config {
+namespace fenwold::output {
 struct OutputConfig;
-}  // namespace fenwold::config
+}  // namespace fenwold::output
 
 namespace fenwold::commands {
 
@@ -17,7 +17,7 @@ struct Command;
 // with machine output), NDJSON for a command without an item list, and
 // `--dry-run` for a command that cannot honour it yet. Every refusal is a
 // `RuntimeError::Message`.
-std::expected<void, output::RuntimeError> check_gates(const Command& command,
-                                                      const fenwold::config::OutputConfig& output);
+std::expected<void, error::RuntimeError> check_gates(const Command& command,
+                                                      const fenwold::output::OutputConfig& output);
 
 }  // namespace fenwold::commands

@@ -8,7 +8,7 @@
 #include "output/alternative.hpp"
 #include "output/command_outcome.hpp"
 #include "output/family_output.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::commands {
 
@@ -34,7 +34,7 @@ OutputOf<Alternative> output_of(View view) {
 
 // As above for a work that may fail: its error is the command's error.
 template <class Alternative, StatedView View>
-OutputOf<Alternative> output_of(std::expected<View, output::RuntimeError> view) {
+OutputOf<Alternative> output_of(std::expected<View, error::RuntimeError> view) {
   FENWOLD_TRY(view);
   return output_of<Alternative>(std::move(*view));
 }
@@ -42,7 +42,7 @@ OutputOf<Alternative> output_of(std::expected<View, output::RuntimeError> view) 
 // The view as the result's `Alternative` with a fixed outcome, or the
 // work's error.
 template <class Alternative, class View>
-OutputOf<Alternative> output_of(std::expected<View, output::RuntimeError> view,
+OutputOf<Alternative> output_of(std::expected<View, error::RuntimeError> view,
                                 output::CommandOutcome outcome) {
   FENWOLD_TRY(view);
   return output::FamilyOutput<output::AlternativeList<Alternative>>{Alternative{std::move(*view)},

@@ -7,9 +7,9 @@
 
 namespace fenwold::commands {
 
-std::expected<void, output::RuntimeError> render_output(
+std::expected<void, error::RuntimeError> render_output(
     const CommandOutput& output, std::string_view command,
-    const fenwold::config::OutputConfig& config) {
+    const fenwold::output::OutputConfig& config) {
   // The process writes nothing else to standard output while rendering, so
   // the descriptor itself is the lock.
   output::DescriptorWriter standard_output(STDOUT_FILENO);

@@ -5,15 +5,15 @@
 
 #include "commands/command_output.hpp"
 #include "config/runtime_config.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::commands {
 
 // Writes the result of the command named `command` to standard output in
 // the configured format and verbosity (output::render_chosen_to), in a
 // single write once it is complete.
-std::expected<void, output::RuntimeError> render_output(
+std::expected<void, error::RuntimeError> render_output(
     const CommandOutput& output, std::string_view command,
-    const fenwold::config::OutputConfig& config);
+    const fenwold::output::OutputConfig& config);
 
 }  // namespace fenwold::commands

@@ -13,7 +13,7 @@
 namespace fenwold::config {
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 struct Capability {
   std::string_view id;
@@ -54,11 +54,11 @@ std::optional<std::string> reference(const std::optional<std::string>& text) {
   return std::string(trimmed);
 }
 
-output::RuntimeError failure(std::string text) {
-  return output::RuntimeError::message(std::move(text));
+error::RuntimeError failure(std::string text) {
+  return error::RuntimeError::message(std::move(text));
 }
 
-std::expected<CapabilityBindingConfig, output::RuntimeError> validate_entry(
+std::expected<CapabilityBindingConfig, error::RuntimeError> validate_entry(
     const CapabilityBindingFileConfig& entry, std::span<const CapabilityBindingConfig> earlier,
     CapabilityBindingSource source) {
   const std::string_view id = platform::text::trim_white_space(entry.capability);
@@ -114,7 +114,7 @@ std::string to_text(CapabilityTargetKind kind) {
   return std::string(target_kinds[static_cast<std::size_t>(kind)].first);
 }
 
-std::expected<std::vector<CapabilityBindingConfig>, output::RuntimeError>
+std::expected<std::vector<CapabilityBindingConfig>, error::RuntimeError>
 resolve_file_capability_bindings(
     const std::optional<std::vector<CapabilityBindingFileConfig>>& entries,
     CapabilityBindingSource source) {
@@ -130,7 +130,7 @@ resolve_file_capability_bindings(
   return bindings;
 }
 
-std::expected<std::vector<CapabilityBindingConfig>, output::RuntimeError> merge_capability_bindings(
+std::expected<std::vector<CapabilityBindingConfig>, error::RuntimeError> merge_capability_bindings(
     const ConfigFiles& files) {
   static const std::optional<std::vector<CapabilityBindingFileConfig>> no_entries;
   auto entries_of = [](const std::optional<CliConfigFile>& file)

@@ -63,7 +63,7 @@ struct RecordSchema<CliConfigFile> {
 
 namespace fenwold::config {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 std::expected<CliConfigFile, std::string> parse_cli_config_text(std::string_view text) {
   if (platform::text::is_blank(text)) {
@@ -76,14 +76,14 @@ std::expected<CliConfigFile, std::string> parse_cli_config_text(std::string_view
   return std::move(*file);
 }
 
-std::expected<std::optional<CliConfigFile>, output::RuntimeError> load_cli_config_file(
+std::expected<std::optional<CliConfigFile>, error::RuntimeError> load_cli_config_file(
     const std::filesystem::path& path) {
   if (!has_metadata(path)) {
     return std::nullopt;
   }
   auto text = platform::fs::read_file(path);
   auto read_failure = [&](const std::string& cause) {
-    return output::RuntimeError::message(
+    return error::RuntimeError::message(
         fmt::format("failed to read config file {}: {}", path.string(), cause));
   };
   if (!text) {
@@ -94,7 +94,7 @@ std::expected<std::optional<CliConfigFile>, output::RuntimeError> load_cli_confi
   }
   auto file = parse_cli_config_text(*text);
   if (!file) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("failed to parse config file {}: {}", path.string(), file.error())));
   }
   return std::optional<CliConfigFile>(std::move(*file));

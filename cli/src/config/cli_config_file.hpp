@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::config {
 
@@ -66,7 +66,7 @@ std::expected<CliConfigFile, std::string> parse_cli_config_text(std::string_view
 // Nothing when no entry can be seen at `path`; else the file read and
 // parsed, or "failed to read config file {path}: {cause}" or "failed to
 // parse config file {path}: {cause}".
-std::expected<std::optional<CliConfigFile>, output::RuntimeError> load_cli_config_file(
+std::expected<std::optional<CliConfigFile>, error::RuntimeError> load_cli_config_file(
     const std::filesystem::path& path);
 
 }  // namespace fenwold::config

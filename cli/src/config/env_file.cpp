@@ -13,7 +13,7 @@
 namespace fenwold::config {
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 constexpr std::array<std::string_view, 20> env_file_variables{
     "FENWOLD_OUTPUT",
@@ -44,9 +44,9 @@ std::string_view unquoted(std::string_view value) {
   return quoted ? value.substr(1, value.size() - 2) : value;
 }
 
-output::RuntimeError line_error(const std::filesystem::path& path, std::size_t line,
+error::RuntimeError line_error(const std::filesystem::path& path, std::size_t line,
                                 std::string_view what) {
-  return output::RuntimeError::message(
+  return error::RuntimeError::message(
       fmt::format("invalid env file {} line {}: {}", path.string(), line, what));
 }
 
@@ -71,7 +71,7 @@ std::optional<std::filesystem::path> choose_env_file(
   return std::nullopt;
 }
 
-std::expected<EnvFileValues, output::RuntimeError> parse_env_file(
+std::expected<EnvFileValues, error::RuntimeError> parse_env_file(
     std::string_view text, const std::filesystem::path& path) {
   EnvFileValues values;
   std::size_t number = 0;
@@ -106,11 +106,11 @@ std::expected<EnvFileValues, output::RuntimeError> parse_env_file(
   return values;
 }
 
-std::expected<EnvFileValues, output::RuntimeError> read_env_file(
+std::expected<EnvFileValues, error::RuntimeError> read_env_file(
     const std::filesystem::path& path) {
   auto text = platform::fs::read_file(path);
   auto failure = [&](const std::string& cause) {
-    return output::RuntimeError::message(
+    return error::RuntimeError::message(
         fmt::format("failed to read env file {}: {}", path.string(), cause));
   };
   if (!text) {

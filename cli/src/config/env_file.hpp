@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "config/env_values.hpp"
 #include "config/environment.hpp"
 
@@ -22,10 +22,10 @@ std::optional<std::filesystem::path> choose_env_file(
 // KEY=VALUE lines: blank lines and "#" comments skipped, key and value
 // trimmed, one pair of matching quotes around the value removed, the last
 // of a repeated key kept. Errors name `path` and the 1-based line.
-std::expected<EnvFileValues, output::RuntimeError> parse_env_file(
+std::expected<EnvFileValues, error::RuntimeError> parse_env_file(
     std::string_view text, const std::filesystem::path& path);
 
 // Reads and parses the file; "failed to read env file {path}: {cause}".
-std::expected<EnvFileValues, output::RuntimeError> read_env_file(const std::filesystem::path& path);
+std::expected<EnvFileValues, error::RuntimeError> read_env_file(const std::filesystem::path& path);
 
 }  // namespace fenwold::config

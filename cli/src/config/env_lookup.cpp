@@ -51,7 +51,7 @@ std::optional<PathEnvValueEntry> path_env_value_entry(const Environment& environ
   return std::nullopt;
 }
 
-std::expected<bool, output::RuntimeError> parse_bool_env(std::string_view name,
+std::expected<bool, error::RuntimeError> parse_bool_env(std::string_view name,
                                                          std::string_view value) {
   const std::string word = config_word(value);
   for (const auto& [text, flag] : bool_words) {
@@ -59,7 +59,7 @@ std::expected<bool, output::RuntimeError> parse_bool_env(std::string_view name,
       return flag;
     }
   }
-  return std::unexpected(output::RuntimeError::message(
+  return std::unexpected(error::RuntimeError::message(
       fmt::format("{} must be a boolean value, got `{}`", name, word)));
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "config/env_values.hpp"
 #include "config/environment.hpp"
 
@@ -38,7 +38,7 @@ std::optional<PathEnvValueEntry> path_env_value_entry(const Environment& environ
 
 // "1", "true", "yes", "on" and "0", "false", "no", "off" after trimming and
 // ASCII lower-casing; else "{name} must be a boolean value, got `{value}`".
-std::expected<bool, output::RuntimeError> parse_bool_env(std::string_view name,
+std::expected<bool, error::RuntimeError> parse_bool_env(std::string_view name,
                                                          std::string_view value);
 
 // The plain lookup over one environment and env file, as the settings use it.

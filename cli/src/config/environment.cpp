@@ -18,11 +18,11 @@ std::optional<std::string> SystemEnvironment::var(std::string_view name) const {
   return std::string(value);
 }
 
-std::expected<std::filesystem::path, output::RuntimeError> SystemEnvironment::current_dir() const {
+std::expected<std::filesystem::path, error::RuntimeError> SystemEnvironment::current_dir() const {
   std::error_code error;
   std::filesystem::path directory = std::filesystem::current_path(error);
   if (error) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("failed to resolve current directory: {}", error.message())));
   }
   return directory;

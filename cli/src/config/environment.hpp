@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fenwold/platform/clock/clock.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "fenwold_runtime_paths/paths.hpp"
 
 namespace fenwold::config {
@@ -23,7 +23,7 @@ class Environment {
   virtual std::optional<std::string> var(std::string_view name) const = 0;
 
   // Fails with "failed to resolve current directory: {cause}".
-  virtual std::expected<std::filesystem::path, output::RuntimeError> current_dir() const = 0;
+  virtual std::expected<std::filesystem::path, error::RuntimeError> current_dir() const = 0;
 
   virtual fenwold_runtime_paths::FenwoldPathResolver path_resolver() const = 0;
 
@@ -38,7 +38,7 @@ class Environment {
 class SystemEnvironment final : public Environment {
  public:
   std::optional<std::string> var(std::string_view name) const override;
-  std::expected<std::filesystem::path, output::RuntimeError> current_dir() const override;
+  std::expected<std::filesystem::path, error::RuntimeError> current_dir() const override;
   fenwold_runtime_paths::FenwoldPathResolver path_resolver() const override;
   bool stdin_is_tty() const override;
   bool stdout_is_tty() const override;

@@ -11,7 +11,7 @@
 namespace fenwold::config {
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 constexpr std::array<std::pair<std::string_view, cli::OutputFormat>, 3> format_words{{
     {"human", cli::OutputFormat::Human},
@@ -45,11 +45,11 @@ std::optional<T> find_word(const std::array<std::pair<std::string_view, T>, N>& 
 
 }  // namespace
 
-std::expected<cli::OutputFormat, output::RuntimeError> resolve_output_format(
+std::expected<cli::OutputFormat, error::RuntimeError> resolve_output_format(
     const cli::CliArgs& args, const Lookup& lookup) {
   if (args.output) {
     if (args.json || args.ndjson) {
-      return std::unexpected(output::RuntimeError::message(
+      return std::unexpected(error::RuntimeError::message(
           "flags --output, --json, and --ndjson cannot be used together"));
     }
     return *args.output;
@@ -57,7 +57,7 @@ std::expected<cli::OutputFormat, output::RuntimeError> resolve_output_format(
   if (args.json) {
     if (args.ndjson) {
       return std::unexpected(
-          output::RuntimeError::message("flags --json and --ndjson cannot be used together"));
+          error::RuntimeError::message("flags --json and --ndjson cannot be used together"));
     }
     return cli::OutputFormat::Json;
   }
@@ -72,22 +72,22 @@ std::expected<cli::OutputFormat, output::RuntimeError> resolve_output_format(
   if (auto format = find_word(format_words, word)) {
     return *format;
   }
-  return std::unexpected(output::RuntimeError::message(
+  return std::unexpected(error::RuntimeError::message(
       fmt::format("FENWOLD_OUTPUT must be `human`, `json`, or `ndjson`, got `{}`", word)));
 }
 
-std::expected<Verbosity, output::RuntimeError> resolve_verbosity(const cli::CliArgs& args) {
+std::expected<output::Verbosity, error::RuntimeError> resolve_verbosity(const cli::CliArgs& args) {
   if (int{args.quiet} + int{args.verbose} + int{args.trace} > 1) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         "flags --quiet, --verbose, and --trace are mutually exclusive"));
   }
   if (args.quiet) {
-    return Verbosity::Quiet;
+    return output::Verbosity::Quiet;
   }
   if (args.trace) {
-    return Verbosity::Trace;
+    return output::Verbosity::Trace;
   }
-  return args.verbose ? Verbosity::Verbose : Verbosity::Normal;
+  return args.verbose ? output::Verbosity::Verbose : output::Verbosity::Normal;
 }
 
 InteractionConfig resolve_interaction_config(bool no_input, bool yes, bool stdin_tty,
@@ -101,10 +101,10 @@ InteractionConfig resolve_interaction_config(bool no_input, bool yes, bool stdin
   return interaction;
 }
 
-std::expected<bool, output::RuntimeError> resolve_bool_pair(const cli::CliArgs& args,
+std::expected<bool, error::RuntimeError> resolve_bool_pair(const cli::CliArgs& args,
                                                             const Lookup& lookup) {
   if (args.log_stdout && args.no_log_stdout) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         "flags --log-stdout and --no-log-stdout cannot be used together"));
   }
   if (args.log_stdout || args.no_log_stdout) {
@@ -116,21 +116,21 @@ std::expected<bool, output::RuntimeError> resolve_bool_pair(const cli::CliArgs& 
   return false;
 }
 
-std::expected<SignerMode, output::RuntimeError> parse_signer_mode(std::string_view text) {
+std::expected<SignerMode, error::RuntimeError> parse_signer_mode(std::string_view text) {
   const std::string word = config_word(text);
   if (auto mode = find_word(signer_words, word)) {
     return *mode;
   }
-  return std::unexpected(output::RuntimeError::message(
+  return std::unexpected(error::RuntimeError::message(
       fmt::format("FENWOLD_SIGNER or --signer must be `local` or `sirl`, got `{}`", word)));
 }
 
-std::expected<FenwoldSecretBackend, output::RuntimeError> parse_account_secret_backend(
+std::expected<FenwoldSecretBackend, error::RuntimeError> parse_account_secret_backend(
     std::string_view name, std::string_view text) {
   const std::string word = config_word(text);
   const auto make = find_word(backend_words, word);
   if (!make) {
-    return std::unexpected(output::RuntimeError::message(fmt::format(
+    return std::unexpected(error::RuntimeError::message(fmt::format(
         "{} must be `host_vault`, `encrypted_file`, `memory`, or `none` for fallback, got `{}`",
         name, word)));
   }

@@ -16,7 +16,7 @@ using fenwold_runtime_paths::FenwoldPathOverrides;
 using fenwold_runtime_paths::FenwoldPathProfile;
 using fenwold_runtime_paths::FenwoldRuntimeNamespace;
 using fenwold_runtime_paths::FenwoldRuntimeNamespaceKind;
-using output::RuntimeError;
+using error::RuntimeError;
 using std::filesystem::path;
 
 constexpr std::string_view profile_variable = "FENWOLD_CLI_PATHS_PROFILE";
@@ -28,7 +28,7 @@ struct ProfileChoice {
   std::string source;
 };
 
-std::expected<ProfileChoice, output::RuntimeError> select_profile(const Environment& environment,
+std::expected<ProfileChoice, error::RuntimeError> select_profile(const Environment& environment,
                                                                   const EnvFileValues& env_file) {
   const auto entry = path_env_value_entry(environment, env_file, profile_variable);
   if (!entry) {
@@ -42,7 +42,7 @@ std::expected<ProfileChoice, output::RuntimeError> select_profile(const Environm
   if (word == "repo_local") {
     return ProfileChoice{FenwoldPathProfile::RepoLocal, word, source};
   }
-  return std::unexpected(output::RuntimeError::message(fmt::format(
+  return std::unexpected(error::RuntimeError::message(fmt::format(
       "FENWOLD_CLI_PATHS_PROFILE must be `interactive_user` or `repo_local`, got `{}`", word)));
 }
 
@@ -51,17 +51,17 @@ struct RootChoice {
   std::string source;
 };
 
-std::expected<RootChoice, output::RuntimeError> select_repo_local_root(
+std::expected<RootChoice, error::RuntimeError> select_repo_local_root(
     const Environment& environment, const EnvFileValues& env_file, const path& current_dir) {
   const auto entry = path_env_value_entry(environment, env_file, root_variable);
   if (!entry) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         "FENWOLD_CLI_PATHS_REPO_LOCAL_ROOT must be set when FENWOLD_CLI_PATHS_PROFILE=repo_local"));
   }
   const std::string_view trimmed = platform::text::trim_white_space(entry->value);
   if (trimmed.empty()) {
     return std::unexpected(
-        output::RuntimeError::message("FENWOLD_CLI_PATHS_REPO_LOCAL_ROOT must not be empty when "
+        error::RuntimeError::message("FENWOLD_CLI_PATHS_REPO_LOCAL_ROOT must not be empty when "
                                       "FENWOLD_CLI_PATHS_PROFILE=repo_local"));
   }
   const path root(trimmed);
@@ -69,11 +69,11 @@ std::expected<RootChoice, output::RuntimeError> select_repo_local_root(
                     fmt::format("{}:{}", entry->source, root_variable)};
 }
 
-std::expected<FenwoldRuntimeNamespace, output::RuntimeError> make_namespace(
+std::expected<FenwoldRuntimeNamespace, error::RuntimeError> make_namespace(
     FenwoldRuntimeNamespaceKind kind, std::string name, std::string_view what) {
   auto space = FenwoldRuntimeNamespace::make(kind, std::move(name));
   if (!space) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("resolve {} namespace: {}", what, space.error().message())));
   }
   return std::move(*space);
@@ -81,7 +81,7 @@ std::expected<FenwoldRuntimeNamespace, output::RuntimeError> make_namespace(
 
 }  // namespace
 
-std::expected<PathsConfig, output::RuntimeError> resolve_paths_config(
+std::expected<PathsConfig, error::RuntimeError> resolve_paths_config(
     const Environment& environment, const EnvFileValues& env_file, const path& current_dir,
     const fenwold_runtime_paths::FenwoldPathResolver& resolver) {
   auto profile = select_profile(environment, env_file);
@@ -98,7 +98,7 @@ std::expected<PathsConfig, output::RuntimeError> resolve_paths_config(
   }
   auto roots = resolver.resolve(profile->profile, overrides);
   if (!roots) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("resolve Fenwold path roots: {}", roots.error().message())));
   }
   auto app = make_namespace(FenwoldRuntimeNamespaceKind::Apps, "cli", "cli");
@@ -114,7 +114,7 @@ std::expected<PathsConfig, output::RuntimeError> resolve_paths_config(
   auto identity = fenwold_runtime_paths::default_shared_identity_path(resolver, profile->profile,
                                                                       overrides);
   if (!identity) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("resolve shared identity path: {}", identity.error().message())));
   }
   PathsConfig paths{

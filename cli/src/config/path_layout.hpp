@@ -3,7 +3,7 @@
 #include <expected>
 #include <filesystem>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "fenwold_runtime_paths/paths.hpp"
 #include "config/env_values.hpp"
 #include "config/environment.hpp"
@@ -15,7 +15,7 @@ namespace fenwold::config {
 // default, or repo_local with FENWOLD_CLI_PATHS_REPO_LOCAL_ROOT), its
 // roots, the client's and the shared namespaces and the two configuration
 // file locations.
-std::expected<PathsConfig, output::RuntimeError> resolve_paths_config(
+std::expected<PathsConfig, error::RuntimeError> resolve_paths_config(
     const Environment& environment, const EnvFileValues& env_file,
     const std::filesystem::path& current_dir,
     const fenwold_runtime_paths::FenwoldPathResolver& resolver);

@@ -15,35 +15,35 @@
 namespace fenwold::config {
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 constexpr std::array<std::string_view, 5> source_labels{
     "cli flags · local first", "environment · local first", "user config · local first",
     "workspace config · local first", "defaults · local first"};
 
-std::expected<std::string, output::RuntimeError> checked_relay_url(std::string_view text,
+std::expected<std::string, error::RuntimeError> checked_relay_url(std::string_view text,
                                                                    std::string_view label) {
   const std::string_view url = platform::text::trim_white_space(text);
   if (url.empty()) {
     return std::unexpected(
-        output::RuntimeError::message(fmt::format("{} contains an empty relay url", label)));
+        error::RuntimeError::message(fmt::format("{} contains an empty relay url", label)));
   }
   // The parser drops tabs and line breaks, but the text is kept as written
   // and later goes into requests, so control characters are refused here.
   if (has_control_character(url)) {
-    return std::unexpected(output::RuntimeError::message(fmt::format(
+    return std::unexpected(error::RuntimeError::message(fmt::format(
         "{} contains invalid relay url `{}`: control characters are not allowed", label,
         platform::http::display_url(url))));
   }
   const auto parsed = platform::url::Url::parse(url);
   if (!parsed) {
-    return std::unexpected(output::RuntimeError::message(fmt::format(
+    return std::unexpected(error::RuntimeError::message(fmt::format(
         "{} contains invalid relay url `{}`: {}", label, platform::http::display_url(url),
         parsed.error().message())));
   }
   const bool websocket = parsed->scheme() == "ws" || parsed->scheme() == "wss";
   if (!websocket || !parsed->has_host() || parsed->host().empty()) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("{} must use websocket relay urls, got `{}`", label,
                     platform::http::display_url(url))));
   }
@@ -55,7 +55,7 @@ struct UrlsFromSource {
   RelayConfigSource source;
 };
 
-std::expected<UrlsFromSource, output::RuntimeError> relay_urls(const cli::CliArgs& args,
+std::expected<UrlsFromSource, error::RuntimeError> relay_urls(const cli::CliArgs& args,
                                                                const Lookup& lookup,
                                                                const ConfigFiles& files) {
   if (!args.relay.empty()) {
@@ -78,7 +78,7 @@ std::expected<UrlsFromSource, output::RuntimeError> relay_urls(const cli::CliArg
       rest.remove_prefix(comma + 1);
     }
     if (pieces.empty()) {
-      return std::unexpected(output::RuntimeError::message(
+      return std::unexpected(error::RuntimeError::message(
           "FENWOLD_RELAYS must contain at least one websocket relay url"));
     }
     auto urls = normalize_relay_urls(pieces, "FENWOLD_RELAYS");
@@ -116,17 +116,17 @@ std::string_view source_label(RelayConfigSource source) {
 
 std::string_view to_text(RelayPublishPolicy) { return "any"; }
 
-std::expected<RelayPublishPolicy, output::RuntimeError> parse_relay_publish_policy(
+std::expected<RelayPublishPolicy, error::RuntimeError> parse_relay_publish_policy(
     std::string_view text) {
   const std::string word = config_word(text);
   if (word != "any") {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("[relay].publish_policy must be `any`, got `{}`", word)));
   }
   return RelayPublishPolicy::Any;
 }
 
-std::expected<std::vector<std::string>, output::RuntimeError> normalize_relay_urls(
+std::expected<std::vector<std::string>, error::RuntimeError> normalize_relay_urls(
     std::span<const std::string> texts, std::string_view label) {
   std::vector<std::string> kept;
   for (const std::string& text : texts) {
@@ -139,7 +139,7 @@ std::expected<std::vector<std::string>, output::RuntimeError> normalize_relay_ur
   return kept;
 }
 
-std::expected<RelayConfig, output::RuntimeError> resolve_relay_config(const cli::CliArgs& args,
+std::expected<RelayConfig, error::RuntimeError> resolve_relay_config(const cli::CliArgs& args,
                                                                       const Lookup& lookup,
                                                                       const ConfigFiles& files) {
   RelayPublishPolicy policy = RelayPublishPolicy::Any;

@@ -16,7 +16,7 @@
 namespace fenwold::config {
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 using std::filesystem::path;
 
 struct SecretBackends {
@@ -24,7 +24,7 @@ struct SecretBackends {
   std::optional<FenwoldSecretBackend> fallback;
 };
 
-std::expected<SecretBackends, output::RuntimeError> resolve_secret_backends(const Lookup& lookup) {
+std::expected<SecretBackends, error::RuntimeError> resolve_secret_backends(const Lookup& lookup) {
   constexpr std::string_view backend_variable = "FENWOLD_ACCOUNT_SECRET_BACKEND";
   constexpr std::string_view fallback_variable = "FENWOLD_ACCOUNT_SECRET_FALLBACK";
   FenwoldSecretBackend primary = FenwoldSecretBackend::host_vault();
@@ -51,7 +51,7 @@ std::expected<SecretBackends, output::RuntimeError> resolve_secret_backends(cons
   return SecretBackends{primary, fallback};
 }
 
-std::expected<LoggingConfig, output::RuntimeError> resolve_logging(const cli::CliArgs& args,
+std::expected<LoggingConfig, error::RuntimeError> resolve_logging(const cli::CliArgs& args,
                                                                    const Lookup& lookup,
                                                                    const PathsConfig& paths) {
   LoggingConfig logging;
@@ -94,7 +94,7 @@ LocalConfig local_paths(const PathsConfig& paths) {
 
 }  // namespace
 
-std::expected<RuntimeConfig, output::RuntimeError> RuntimeConfig::from_environment(
+std::expected<RuntimeConfig, error::RuntimeError> RuntimeConfig::from_environment(
     const cli::CliArgs& args, const Environment& environment) {
   EnvFileValues env_file;
   if (auto chosen = choose_env_file(args.env_file, environment)) {
@@ -103,7 +103,7 @@ std::expected<RuntimeConfig, output::RuntimeError> RuntimeConfig::from_environme
   return resolve_with_env_file(args, environment, env_file);
 }
 
-std::expected<RuntimeConfig, output::RuntimeError> RuntimeConfig::resolve_with_env_file(
+std::expected<RuntimeConfig, error::RuntimeError> RuntimeConfig::resolve_with_env_file(
     const cli::CliArgs& args, const Environment& environment, const EnvFileValues& env_file) {
   const Lookup lookup(environment, env_file);
   RuntimeConfig config;
@@ -127,7 +127,7 @@ std::expected<RuntimeConfig, output::RuntimeError> RuntimeConfig::resolve_with_e
   // How output looks, whether the user may be asked, and where the log goes.
   FENWOLD_TRY_ASSIGN(const auto format, resolve_output_format(args, lookup));
   FENWOLD_TRY_ASSIGN(const auto verbosity, resolve_verbosity(args));
-  config.output = OutputConfig{
+  config.output = output::OutputConfig{
       .format = format, .dry_run = args.dry_run, .color = !args.no_color, .verbosity = verbosity};
   config.interaction = resolve_interaction_config(args.no_input, args.yes,
                                                   environment.stdin_is_tty(),

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "cli/output_format.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
+#include "output/output_config.hpp"
 #include "fenwold_secret_vault/backend.hpp"
 #include "config/bearer_token.hpp"
 #include "config/capability_binding.hpp"
@@ -24,17 +25,6 @@ namespace fenwold::config {
 
 using cli::OutputFormat;
 using fenwold_secret_vault::backend::FenwoldSecretBackend;
-
-// How much human output says: quiet, normal, verbose, trace.
-enum class Verbosity { Quiet, Normal, Verbose, Trace };
-
-// How results are written, and whether a dry run was asked for.
-struct OutputConfig {
-  cli::OutputFormat format = cli::OutputFormat::Human;
-  bool dry_run = false;
-  bool color = true;
-  Verbosity verbosity = Verbosity::Normal;
-};
 
 // Whether prompts and confirmations are possible.
 struct InteractionConfig {
@@ -95,7 +85,7 @@ struct RpcConfig {
 
 // The configuration resolved once at start-up and only read afterwards.
 struct RuntimeConfig {
-  OutputConfig output{};
+  output::OutputConfig output{};
   InteractionConfig interaction{};
   PathsConfig paths{};
   MigrationConfig migration{};
@@ -113,13 +103,13 @@ struct RuntimeConfig {
 
   // Reads the env file (`--env-file`, else FENWOLD_ENV_FILE, else ".env"
   // when present) and resolves with `environment`.
-  static std::expected<RuntimeConfig, output::RuntimeError> from_environment(
+  static std::expected<RuntimeConfig, error::RuntimeError> from_environment(
       const cli::CliArgs& args, const Environment& environment);
 
   // Resolves from flags, `environment`, the env-file values, the user and
   // workspace configuration files and defaults; the first failing step's
   // message is the error.
-  static std::expected<RuntimeConfig, output::RuntimeError> resolve_with_env_file(
+  static std::expected<RuntimeConfig, error::RuntimeError> resolve_with_env_file(
       const cli::CliArgs& args, const Environment& environment, const EnvFileValues& env_file);
 };
 

@@ -12,7 +12,7 @@
 namespace fenwold::config {
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 constexpr std::string_view default_rpc_url = "http://127.0.0.1:7070";
 
@@ -33,26 +33,26 @@ std::optional<Value> from_files(const ConfigFiles& files,
   return std::nullopt;
 }
 
-std::expected<std::string, output::RuntimeError> checked_rpc_url(std::string_view text) {
+std::expected<std::string, error::RuntimeError> checked_rpc_url(std::string_view text) {
   const std::string_view url = platform::text::trim_white_space(text);
   if (url.empty()) {
-    return std::unexpected(output::RuntimeError::message("rpc url must not be empty"));
+    return std::unexpected(error::RuntimeError::message("rpc url must not be empty"));
   }
   // Kept as written and sent on every request: no control characters.
   if (has_control_character(url)) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("rpc url `{}` is invalid: control characters are not allowed",
                     platform::http::display_url(url))));
   }
   const auto parsed = platform::url::Url::parse(url);
   if (!parsed) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("rpc url `{}` is invalid: {}", platform::http::display_url(url),
                     parsed.error().message())));
   }
   const bool web = parsed->scheme() == "http" || parsed->scheme() == "https";
   if (!web || !parsed->has_host() || parsed->host().empty()) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("rpc url must use http or https, got `{}`", platform::http::display_url(url))));
   }
   return std::string(url);
@@ -60,7 +60,7 @@ std::expected<std::string, output::RuntimeError> checked_rpc_url(std::string_vie
 
 }  // namespace
 
-std::expected<RpcConfig, output::RuntimeError> resolve_rpc_config(const Lookup& lookup,
+std::expected<RpcConfig, error::RuntimeError> resolve_rpc_config(const Lookup& lookup,
                                                                   const ConfigFiles& files) {
   std::string text(default_rpc_url);
   if (auto variable = lookup({"FENWOLD_RPC_URL"})) {
@@ -75,7 +75,7 @@ std::expected<RpcConfig, output::RuntimeError> resolve_rpc_config(const Lookup& 
     BearerToken bearer(std::move(token->value));
     // It goes into an Authorization header; the token itself is never shown.
     if (has_control_character(bearer.reveal())) {
-      return std::unexpected(output::RuntimeError::message(
+      return std::unexpected(error::RuntimeError::message(
           "FENWOLD_RPC_BEARER_TOKEN must not contain control characters"));
     }
     rpc.bearer_token = std::move(bearer);
@@ -83,11 +83,11 @@ std::expected<RpcConfig, output::RuntimeError> resolve_rpc_config(const Lookup& 
   return rpc;
 }
 
-std::expected<bool, output::RuntimeError> resolve_pemb_enabled(bool enabled, bool disabled,
+std::expected<bool, error::RuntimeError> resolve_pemb_enabled(bool enabled, bool disabled,
                                                                const Lookup& lookup,
                                                                const ConfigFiles& files) {
   if (enabled && disabled) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         "flags --pemb-enabled and --no-pemb-enabled cannot be used together"));
   }
   if (enabled || disabled) {

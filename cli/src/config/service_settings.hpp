@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "cli/cli_args.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "config/cli_config_file.hpp"
 #include "config/env_lookup.hpp"
 #include "config/runtime_config.hpp"
@@ -15,12 +15,12 @@ namespace fenwold::config {
 // the local default; trimmed and required to be http or https with a host.
 // The bearer token comes only from FENWOLD_RPC_BEARER_TOKEN, unchanged,
 // and is refused when it holds a control character.
-std::expected<RpcConfig, output::RuntimeError> resolve_rpc_config(const Lookup& lookup,
+std::expected<RpcConfig, error::RuntimeError> resolve_rpc_config(const Lookup& lookup,
                                                                   const ConfigFiles& files);
 
 // The flag pair, else FENWOLD_PEMB_ENABLED as a boolean word, else the
 // user then the workspace file's `pemb.enabled`, else off.
-std::expected<bool, output::RuntimeError> resolve_pemb_enabled(bool enabled, bool disabled,
+std::expected<bool, error::RuntimeError> resolve_pemb_enabled(bool enabled, bool disabled,
                                                                const Lookup& lookup,
                                                                const ConfigFiles& files);
 

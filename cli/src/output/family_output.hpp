@@ -7,7 +7,7 @@
 
 #include "output/alternative.hpp"
 #include "output/command_outcome.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::output {
 
@@ -47,6 +47,6 @@ struct FamilyOutput<AlternativeList<Alternatives...>> {
 
 // A family's output, or the error that ends its command.
 template <class Results>
-using FamilyResult = std::expected<FamilyOutput<Results>, RuntimeError>;
+using FamilyResult = std::expected<FamilyOutput<Results>, error::RuntimeError>;
 
 }  // namespace fenwold::output

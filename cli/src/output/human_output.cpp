@@ -13,12 +13,12 @@ namespace fenwold::output {
 
 namespace text = platform::text;
 
-std::expected<void, RuntimeError> check_utf8(std::string_view written, std::string_view format,
-                                             std::size_t offset) {
+std::expected<void, error::RuntimeError> check_utf8(std::string_view written,
+                                                    std::string_view format, std::size_t offset) {
   if (auto valid = text::validate_utf8(written); !valid) {
     const text::Utf8Error whole(offset + valid.error().valid_up_to(), valid.error().error_len());
     return std::unexpected(
-        RuntimeError::message(fmt::format(fmt::runtime(format), whole.message())));
+        error::RuntimeError::message(fmt::format(fmt::runtime(format), whole.message())));
   }
   return {};
 }
@@ -34,7 +34,7 @@ void add_cleaned(CleanedBody& cleaned, TextCleaner& cleaner, std::string_view pa
   std::ranges::move(text.lifted, std::back_inserter(cleaned.lifted));
 }
 
-std::expected<CleanedBody, RuntimeError> cleaned_around_middle(std::string_view before,
+std::expected<CleanedBody, error::RuntimeError> cleaned_around_middle(std::string_view before,
                                                                const CleanedBlocks& middle,
                                                                std::string_view after) {
   FENWOLD_TRY(check_utf8(before, human_not_utf8));
@@ -68,7 +68,7 @@ void append_details(OutputText& written, std::vector<FieldRow> rows,
   written.append(escaped(details));
 }
 
-std::expected<void, RuntimeError> append_trace(OutputText& written, std::string_view command,
+std::expected<void, error::RuntimeError> append_trace(OutputText& written, std::string_view command,
                                                const OutputText& json) {
   const std::string json_text = json.joined();
   if (auto valid = check_utf8(json_text, "trace render output was not utf8: {}"); !valid) {

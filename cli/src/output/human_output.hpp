@@ -16,8 +16,8 @@
 #include "output/output_buffer.hpp"
 #include "output/output_text.hpp"
 #include "output/post_process.hpp"
-#include "output/runtime_error.hpp"
-#include "config/runtime_config.hpp"
+#include "error/runtime_error.hpp"
+#include "output/output_config.hpp"
 
 namespace fenwold::output {
 
@@ -25,8 +25,9 @@ inline constexpr std::string_view human_not_utf8 = "human render output was not 
 
 // `written` starts `offset` bytes into the text it belongs to; a failure
 // names its place in that whole text, through `format`.
-std::expected<void, RuntimeError> check_utf8(std::string_view written, std::string_view format,
-                                             std::size_t offset = 0);
+std::expected<void, error::RuntimeError> check_utf8(std::string_view written,
+                                                    std::string_view format,
+                                                    std::size_t offset = 0);
 
 // `written` with its control characters other than line feed escaped.
 std::string escaped(std::string_view written);
@@ -44,7 +45,7 @@ void add_cleaned(CleanedBody& cleaned, TextCleaner& cleaner, std::string_view pa
 // The body of a text written around a middle cleaned while the view was
 // made: `before`, the middle, then `after`, which is empty or starts with
 // an empty line.
-std::expected<CleanedBody, RuntimeError> cleaned_around_middle(std::string_view before,
+std::expected<CleanedBody, error::RuntimeError> cleaned_around_middle(std::string_view before,
                                                                const CleanedBlocks& middle,
                                                                std::string_view after);
 
@@ -54,7 +55,7 @@ void append_details(OutputText& written, std::vector<FieldRow> rows,
                     std::vector<FieldRow> lifted);
 
 // Appends the Trace block: the command name and the result's pretty JSON.
-std::expected<void, RuntimeError> append_trace(OutputText& written, std::string_view command,
+std::expected<void, error::RuntimeError> append_trace(OutputText& written, std::string_view command,
                                                const OutputText& json);
 
 template <class Alternative>
@@ -82,7 +83,7 @@ std::optional<std::string> quiet_line(const Alternative& chosen) {
 }
 
 template <class Alternative>
-std::expected<CleanedBody, RuntimeError> cleaned_body(const Alternative& chosen) {
+std::expected<CleanedBody, error::RuntimeError> cleaned_body(const Alternative& chosen) {
   using Form = AlternativeForm<Alternative>;
   if constexpr (RendersAroundMiddle<Alternative>) {
     OutputBuffer before;
@@ -101,17 +102,17 @@ std::expected<CleanedBody, RuntimeError> cleaned_body(const Alternative& chosen)
 }
 
 template <class Alternative>
-std::expected<OutputText, RuntimeError> full_text(const Alternative& chosen,
-                                                  config::Verbosity verbosity,
+std::expected<OutputText, error::RuntimeError> full_text(const Alternative& chosen,
+                                                  output::Verbosity verbosity,
                                                   std::string_view command) {
   using Form = AlternativeForm<Alternative>;
   auto cleaned = cleaned_body(chosen);
   FENWOLD_TRY(cleaned);
   OutputText written = std::move(cleaned->body);
-  if (verbosity == config::Verbosity::Verbose || verbosity == config::Verbosity::Trace) {
+  if (verbosity == output::Verbosity::Verbose || verbosity == output::Verbosity::Trace) {
     append_details(written, Form::details(chosen.view), std::move(cleaned->lifted));
   }
-  if (verbosity == config::Verbosity::Trace) {
+  if (verbosity == output::Verbosity::Trace) {
     FENWOLD_TRY(append_trace(written, command, pretty_text(chosen)));
   }
   return written;
@@ -127,10 +128,10 @@ std::expected<OutputText, RuntimeError> full_text(const Alternative& chosen,
 // renderer's error. The pieces may borrow from the view, which must
 // outlive them.
 template <class Alternative>
-std::expected<OutputText, RuntimeError> chosen_human_text(const Alternative& chosen,
-                                                          config::Verbosity verbosity,
+std::expected<OutputText, error::RuntimeError> chosen_human_text(const Alternative& chosen,
+                                                          output::Verbosity verbosity,
                                                           std::string_view command) {
-  if (verbosity == config::Verbosity::Quiet) {
+  if (verbosity == output::Verbosity::Quiet) {
     if (std::optional<std::string> line = quiet_line(chosen)) {
       OutputText written;
       written.append(escaped(*line + "\n"));
@@ -142,8 +143,8 @@ std::expected<OutputText, RuntimeError> chosen_human_text(const Alternative& cho
 
 // As chosen_human_text, for `output`'s result.
 template <class Output>
-std::expected<OutputText, RuntimeError> human_output_text(const Output& output,
-                                                          config::Verbosity verbosity,
+std::expected<OutputText, error::RuntimeError> human_output_text(const Output& output,
+                                                          output::Verbosity verbosity,
                                                           std::string_view command) {
   return std::visit(
       [&](const auto& chosen) { return chosen_human_text(chosen, verbosity, command); },
@@ -152,8 +153,8 @@ std::expected<OutputText, RuntimeError> human_output_text(const Output& output,
 
 // The same as one text.
 template <class Output>
-std::expected<std::string, RuntimeError> human_output(const Output& output,
-                                                      config::Verbosity verbosity,
+std::expected<std::string, error::RuntimeError> human_output(const Output& output,
+                                                      output::Verbosity verbosity,
                                                       std::string_view command) {
   auto written = human_output_text(output, verbosity, command);
   FENWOLD_TRY(written);

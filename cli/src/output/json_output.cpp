@@ -17,7 +17,7 @@ bool is_empty_actions(const json::Member& member) {
 Rendered write_json_once(OutputWriter& writer, const OutputText& text) {
   if (auto written = writer.write_pieces(text.pieces()); !written) {
     return std::unexpected(
-        RuntimeError::wrap(RuntimeError::Kind::Json, written.error().message()));
+        error::RuntimeError::wrap(error::RuntimeError::Kind::Json, written.error().message()));
   }
   return {};
 }

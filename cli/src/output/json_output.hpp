@@ -16,7 +16,7 @@
 #include "output/output_buffer.hpp"
 #include "output/output_text.hpp"
 #include "output/output_writer.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "output/streamed_list.hpp"
 
 namespace fenwold::output {
@@ -35,7 +35,7 @@ platform::json::Value view_json(const View& view) {
 
 // Writes `text` in one write, so a reader never sees half a document and a
 // failure leaves nothing half-written behind; a failed write is
-// `RuntimeError::Json`.
+// `error::RuntimeError::Json`.
 Rendered write_json_once(OutputWriter& writer, const OutputText& text);
 
 // The pretty view with its streamed list's items put between the brackets
@@ -59,7 +59,7 @@ concept KeepsEmptyActions = AlternativeForm<Alternative>::keeps_empty_actions;
 // "`{command}` does not support --ndjson" for an alternative without a
 // list, `command` naming the command that ran.
 template <class Alternative>
-std::expected<OutputText, RuntimeError> ndjson_lines(const Alternative& chosen,
+std::expected<OutputText, error::RuntimeError> ndjson_lines(const Alternative& chosen,
                                                      std::string_view command) {
   OutputText text;
   if constexpr (HasStreamedList<Alternative>) {
@@ -74,7 +74,7 @@ std::expected<OutputText, RuntimeError> ndjson_lines(const Alternative& chosen,
     text.append(std::move(lines));
     return text;
   } else {
-    return std::unexpected(RuntimeError::message(fmt::format(
+    return std::unexpected(error::RuntimeError::message(fmt::format(
         "`{}` does not support --ndjson", command)));
   }
 }
@@ -105,7 +105,7 @@ OutputText pretty_text(const Alternative& chosen) {
 }
 
 // Writes the chosen alternative's view record as pretty JSON and "\n" in
-// one write; a failed write is `RuntimeError::Json`.
+// one write; a failed write is `error::RuntimeError::Json`.
 template <class Alternative>
 Rendered render_chosen_json_to(OutputWriter& writer, const Alternative& chosen) {
   return write_json_once(writer, pretty_text(chosen));
@@ -113,7 +113,7 @@ Rendered render_chosen_json_to(OutputWriter& writer, const Alternative& chosen) 
 
 // Writes one compact JSON line per item of the chosen alternative's list,
 // all lines in one write; nothing for an empty list. A failed write is
-// `RuntimeError::Json`. Fails with "`{command}` does not support --ndjson"
+// `error::RuntimeError::Json`. Fails with "`{command}` does not support --ndjson"
 // for an alternative without a list, before writing anything.
 template <class Alternative>
 Rendered render_chosen_ndjson_to(OutputWriter& writer, const Alternative& chosen,

@@ -6,7 +6,9 @@
 namespace fenwold::output {
 namespace {
 
-RuntimeError out_of_memory() { return RuntimeError::wrap(RuntimeError::Kind::Io, "out of memory"); }
+error::RuntimeError out_of_memory() {
+  return error::RuntimeError::wrap(error::RuntimeError::Kind::Io, "out of memory");
+}
 
 }  // namespace
 

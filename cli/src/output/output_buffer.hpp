@@ -4,15 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::output {
 
 // Success, or the error that ends rendering.
-using Rendered = std::expected<void, RuntimeError>;
+using Rendered = std::expected<void, error::RuntimeError>;
 
 // The growable text that a human renderer appends to. Appending fails
-// only when memory runs out, as `RuntimeError::Io`; what was appended
+// only when memory runs out, as `error::RuntimeError::Io`; what was appended
 // before stays.
 class OutputBuffer {
  public:

@@ -75,7 +75,7 @@ void reserve_standard_streams() {
   }
 }
 
-void write_error_line(const RuntimeError& error) {
+void write_error_line(const error::RuntimeError& error) {
   // Error texts carry outside text (selectors, ids, environment and file
   // values), which must neither reach the terminal raw nor start a line of
   // its own; only the lines of a file reader's report stay lines.

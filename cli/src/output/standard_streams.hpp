@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::output {
 
@@ -26,6 +26,6 @@ void reserve_standard_streams();
 
 // Writes the error's display text and a newline to standard error in one
 // piece. A failed write is ignored: there is nowhere left to report it.
-void write_error_line(const RuntimeError& error);
+void write_error_line(const error::RuntimeError& error);
 
 }  // namespace fenwold::output

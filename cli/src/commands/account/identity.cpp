@@ -10,7 +10,7 @@
 namespace fenwold::commands::account {
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 constexpr std::string_view store_source = "shared account store · local first";
 constexpr std::string_view migrated_source = "legacy shared identity import · local first";
@@ -31,7 +31,7 @@ services::account::IdentityPublicView public_view(
 
 }  // namespace
 
-std::expected<AccountNewView, output::RuntimeError> init(
+std::expected<AccountNewView, error::RuntimeError> init(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto created = services::account::create_or_migrate_default_account(config, environment);
   FENWOLD_TRY(created);
@@ -44,7 +44,7 @@ std::expected<AccountNewView, output::RuntimeError> init(
   };
 }
 
-std::expected<AccountImportView, output::RuntimeError> import(
+std::expected<AccountImportView, error::RuntimeError> import(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path, bool make_default) {
   auto imported =
@@ -111,7 +111,7 @@ AccountResult list(
   return AccountOutput{AccountList{std::move(view)}, output::CommandOutcome::Success};
 }
 
-std::expected<AccountUseView, output::RuntimeError> use_account(
+std::expected<AccountUseView, error::RuntimeError> use_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view selector) {
   auto selected = services::account::select_account(config, environment, selector);
@@ -124,7 +124,7 @@ std::expected<AccountUseView, output::RuntimeError> use_account(
   };
 }
 
-std::expected<AccountClearDefaultView, output::RuntimeError> clear_default(
+std::expected<AccountClearDefaultView, error::RuntimeError> clear_default(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto cleared = services::account::clear_default_account(config, environment);
   FENWOLD_TRY(cleared);
@@ -142,7 +142,7 @@ std::expected<AccountClearDefaultView, output::RuntimeError> clear_default(
   return view;
 }
 
-std::expected<AccountRemoveView, output::RuntimeError> remove(
+std::expected<AccountRemoveView, error::RuntimeError> remove(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view selector) {
   auto removed = services::account::remove_account(config, environment, selector);

@@ -6,7 +6,7 @@
 
 #include "commands/account/account_family.hpp"
 #include "commands/account/account_views.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
@@ -18,10 +18,10 @@ using fenwold::config::Environment;
 using fenwold::config::RuntimeConfig;
 
 // `account create`: "created", or "migrated" from the identity file.
-std::expected<AccountNewView, output::RuntimeError> init(
+std::expected<AccountNewView, error::RuntimeError> init(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // `account import PATH [--default]`.
-std::expected<AccountImportView, output::RuntimeError> import(
+std::expected<AccountImportView, error::RuntimeError> import(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path, bool make_default);
 // `account view`: success when an account resolved, else unconfigured.
@@ -31,14 +31,14 @@ AccountResult show(
 AccountResult list(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // `account select SELECTOR`.
-std::expected<AccountUseView, output::RuntimeError> use_account(
+std::expected<AccountUseView, error::RuntimeError> use_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view selector);
 // `account clear-default`.
-std::expected<AccountClearDefaultView, output::RuntimeError> clear_default(
+std::expected<AccountClearDefaultView, error::RuntimeError> clear_default(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // `account remove SELECTOR`.
-std::expected<AccountRemoveView, output::RuntimeError> remove(
+std::expected<AccountRemoveView, error::RuntimeError> remove(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view selector);
 

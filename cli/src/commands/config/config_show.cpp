@@ -41,15 +41,15 @@ std::string format_word(cli::OutputFormat format) {
   return "human";
 }
 
-std::string verbosity_word(fenwold::config::Verbosity verbosity) {
+std::string verbosity_word(fenwold::output::Verbosity verbosity) {
   switch (verbosity) {
-    case fenwold::config::Verbosity::Quiet:
+    case fenwold::output::Verbosity::Quiet:
       return "quiet";
-    case fenwold::config::Verbosity::Verbose:
+    case fenwold::output::Verbosity::Verbose:
       return "verbose";
-    case fenwold::config::Verbosity::Trace:
+    case fenwold::output::Verbosity::Trace:
       return "trace";
-    case fenwold::config::Verbosity::Normal:
+    case fenwold::output::Verbosity::Normal:
       break;
   }
   return "normal";

@@ -68,7 +68,7 @@ EvaluatedCheck config_check(const fenwold::config::RuntimeConfig& config) {
   return {"config", CheckLevel::ok, std::move(detail)};
 }
 
-std::expected<EvaluatedCheck, output::RuntimeError> account_check(
+std::expected<EvaluatedCheck, error::RuntimeError> account_check(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const services::account::AccountResolution& resolution,
     const services::account::AccountSnapshot& snapshot) {

@@ -22,7 +22,7 @@ using services::farm::write;
 
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 using platform::text::non_empty;
 using platform::text::trim_white_space;
 
@@ -40,14 +40,14 @@ std::string generate_d_tag(platform::clock::TimePoint now) {
       d_tag_counter.fetch_add(1, std::memory_order_relaxed));
 }
 
-std::expected<std::string, output::RuntimeError> required_d_tag(std::string_view text) {
+std::expected<std::string, error::RuntimeError> required_d_tag(std::string_view text) {
   const std::string_view trimmed = trim_white_space(text);
   if (trimmed.empty()) {
-    return std::unexpected(output::RuntimeError::message("farm_d_tag must not be empty"));
+    return std::unexpected(error::RuntimeError::message("farm_d_tag must not be empty"));
   }
   if (!fenwold_events_codec::d_tag::is_d_tag_base64url(trimmed)) {
     return std::unexpected(
-        output::RuntimeError::message("farm_d_tag must be a 22-character base64url identifier"));
+        error::RuntimeError::message("farm_d_tag must be a 22-character base64url identifier"));
   }
   return std::string(trimmed);
 }
@@ -109,16 +109,15 @@ std::vector<std::string> farm_setup_actions(const FarmConfigDocument& document) 
   return actions;
 }
 
-std::expected<FarmSetupView, output::RuntimeError> save_draft_view(
-    FarmSetupState state, FarmConfigScope scope, std::string pubkey,
+std::expected<FarmSetupView, error::RuntimeError> save_draft_view(
+    FarmSetupState state, const services::farm::FarmConfigFile& file, std::string pubkey,
     const FarmConfigDocument& document, std::optional<std::string> reason,
-    std::vector<std::string> actions, const fenwold::config::RuntimeConfig& config) {
-  auto path = write(config.paths, scope, document);
-  FENWOLD_TRY(path);
+    std::vector<std::string> actions) {
+  FENWOLD_TRY(write(file, document));
   return FarmSetupView{
       .state = state,
       .source = std::string(farm_config_source),
-      .config = summary_view(scope, path->string(), document, std::move(pubkey)),
+      .config = summary_view(file.scope, file.path.string(), document, std::move(pubkey)),
       .reason = std::move(reason),
       .actions = std::move(actions),
   };

@@ -11,7 +11,7 @@
 #include "services/farm/farm_config.hpp"
 #include "commands/farm/farm_views.hpp"
 #include "fenwold/platform/clock/clock.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/account/accounts.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
@@ -39,7 +39,7 @@ std::string generate_d_tag(platform::clock::TimePoint now);
 
 // The trimmed text when it is a d tag: "farm_d_tag must not be empty",
 // "farm_d_tag must be a 22-character base64url identifier".
-std::expected<std::string, output::RuntimeError> required_d_tag(std::string_view text);
+std::expected<std::string, error::RuntimeError> required_d_tag(std::string_view text);
 
 // The argument trimmed when not blank, else the existing value trimmed
 // when not blank, else absent: a blank argument never clears a value.
@@ -66,10 +66,10 @@ std::string human_field_value(cli::FarmFieldArg field, std::string_view value);
 std::vector<std::string> farm_setup_actions(const services::farm::FarmConfigDocument& document);
 
 // Writes the draft, then its setup view; the write's error otherwise.
-std::expected<FarmSetupView, output::RuntimeError> save_draft_view(
-    FarmSetupState state, services::farm::FarmConfigScope scope, std::string pubkey,
+std::expected<FarmSetupView, error::RuntimeError> save_draft_view(
+    FarmSetupState state, const services::farm::FarmConfigFile& file, std::string pubkey,
     const services::farm::FarmConfigDocument& document, std::optional<std::string> reason,
-    std::vector<std::string> actions, const fenwold::config::RuntimeConfig& config);
+    std::vector<std::string> actions);
 
 // "unconfigured": no account to set the farm up for.
 FarmSetupView missing_selected_account_setup_view();

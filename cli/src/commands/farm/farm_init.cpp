@@ -13,14 +13,15 @@
 namespace fenwold::commands::farm {
 
 using services::farm::FarmConfigDocument;
+using services::farm::FarmConfigFile;
 using services::farm::FarmConfigScope;
 using services::farm::load;
-using services::farm::resolve_scope;
+using services::farm::resolve_file;
 using services::farm::ResolvedFarmConfig;
 
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 using platform::text::non_empty;
 
 // The values a rebuilt draft is made of.
@@ -39,11 +40,11 @@ struct DraftValues {
   std::string delivery_method;
 };
 
-// What both commands start from: the scope, the acting account and the
+// What both commands start from: the file, the acting account and the
 // existing draft, read under the file's change lock, which is held until
 // the rebuilt draft is written.
 struct DraftStart {
-  FarmConfigScope scope;
+  FarmConfigFile file;
   std::optional<services::account::AccountRecordView> account;
   std::optional<ResolvedFarmConfig> existing;
   std::optional<platform::fs::ExclusiveFileLock> lock;
@@ -53,26 +54,26 @@ struct DraftStart {
   }
 };
 
-std::expected<DraftStart, output::RuntimeError> start_draft(
+std::expected<DraftStart, error::RuntimeError> start_draft(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::optional<cli::FarmScope> scope) {
-  auto resolved = resolve_scope(config.paths, config_scope(scope));
-  FENWOLD_TRY(resolved);
+  auto file = resolve_file(config.paths, config_scope(scope));
+  FENWOLD_TRY(file);
   auto resolution = services::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);
   if (!resolution->resolved_account) {
-    return DraftStart{*resolved, std::nullopt, std::nullopt, std::nullopt};
+    return DraftStart{std::move(*file), std::nullopt, std::nullopt, std::nullopt};
   }
-  auto lock = commands::farm::lock(config.paths, *resolved);
+  auto lock = commands::farm::lock(*file);
   FENWOLD_TRY(lock);
-  auto existing = load(config.paths, *resolved);
+  auto existing = load(*file);
   FENWOLD_TRY(existing);
-  return DraftStart{*resolved, std::move(resolution->resolved_account), std::move(*existing),
-                    std::move(*lock)};
+  return DraftStart{std::move(*file), std::move(resolution->resolved_account),
+                    std::move(*existing), std::move(*lock)};
 }
 
 // The given d tag, else the existing one as stored, else a new one.
-std::expected<std::string, output::RuntimeError> chosen_d_tag(
+std::expected<std::string, error::RuntimeError> chosen_d_tag(
     const std::optional<std::string>& given, const FarmConfigDocument* existing,
     const fenwold::config::Environment& environment) {
   if (given) {
@@ -157,19 +158,19 @@ std::string account_name(const services::account::AccountRecordView& account) {
   return non_empty(account.record.account_id.as_str()).value_or("");
 }
 
-std::expected<std::string, output::RuntimeError> required_value(std::string_view value,
+std::expected<std::string, error::RuntimeError> required_value(std::string_view value,
                                                                 std::string_view label) {
   auto text = non_empty(value);
   if (!text) {
     return std::unexpected(
-        output::RuntimeError::message(fmt::format("{} must not be empty", label)));
+        error::RuntimeError::message(fmt::format("{} must not be empty", label)));
   }
   return std::move(*text);
 }
 
 }  // namespace
 
-std::expected<FarmSetupView, output::RuntimeError> init(
+std::expected<FarmSetupView, error::RuntimeError> init(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const FarmInitArgs& args) {
   auto start = start_draft(config, environment, args.scope);
@@ -215,14 +216,15 @@ std::expected<FarmSetupView, output::RuntimeError> init(
                                }))
           .value_or("");
   const std::string& account_id = start->account->record.account_id.as_str();
-  const FarmConfigDocument document = build_document(values, start->scope, account_id, existing);
-  return save_draft_view(FarmSetupState::saved, start->scope,
+  const FarmConfigDocument document =
+      build_document(values, start->file.scope, account_id, existing);
+  return save_draft_view(FarmSetupState::saved, start->file,
                          start->account->record.public_identity.public_key_hex, document,
                          "The farm draft is local until you publish it.",
-                         farm_setup_actions(document), config);
+                         farm_setup_actions(document));
 }
 
-std::expected<FarmSetupView, output::RuntimeError> setup(
+std::expected<FarmSetupView, error::RuntimeError> setup(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const FarmSetupArgs& args) {
   auto start = start_draft(config, environment, args.scope);
@@ -242,7 +244,7 @@ std::expected<FarmSetupView, output::RuntimeError> setup(
   FENWOLD_TRY(d_tag);
   if (!fenwold_events_codec::d_tag::is_d_tag_base64url(*d_tag)) {
     return std::unexpected(
-        output::RuntimeError::message("farm_d_tag must be a 22-character base64url identifier"));
+        error::RuntimeError::message("farm_d_tag must be a 22-character base64url identifier"));
   }
   // Only the farm record's location is consulted for the place texts.
   const auto profile = [&](std::optional<std::string> Profile::*field) {
@@ -266,10 +268,11 @@ std::expected<FarmSetupView, output::RuntimeError> setup(
   values.country = optional_arg_or_existing(args.country, place(country_field));
   values.delivery_method = std::move(*delivery);
   const std::string& account_id = start->account->record.account_id.as_str();
-  const FarmConfigDocument document = build_document(values, start->scope, account_id, existing);
-  return save_draft_view(FarmSetupState::configured, start->scope,
+  const FarmConfigDocument document =
+      build_document(values, start->file.scope, account_id, existing);
+  return save_draft_view(FarmSetupState::configured, start->file,
                          start->account->record.public_identity.public_key_hex, document,
-                         std::nullopt, farm_setup_actions(document), config);
+                         std::nullopt, farm_setup_actions(document));
 }
 
 }  // namespace fenwold::commands::farm

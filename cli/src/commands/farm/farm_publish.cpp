@@ -12,25 +12,24 @@
 // error ends it.
 namespace fenwold::commands::farm {
 
-using services::farm::config_path;
 using services::farm::FarmConfigDocument;
 using services::farm::load;
 using services::farm::missing_fields;
-using services::farm::resolve_scope;
+using services::farm::resolve_file;
 using services::farm::ResolvedFarmConfig;
 using services::farm::to_string;
 
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 // The view of a draft that cannot be sent yet, or nothing when it can.
-std::expected<std::optional<FarmPublishView>, output::RuntimeError> unready_view(
+std::expected<std::optional<FarmPublishView>, error::RuntimeError> unready_view(
     const FarmPublishArgs& args, const ResolvedFarmConfig& resolved,
     const std::optional<services::account::AccountRecordView>& account) {
   const auto& selection = resolved.document.selection;
-  MissingPublish missing{.scope = resolved.scope,
-                         .path = resolved.path.string(),
+  MissingPublish missing{.scope = resolved.file.scope,
+                         .path = resolved.file.path.string(),
                          .config_present = true,
                          .account_id = selection.account,
                          .d_tag = selection.farm_d_tag};
@@ -52,7 +51,7 @@ std::expected<std::optional<FarmPublishView>, output::RuntimeError> unready_view
   return missing_publish_view(args, std::move(missing));
 }
 
-std::expected<PreparedPublish, output::RuntimeError> prepare(const FarmPublishArgs& args,
+std::expected<PreparedPublish, error::RuntimeError> prepare(const FarmPublishArgs& args,
                                                              const FarmConfigDocument& document,
                                                              std::string author) {
   auto previews = build_publish_previews(document, author);
@@ -66,7 +65,7 @@ std::expected<PreparedPublish, output::RuntimeError> prepare(const FarmPublishAr
 }
 
 // Sessions, the profile, then the farm record unless the profile failed.
-std::expected<FarmPublishView, output::RuntimeError> send(
+std::expected<FarmPublishView, error::RuntimeError> send(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     const FarmPublishArgs& args, ResolvedFarmConfig& resolved, const PreparedPublish& prepared,
     const std::optional<services::signer::ActorWriteSignerAuthority>& authority) {
@@ -108,26 +107,24 @@ std::expected<FarmPublishView, output::RuntimeError> send(
 
 }  // namespace
 
-std::expected<FarmPublishView, output::RuntimeError> publish(
+std::expected<FarmPublishView, error::RuntimeError> publish(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const FarmPublishArgs& args) {
-  auto scope = resolve_scope(config.paths, config_scope(args.scope));
-  FENWOLD_TRY(scope);
-  auto path = config_path(config.paths, *scope);
-  FENWOLD_TRY(path);
+  auto file = resolve_file(config.paths, config_scope(args.scope));
+  FENWOLD_TRY(file);
   // Held until the publication record is written back, so that no change
   // made meanwhile is lost to it. A dry run writes nothing and takes none.
   std::optional<platform::fs::ExclusiveFileLock> lock;
   if (!config.output.dry_run) {
-    FENWOLD_TRY_ASSIGN(lock, commands::farm::lock(config.paths, *scope));
+    FENWOLD_TRY_ASSIGN(lock, commands::farm::lock(*file));
   }
-  auto loaded = load(config.paths, *scope);
+  auto loaded = load(*file);
   FENWOLD_TRY(loaded);
   if (!*loaded) {
     return missing_publish_view(
-        args, {.scope = *scope,
-               .path = path->string(),
-               .reason = fmt::format("no farm config found at {}", path->string()),
+        args, {.scope = file->scope,
+               .path = file->path.string(),
+               .reason = fmt::format("no farm config found at {}", file->path.string()),
                .missing = {"Farm draft"},
                .actions = {"fenwold farm init"}});
   }
@@ -146,7 +143,7 @@ std::expected<FarmPublishView, output::RuntimeError> publish(
         FarmPublishState::dry_run, true, args, resolved, prepared->author,
         prepared->profile_preview(args), prepared->farm_preview(args),
         "dry run requested; daemon farm publish skipped",
-        {fmt::format("fenwold farm publish --scope {}", to_string(resolved.scope))});
+        {fmt::format("fenwold farm publish --scope {}", to_string(resolved.file.scope))});
   }
   const auto authority =
       services::signer::resolve_actor_write_authority(config, "farm", prepared->author);

@@ -39,7 +39,7 @@ std::vector<std::string> job_actions(const FarmPublishComponentView& profile,
 // A lost write-back leaves the draft without the record of what the daemon
 // took: the error names each such component and its job, so that the
 // seller does not publish again to find out.
-output::RuntimeError unrecorded_error(const output::RuntimeError& error,
+error::RuntimeError unrecorded_error(const error::RuntimeError& error,
                                       const ResolvedFarmConfig& resolved,
                                       const FarmPublishComponentView& profile,
                                       const FarmPublishComponentView& farm) {
@@ -53,7 +53,8 @@ output::RuntimeError unrecorded_error(const output::RuntimeError& error,
                        : fmt::format("{} was sent", label));
   }
   return error.with_note(fmt::format("; {}, but {} does not record {}", fmt::join(sent, " and "),
-                                     resolved.path.string(), sent.size() == 1 ? "it" : "them"));
+                                     resolved.file.path.string(),
+                                     sent.size() == 1 ? "it" : "them"));
 }
 
 }  // namespace
@@ -66,8 +67,8 @@ FarmPublishView base_publish_view(FarmPublishState state, bool dry_run, const Fa
   return {
       .state = state,
       .source = std::string(services::daemon::bridge_source),
-      .scope = std::string(to_string(resolved.scope)),
-      .path = resolved.path.string(),
+      .scope = std::string(to_string(resolved.file.scope)),
+      .path = resolved.file.path.string(),
       .config_present = true,
       .dry_run = dry_run,
       .selected_account_id = resolved.document.selection.account,
@@ -136,7 +137,7 @@ FarmPublishView daemon_error_publish_view(const FarmPublishArgs& args,
 FarmPublishView binding_error_publish_view(
     const FarmPublishArgs& args, const ResolvedFarmConfig& resolved,
     const PreparedPublish& prepared, const services::signer::ActorWriteAuthorityError& error) {
-  const StateReason failure{services::signer::failure_of(error), error.message()};
+  const StateReason failure{services::daemon::failure_of(error), error.message()};
   return base_publish_view(
       services::daemon::as_view_state<FarmPublishState>(failure.state), false, args, resolved,
       prepared.author,
@@ -162,7 +163,7 @@ FarmPublishState overall_publish_state(const FarmPublishComponentView& profile,
   return FarmPublishState::unavailable;
 }
 
-std::expected<FarmPublishView, output::RuntimeError> persist_publication_and_view(
+std::expected<FarmPublishView, error::RuntimeError> persist_publication_and_view(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     const FarmPublishArgs& args, ResolvedFarmConfig& resolved, const std::string& author,
     FarmPublishComponentView profile, FarmPublishComponentView farm) {
@@ -177,7 +178,7 @@ std::expected<FarmPublishView, output::RuntimeError> persist_publication_and_vie
     if (farm.event_id) publication.farm_event_id = farm.event_id;
   }
   if (component_done(profile) || component_done(farm)) {
-    if (auto written = write(config.paths, resolved.scope, resolved.document); !written) {
+    if (auto written = write(resolved.file, resolved.document); !written) {
       return std::unexpected(unrecorded_error(written.error(), resolved, profile, farm));
     }
   }

@@ -11,7 +11,7 @@
 #include "services/farm/farm_config_document.hpp"
 #include "commands/farm/farm_publish_parts.hpp"
 #include "commands/farm/farm_publish_views.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/signer/actor_write_authority.hpp"
 #include "config/runtime_config.hpp"
 
@@ -75,7 +75,7 @@ FarmPublishState overall_publish_state(const FarmPublishComponentView& profile,
 // event id into the publication record and writes the draft when either is
 // done; then the final view. Only the write can fail, and its error then
 // names each done component and its daemon job.
-std::expected<FarmPublishView, output::RuntimeError> persist_publication_and_view(
+std::expected<FarmPublishView, error::RuntimeError> persist_publication_and_view(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     const FarmPublishArgs& args, services::farm::ResolvedFarmConfig& resolved,
     const std::string& author, FarmPublishComponentView profile, FarmPublishComponentView farm);

@@ -13,7 +13,7 @@ using services::farm::FarmConfigDocument;
 
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 using services::daemon::DaemonRpcError;
 
 FarmPublishEventView event_view(const fenwold_events_codec::wire::WireEventParts& parts,
@@ -28,11 +28,11 @@ FarmPublishEventView event_view(const fenwold_events_codec::wire::WireEventParts
 
 }  // namespace
 
-std::expected<PublishPreviews, output::RuntimeError> build_publish_previews(
+std::expected<PublishPreviews, error::RuntimeError> build_publish_previews(
     const FarmConfigDocument& document, std::string_view author) {
   auto encoded = encode_draft(document);
   if (!encoded) {
-    return std::unexpected(output::RuntimeError::message(std::move(encoded.error().message)));
+    return std::unexpected(error::RuntimeError::message(std::move(encoded.error().message)));
   }
   PublishPreviews previews{event_view(encoded->profile, author),
                            event_view(encoded->farm, author)};
@@ -41,14 +41,14 @@ std::expected<PublishPreviews, output::RuntimeError> build_publish_previews(
   return previews;
 }
 
-std::expected<std::optional<std::string>, output::RuntimeError> component_idempotency_key(
+std::expected<std::optional<std::string>, error::RuntimeError> component_idempotency_key(
     const FarmPublishArgs& args, std::string_view component) {
   if (!args.idempotency_key) {
     return std::nullopt;
   }
   const std::string_view key = platform::text::trim_white_space(*args.idempotency_key);
   if (key.empty()) {
-    return std::unexpected(output::RuntimeError::message("idempotency_key must not be empty"));
+    return std::unexpected(error::RuntimeError::message("idempotency_key must not be empty"));
   }
   return fmt::format("{}:{}", key, component);
 }

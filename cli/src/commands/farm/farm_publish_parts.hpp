@@ -11,7 +11,7 @@
 #include "services/farm/farm_encoding.hpp"
 #include "commands/farm/farm_publish_views.hpp"
 #include "services/daemon/daemon_failure.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/daemon/daemon_rpc_error.hpp"
 #include "services/daemon/publish_bridge.hpp"
 
@@ -33,7 +33,7 @@ struct PublishPreviews {
 // The profile (profile type farm) and the farm record as the events the
 // daemon is to sign for `author`; "invalid farm profile: {}" or "invalid
 // farm contract: {}" with the encoder's text, the profile checked first.
-std::expected<PublishPreviews, output::RuntimeError> build_publish_previews(
+std::expected<PublishPreviews, error::RuntimeError> build_publish_previews(
     const services::farm::FarmConfigDocument& document, std::string_view author);
 
 using services::farm::publish_refusal;
@@ -41,7 +41,7 @@ using services::farm::PublishRefusal;
 
 // "{key trimmed}:{component}" when --idempotency-key was given; a blank
 // key fails with "idempotency_key must not be empty".
-std::expected<std::optional<std::string>, output::RuntimeError> component_idempotency_key(
+std::expected<std::optional<std::string>, error::RuntimeError> component_idempotency_key(
     const FarmPublishArgs& args, std::string_view component);
 
 // A component that was not sent: "not_submitted" with a preview,

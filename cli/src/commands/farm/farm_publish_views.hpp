@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
+#include "services/daemon/job_views.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 #include "output/own_or_reported_state.hpp"
@@ -39,15 +40,7 @@ inline constexpr platform::json::EnumWords<FarmPublishComponentState, 6>
 using FarmPublishComponentStatus = output::OwnOrReportedState<FarmPublishComponentState>;
 
 // The daemon job of one component, shown with --print-job.
-struct FarmPublishJobView {
-  std::string rpc_method{};
-  FarmPublishComponentStatus state{};  // not submitted for a preview, else the component's
-  std::optional<std::string> job_id{};
-  std::optional<std::string> idempotency_key{};
-  std::optional<std::string> requested_signer_session_id{};
-  std::optional<std::string> signer_mode{};
-  std::optional<std::string> signer_session_id{};
-};
+using FarmPublishJobView = services::daemon::SentJobView<FarmPublishComponentStatus>;
 
 // An unsigned event as sent or as it would be sent, shown with --print-event.
 struct FarmPublishEventView {
@@ -143,20 +136,6 @@ struct Codec<commands::farm::FarmPublishComponentState>
 template <>
 struct Codec<commands::farm::FarmPublishState>
     : WordEnumCodec<commands::farm::FarmPublishState, commands::farm::farm_publish_state_words> {};
-
-template <>
-struct RecordSchema<commands::farm::FarmPublishJobView> {
-  using View = commands::farm::FarmPublishJobView;
-  static constexpr std::string_view name = "FarmPublishJobView";
-  static constexpr FieldList fields{
-      field("rpc_method", &View::rpc_method),
-      field("state", &View::state),
-      field("job_id", &View::job_id).omit_if_absent(),
-      field("idempotency_key", &View::idempotency_key).omit_if_absent(),
-      field("requested_signer_session_id", &View::requested_signer_session_id).omit_if_absent(),
-      field("signer_mode", &View::signer_mode).omit_if_absent(),
-      field("signer_session_id", &View::signer_session_id).omit_if_absent()};
-};
 
 template <>
 struct RecordSchema<commands::farm::FarmPublishEventView> {

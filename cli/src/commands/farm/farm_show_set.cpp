@@ -9,11 +9,10 @@
 // `farm show` and `farm set`.
 namespace fenwold::commands::farm {
 
-using services::farm::config_path;
 using services::farm::FarmConfigDocument;
-using services::farm::FarmConfigScope;
+using services::farm::FarmConfigFile;
 using services::farm::load;
-using services::farm::resolve_scope;
+using services::farm::resolve_file;
 using services::farm::ResolvedFarmConfig;
 using services::farm::to_string;
 using services::farm::write;
@@ -21,23 +20,7 @@ using services::farm::write;
 namespace {
 
 using cli::FarmFieldArg;
-using output::RuntimeError;
-
-// The resolved scope, the file's path and the draft when there is one.
-struct LoadedDraft {
-  FarmConfigScope scope;
-  std::filesystem::path path;
-  std::optional<ResolvedFarmConfig> draft;
-};
-
-std::expected<LoadedDraft, output::RuntimeError> load_draft(
-    const fenwold::config::RuntimeConfig& config, FarmConfigScope scope) {
-  auto path = config_path(config.paths, scope);
-  FENWOLD_TRY(path);
-  auto draft = load(config.paths, scope);
-  FENWOLD_TRY(draft);
-  return LoadedDraft{scope, std::move(*path), std::move(*draft)};
-}
+using error::RuntimeError;
 
 constexpr std::string_view field_labels[] = {"Name",     "Display name", "About",   "Website",
                                              "Picture",  "Banner",       "Location", "City",
@@ -120,30 +103,30 @@ std::string joined_value(const std::vector<std::string>& words) {
 
 }  // namespace
 
-std::expected<FarmGetView, output::RuntimeError> get(const fenwold::config::RuntimeConfig& config,
+std::expected<FarmGetView, error::RuntimeError> get(const fenwold::config::RuntimeConfig& config,
                                                      std::optional<cli::FarmScope> scope) {
-  auto resolved = resolve_scope(config.paths, config_scope(scope));
-  FENWOLD_TRY(resolved);
-  auto loaded = load_draft(config, *resolved);
+  auto file = resolve_file(config.paths, config_scope(scope));
+  FENWOLD_TRY(file);
+  auto loaded = load(*file);
   FENWOLD_TRY(loaded);
-  if (!loaded->draft) {
+  if (!*loaded) {
     return FarmGetView{
         .state = FarmGetState::unconfigured,
         .source = std::string(farm_config_source),
-        .scope = std::string(to_string(loaded->scope)),
-        .path = loaded->path.string(),
+        .scope = std::string(to_string(file->scope)),
+        .path = file->path.string(),
         .config_present = false,
         .document = std::nullopt,
-        .reason = fmt::format("no farm config found at {}", loaded->path.string()),
+        .reason = fmt::format("no farm config found at {}", file->path.string()),
         .actions = {"fenwold farm init"},
     };
   }
-  const auto& draft = *loaded->draft;
+  const auto& draft = **loaded;
   return FarmGetView{
       .state = FarmGetState::ready,
       .source = std::string(farm_config_source),
-      .scope = std::string(to_string(draft.scope)),
-      .path = draft.path.string(),
+      .scope = std::string(to_string(draft.file.scope)),
+      .path = draft.file.path.string(),
       .config_present = true,
       .document = document_view(draft.document),
       .reason = std::nullopt,
@@ -151,35 +134,34 @@ std::expected<FarmGetView, output::RuntimeError> get(const fenwold::config::Runt
   };
 }
 
-std::expected<FarmSetView, output::RuntimeError> set(
+std::expected<FarmSetView, error::RuntimeError> set(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const FarmSetArgs& args) {
-  auto resolved = resolve_scope(config.paths, config_scope(args.scope));
-  FENWOLD_TRY(resolved);
+  auto file = resolve_file(config.paths, config_scope(args.scope));
+  FENWOLD_TRY(file);
   // Held until the changed draft is written back.
-  auto lock = commands::farm::lock(config.paths, *resolved);
+  auto lock = commands::farm::lock(*file);
   FENWOLD_TRY(lock);
-  auto loaded = load_draft(config, *resolved);
+  auto loaded = load(*file);
   FENWOLD_TRY(loaded);
   const std::string value = joined_value(args.value);
-  if (!loaded->draft) {
+  if (!*loaded) {
     return FarmSetView{
         .state = FarmSetState::unconfigured,
         .source = std::string(farm_config_source),
         .field = std::string(field_label(args.field)),
         .value = human_field_value(args.field, value),
         .config = std::nullopt,
-        .reason = fmt::format("no farm draft found at {}", loaded->path.string()),
+        .reason = fmt::format("no farm draft found at {}", file->path.string()),
         .actions = {"fenwold farm init"},
     };
   }
   if (value.empty()) {
-    return std::unexpected(output::RuntimeError::message("farm set value must not be empty"));
+    return std::unexpected(error::RuntimeError::message("farm set value must not be empty"));
   }
-  FarmConfigDocument document = loaded->draft->document;
+  FarmConfigDocument document = (*loaded)->document;
   write_field(document, args.field, value);
-  auto path = write(config.paths, loaded->scope, document);
-  FENWOLD_TRY(path);
+  FENWOLD_TRY(write(*file, document));
   auto account = configured_account(config, environment, document.selection.account);
   FENWOLD_TRY(account);
   std::optional<std::string> pubkey;
@@ -191,7 +173,7 @@ std::expected<FarmSetView, output::RuntimeError> set(
       .source = std::string(farm_config_source),
       .field = std::string(field_label(args.field)),
       .value = human_field_value(args.field, value),
-      .config = summary_view(loaded->scope, path->string(), document, std::move(pubkey)),
+      .config = summary_view(file->scope, file->path.string(), document, std::move(pubkey)),
       .reason = std::nullopt,
       .actions = {"fenwold farm check"},
   };

@@ -6,7 +6,7 @@
 #include "commands/farm/farm_family.hpp"
 #include "commands/farm/farm_publish_views.hpp"
 #include "commands/farm/farm_views.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
@@ -18,29 +18,29 @@ namespace fenwold::commands::farm {
 // `farm init`: a draft for the acting account, every field optional, each
 // flag over the existing value; "saved", or "unconfigured" without an
 // account (nothing written).
-std::expected<FarmSetupView, output::RuntimeError> init(
+std::expected<FarmSetupView, error::RuntimeError> init(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const FarmInitArgs& args);
 
 // `farm setup`: a complete draft from the required name, location and
 // delivery method; "configured", or "unconfigured" without an account.
-std::expected<FarmSetupView, output::RuntimeError> setup(
+std::expected<FarmSetupView, error::RuntimeError> setup(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const FarmSetupArgs& args);
 
 // `farm show`: the stored draft ("ready"), or "unconfigured" without one.
-std::expected<FarmGetView, output::RuntimeError> get(const fenwold::config::RuntimeConfig& config,
+std::expected<FarmGetView, error::RuntimeError> get(const fenwold::config::RuntimeConfig& config,
                                                      std::optional<cli::FarmScope> scope);
 
 // `farm set`: one field written, the file rewritten ("updated"), or
 // "unconfigured" without a draft.
-std::expected<FarmSetView, output::RuntimeError> set(
+std::expected<FarmSetView, error::RuntimeError> set(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const FarmSetArgs& args);
 
 // `farm publish`: the profile, then the farm record, through the daemon;
 // the publication record written back when either went through.
-std::expected<FarmPublishView, output::RuntimeError> publish(
+std::expected<FarmPublishView, error::RuntimeError> publish(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const FarmPublishArgs& args);
 

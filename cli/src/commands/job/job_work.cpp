@@ -73,7 +73,7 @@ JobResult watch(const fenwold::config::RuntimeConfig& config,
                              const cli::WatchArgs& args) {
   if (args.frames == std::size_t{0}) {
     return std::unexpected(
-        output::RuntimeError::message("--frames must be greater than zero when provided"));
+        error::RuntimeError::message("--frames must be greater than zero when provided"));
   }
   JobWatchView view{.source = std::string(services::daemon::bridge_source),
                     .rpc_url = config.rpc.url,

@@ -10,7 +10,7 @@ namespace fenwold::commands::listing {
 
 using platform::text::non_empty;
 
-std::expected<ListingNewView, output::RuntimeError> new_draft(
+std::expected<ListingNewView, error::RuntimeError> new_draft(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const services::listing::ListingNewArgs& args) {
   auto built = services::listing::build_listing_draft(config, environment, args);

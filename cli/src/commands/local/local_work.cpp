@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "error/library_errors.hpp"
 #include "fenwold/platform/fs/output_file.hpp"
 #include "fenwold/platform/fs/output_stream.hpp"
 #include "fenwold/platform/fs/write.hpp"
@@ -17,7 +18,7 @@ namespace fenwold::commands::local {
 namespace json = platform::json;
 using fenwold_replica_db::export_manifest_rs::ReplicaDbExportManifestRs;
 using fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus;
-using output::RuntimeError;
+using error::RuntimeError;
 using services::replica::directory_mode;
 using services::replica::init_action;
 using services::replica::manifest_of;
@@ -30,19 +31,15 @@ using services::replica::sync_status_of;
 
 namespace {
 
-output::RuntimeError io_error(const platform::fs::FsError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, error.message());
-}
-
 std::vector<std::string> init_actions() { return {std::string(init_action)}; }
 
-std::expected<void, output::RuntimeError> create_parent(const std::filesystem::path& output) {
+std::expected<void, error::RuntimeError> create_parent(const std::filesystem::path& output) {
   if (!output.has_parent_path()) {
     return {};
   }
   if (auto created = platform::fs::create_directories(output.parent_path(), directory_mode);
       !created) {
-    return std::unexpected(io_error(created.error()));
+    return std::unexpected(error::io_error(created.error()));
   }
   return {};
 }
@@ -51,7 +48,7 @@ std::expected<void, output::RuntimeError> create_parent(const std::filesystem::p
 // missing (the command then shows its unconfigured view and touches
 // nothing), else the open replica, the output checked not to be the
 // replica and its folder made.
-std::expected<std::optional<fenwold_sql_core::SqliteExecutor>, output::RuntimeError>
+std::expected<std::optional<fenwold_sql_core::SqliteExecutor>, error::RuntimeError>
 open_for_output(const fenwold::config::LocalConfig& local, const std::filesystem::path& output) {
   if (!replica_present(local)) {
     return std::nullopt;
@@ -66,11 +63,11 @@ open_for_output(const fenwold::config::LocalConfig& local, const std::filesystem
 // The backup document written into `output` as the rows are read. A file
 // is replaced whole, so a failed backup never leaves a torn one behind; a
 // device, pipe or open stream is written into.
-std::expected<platform::fs::OutputStream, output::RuntimeError> write_backup(
+std::expected<platform::fs::OutputStream, error::RuntimeError> write_backup(
     fenwold_sql_core::SqlExecutor& executor, const std::filesystem::path& output) {
   auto stream = platform::fs::open_output_file(output);
   if (!stream) {
-    return std::unexpected(io_error(stream.error()));
+    return std::unexpected(error::io_error(stream.error()));
   }
   std::optional<platform::fs::FsError> write_failure;
   auto written = fenwold_replica_db::backup::write_database_backup_json(
@@ -85,7 +82,7 @@ std::expected<platform::fs::OutputStream, output::RuntimeError> write_backup(
     return std::unexpected(replica_sql_error(written.error()));
   }
   if (write_failure) {
-    return std::unexpected(io_error(*write_failure));
+    return std::unexpected(error::io_error(*write_failure));
   }
   return std::move(*stream);
 }
@@ -93,7 +90,7 @@ std::expected<platform::fs::OutputStream, output::RuntimeError> write_backup(
 // The written file's size as the file system tells it. A stream keeps no
 // size of its own (an appended log holds more than was written): what it
 // was given is its size.
-std::expected<std::uint64_t, output::RuntimeError> size_of(const std::filesystem::path& path,
+std::expected<std::uint64_t, error::RuntimeError> size_of(const std::filesystem::path& path,
                                                            platform::fs::OutputKind kind,
                                                            std::uint64_t given) {
   if (kind == platform::fs::OutputKind::Stream) {
@@ -102,7 +99,7 @@ std::expected<std::uint64_t, output::RuntimeError> size_of(const std::filesystem
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     return std::unexpected(
-        io_error(platform::fs::FsError::from_errno(platform::fs::FsError::Step::Read)));
+        error::io_error(platform::fs::FsError::from_errno(platform::fs::FsError::Step::Read)));
   }
   return static_cast<std::uint64_t>(status.st_size);
 }
@@ -163,7 +160,7 @@ std::pair<std::string, std::uint64_t> export_ndjson(const ReplicaDbExportManifes
 
 }  // namespace
 
-std::expected<LocalBackupView, output::RuntimeError> backup(
+std::expected<LocalBackupView, error::RuntimeError> backup(
     const fenwold::config::RuntimeConfig& config, const std::filesystem::path& output) {
   const fenwold::config::LocalConfig& local = config.local;
   LocalBackupView view{.state = LocalBackupState::unconfigured,
@@ -180,7 +177,7 @@ std::expected<LocalBackupView, output::RuntimeError> backup(
   FENWOLD_TRY(stream);
   auto written = stream->finish();
   if (!written) {
-    return std::unexpected(io_error(written.error()));
+    return std::unexpected(error::io_error(written.error()));
   }
   auto size = size_of(output, *written, stream->size());
   FENWOLD_TRY(size);
@@ -195,7 +192,7 @@ std::expected<LocalBackupView, output::RuntimeError> backup(
   return view;
 }
 
-std::expected<LocalExportView, output::RuntimeError> export_manifest(
+std::expected<LocalExportView, error::RuntimeError> export_manifest(
     const fenwold::config::RuntimeConfig& config, cli::LocalExportFormat format,
     const std::filesystem::path& output) {
   const fenwold::config::LocalConfig& local = config.local;
@@ -225,7 +222,7 @@ std::expected<LocalExportView, output::RuntimeError> export_manifest(
     view.records = count;
   }
   if (auto written = platform::fs::write_output_file(output, text); !written) {
-    return std::unexpected(io_error(written.error()));
+    return std::unexpected(error::io_error(written.error()));
   }
   view.state = LocalExportState::exported;
   view.export_version = manifest->export_version;

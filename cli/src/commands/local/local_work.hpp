@@ -5,7 +5,7 @@
 
 #include "cli/value_sets.hpp"
 #include "commands/local/local_views.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "config/runtime_config.hpp"
 
 namespace fenwold::commands::local {
@@ -13,12 +13,12 @@ namespace fenwold::commands::local {
 // The backup document, written into `output` as the rows are read,
 // through platform/fs's open_output_file: a file is replaced whole once
 // the document is complete, a device or pipe is written into.
-std::expected<LocalBackupView, output::RuntimeError> backup(
+std::expected<LocalBackupView, error::RuntimeError> backup(
     const fenwold::config::RuntimeConfig& config, const std::filesystem::path& output);
 
 // The export manifest as JSON or NDJSON, written to `output` as backup
 // does.
-std::expected<LocalExportView, output::RuntimeError> export_manifest(
+std::expected<LocalExportView, error::RuntimeError> export_manifest(
     const fenwold::config::RuntimeConfig& config, cli::LocalExportFormat format,
     const std::filesystem::path& output);
 
@@ -26,7 +26,7 @@ std::expected<LocalExportView, output::RuntimeError> export_manifest(
 // (".", "..", a link): an existing output by device and inode, a new one
 // by its resolved folder and name. "output path {} would overwrite the
 // local replica database".
-std::expected<void, output::RuntimeError> ensure_safe_output_path(
+std::expected<void, error::RuntimeError> ensure_safe_output_path(
     const std::filesystem::path& replica_db_path, const std::filesystem::path& output);
 
 }  // namespace fenwold::commands::local

@@ -50,10 +50,10 @@ bool same_file(const std::filesystem::path& replica_path,
 
 }  // namespace
 
-std::expected<void, output::RuntimeError> ensure_safe_output_path(
+std::expected<void, error::RuntimeError> ensure_safe_output_path(
     const std::filesystem::path& replica_db_path, const std::filesystem::path& output) {
   if (same_file(replica_db_path, output)) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("output path {} would overwrite the local replica database", output.string())));
   }
   return {};

@@ -16,13 +16,13 @@ namespace {
 // inside the view.
 constexpr std::size_t pretty_item_depth = 2;
 
-output::RuntimeError out_of_memory() {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, "out of memory");
+error::RuntimeError out_of_memory() {
+  return error::RuntimeError::wrap(error::RuntimeError::Kind::Io, "out of memory");
 }
 
 }  // namespace
 
-FindResultsWriter::FindResultsWriter(const fenwold::config::OutputConfig& output,
+FindResultsWriter::FindResultsWriter(const fenwold::output::OutputConfig& output,
                                      output::OutputWriter& stream)
     : stream_(stream) {
   switch (output.format) {
@@ -33,14 +33,14 @@ FindResultsWriter::FindResultsWriter(const fenwold::config::OutputConfig& output
       forms_.lines = true;
       break;
     case cli::OutputFormat::Human:
-      forms_.keys = output.verbosity == fenwold::config::Verbosity::Quiet;
+      forms_.keys = output.verbosity == fenwold::output::Verbosity::Quiet;
       forms_.human = !forms_.keys;
-      forms_.pretty_items = output.verbosity == fenwold::config::Verbosity::Trace;
+      forms_.pretty_items = output.verbosity == fenwold::output::Verbosity::Trace;
       break;
   }
 }
 
-std::expected<void, output::RuntimeError> FindResultsWriter::add(const FindResultView& result) {
+std::expected<void, error::RuntimeError> FindResultsWriter::add(const FindResultView& result) {
   try {
     return write(result);
   } catch (const std::bad_alloc&) {

@@ -8,7 +8,7 @@
 #include "output/output_buffer.hpp"
 #include "output/output_writer.hpp"
 #include "output/post_process.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::commands::market {
 
@@ -22,11 +22,11 @@ namespace fenwold::commands::market {
 // must outlive the writer.
 class FindResultsWriter final : public FindResultSink {
  public:
-  FindResultsWriter(const fenwold::config::OutputConfig& output, output::OutputWriter& stream);
+  FindResultsWriter(const fenwold::output::OutputConfig& output, output::OutputWriter& stream);
 
   // Fails when memory runs out or a streamed write fails (as rendering
   // the lines would: `RuntimeError::Json`).
-  std::expected<void, output::RuntimeError> add(const FindResultView& result) override;
+  std::expected<void, error::RuntimeError> add(const FindResultView& result) override;
   FindResultTexts take() override;
 
  private:

@@ -14,7 +14,7 @@
 #include "output/command_outcome.hpp"
 #include "output/layout_records.hpp"
 #include "output/post_process.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "output/text_blocks.hpp"
 #include "services/listing/replica_listing_views.hpp"
 
@@ -71,7 +71,7 @@ class FindResultSink {
  public:
   virtual ~FindResultSink() = default;
   // Writes one result; a failure ends the search with it.
-  virtual std::expected<void, output::RuntimeError> add(const FindResultView& result) = 0;
+  virtual std::expected<void, error::RuntimeError> add(const FindResultView& result) = 0;
   // The texts of the results added; the sink is empty afterwards.
   virtual FindResultTexts take() = 0;
 };

@@ -14,7 +14,7 @@
 
 namespace fenwold::commands::market {
 using fenwold_replica_db::query::ReplicaTradeProductSummaryRow;
-using output::RuntimeError;
+using error::RuntimeError;
 using platform::text::non_empty;
 
 namespace {
@@ -55,7 +55,7 @@ std::vector<std::string> normalized_terms(const std::vector<std::string>& words)
   return terms;
 }
 
-std::expected<FindView, output::RuntimeError> search(const fenwold::config::RuntimeConfig& config,
+std::expected<FindView, error::RuntimeError> search(const fenwold::config::RuntimeConfig& config,
                                                      const platform::clock::Clock& clock,
                                                      const cli::FindArgs& args,
                                                      FindResultSink& results) {

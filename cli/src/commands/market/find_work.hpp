@@ -8,7 +8,7 @@
 
 #include "cli/shared_args.hpp"
 #include "commands/market/find_views.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
 
@@ -25,7 +25,7 @@ std::vector<std::string> normalized_terms(const std::vector<std::string>& words)
 // Freshness is seen at the clock's time. Each result is handed to
 // `results` as it is read, and the view holds the texts it wrote; a
 // failure of the sink ends the search with it.
-std::expected<FindView, output::RuntimeError> search(const fenwold::config::RuntimeConfig& config,
+std::expected<FindView, error::RuntimeError> search(const fenwold::config::RuntimeConfig& config,
                                                      const platform::clock::Clock& clock,
                                                      const cli::FindArgs& args,
                                                      FindResultSink& results);

@@ -79,7 +79,7 @@ void replace_actions(services::replica::SyncActionView& view) {
 // The market's result: the view with the market's own next steps, its
 // outcome read off the replica's state, or the work's error.
 template <class Alternative, class View>
-MarketResult market_output(std::expected<View, output::RuntimeError> view) {
+MarketResult market_output(std::expected<View, error::RuntimeError> view) {
   if (view) {
     replace_actions(*view);
   }
@@ -87,7 +87,7 @@ MarketResult market_output(std::expected<View, output::RuntimeError> view) {
 }
 
 // The search, its results written by the sink of the configured output.
-std::expected<FindView, output::RuntimeError> search_for_output(
+std::expected<FindView, error::RuntimeError> search_for_output(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const cli::FindArgs& args) {
   FindResultsWriter results(config.output, output::standard_output());

@@ -3,7 +3,7 @@
 #include <expected>
 
 #include "commands/net/net_family.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 

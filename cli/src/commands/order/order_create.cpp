@@ -13,25 +13,25 @@
 namespace fenwold::commands::order {
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 namespace text = platform::text;
 
 constexpr mode_t directory_mode = 0777;  // less the umask
 
 // The one item of the options, or none; refusals come before anything is
 // read or written.
-std::expected<std::optional<OrderDraftItem>, output::RuntimeError> item_of(
+std::expected<std::optional<OrderDraftItem>, error::RuntimeError> item_of(
     const OrderNewArgs& args) {
   const bool has_bin = args.bin_id && !text::is_blank(*args.bin_id);
   if (!has_bin) {
     if (args.bin_count) {
       return std::unexpected(
-          output::RuntimeError::message("`--qty` requires `--bin` when creating an order draft"));
+          error::RuntimeError::message("`--qty` requires `--bin` when creating an order draft"));
     }
     return std::nullopt;
   }
   if (args.bin_count == std::uint32_t{0}) {
-    return std::unexpected(output::RuntimeError::message("`--qty` must be greater than zero"));
+    return std::unexpected(error::RuntimeError::message("`--qty` must be greater than zero"));
   }
   return OrderDraftItem{.bin_id = std::string(text::trim_white_space(*args.bin_id)),
                         .bin_count = args.bin_count.value_or(1)};
@@ -55,7 +55,7 @@ OrderNewView new_view_from(OrderGetView view) {
           .actions = std::move(view.actions)};
 }
 
-std::expected<OrderNewView, output::RuntimeError> scaffold(
+std::expected<OrderNewView, error::RuntimeError> scaffold(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const OrderNewArgs& args) {
   auto item = item_of(args);
@@ -84,7 +84,7 @@ std::expected<OrderNewView, output::RuntimeError> scaffold(
   const std::filesystem::path folder = drafts_directory(config.paths.app_data_root);
   if (auto created = platform::fs::create_directories(folder, directory_mode); !created) {
     return std::unexpected(
-        output::RuntimeError::wrap(output::RuntimeError::Kind::Io, created.error().message()));
+        error::RuntimeError::wrap(error::RuntimeError::Kind::Io, created.error().message()));
   }
   const std::filesystem::path path = folder / (document.order.order_id + ".toml");
   FENWOLD_TRY(save_draft(path, document));

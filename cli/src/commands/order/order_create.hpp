@@ -2,7 +2,7 @@
 
 #include "commands/order/order_family.hpp"
 #include "commands/order/order_views.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
@@ -12,7 +12,7 @@ namespace fenwold::commands::order {
 // folder, with the acting account as buyer, and returns its view. What is
 // missing shows as issues; only bad options, the account resolution and
 // writing the file fail.
-std::expected<OrderNewView, output::RuntimeError> scaffold(
+std::expected<OrderNewView, error::RuntimeError> scaffold(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const OrderNewArgs& args);
 

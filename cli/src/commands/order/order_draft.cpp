@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include "error/library_errors.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -12,13 +13,9 @@
 namespace fenwold::commands::order {
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 constexpr mode_t directory_mode = 0777;  // less the umask
-
-output::RuntimeError io_error(const platform::fs::FsError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, error.message());
-}
 
 }  // namespace
 
@@ -63,21 +60,21 @@ std::expected<LoadedOrderDraft, std::string> load_draft(const std::filesystem::p
                           .updated_at_unix = modified_unix(path).value_or(0)};
 }
 
-std::expected<std::string, output::RuntimeError> render_draft(const OrderDraftDocument& document) {
+std::expected<std::string, error::RuntimeError> render_draft(const OrderDraftDocument& document) {
   auto toml = platform::toml::to_toml(document);
   if (!toml) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("render order draft: {}", toml.error().message())));
   }
   return std::string(draft_header) + *toml;
 }
 
-std::expected<void, output::RuntimeError> save_draft(const std::filesystem::path& path,
+std::expected<void, error::RuntimeError> save_draft(const std::filesystem::path& path,
                                                      const OrderDraftDocument& document) {
   if (path.has_parent_path()) {
     if (auto created = platform::fs::create_directories(path.parent_path(), directory_mode);
         !created) {
-      return std::unexpected(io_error(created.error()));
+      return std::unexpected(error::io_error(created.error()));
     }
   }
   auto text = render_draft(document);
@@ -86,7 +83,7 @@ std::expected<void, output::RuntimeError> save_draft(const std::filesystem::path
   // truncated in place, so a failed write keeps the previous draft whole.
   // The replaced file keeps the mode the buyer gave it.
   if (auto written = platform::fs::rewrite_file_atomic(path, *text); !written) {
-    return std::unexpected(io_error(written.error()));
+    return std::unexpected(error::io_error(written.error()));
   }
   return {};
 }

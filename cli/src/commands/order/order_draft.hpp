@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "fenwold/platform/json/record.hpp"
 
 // The buyer's order draft: a TOML file that the buyer edits by hand, that
@@ -86,13 +86,13 @@ std::expected<LoadedOrderDraft, std::string> load_draft(const std::filesystem::p
 
 // The file text: the two header lines, an empty line, then the TOML, or
 // the writer's refusal as "render order draft: {cause}".
-std::expected<std::string, output::RuntimeError> render_draft(const OrderDraftDocument& document);
+std::expected<std::string, error::RuntimeError> render_draft(const OrderDraftDocument& document);
 
 // Creates the parent folders and replaces the file whole through a
 // temporary sibling, so a failed write leaves the previous draft as it
 // was; a replaced draft keeps its mode. Failures are RuntimeError's I/O
 // kind, or the render refusal.
-std::expected<void, output::RuntimeError> save_draft(const std::filesystem::path& path,
+std::expected<void, error::RuntimeError> save_draft(const std::filesystem::path& path,
                                                      const OrderDraftDocument& document);
 
 // The file's modification time in whole seconds since the epoch; none when

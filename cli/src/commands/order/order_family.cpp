@@ -27,7 +27,7 @@ namespace {
 
 // The shared result, with the suggested commands under their current names.
 template <class Alternative, class View>
-OrderResult order_output(std::expected<View, output::RuntimeError> view) {
+OrderResult order_output(std::expected<View, error::RuntimeError> view) {
   if (view) {
     rewrite_order_actions(view->actions);
   }
@@ -75,7 +75,7 @@ OrderResult run_create(const OrderNewArgs& args, const RunContext& context) {
 
 OrderResult run_get(const cli::RecordKeyArgs& args, const RunContext& context) {
   return order_output<OrderView>(
-      std::expected<OrderGetView, output::RuntimeError>(get(context.config, args.key)));
+      std::expected<OrderGetView, error::RuntimeError>(get(context.config, args.key)));
 }
 
 OrderResult run_list(const RunContext& context) {
@@ -88,7 +88,7 @@ OrderResult run_history(const RunContext& context) {
 
 OrderResult run_cancel(const cli::RecordKeyArgs& args, const RunContext& context) {
   return order_output<OrderCancel>(
-      std::expected<OrderCancelView, output::RuntimeError>(cancel(context.config, args.key)));
+      std::expected<OrderCancelView, error::RuntimeError>(cancel(context.config, args.key)));
 }
 
 OrderResult run_watch(const cli::WatchArgs& args, const RunContext& context) {
@@ -122,11 +122,11 @@ OrderResult run_submit(const OrderSubmitArgs& args, const RunContext& context) {
 
 // `order submit --watch` follows the job on the terminal: human output
 // only.
-std::expected<void, output::RuntimeError> check_output(
-    const OrderArgs& args, const fenwold::config::OutputConfig& output) {
+std::expected<void, error::RuntimeError> check_output(
+    const OrderArgs& args, const fenwold::output::OutputConfig& output) {
   const auto* submit = std::get_if<OrderCommand::Submit>(&args.command.value);
   if (submit != nullptr && submit->args.watch && output.format != cli::OutputFormat::Human) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         "`order submit --watch` only supports human output; use `order submit` and "
         "`order watch` for machine output"));
   }

@@ -16,11 +16,11 @@
 namespace fenwold::commands::order {
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 // The ".toml" entries of the drafts folder, in the folder's order; none
 // when the folder is not there.
-std::expected<std::optional<std::vector<std::filesystem::path>>, output::RuntimeError> draft_files(
+std::expected<std::optional<std::vector<std::filesystem::path>>, error::RuntimeError> draft_files(
     const fenwold::config::RuntimeConfig& config) {
   const std::filesystem::path folder = drafts_directory(config.paths.app_data_root);
   if (!draft_exists(folder)) {
@@ -38,7 +38,7 @@ std::expected<std::optional<std::vector<std::filesystem::path>>, output::Runtime
   }
   if (error) {
     return std::unexpected(
-        output::RuntimeError::wrap(output::RuntimeError::Kind::Io, error.message()));
+        error::RuntimeError::wrap(error::RuntimeError::Kind::Io, error.message()));
   }
   return files;
 }
@@ -96,7 +96,7 @@ OrderHistoryEntryView history_entry(const fenwold::config::RuntimeConfig& config
 
 }  // namespace
 
-std::expected<OrderListView, output::RuntimeError> list(
+std::expected<OrderListView, error::RuntimeError> list(
     const fenwold::config::RuntimeConfig& config) {
   OrderListView view{.source = std::string(local_first_source)};
   auto files = draft_files(config);
@@ -123,7 +123,7 @@ std::expected<OrderListView, output::RuntimeError> list(
   return view;
 }
 
-std::expected<OrderHistoryView, output::RuntimeError> history(
+std::expected<OrderHistoryView, error::RuntimeError> history(
     const fenwold::config::RuntimeConfig& config) {
   OrderHistoryView view{.source = std::string(job_lifecycle_source)};
   auto files = draft_files(config);

@@ -58,7 +58,7 @@ std::string sent_idempotency_key(const OrderSubmitArgs& args, const OrderDraftDo
 
 // A lost write-back leaves the draft unsubmitted although the daemon has
 // the order: the error says so, so that the buyer does not order twice.
-output::RuntimeError unrecorded_error(const output::RuntimeError& error,
+error::RuntimeError unrecorded_error(const error::RuntimeError& error,
                                       const OrderDraftDocument& document,
                                       const services::daemon::BridgeOrderRequestResult& answer) {
   return error.with_note(fmt::format("; order {} was sent as daemon job {}, but its draft does "
@@ -145,12 +145,12 @@ OrderSubmitView order_binding_error_view(fenwold::config::SignerMode signer_mode
                                          const LoadedOrderDraft& draft, const OrderSubmitArgs& args,
                                          const services::signer::ActorWriteAuthorityError& error) {
   OrderSubmitView view =
-      refused_view(draft, args, services::signer::failure_of(error), error.message());
+      refused_view(draft, args, services::daemon::failure_of(error), error.message());
   view.signer_mode = signer_mode_text(signer_mode);
   return view;
 }
 
-std::expected<OrderSubmitView, output::RuntimeError> submit(
+std::expected<OrderSubmitView, error::RuntimeError> submit(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     const OrderSubmitArgs& args) {
   const std::filesystem::path path = draft_lookup_path(config.paths.app_data_root, args.key);

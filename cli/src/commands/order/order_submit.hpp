@@ -5,7 +5,7 @@
 #include "commands/order/order_family.hpp"
 #include "commands/order/order_draft.hpp"
 #include "commands/order/order_views.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "fenwold_events/trade/order.hpp"
 #include "services/signer/actor_write_authority.hpp"
 #include "services/daemon/daemon_rpc_error.hpp"
@@ -22,7 +22,7 @@ namespace fenwold::commands::order {
 // the draft back fails, and then the previous draft stays whole (a failed
 // write-back names the order and the daemon job it became). The submission
 // is dated by the clock.
-std::expected<OrderSubmitView, output::RuntimeError> submit(
+std::expected<OrderSubmitView, error::RuntimeError> submit(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     const OrderSubmitArgs& args);
 

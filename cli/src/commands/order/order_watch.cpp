@@ -82,12 +82,12 @@ OrderWatchView order_watch_error_view(const LoadedOrderDraft& draft, std::uint64
           .actions = std::move(failure.actions)};
 }
 
-std::expected<OrderWatchView, output::RuntimeError> watch(
+std::expected<OrderWatchView, error::RuntimeError> watch(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     const cli::WatchArgs& args) {
   if (args.frames == std::size_t{0}) {
     return std::unexpected(
-        output::RuntimeError::message("--frames must be greater than zero when provided"));
+        error::RuntimeError::message("--frames must be greater than zero when provided"));
   }
   OrderWatchView view{.source = std::string(job_lifecycle_source),
                       .order_id = args.key,

@@ -7,7 +7,7 @@
 #include "commands/order/order_family.hpp"
 #include "commands/order/order_draft.hpp"
 #include "commands/order/order_views.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/daemon/daemon_rpc_error.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
@@ -19,7 +19,7 @@ namespace fenwold::commands::order {
 // it, waits for the worker's verdict on the order. `--frames 0` is a usage
 // error; every other failure is a view. The worker's first look-back is
 // reckoned from the clock's time.
-std::expected<OrderWatchView, output::RuntimeError> watch(
+std::expected<OrderWatchView, error::RuntimeError> watch(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     const cli::WatchArgs& args);
 

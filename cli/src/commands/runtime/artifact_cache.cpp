@@ -14,7 +14,7 @@ namespace fenwold::commands::runtime {
 
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 std::string format_of(std::string_view extension) {
   if (extension == ".tar.gz") {
@@ -24,9 +24,9 @@ std::string format_of(std::string_view extension) {
   return first == std::string_view::npos ? std::string() : std::string(extension.substr(first));
 }
 
-output::RuntimeError io_error(const std::filesystem::path& directory,
+error::RuntimeError io_error(const std::filesystem::path& directory,
                               const std::error_code& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io,
+  return error::RuntimeError::wrap(error::RuntimeError::Kind::Io,
                                     fmt::format("{}: {}", directory.string(), error.message()));
 }
 
@@ -44,7 +44,7 @@ std::optional<FolderIdentity> identity_of(const std::filesystem::path& folder) {
 // `enclosing` holds the folders being searched above `directory`: a
 // symlink back to one of them is not followed again, so a link loop in the
 // cache neither repeats a match nor makes the search endless.
-std::expected<void, output::RuntimeError> collect_below(
+std::expected<void, error::RuntimeError> collect_below(
     const std::filesystem::path& directory, std::string_view runtime_name,
     std::string_view extension, const std::string& prefix, const std::string& suffix,
     std::vector<FolderIdentity>& enclosing, std::vector<ResolvedManagedArtifact>& found) {
@@ -73,7 +73,7 @@ std::expected<void, output::RuntimeError> collect_below(
       continue;
     }
     if (name.size() < prefix.size() + suffix.size()) {
-      return std::unexpected(output::RuntimeError::message(
+      return std::unexpected(error::RuntimeError::message(
           fmt::format("invalid cached artifact name `{}` under {}", name, directory.string())));
     }
     found.push_back({.archive_path = path,
@@ -90,7 +90,7 @@ std::expected<void, output::RuntimeError> collect_below(
 
 }  // namespace
 
-std::expected<void, output::RuntimeError> collect_cached_artifacts(
+std::expected<void, error::RuntimeError> collect_cached_artifacts(
     const std::filesystem::path& directory, std::string_view runtime_name,
     std::string_view target_id, std::string_view extension,
     std::vector<ResolvedManagedArtifact>& found) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::commands::runtime {
 
@@ -27,7 +27,7 @@ struct ResolvedManagedArtifact {
 // error of a folder that cannot be read; the message "invalid cached
 // artifact name `{name}` under {folder}" for a name whose prefix and suffix
 // overlap.
-std::expected<void, output::RuntimeError> collect_cached_artifacts(
+std::expected<void, error::RuntimeError> collect_cached_artifacts(
     const std::filesystem::path& directory, std::string_view runtime_name,
     std::string_view target_id, std::string_view extension,
     std::vector<ResolvedManagedArtifact>& found);

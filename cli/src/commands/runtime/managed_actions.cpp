@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "error/library_errors.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/instance_lock.hpp"
@@ -24,7 +25,7 @@ namespace {
 using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
-using output::RuntimeError;
+using error::RuntimeError;
 namespace lifecycle = fenwold_runtime_manager::lifecycle;
 namespace managed = fenwold_runtime_manager::managed;
 using fenwold_runtime_manager::paths::lies_below;
@@ -33,10 +34,6 @@ constexpr std::string_view daemon_name = "fenwoldd";
 constexpr std::string_view missing_paths =
     "active managed runtime is missing predicted instance paths";
 constexpr std::string_view identity_file_name = "identity.secret.json";
-
-output::RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager, error.message());
-}
 
 std::string not_installed(const ManagedRuntimeTarget& target) {
   return fmt::format("managed runtime `{}` instance `{}` is not installed", target.runtime_id,
@@ -54,11 +51,11 @@ ManagedRuntimeActionReport done(const ManagedRuntimeTarget& target, ManagedRunti
 
 // Writes "instance.toml" and puts the record into the registry under its
 // lock; the context sees the registry as saved.
-std::expected<void, output::RuntimeError> record_instance(
+std::expected<void, error::RuntimeError> record_instance(
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target,
     const ManagedRuntimeInstanceRecord& record) {
   if (auto written = lifecycle::write_instance_metadata(*target.instance_paths, record); !written) {
-    return std::unexpected(manager_error(written.error()));
+    return std::unexpected(error::manager_error(written.error()));
   }
   auto saved = fenwold_runtime_manager::registry::update_registry(
       context.shared_paths.instance_registry_path,
@@ -68,7 +65,7 @@ std::expected<void, output::RuntimeError> record_instance(
         return {};
       });
   if (!saved) {
-    return std::unexpected(manager_error(saved.error()));
+    return std::unexpected(error::manager_error(saved.error()));
   }
   context.registry = std::move(*saved);
   return {};
@@ -76,7 +73,7 @@ std::expected<void, output::RuntimeError> record_instance(
 
 // The record's binary may only be a regular file inside the install
 // folder: the registry is a plain file any local process can edit.
-std::expected<void, output::RuntimeError> check_installed_binary(
+std::expected<void, error::RuntimeError> check_installed_binary(
     const ManagedRuntimeInstanceRecord& record, const std::filesystem::path& install_dir) {
   const std::filesystem::path binary = record.binary_path.lexically_normal();
   std::error_code status_failed;
@@ -91,7 +88,7 @@ std::expected<void, output::RuntimeError> check_installed_binary(
   if (folder_failed || install_failed || !regular ||
       !lies_below(binary, install_dir.lexically_normal()) ||
       !lies_below(real_folder / binary.filename(), real_install)) {
-    return std::unexpected(manager_error(FenwoldRuntimeManagerError(
+    return std::unexpected(error::manager_error(FenwoldRuntimeManagerError(
         FenwoldRuntimeManagerError::Kind::ManagedFileRead,
         {record.binary_path.string(),
          fmt::format("not a regular file inside the install folder {}", install_dir.string())})));
@@ -102,12 +99,12 @@ std::expected<void, output::RuntimeError> check_installed_binary(
 // The registry as it is once the instance's lock is held: a command that
 // held it before may have changed the instance's record since the context
 // was loaded.
-std::expected<void, output::RuntimeError> reread_record(ManagedRuntimeContext& context,
+std::expected<void, error::RuntimeError> reread_record(ManagedRuntimeContext& context,
                                                         ManagedRuntimeTarget& target) {
   auto registry =
       fenwold_runtime_manager::registry::load_registry(context.shared_paths.instance_registry_path);
   if (!registry) {
-    return std::unexpected(manager_error(registry.error()));
+    return std::unexpected(error::manager_error(registry.error()));
   }
   context.registry = std::move(*registry);
   const auto& instances = context.registry.instances;
@@ -121,7 +118,7 @@ std::expected<void, output::RuntimeError> reread_record(ManagedRuntimeContext& c
   return {};
 }
 
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> uninstall(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> uninstall(
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
     return runtime_action_unconfigured(target, ManagedRuntimeAction::Uninstall,
@@ -134,7 +131,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> uninstall(
   const auto& paths = *target.instance_paths;
   (void)lifecycle::stop_process(paths);  // the folders go whether or not it stopped
   if (auto removed = lifecycle::remove_instance_artifacts(paths); !removed) {
-    return std::unexpected(manager_error(removed.error()));
+    return std::unexpected(error::manager_error(removed.error()));
   }
   auto saved = fenwold_runtime_manager::registry::update_registry(
       context.shared_paths.instance_registry_path,
@@ -145,7 +142,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> uninstall(
         return {};
       });
   if (!saved) {
-    return std::unexpected(manager_error(saved.error()));
+    return std::unexpected(error::manager_error(saved.error()));
   }
   context.registry = std::move(*saved);
   const std::filesystem::path removed_root =
@@ -155,7 +152,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> uninstall(
                           target.instance_id, removed_root.string()));
 }
 
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> restart(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> restart(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   auto stopped = stop_managed_fenwoldd(clock, context, target);
@@ -164,7 +161,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> restart(
   }
   auto again = managed::resolve_runtime_target(context, daemon_name, target.instance_id);
   if (!again) {
-    return std::unexpected(manager_error(again.error()));
+    return std::unexpected(error::manager_error(again.error()));
   }
   auto started = start_managed_fenwoldd(config, clock, context, *again);
   // A start refused (an incomplete install) is the result as it stands.
@@ -180,7 +177,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> restart(
   return report;
 }
 
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> perform(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> perform(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target,
     ManagedRuntimeAction action) {
@@ -224,7 +221,7 @@ std::string rfc3339_utc(std::chrono::system_clock::time_point time) {
                      fraction);
 }
 
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> inspect_action(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> inspect_action(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     std::string_view runtime_id, std::optional<std::string_view> instance_id,
     ManagedRuntimeAction action) {
@@ -232,7 +229,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> inspect_action(
   FENWOLD_TRY(context);
   auto target = managed::resolve_runtime_target(*context, runtime_id, instance_id);
   if (!target) {
-    return std::unexpected(manager_error(target.error()));
+    return std::unexpected(error::manager_error(target.error()));
   }
   if (target->group != managed::ManagedRuntimeGroup::Active) {
     return managed::inspect_runtime_action(*target, action);
@@ -240,7 +237,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> inspect_action(
   return execute_action(config, clock, *context, std::move(*target), action);
 }
 
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> execute_action(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> execute_action(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, ManagedRuntimeTarget target, ManagedRuntimeAction action) {
   if (target.runtime_id != daemon_name) {
@@ -254,7 +251,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> execute_action(
   if (target.instance_paths) {
     auto locked = lifecycle::lock_instance(*target.instance_paths);
     if (!locked) {
-      return std::unexpected(manager_error(locked.error()));
+      return std::unexpected(error::manager_error(locked.error()));
     }
     lock.emplace(std::move(*locked));
     FENWOLD_TRY(reread_record(context, target));
@@ -262,7 +259,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> execute_action(
   return perform(config, clock, context, target, action);
 }
 
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> start_managed_fenwoldd(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> start_managed_fenwoldd(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
@@ -280,7 +277,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> start_managed_fe
   ManagedRuntimeInstanceRecord record = *target.instance_record;
   auto running = lifecycle::process_running(paths);
   if (!running) {
-    return std::unexpected(manager_error(running.error()));
+    return std::unexpected(error::manager_error(running.error()));
   }
   if (*running) {
     return done(target, ManagedRuntimeAction::Start, ManagedRuntimeActionState::running,
@@ -303,7 +300,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> start_managed_fe
   }
   auto pid = lifecycle::start_process(record.binary_path, arguments, additions, paths);
   if (!pid) {
-    return std::unexpected(manager_error(pid.error()));
+    return std::unexpected(error::manager_error(pid.error()));
   }
   record.last_started_at = rfc3339_utc(clock.now());
   FENWOLD_TRY(record_instance(context, target, record));
@@ -312,7 +309,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> start_managed_fe
                           daemon_name, target.instance_id, *pid, record.config_path.string()));
 }
 
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> stop_managed_fenwoldd(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> stop_managed_fenwoldd(
     const platform::clock::Clock& clock, ManagedRuntimeContext& context,
     const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
@@ -325,7 +322,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> stop_managed_fen
   ManagedRuntimeInstanceRecord record = *target.instance_record;
   auto stopped = lifecycle::stop_process(*target.instance_paths);
   if (!stopped) {
-    return std::unexpected(manager_error(stopped.error()));
+    return std::unexpected(error::manager_error(stopped.error()));
   }
   record.last_stopped_at = rfc3339_utc(clock.now());
   FENWOLD_TRY(record_instance(context, target, record));

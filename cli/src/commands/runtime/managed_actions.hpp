@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fenwold/platform/clock/clock.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "commands/runtime/management_context.hpp"
 #include "config/runtime_config.hpp"
 
@@ -21,7 +21,7 @@ std::string rfc3339_utc(std::chrono::system_clock::time_point time);
 // and runs `action` on it when it is an active managed target; any other
 // target gets its refusal report and nothing is written. Start and stop
 // times are read from `clock`.
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> inspect_action(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> inspect_action(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     std::string_view runtime_id, std::optional<std::string_view> instance_id,
     ManagedRuntimeAction action);
@@ -31,7 +31,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> inspect_action(
 // The action holds the instance's lock throughout and sees the instance's
 // record as the registry holds it once the lock is taken, so commands on
 // one instance run one after the other.
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> execute_action(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> execute_action(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, ManagedRuntimeTarget target, ManagedRuntimeAction action);
 
@@ -39,12 +39,12 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> execute_action(
 // file and identity path, and records the start time `clock` gives. The
 // binary named by the record must be a regular file inside the instance's
 // install folder.
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> start_managed_fenwoldd(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> start_managed_fenwoldd(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target);
 
 // Stops the daemon if it runs and records the stop time either way.
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> stop_managed_fenwoldd(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> stop_managed_fenwoldd(
     const platform::clock::Clock& clock, ManagedRuntimeContext& context,
     const ManagedRuntimeTarget& target);
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "error/library_errors.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
@@ -18,7 +19,7 @@ namespace {
 using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
-using output::RuntimeError;
+using error::RuntimeError;
 namespace lifecycle = fenwold_runtime_manager::lifecycle;
 namespace managed = fenwold_runtime_manager::managed;
 
@@ -26,23 +27,19 @@ constexpr std::string_view daemon_name = "fenwoldd";
 constexpr std::string_view token_key = "config.bridge.bearer_token";
 constexpr std::string_view token_mask = "********";
 
-output::RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager, error.message());
-}
-
-std::expected<void, output::RuntimeError> write_token(const std::filesystem::path& path,
+std::expected<void, error::RuntimeError> write_token(const std::filesystem::path& path,
                                                       const std::string& token) {
   if (auto written = lifecycle::write_secret_file(
           path, {reinterpret_cast<const std::uint8_t*>(token.data()), token.size()});
       !written) {
-    return std::unexpected(manager_error(written.error()));
+    return std::unexpected(error::manager_error(written.error()));
   }
   return {};
 }
 
 // Applies `key` to the settings and the record; the token file follows a
 // change of the bridge at once.
-std::expected<void, output::RuntimeError> apply_key(
+std::expected<void, error::RuntimeError> apply_key(
     const RuntimeConfigMutationRequest& request,
     services::daemon::ManagedFenwolddSettingsFile& settings, ManagedRuntimeInstanceRecord& record,
     const std::filesystem::path& token_path) {
@@ -51,7 +48,7 @@ std::expected<void, output::RuntimeError> apply_key(
   if (key == "config.bridge.enabled") {
     const std::string_view flag = platform::text::trim_white_space(request.value);
     if (flag != "true" && flag != "false") {
-      return std::unexpected(output::RuntimeError::message(
+      return std::unexpected(error::RuntimeError::message(
           fmt::format("managed config key `{}` must be `true` or `false`, got `{}`", key, flag)));
     }
     bridge.enabled = flag == "true";
@@ -60,8 +57,8 @@ std::expected<void, output::RuntimeError> apply_key(
       record.secret_material_ref.reset();
       if (auto removed = platform::fs::remove_file(token_path);
           !removed && !removed.error().is_not_found()) {
-        return std::unexpected(output::RuntimeError::wrap(
-            output::RuntimeError::Kind::Io,
+        return std::unexpected(error::RuntimeError::wrap(
+            error::RuntimeError::Kind::Io,
             fmt::format("{}: {}", token_path.string(), removed.error().message())));
       }
     }
@@ -71,7 +68,7 @@ std::expected<void, output::RuntimeError> apply_key(
                      key == "config.rpc.addr" || key == token_key ||
                      key == "config.bridge.state_path";
   if (!known) {
-    return std::unexpected(output::RuntimeError::message(fmt::format(
+    return std::unexpected(error::RuntimeError::message(fmt::format(
         "unsupported managed {} config key `{}`; supported keys: metadata.name, "
         "config.logs_dir, config.rpc.addr, config.bridge.enabled, config.bridge.bearer_token, "
         "config.bridge.state_path",
@@ -101,7 +98,7 @@ std::expected<void, output::RuntimeError> apply_key(
 
 }  // namespace
 
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> apply_config_set(
     const fenwold::config::RuntimeConfig& config, const RuntimeConfigMutationRequest& request) {
   auto context = load_management_context(config);
   FENWOLD_TRY(context);
@@ -111,7 +108,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set
   }
   auto target = managed::resolve_runtime_target(*context, request.runtime, instance);
   if (!target) {
-    return std::unexpected(manager_error(target.error()));
+    return std::unexpected(error::manager_error(target.error()));
   }
   if (target->group != managed::ManagedRuntimeGroup::Active) {
     const std::string_view shown = request.key == token_key ? token_mask : request.value;
@@ -144,14 +141,14 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set
   ManagedRuntimeInstanceRecord record = *target->instance_record;
   auto text = platform::fs::read_file(record.config_path);
   if (!text) {
-    return std::unexpected(output::RuntimeError::wrap(
-        output::RuntimeError::Kind::Io,
+    return std::unexpected(error::RuntimeError::wrap(
+        error::RuntimeError::Kind::Io,
         fmt::format("{}: {}", record.config_path.string(), text.error().message())));
   }
   auto settings = services::daemon::parse_managed_settings(*text);
   if (!settings) {
     return std::unexpected(
-        output::RuntimeError::message(fmt::format("parse managed {} config {}: {}", daemon_name,
+        error::RuntimeError::message(fmt::format("parse managed {} config {}: {}", daemon_name,
                                                   record.config_path.string(), settings.error())));
   }
   const std::filesystem::path token_path = services::daemon::bridge_token_path(paths);
@@ -166,7 +163,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set
   }
   if (bridge.enabled) {
     if (!bridge.bearer_token) {
-      return std::unexpected(output::RuntimeError::message(
+      return std::unexpected(error::RuntimeError::message(
           fmt::format("managed {} bridge is enabled but bearer_token is missing", daemon_name)));
     }
     FENWOLD_TRY(write_token(token_path, *bridge.bearer_token));
@@ -176,7 +173,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set
   }
   FENWOLD_TRY(services::daemon::save_managed_fenwoldd_settings(record.config_path, *settings));
   if (auto written = lifecycle::write_instance_metadata(paths, record); !written) {
-    return std::unexpected(manager_error(written.error()));
+    return std::unexpected(error::manager_error(written.error()));
   }
   auto registry = fenwold_runtime_manager::registry::update_registry(
       context->shared_paths.instance_registry_path,
@@ -186,7 +183,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set
         return {};
       });
   if (!registry) {
-    return std::unexpected(manager_error(registry.error()));
+    return std::unexpected(error::manager_error(registry.error()));
   }
   ManagedRuntimeActionReport report = runtime_action_unconfigured(
       *target, ManagedRuntimeAction::ConfigSet,

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "commands/runtime/management_context.hpp"
 #include "config/runtime_config.hpp"
 
@@ -25,7 +25,7 @@ struct RuntimeConfigMutationRequest {
 // unparsable settings file and an enabled bridge without a token are
 // errors. A bearer token given as the value never appears in a report or
 // error.
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> apply_config_set(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> apply_config_set(
     const fenwold::config::RuntimeConfig& config, const RuntimeConfigMutationRequest& request);
 
 }  // namespace fenwold::commands::runtime

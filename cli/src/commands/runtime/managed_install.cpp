@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "error/library_errors.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/secret/hex.hpp"
 #include "fenwold/platform/secret/secret_bytes.hpp"
@@ -27,7 +28,7 @@ using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
 using fenwold_runtime_manager::paths::ManagedRuntimeInstancePaths;
-using output::RuntimeError;
+using error::RuntimeError;
 namespace resolve = fenwold_runtime_distribution::resolve;
 
 constexpr std::string_view daemon_name = "fenwoldd";
@@ -38,17 +39,13 @@ constexpr std::string_view bridge_state_file = "bridge/bridge-jobs.json";
 constexpr std::string_view fallback_mode = "interactive_user_managed";
 constexpr std::size_t token_bytes = 24;
 
-output::RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager, error.message());
-}
-
-output::RuntimeError distribution_error(const resolve::FenwoldRuntimeDistributionError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeDistribution,
+error::RuntimeError distribution_error(const resolve::FenwoldRuntimeDistributionError& error) {
+  return error::RuntimeError::wrap(error::RuntimeError::Kind::RuntimeDistribution,
                                     error.message());
 }
 
 // The one archive of the daemon for the resolved target in the cache.
-std::expected<ResolvedManagedArtifact, output::RuntimeError> cached_artifact(
+std::expected<ResolvedManagedArtifact, error::RuntimeError> cached_artifact(
     const std::filesystem::path& cache, const std::string& target, const std::string& extension) {
   std::vector<ResolvedManagedArtifact> found;
   std::error_code missing;
@@ -59,12 +56,12 @@ std::expected<ResolvedManagedArtifact, output::RuntimeError> cached_artifact(
     }
   }
   if (found.empty()) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("no cached {} artifact found under {} for target {}{}", daemon_name,
                     cache.string(), target, extension)));
   }
   if (found.size() > 1) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("multiple cached {} artifacts found under {}; keep exactly one matching "
                     "target {}{}",
                     daemon_name, cache.string(), target, extension)));
@@ -74,10 +71,10 @@ std::expected<ResolvedManagedArtifact, output::RuntimeError> cached_artifact(
 
 // The token's random bytes and its hex text stay in wiped memory until the
 // token file and the settings are written.
-std::expected<platform::secret::SecretString, output::RuntimeError> generate_bearer_token() {
+std::expected<platform::secret::SecretString, error::RuntimeError> generate_bearer_token() {
   platform::secret::SecretBytes bytes(token_bytes);
   if (auto filled = platform::secret::fill_secure_random(bytes.span()); !filled) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("generate bridge token: {}", filled.error().message())));
   }
   platform::secret::SecretBytes text(2 * token_bytes);
@@ -101,7 +98,7 @@ services::daemon::ManagedFenwolddSettingsFile installed_settings(
 
 }  // namespace
 
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_daemon(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> install_managed_daemon(
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
     return runtime_action_unconfigured(
@@ -126,7 +123,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_
   auto binary = fenwold_runtime_manager::lifecycle::extract_binary_archive(
       archive->archive_path, archive->archive_format, paths, archive->binary_name);
   if (!binary) {
-    return std::unexpected(manager_error(binary.error()));
+    return std::unexpected(error::manager_error(binary.error()));
   }
   auto health_endpoint = services::daemon::rpc_addr_to_http_url(rpc_addr);
   FENWOLD_TRY(health_endpoint);
@@ -138,7 +135,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_
   if (auto written =
           fenwold_runtime_manager::lifecycle::write_secret_file(token_path, token->bytes());
       !written) {
-    return std::unexpected(manager_error(written.error()));
+    return std::unexpected(error::manager_error(written.error()));
   }
   FENWOLD_TRY(services::daemon::save_managed_fenwoldd_settings(settings_path, settings));
   ManagedRuntimeInstanceRecord record;
@@ -157,7 +154,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_
   record.notes = fmt::format("installed from artifact cache {}", archive->archive_path.string());
   if (auto written = fenwold_runtime_manager::lifecycle::write_instance_metadata(paths, record);
       !written) {
-    return std::unexpected(manager_error(written.error()));
+    return std::unexpected(error::manager_error(written.error()));
   }
   auto registry = fenwold_runtime_manager::registry::update_registry(
       context.shared_paths.instance_registry_path,
@@ -167,7 +164,7 @@ std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_
         return {};
       });
   if (!registry) {
-    return std::unexpected(manager_error(registry.error()));
+    return std::unexpected(error::manager_error(registry.error()));
   }
   context.registry = std::move(*registry);
 

@@ -2,7 +2,7 @@
 
 #include <expected>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "commands/runtime/management_context.hpp"
 
 namespace fenwold::commands::runtime {
@@ -16,7 +16,7 @@ namespace fenwold::commands::runtime {
 // running daemon. A target without instance paths gets the "not installed"
 // report; the first failing step ends the action with its error, leaving
 // what earlier steps wrote.
-std::expected<ManagedRuntimeActionReport, output::RuntimeError> install_managed_daemon(
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> install_managed_daemon(
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target);
 
 }  // namespace fenwold::commands::runtime

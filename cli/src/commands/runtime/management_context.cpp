@@ -5,25 +5,25 @@
 
 namespace fenwold::commands::runtime {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
-std::expected<ManagedRuntimeContext, output::RuntimeError> load_management_context(
+std::expected<ManagedRuntimeContext, error::RuntimeError> load_management_context(
     const fenwold::config::RuntimeConfig& config) {
   auto contract = fenwold_runtime_manager::parse_contract_str(
       fenwold_runtime_manager::MANAGEMENT_CONTRACT_TOML);
   if (!contract) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager,
+    return std::unexpected(error::RuntimeError::wrap(error::RuntimeError::Kind::RuntimeManager,
                                                       contract.error().message()));
   }
   auto selection = fenwold_runtime_paths::FenwoldRuntimePathSelection::from_profile_value(
       config.paths.profile, config.paths.repo_local_root);
   if (!selection) {
-    return std::unexpected(output::RuntimeError::message(selection.error().message()));
+    return std::unexpected(error::RuntimeError::message(selection.error().message()));
   }
   auto context = fenwold_runtime_manager::managed::load_management_context_with_selection(
       std::move(*contract), fenwold_runtime_paths::FenwoldPathResolver::current(), *selection);
   if (!context) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager,
+    return std::unexpected(error::RuntimeError::wrap(error::RuntimeError::Kind::RuntimeManager,
                                                       context.error().message()));
   }
   return std::move(*context);

@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "fenwold_runtime_manager/managed.hpp"
 #include "fenwold_runtime_manager/managed_reports.hpp"
 #include "config/runtime_config.hpp"
@@ -20,7 +20,7 @@ using fenwold_runtime_manager::managed::ManagedRuntimeTarget;
 // for the configured path profile, and the registry. Failures: the
 // runtime manager error (contract, mode, paths, registry), or the message
 // of a path profile that is no profile.
-std::expected<ManagedRuntimeContext, output::RuntimeError> load_management_context(
+std::expected<ManagedRuntimeContext, error::RuntimeError> load_management_context(
     const fenwold::config::RuntimeConfig& config);
 
 // The "not installed" report of `action` for `target`: state

@@ -23,7 +23,7 @@ namespace fenwold::commands::runtime {
 namespace {
 
 using managed::ManagedRuntimeAction;
-using output::RuntimeError;
+using error::RuntimeError;
 
 std::optional<std::string_view> instance_of(const RuntimeTargetArgs& args) {
   if (!args.instance) return std::nullopt;
@@ -52,13 +52,13 @@ struct LoadedTarget {
   ManagedRuntimeTarget target;
 };
 
-std::expected<LoadedTarget, output::RuntimeError> load_target(
+std::expected<LoadedTarget, error::RuntimeError> load_target(
     const fenwold::config::RuntimeConfig& config, const RuntimeTargetArgs& args) {
   auto context = load_management_context(config);
   FENWOLD_TRY(context);
   auto target = managed::resolve_runtime_target(*context, args.runtime, instance_of(args));
   if (!target) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager,
+    return std::unexpected(error::RuntimeError::wrap(error::RuntimeError::Kind::RuntimeManager,
                                                       target.error().message()));
   }
   return LoadedTarget{std::move(*context), std::move(*target)};

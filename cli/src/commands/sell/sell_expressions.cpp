@@ -16,13 +16,13 @@ namespace fenwold::commands::sell {
 
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 using platform::text::ascii_lower;
 using platform::text::ascii_upper;
 using platform::text::trim_white_space;
 
-std::unexpected<output::RuntimeError> refused(std::string message) {
-  return std::unexpected(output::RuntimeError::message(std::move(message)));
+std::unexpected<error::RuntimeError> refused(std::string message) {
+  return std::unexpected(error::RuntimeError::message(std::move(message)));
 }
 
 // The length of the white space code point at the front of `text`, 0 when
@@ -52,7 +52,7 @@ std::vector<std::string_view> tokens_of(std::string_view text) {
 
 }  // namespace
 
-std::expected<ParsedQuantityExpr, output::RuntimeError> parse_quantity_expr(std::string_view text) {
+std::expected<ParsedQuantityExpr, error::RuntimeError> parse_quantity_expr(std::string_view text) {
   const std::string_view expression = trim_white_space(text);
   if (ascii_lower(expression) == "dozen") {
     return ParsedQuantityExpr{.amount = "12", .unit = "each", .label = "dozen"};
@@ -76,7 +76,7 @@ std::expected<ParsedQuantityExpr, output::RuntimeError> parse_quantity_expr(std:
   return parsed;
 }
 
-std::expected<ParsedPriceExpr, output::RuntimeError> parse_price_expr(std::string_view text) {
+std::expected<ParsedPriceExpr, error::RuntimeError> parse_price_expr(std::string_view text) {
   const std::string_view expression = trim_white_space(text);
   if (expression.empty()) {
     return refused("price expression must not be empty");

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 // The seller's shorthand for an offer: "1 kg", "dozen", "10 USD/kg".
 namespace fenwold::commands::sell {
@@ -26,10 +26,10 @@ struct ParsedPriceExpr {
 
 // "dozen" (any letter case), "{amount} {unit} ..." or "{unit} ..."; the
 // unit must be one the unit reader accepts. Failures are plain messages.
-std::expected<ParsedQuantityExpr, output::RuntimeError> parse_quantity_expr(std::string_view text);
+std::expected<ParsedQuantityExpr, error::RuntimeError> parse_quantity_expr(std::string_view text);
 
 // "{amount} {currency}/{quantity expression}"; the part after the slash is
 // read first, so its error wins over the currency's.
-std::expected<ParsedPriceExpr, output::RuntimeError> parse_price_expr(std::string_view text);
+std::expected<ParsedPriceExpr, error::RuntimeError> parse_price_expr(std::string_view text);
 
 }  // namespace fenwold::commands::sell

@@ -20,7 +20,7 @@ namespace fenwold::commands::sell {
 
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 constexpr std::string_view draft_source = "local draft · local first";
 
@@ -60,7 +60,7 @@ SellDraftMutationView draft_mutation_view(const fenwold::config::RuntimeConfig& 
 // it is once the lock is held, so that a change another command made
 // meanwhile is kept; a dry run writes nothing and takes no lock.
 template <class Change>
-std::expected<services::listing::ListingDraftDocument, output::RuntimeError> rewrite_draft(
+std::expected<services::listing::ListingDraftDocument, error::RuntimeError> rewrite_draft(
     const fenwold::config::RuntimeConfig& config, const std::filesystem::path& file,
     services::listing::ListingDraftDocument read, const Change& change) {
   if (config.output.dry_run) {
@@ -128,12 +128,12 @@ std::string title_of(std::string_view product) {
   return title;
 }
 
-std::expected<SellAddView, output::RuntimeError> sell_add(
+std::expected<SellAddView, error::RuntimeError> sell_add(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const SellAddArgs& args) {
   const std::string key = product_key_of(args.product);
   if (key.empty()) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         "`sell add <product>` requires at least one ASCII letter or digit"));
   }
   const std::string title = args.title.value_or(title_of(args.product));
@@ -195,7 +195,7 @@ std::expected<SellAddView, output::RuntimeError> sell_add(
   return view;
 }
 
-std::expected<SellShowView, output::RuntimeError> sell_show(const std::filesystem::path& file) {
+std::expected<SellShowView, error::RuntimeError> sell_show(const std::filesystem::path& file) {
   auto draft = services::listing::read_listing_draft(file);
   FENWOLD_TRY(draft);
   DraftSummary summary = summarize_draft(*draft);
@@ -214,7 +214,7 @@ std::expected<SellShowView, output::RuntimeError> sell_show(const std::filesyste
                                   with_file("fenwold sell publish {}", file)}};
 }
 
-std::expected<SellCheckView, output::RuntimeError> sell_check(
+std::expected<SellCheckView, error::RuntimeError> sell_check(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& file) {
   auto validation = services::listing::validate(config, environment, file);
@@ -240,7 +240,7 @@ std::expected<SellCheckView, output::RuntimeError> sell_check(
   return view;
 }
 
-std::expected<SellDraftMutationView, output::RuntimeError> sell_reprice(
+std::expected<SellDraftMutationView, error::RuntimeError> sell_reprice(
     const fenwold::config::RuntimeConfig& config, const SellRepriceArgs& args) {
   auto draft = services::listing::read_listing_draft(args.file);
   FENWOLD_TRY(draft);
@@ -261,7 +261,7 @@ std::expected<SellDraftMutationView, output::RuntimeError> sell_reprice(
       summary.price.value_or(std::string(platform::text::trim_white_space(args.price_expr))));
 }
 
-std::expected<SellDraftMutationView, output::RuntimeError> sell_restock(
+std::expected<SellDraftMutationView, error::RuntimeError> sell_restock(
     const fenwold::config::RuntimeConfig& config, const SellRestockArgs& args) {
   auto draft = services::listing::read_listing_draft(args.file);
   FENWOLD_TRY(draft);

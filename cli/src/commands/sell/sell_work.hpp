@@ -9,7 +9,7 @@
 #include "commands/sell/sell_views.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 // The sell commands that work on the local draft file only.
 namespace fenwold::commands::sell {
@@ -25,14 +25,14 @@ std::string title_of(std::string_view product);
 
 // `sell add`: a new draft from the product name and the expressions,
 // never over an existing file.
-std::expected<SellAddView, output::RuntimeError> sell_add(
+std::expected<SellAddView, error::RuntimeError> sell_add(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const SellAddArgs& args);
 
-std::expected<SellShowView, output::RuntimeError> sell_show(const std::filesystem::path& file);
+std::expected<SellShowView, error::RuntimeError> sell_show(const std::filesystem::path& file);
 
 // `sell check`: `listing validate` in the seller's words.
-std::expected<SellCheckView, output::RuntimeError> sell_check(
+std::expected<SellCheckView, error::RuntimeError> sell_check(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& file);
 
@@ -40,9 +40,9 @@ std::expected<SellCheckView, output::RuntimeError> sell_check(
 // and the new value accepted, and rewrite it whole under the draft's change
 // lock. A dry run answers "dry_run" with the change it would make and
 // leaves the draft as it is.
-std::expected<SellDraftMutationView, output::RuntimeError> sell_reprice(
+std::expected<SellDraftMutationView, error::RuntimeError> sell_reprice(
     const fenwold::config::RuntimeConfig& config, const SellRepriceArgs& args);
-std::expected<SellDraftMutationView, output::RuntimeError> sell_restock(
+std::expected<SellDraftMutationView, error::RuntimeError> sell_restock(
     const fenwold::config::RuntimeConfig& config, const SellRestockArgs& args);
 
 // The sell form of a listing publish, update or archive, under the sell

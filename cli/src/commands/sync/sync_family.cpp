@@ -44,7 +44,7 @@ SyncResult push(const RunContext& context) {
 SyncResult watch(const SyncWatchArgs& args, const RunContext& context) {
   if (args.frames == 0) {
     return std::unexpected(
-        output::RuntimeError::message("`sync watch --frames` must be greater than 0"));
+        error::RuntimeError::message("`sync watch --frames` must be greater than 0"));
   }
   const platform::clock::Clock& clock = context.environment.clock();
   SyncWatchView view{.interval_ms = args.interval_ms};

@@ -13,7 +13,7 @@ namespace fenwold::commands {
 namespace {
 
 using cli::OutputFormat;
-using fenwold::config::OutputConfig;
+using fenwold::output::OutputConfig;
 
 struct GateCase {
   std::vector<std::string> words;

@@ -30,7 +30,7 @@ std::string human(typename Alternative::view_type view) {
   const output::FamilyOutput<output::AlternativeList<Alternative>> output{
       Alternative{std::move(view)}, output::CommandOutcome::Success};
   // Without the trace, no command name is shown.
-  return output::human_output(output, fenwold::config::Verbosity::Normal, {})
+  return output::human_output(output, fenwold::output::Verbosity::Normal, {})
       .value_or("render failed");
 }
 

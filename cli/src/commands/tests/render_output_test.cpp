@@ -13,11 +13,11 @@ namespace fenwold::cli {
 namespace {
 
 using commands::relay::RelayListView;
-using config::OutputConfig;
-using config::Verbosity;
+using output::OutputConfig;
+using output::Verbosity;
 using output::CommandOutcome;
 using commands::CommandOutput;
-using output::RuntimeError;
+using error::RuntimeError;
 
 CommandOutput relay_list(std::vector<std::string> urls) {
   RelayListView view{
@@ -39,7 +39,7 @@ CommandOutput relay_list(std::vector<std::string> urls) {
 }
 
 OutputConfig settings(OutputFormat format,
-                      config::Verbosity verbosity = config::Verbosity::Normal) {
+                      output::Verbosity verbosity = output::Verbosity::Normal) {
   return {.format = format, .verbosity = verbosity};
 }
 
@@ -108,10 +108,10 @@ const std::string two_relays_json =
 
 TEST(RenderOutput, WritesRelaysAsHumanTextAtEveryVerbosity) {
   const CommandOutput output = relay_list({"wss://a.example", "wss://b.example"});
-  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, config::Verbosity::Quiet)),
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, output::Verbosity::Quiet)),
             two_relays_text);
   EXPECT_EQ(rendered(output, settings(OutputFormat::Human)), two_relays_text);
-  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, config::Verbosity::Verbose)),
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, output::Verbosity::Verbose)),
             two_relays_text + two_relays_details);
 
   std::string trace = two_relays_text + two_relays_details + "\nTrace\n  Command  relay ls\n";
@@ -121,7 +121,7 @@ TEST(RenderOutput, WritesRelaysAsHumanTextAtEveryVerbosity) {
     trace += "  " + std::string(json.substr(0, end)) + "\n";
     json.remove_prefix(end + 1);
   }
-  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, config::Verbosity::Trace)), trace);
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Human, output::Verbosity::Trace)), trace);
 }
 
 TEST(RenderOutput, WritesTheNotReadyTextWithoutRelays) {
@@ -145,9 +145,9 @@ TEST(RenderOutput, NamesOneRelayInTheSingular) {
 TEST(RenderOutput, WritesTheViewAsPrettyJsonWhateverTheVerbosity) {
   const CommandOutput output = relay_list({"wss://a.example", "wss://b.example"});
   EXPECT_EQ(rendered(output, settings(OutputFormat::Json)), two_relays_json);
-  EXPECT_EQ(rendered(output, settings(OutputFormat::Json, config::Verbosity::Verbose)),
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Json, output::Verbosity::Verbose)),
             two_relays_json);
-  EXPECT_EQ(rendered(output, settings(OutputFormat::Json, config::Verbosity::Quiet)),
+  EXPECT_EQ(rendered(output, settings(OutputFormat::Json, output::Verbosity::Quiet)),
             two_relays_json);
   EXPECT_EQ(rendered(relay_list({}), settings(OutputFormat::Json)),
             "{\n"
@@ -165,7 +165,7 @@ TEST(RenderOutput, WritesTheViewAsPrettyJsonWhateverTheVerbosity) {
 
 TEST(RenderOutput, WritesOneCompactLinePerRelayAndNothingWithoutRelays) {
   EXPECT_EQ(rendered(relay_list({"wss://a.example", "wss://b.example"}),
-                     settings(OutputFormat::Ndjson, config::Verbosity::Trace)),
+                     settings(OutputFormat::Ndjson, output::Verbosity::Trace)),
             "{\"url\":\"wss://a.example\",\"read\":true,\"write\":true}\n"
             "{\"url\":\"wss://b.example\",\"read\":true,\"write\":true}\n");
   EXPECT_EQ(rendered(relay_list({}), settings(OutputFormat::Ndjson)), "");
@@ -180,7 +180,7 @@ TEST(RenderOutput, EscapesControlCharactersOfOutsideTextInHumanOutputOnly) {
             "{\"url\":\"wss://a.example/\\u001b[2J\\u001b]0;owned\\u0007\","
             "\"read\":true,\"write\":true}\n");
   const std::string trace =
-      rendered(output, settings(OutputFormat::Human, config::Verbosity::Trace));
+      rendered(output, settings(OutputFormat::Human, output::Verbosity::Trace));
   EXPECT_EQ(trace.find('\x1b'), std::string::npos);
   EXPECT_NE(trace.find("\"url\": \"wss://a.example/\\u001b[2J"), std::string::npos);
 }
@@ -189,15 +189,15 @@ TEST(RenderOutput, ReportsAFailedWriteByWhatWasBeingWritten) {
   struct Case {
     OutputFormat format;
     int good_writes;
-    output::RuntimeError::Kind kind;
+    error::RuntimeError::Kind kind;
     std::string message;
   };
   const Case cases[] = {
-      {OutputFormat::Human, 0, output::RuntimeError::Kind::Io,
+      {OutputFormat::Human, 0, error::RuntimeError::Kind::Io,
        "failed to write output: Bad file descriptor"},
-      {OutputFormat::Json, 0, output::RuntimeError::Kind::Json,
+      {OutputFormat::Json, 0, error::RuntimeError::Kind::Json,
        "failed to serialize json output: Bad file descriptor"},
-      {OutputFormat::Ndjson, 0, output::RuntimeError::Kind::Json,
+      {OutputFormat::Ndjson, 0, error::RuntimeError::Kind::Json,
        "failed to serialize json output: Bad file descriptor"},
   };
   const CommandOutput output = relay_list({"wss://a.example"});

@@ -14,7 +14,7 @@ using Farm = FarmReadinessState;
 
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 
 constexpr std::string_view role_names[] = {"seller", "buyer", "both"};
 
@@ -33,7 +33,7 @@ struct Inputs {
   FarmReadiness farm;
 };
 
-std::expected<Inputs, output::RuntimeError> gather(
+std::expected<Inputs, error::RuntimeError> gather(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     services::account::AccountResolution resolution) {
   auto local = services::replica::status(config);
@@ -59,7 +59,7 @@ StatusView summary_frame(const fenwold::config::RuntimeConfig& config, const Inp
 
 }  // namespace
 
-std::expected<FarmReadiness, output::RuntimeError> inspect_farm(
+std::expected<FarmReadiness, error::RuntimeError> inspect_farm(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto check = services::farm::check_farm(config, environment, std::nullopt);
   FENWOLD_TRY(check);
@@ -106,7 +106,7 @@ void apply_farm_attention(std::vector<std::string>& ready,
   }
 }
 
-std::expected<void, output::RuntimeError> push_unresolved_account_actions(
+std::expected<void, error::RuntimeError> push_unresolved_account_actions(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::vector<std::string>& next, std::optional<cli::SetupRole> role) {
   auto manager = services::account::account_manager(config, environment);
@@ -125,7 +125,7 @@ std::expected<void, output::RuntimeError> push_unresolved_account_actions(
   return {};
 }
 
-std::expected<SetupView, output::RuntimeError> setup(
+std::expected<SetupView, error::RuntimeError> setup(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     cli::SetupRole role) {
   auto resolution = services::account::resolve_account_resolution(config, environment);
@@ -184,7 +184,7 @@ std::expected<SetupView, output::RuntimeError> setup(
   };
 }
 
-std::expected<StatusView, output::RuntimeError> status(
+std::expected<StatusView, error::RuntimeError> status(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto resolution = services::account::resolve_account_resolution(config, environment);
   FENWOLD_TRY(resolution);

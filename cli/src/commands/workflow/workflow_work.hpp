@@ -8,7 +8,7 @@
 
 #include "cli/value_sets.hpp"
 #include "commands/workflow/workflow_views.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 
@@ -27,7 +27,7 @@ struct FarmReadiness {
 };
 
 // The farm check without a scope, read as readiness.
-std::expected<FarmReadiness, output::RuntimeError> inspect_farm(
+std::expected<FarmReadiness, error::RuntimeError> inspect_farm(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // Appends `command` unless it is absent or already listed.
@@ -41,17 +41,18 @@ void apply_farm_attention(std::vector<std::string>& ready,
 
 // The account commands for an invocation without an account, then the
 // role's setup command when there is a role.
-std::expected<void, output::RuntimeError> push_unresolved_account_actions(
+std::expected<void, error::RuntimeError> push_unresolved_account_actions(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::vector<std::string>& next, std::optional<cli::SetupRole> role);
 
-// `setup <ROLE>`: creates the local replica when missing, then the summary. Never creates accounts or farm drafts.
-std::expected<SetupView, output::RuntimeError> setup(
+// `setup <ROLE>`: creates the local replica when missing, then the summary. Never creates accounts
+// or farm drafts.
+std::expected<SetupView, error::RuntimeError> setup(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     cli::SetupRole role);
 
 // `status`: the summary; writes nothing.
-std::expected<StatusView, output::RuntimeError> status(
+std::expected<StatusView, error::RuntimeError> status(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 }  // namespace fenwold::commands::workflow

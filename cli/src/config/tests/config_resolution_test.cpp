@@ -36,7 +36,7 @@ class ConfigResolutionTest : public ::testing::Test {
     std::ofstream(path) << text;
   }
 
-  std::expected<RuntimeConfig, output::RuntimeError> resolve(
+  std::expected<RuntimeConfig, error::RuntimeError> resolve(
       const cli::CliArgs& args, FakeEnvironment::Variables variables = {},
       const EnvFileValues& env_file = {}) const {
     variables.emplace("HOME", home().string());
@@ -63,7 +63,7 @@ TEST_F(ConfigResolutionTest, DefaultsWithoutAnySource) {
   ASSERT_TRUE(config.has_value()) << config.error().message();
   const fs::path base = home() / ".fenwold";
   EXPECT_EQ(config->output.format, cli::OutputFormat::Human);
-  EXPECT_EQ(config->output.verbosity, Verbosity::Normal);
+  EXPECT_EQ(config->output.verbosity, output::Verbosity::Normal);
   EXPECT_TRUE(config->output.color);
   EXPECT_FALSE(config->output.dry_run);
   EXPECT_EQ(config->logging.filter, "info");
@@ -313,7 +313,7 @@ TEST_F(ConfigResolutionTest, OneSettingPerSourceKind) {
   const auto config = resolve(args, variables, {{"FENWOLD_CLI_LOGGING_FILTER", "warn"}});
   ASSERT_TRUE(config.has_value()) << config.error().message();
   EXPECT_EQ(config->output.format, cli::OutputFormat::Ndjson);
-  EXPECT_EQ(config->output.verbosity, Verbosity::Verbose);
+  EXPECT_EQ(config->output.verbosity, output::Verbosity::Verbose);
   EXPECT_FALSE(config->output.color);
   EXPECT_EQ(config->logging.filter, "debug");
   EXPECT_EQ(config->logging.directory, fs::path("rel/logs"));

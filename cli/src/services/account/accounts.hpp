@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "services/account/account_summary_views.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "fenwold_nostr_accounts/manager.hpp"
 #include "fenwold_secret_vault/selection.hpp"
 #include "config/environment.hpp"
@@ -85,10 +85,10 @@ struct AccountSigningStatus {
 // lower-casing; anything else fails with "{variable} must be a boolean
 // value, got `{value}`") or else a read-only probe of the credential store;
 // encrypted_file and memory always, nothing else.
-std::expected<FenwoldSecretBackendAvailability, output::RuntimeError> secret_backend_availability(
+std::expected<FenwoldSecretBackendAvailability, error::RuntimeError> secret_backend_availability(
     const fenwold::config::Environment& environment);
 
-std::expected<FenwoldNostrAccountsManager, output::RuntimeError> account_manager(
+std::expected<FenwoldNostrAccountsManager, error::RuntimeError> account_manager(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // Never fails: failures become its state and reason. Opens no vault but
@@ -96,12 +96,12 @@ std::expected<FenwoldNostrAccountsManager, output::RuntimeError> account_manager
 AccountSecretBackendStatus secret_backend_status(const fenwold::config::RuntimeConfig& config,
                                                  const fenwold::config::Environment& environment);
 
-std::expected<AccountSnapshot, output::RuntimeError> snapshot_from_manager(
+std::expected<AccountSnapshot, error::RuntimeError> snapshot_from_manager(
     const FenwoldNostrAccountsManager& manager);
 
 // The view with `account_id`; "invalid account state: {message}" as an
 // accounts error when there is none.
-std::expected<AccountRecordView, output::RuntimeError> snapshot_account(
+std::expected<AccountRecordView, error::RuntimeError> snapshot_account(
     const std::vector<AccountRecordView>& views, std::string_view account_id,
     std::string_view message);
 
@@ -109,24 +109,24 @@ std::expected<AccountRecordView, output::RuntimeError> snapshot_account(
 // not match any local account"; several labels: "account selector
 // `{selector}` matched multiple local accounts; use account id or npub";
 // empty: "account selector cannot be empty" (all Message).
-std::expected<AccountRecordView, output::RuntimeError> resolve_selector_account(
+std::expected<AccountRecordView, error::RuntimeError> resolve_selector_account(
     const FenwoldNostrAccountsManager& manager, const std::vector<AccountRecordView>& views,
     std::string_view selector);
 
 // The invocation's selector decides, else the stored default; neither
 // leaves nothing resolved.
-std::expected<AccountResolution, output::RuntimeError> resolve_account_resolution(
+std::expected<AccountResolution, error::RuntimeError> resolve_account_resolution(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // The same from a manager and its snapshot already at hand, so a command
 // that needs them again builds them once.
-std::expected<AccountResolution, output::RuntimeError> resolve_account_resolution(
+std::expected<AccountResolution, error::RuntimeError> resolve_account_resolution(
     const fenwold::config::RuntimeConfig& config, const FenwoldNostrAccountsManager& manager,
     const AccountSnapshot& snapshot);
 
 // "no local accounts found in {store path}", or "accounts exist in {store
 // path} but no default account is configured and no invocation override
 // was provided".
-std::expected<std::string, output::RuntimeError> unresolved_account_reason(
+std::expected<std::string, error::RuntimeError> unresolved_account_reason(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 // The same from a snapshot already at hand.
 std::string unresolved_account_reason(const fenwold::config::RuntimeConfig& config,
@@ -134,12 +134,12 @@ std::string unresolved_account_reason(const fenwold::config::RuntimeConfig& conf
 
 AccountResolutionView account_resolution_view(const AccountResolution& resolution);
 
-std::expected<AccountSigningStatus, output::RuntimeError> resolved_account_signing_status(
+std::expected<AccountSigningStatus, error::RuntimeError> resolved_account_signing_status(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // Adds the public identity read from `path` (a secret key there is never
 // stored). Read failures: "failed to import account from {path}: {detail}".
-std::expected<AccountRecordView, output::RuntimeError> import_public_identity(
+std::expected<AccountRecordView, error::RuntimeError> import_public_identity(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path, bool make_default);
 
@@ -150,7 +150,7 @@ struct CreatedAccount {
 
 // Into an empty store the identity file's key when the file exists, else a
 // new key pair; the first account becomes the default.
-std::expected<CreatedAccount, output::RuntimeError> create_or_migrate_default_account(
+std::expected<CreatedAccount, error::RuntimeError> create_or_migrate_default_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 struct RemovedAccount {
@@ -159,12 +159,12 @@ struct RemovedAccount {
   bool default_cleared = false;
 };
 
-std::expected<RemovedAccount, output::RuntimeError> remove_account(
+std::expected<RemovedAccount, error::RuntimeError> remove_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view selector);
 
 // The selected account after it became the default.
-std::expected<AccountRecordView, output::RuntimeError> select_account(
+std::expected<AccountRecordView, error::RuntimeError> select_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view selector);
 
@@ -174,7 +174,7 @@ struct ClearedDefault {
 };
 
 // Saves the store also when there was no default.
-std::expected<ClearedDefault, output::RuntimeError> clear_default_account(
+std::expected<ClearedDefault, error::RuntimeError> clear_default_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // The summary of a view.

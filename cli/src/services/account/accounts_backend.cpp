@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/keychain/credential_store.hpp"
+#include "error/library_errors.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/ascii_case.hpp"
 #include "fenwold/platform/text/white_space.hpp"
@@ -16,7 +17,7 @@ namespace fenwold::services::account {
 namespace {
 
 using fenwold_nostr_accounts::error::FenwoldNostrAccountsError;
-using output::RuntimeError;
+using error::RuntimeError;
 
 struct BooleanWord {
   std::string_view word;
@@ -28,14 +29,14 @@ constexpr std::array<BooleanWord, 8> boolean_words{{
     {"0", false}, {"false", false}, {"no", false}, {"off", false},
 }};
 
-std::expected<bool, output::RuntimeError> host_vault_override(std::string_view value) {
+std::expected<bool, error::RuntimeError> host_vault_override(std::string_view value) {
   const std::string word = platform::text::ascii_lower(platform::text::trim_white_space(value));
   for (const auto& entry : boolean_words) {
     if (entry.word == word) {
       return entry.value;
     }
   }
-  return std::unexpected(output::RuntimeError::message(
+  return std::unexpected(error::RuntimeError::message(
       fmt::format("{} must be a boolean value, got `{}`", host_vault_available_variable, word)));
 }
 
@@ -45,13 +46,9 @@ bool probe_host_vault() {
   return vault.load_secret(host_vault_probe_slot).has_value();
 }
 
-output::RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::Accounts, error.message());
-}
-
 }  // namespace
 
-std::expected<FenwoldSecretBackendAvailability, output::RuntimeError> secret_backend_availability(
+std::expected<FenwoldSecretBackendAvailability, error::RuntimeError> secret_backend_availability(
     const fenwold::config::Environment& environment) {
   bool host_vault = false;
   if (auto value = environment.var(host_vault_available_variable)) {
@@ -65,7 +62,7 @@ std::expected<FenwoldSecretBackendAvailability, output::RuntimeError> secret_bac
       .host_vault = host_vault, .encrypted_file = true, .memory = true};
 }
 
-std::expected<FenwoldNostrAccountsManager, output::RuntimeError> account_manager(
+std::expected<FenwoldNostrAccountsManager, error::RuntimeError> account_manager(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto availability = secret_backend_availability(environment);
   FENWOLD_TRY(availability);
@@ -74,19 +71,19 @@ std::expected<FenwoldNostrAccountsManager, output::RuntimeError> account_manager
       {secrets.configured_primary, secrets.configured_fallback}, *availability);
   if (!resolution) {
     return std::unexpected(
-        accounts_error(FenwoldNostrAccountsError::vault(resolution.error().message())));
+        error::accounts_error(FenwoldNostrAccountsError::vault(resolution.error().message())));
   }
   auto vault = fenwold_nostr_accounts::manager::local_file_backed_secret_vault(
       resolution->backend, config.account.secrets_dir, credential_service);
   if (!vault) {
-    return std::unexpected(accounts_error(vault.error()));
+    return std::unexpected(error::accounts_error(vault.error()));
   }
   auto store = std::make_shared<fenwold_nostr_accounts::store::FenwoldNostrFileAccountStore>(
       config.account.store_path);
   auto manager = FenwoldNostrAccountsManager::create(std::move(store), std::move(*vault),
                                                      environment.clock());
   if (!manager) {
-    return std::unexpected(accounts_error(manager.error()));
+    return std::unexpected(error::accounts_error(manager.error()));
   }
   return std::move(*manager);
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/result/try.hpp"
+#include "error/library_errors.hpp"
 #include "fenwold_identity/storage.hpp"
 #include "services/account/accounts.hpp"
 #include "config/metadata.hpp"
@@ -13,59 +14,56 @@ namespace {
 
 using fenwold_identity::error::IdentityError;
 using fenwold_nostr_accounts::error::FenwoldNostrAccountsError;
-using output::RuntimeError;
+using error::RuntimeError;
 
-output::RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::Accounts, error.message());
-}
-
-output::RuntimeError import_error(const std::filesystem::path& path, const IdentityError& error) {
+error::RuntimeError import_error(const std::filesystem::path& path, const IdentityError& error) {
   const std::string detail = error.is<IdentityError::NotFound>()
                                  ? fmt::format("path not found: {}", path.string())
                                  : error.message();
-  return output::RuntimeError::message(
+  return error::RuntimeError::message(
       fmt::format("failed to import account from {}: {}", path.string(), detail));
 }
 
 // The configured identity file's key pair.
-std::expected<fenwold_identity::identity::FenwoldIdentity, output::RuntimeError> read_identity_file(
+std::expected<fenwold_identity::identity::FenwoldIdentity, error::RuntimeError> read_identity_file(
     const std::filesystem::path& path) {
   auto bytes = fenwold_identity::identity::read_identity_bytes(path);
   if (!bytes) {
-    return std::unexpected(accounts_error(FenwoldNostrAccountsError::from(bytes.error())));
+    return std::unexpected(error::accounts_error(FenwoldNostrAccountsError::from(bytes.error())));
   }
   auto identity = fenwold_identity::identity::parse_identity_bytes(bytes->span());
   if (!identity) {
-    return std::unexpected(accounts_error(FenwoldNostrAccountsError::from(identity.error())));
+    return std::unexpected(
+        error::accounts_error(FenwoldNostrAccountsError::from(identity.error())));
   }
   return std::move(*identity);
 }
 
 // The identity file's key into an empty store, where it becomes the
 // default as the first account.
-std::expected<fenwold_identity::identity::FenwoldIdentityId, output::RuntimeError>
+std::expected<fenwold_identity::identity::FenwoldIdentityId, error::RuntimeError>
 migrate_identity_file(FenwoldNostrAccountsManager& manager, const std::filesystem::path& path) {
   auto identity = read_identity_file(path);
   FENWOLD_TRY(identity);
   auto account_id = manager.upsert_identity(*identity, std::nullopt, false);
   if (!account_id) {
-    return std::unexpected(accounts_error(account_id.error()));
+    return std::unexpected(error::accounts_error(account_id.error()));
   }
   return std::move(*account_id);
 }
 
 // A new key pair; the default only when the store has none.
-std::expected<fenwold_identity::identity::FenwoldIdentityId, output::RuntimeError> generate_account(
+std::expected<fenwold_identity::identity::FenwoldIdentityId, error::RuntimeError> generate_account(
     FenwoldNostrAccountsManager& manager) {
   auto account_id = manager.generate_identity(std::nullopt, false);
   if (!account_id) {
-    return std::unexpected(accounts_error(account_id.error()));
+    return std::unexpected(error::accounts_error(account_id.error()));
   }
   return std::move(*account_id);
 }
 
 // A fresh manager's snapshot view of `account_id`.
-std::expected<AccountRecordView, output::RuntimeError> fresh_view(
+std::expected<AccountRecordView, error::RuntimeError> fresh_view(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view account_id, std::string_view missing) {
   auto manager = account_manager(config, environment);
@@ -77,7 +75,7 @@ std::expected<AccountRecordView, output::RuntimeError> fresh_view(
 
 }  // namespace
 
-std::expected<AccountRecordView, output::RuntimeError> import_public_identity(
+std::expected<AccountRecordView, error::RuntimeError> import_public_identity(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path, bool make_default) {
   auto manager = account_manager(config, environment);
@@ -90,7 +88,7 @@ std::expected<AccountRecordView, output::RuntimeError> import_public_identity(
   FENWOLD_TRY(snapshot_from_manager(*manager));
   auto account_id = manager->upsert_public_identity(*identity, std::nullopt, make_default);
   if (!account_id) {
-    return std::unexpected(accounts_error(account_id.error()));
+    return std::unexpected(error::accounts_error(account_id.error()));
   }
   auto snapshot = snapshot_from_manager(*manager);
   FENWOLD_TRY(snapshot);
@@ -98,7 +96,7 @@ std::expected<AccountRecordView, output::RuntimeError> import_public_identity(
                           "imported account missing after account import");
 }
 
-std::expected<CreatedAccount, output::RuntimeError> create_or_migrate_default_account(
+std::expected<CreatedAccount, error::RuntimeError> create_or_migrate_default_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
@@ -117,7 +115,7 @@ std::expected<CreatedAccount, output::RuntimeError> create_or_migrate_default_ac
   return CreatedAccount{std::move(*view), migrate};
 }
 
-std::expected<RemovedAccount, output::RuntimeError> remove_account(
+std::expected<RemovedAccount, error::RuntimeError> remove_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view selector) {
   auto manager = account_manager(config, environment);
@@ -127,7 +125,7 @@ std::expected<RemovedAccount, output::RuntimeError> remove_account(
   auto removed = resolve_selector_account(*manager, before->accounts, selector);
   FENWOLD_TRY(removed);
   if (auto done = manager->remove_account(removed->record.account_id); !done) {
-    return std::unexpected(accounts_error(done.error()));
+    return std::unexpected(error::accounts_error(done.error()));
   }
   auto after = snapshot_from_manager(*manager);
   FENWOLD_TRY(after);
@@ -135,7 +133,7 @@ std::expected<RemovedAccount, output::RuntimeError> remove_account(
   return RemovedAccount{std::move(*removed), after->accounts.size(), was_default};
 }
 
-std::expected<AccountRecordView, output::RuntimeError> select_account(
+std::expected<AccountRecordView, error::RuntimeError> select_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view selector) {
   auto manager = account_manager(config, environment);
@@ -145,7 +143,7 @@ std::expected<AccountRecordView, output::RuntimeError> select_account(
   auto selected = resolve_selector_account(*manager, before->accounts, selector);
   FENWOLD_TRY(selected);
   if (auto done = manager->set_default_account(selected->record.account_id); !done) {
-    return std::unexpected(accounts_error(done.error()));
+    return std::unexpected(error::accounts_error(done.error()));
   }
   auto after = snapshot_from_manager(*manager);
   FENWOLD_TRY(after);
@@ -153,7 +151,7 @@ std::expected<AccountRecordView, output::RuntimeError> select_account(
                           "default account missing after account use");
 }
 
-std::expected<ClearedDefault, output::RuntimeError> clear_default_account(
+std::expected<ClearedDefault, error::RuntimeError> clear_default_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
@@ -167,7 +165,7 @@ std::expected<ClearedDefault, output::RuntimeError> clear_default_account(
     }
   }
   if (auto done = manager->clear_default_account(); !done) {
-    return std::unexpected(accounts_error(done.error()));
+    return std::unexpected(error::accounts_error(done.error()));
   }
   auto after = snapshot_from_manager(*manager);
   FENWOLD_TRY(after);

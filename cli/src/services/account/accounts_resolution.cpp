@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/result/try.hpp"
+#include "error/library_errors.hpp"
 #include "fenwold_identity/error.hpp"
 #include "services/account/accounts.hpp"
 
@@ -14,11 +15,7 @@ namespace {
 
 using fenwold_identity::identity::FenwoldIdentityId;
 using fenwold_nostr_accounts::error::FenwoldNostrAccountsError;
-using output::RuntimeError;
-
-output::RuntimeError accounts_error(const FenwoldNostrAccountsError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::Accounts, error.message());
-}
+using error::RuntimeError;
 
 constexpr std::array<std::string_view, 3> source_texts{
     "invocation_override", "default_account", "none"};
@@ -75,21 +72,21 @@ AccountSummaryView summary_of(const AccountRecordView& view) {
   return AccountSummaryView::from_account_record(view.record, view.signer, view.is_default);
 }
 
-std::expected<AccountSnapshot, output::RuntimeError> snapshot_from_manager(
+std::expected<AccountSnapshot, error::RuntimeError> snapshot_from_manager(
     const FenwoldNostrAccountsManager& manager) {
   auto default_id = manager.default_account_id();
   if (!default_id) {
-    return std::unexpected(accounts_error(default_id.error()));
+    return std::unexpected(error::accounts_error(default_id.error()));
   }
   auto records = manager.list_accounts();
   if (!records) {
-    return std::unexpected(accounts_error(records.error()));
+    return std::unexpected(error::accounts_error(records.error()));
   }
   AccountSnapshot snapshot;
   for (auto& record : *records) {
     auto identity = manager.get_signing_identity(record.account_id);
     if (!identity) {
-      return std::unexpected(accounts_error(identity.error()));
+      return std::unexpected(error::accounts_error(identity.error()));
     }
     const bool is_default = *default_id == record.account_id.as_str();
     snapshot.accounts.push_back(
@@ -98,34 +95,34 @@ std::expected<AccountSnapshot, output::RuntimeError> snapshot_from_manager(
   return snapshot;
 }
 
-std::expected<AccountRecordView, output::RuntimeError> snapshot_account(
+std::expected<AccountRecordView, error::RuntimeError> snapshot_account(
     const std::vector<AccountRecordView>& views, std::string_view account_id,
     std::string_view message) {
   auto found = std::ranges::find_if(views, [&](const AccountRecordView& view) {
     return view.record.account_id.as_str() == account_id;
   });
   if (found == views.end()) {
-    return std::unexpected(
-        accounts_error(FenwoldNostrAccountsError::invalid_account_state(std::string(message))));
+    return std::unexpected(error::accounts_error(
+        FenwoldNostrAccountsError::invalid_account_state(std::string(message))));
   }
   return *found;
 }
 
-std::expected<AccountRecordView, output::RuntimeError> resolve_selector_account(
+std::expected<AccountRecordView, error::RuntimeError> resolve_selector_account(
     const FenwoldNostrAccountsManager& manager, const std::vector<AccountRecordView>& views,
     std::string_view selector) {
   auto record = manager.resolve_account_selector(selector);
   if (!record) {
     if (auto message = selector_message(record.error())) {
-      return std::unexpected(output::RuntimeError::message(std::move(*message)));
+      return std::unexpected(error::RuntimeError::message(std::move(*message)));
     }
-    return std::unexpected(accounts_error(record.error()));
+    return std::unexpected(error::accounts_error(record.error()));
   }
   return snapshot_account(views, record->account_id.as_str(),
                           "resolved account missing from snapshot");
 }
 
-std::expected<AccountResolution, output::RuntimeError> resolve_account_resolution(
+std::expected<AccountResolution, error::RuntimeError> resolve_account_resolution(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
@@ -134,7 +131,7 @@ std::expected<AccountResolution, output::RuntimeError> resolve_account_resolutio
   return resolve_account_resolution(config, *manager, *snapshot);
 }
 
-std::expected<AccountResolution, output::RuntimeError> resolve_account_resolution(
+std::expected<AccountResolution, error::RuntimeError> resolve_account_resolution(
     const fenwold::config::RuntimeConfig& config, const FenwoldNostrAccountsManager& manager,
     const AccountSnapshot& snapshot) {
   AccountResolution resolution{.default_account = default_view(snapshot)};
@@ -151,7 +148,7 @@ std::expected<AccountResolution, output::RuntimeError> resolve_account_resolutio
   return resolution;
 }
 
-std::expected<std::string, output::RuntimeError> unresolved_account_reason(
+std::expected<std::string, error::RuntimeError> unresolved_account_reason(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
@@ -177,7 +174,7 @@ AccountResolutionView account_resolution_view(const AccountResolution& resolutio
           summary_of(resolution.default_account)};
 }
 
-std::expected<AccountSigningStatus, output::RuntimeError> resolved_account_signing_status(
+std::expected<AccountSigningStatus, error::RuntimeError> resolved_account_signing_status(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
@@ -191,7 +188,7 @@ std::expected<AccountSigningStatus, output::RuntimeError> resolved_account_signi
   auto& record = resolution->resolved_account->record;
   auto identity = manager->get_signing_identity(record.account_id);
   if (!identity) {
-    return std::unexpected(accounts_error(identity.error()));
+    return std::unexpected(error::accounts_error(identity.error()));
   }
   if (!*identity) {
     return AccountSigningStatus{AccountSigningStatus::PublicOnly{std::move(record)}};

@@ -22,7 +22,7 @@ using Kind = DaemonRpcError::Kind;
 
 constexpr std::chrono::milliseconds call_timeout{2000};
 
-DaemonRpcError transport_failure(const RpcTarget& target, const http::HttpError& error) {
+DaemonRpcError transport_failure(const provider::RpcTarget& target, const http::HttpError& error) {
   switch (error.kind()) {
     case http::HttpError::Kind::Setup:
       return DaemonRpcError(Kind::Unexpected, fmt::format("build rpc client: {}", error.message()));
@@ -41,7 +41,8 @@ DaemonRpcError transport_failure(const RpcTarget& target, const http::HttpError&
 }  // namespace
 
 template <class Result>
-std::expected<Result, DaemonRpcError> call(const RpcTarget& target, std::string_view method,
+std::expected<Result, DaemonRpcError> call(const provider::RpcTarget& target,
+                                           std::string_view method,
                                            const std::optional<json::Value>& params,
                                            Authorization authorization) {
   http::PostRequest request{
@@ -85,13 +86,13 @@ std::expected<Result, DaemonRpcError> call(const RpcTarget& target, std::string_
 }
 
 template std::expected<BridgeStatusRemote, DaemonRpcError> call(
-    const RpcTarget&, std::string_view, const std::optional<json::Value>&, Authorization);
+    const provider::RpcTarget&, std::string_view, const std::optional<json::Value>&, Authorization);
 
-RpcTarget configured_target(const config::RuntimeConfig& config) {
-  return RpcTarget{config.rpc.url, config.rpc.bearer_token};
+provider::RpcTarget configured_target(const config::RuntimeConfig& config) {
+  return provider::RpcTarget{config.rpc.url, config.rpc.bearer_token};
 }
 
-std::expected<BridgeStatusRemote, DaemonRpcError> bridge_status(const RpcTarget& target) {
+std::expected<BridgeStatusRemote, DaemonRpcError> bridge_status(const provider::RpcTarget& target) {
   return call<BridgeStatusRemote>(target, "bridge.status", std::nullopt,
                                   Authorization::BearerRequired);
 }
@@ -124,7 +125,7 @@ std::expected<std::vector<JobSummaryView>, DaemonRpcError> bridge_job_list(
 }
 
 std::expected<std::vector<Nip46SessionRemote>, DaemonRpcError> nip46_sessions_with_target(
-    const RpcTarget& target) {
+    const provider::RpcTarget& target) {
   return call<std::vector<Nip46SessionRemote>>(target, "nip46.session.list", std::nullopt,
                                                Authorization::Never);
 }

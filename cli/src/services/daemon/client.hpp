@@ -9,7 +9,7 @@
 #include "fenwold/platform/json/value.hpp"
 #include "services/daemon/bridge_records.hpp"
 #include "services/daemon/daemon_rpc_error.hpp"
-#include "services/daemon/rpc_target.hpp"
+#include "services/provider/rpc_target.hpp"
 #include "config/runtime_config.hpp"
 
 namespace fenwold::services::daemon {
@@ -26,15 +26,16 @@ enum class Authorization { BearerRequired, Never };
 // sent; with Never no Authorization header is sent even when the target
 // has a token.
 template <class Result>
-std::expected<Result, DaemonRpcError> call(const RpcTarget& target, std::string_view method,
+std::expected<Result, DaemonRpcError> call(const provider::RpcTarget& target,
+                                           std::string_view method,
                                            const std::optional<platform::json::Value>& params,
                                            Authorization authorization);
 
 // The configured rpc url and bearer token.
-RpcTarget configured_target(const config::RuntimeConfig& config);
+provider::RpcTarget configured_target(const config::RuntimeConfig& config);
 
 // "bridge.status".
-std::expected<BridgeStatusRemote, DaemonRpcError> bridge_status(const RpcTarget& target);
+std::expected<BridgeStatusRemote, DaemonRpcError> bridge_status(const provider::RpcTarget& target);
 
 // "bridge.job.status" for one job: none when the daemon does not know it.
 std::expected<std::optional<JobDetailView>, DaemonRpcError> bridge_job(
@@ -46,6 +47,6 @@ std::expected<std::vector<JobSummaryView>, DaemonRpcError> bridge_job_list(
 
 // "nip46.session.list", never with a bearer token.
 std::expected<std::vector<Nip46SessionRemote>, DaemonRpcError> nip46_sessions_with_target(
-    const RpcTarget& target);
+    const provider::RpcTarget& target);
 
 }  // namespace fenwold::services::daemon

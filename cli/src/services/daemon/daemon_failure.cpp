@@ -1,5 +1,7 @@
 #include "services/daemon/daemon_failure.hpp"
 
+#include "services/signer/actor_write_authority.hpp"
+
 namespace fenwold::services::daemon {
 
 DaemonFailure classify_daemon_failure(DaemonRpcError::Kind kind) {
@@ -26,6 +28,20 @@ DaemonFailure DaemonFailure::with_contract_hint() && {
     actions.emplace_back("inspect the daemon rpc response contract");
   }
   return std::move(*this);
+}
+
+DaemonFailure failure_of(const signer::ActorWriteAuthorityError& error) {
+  using State = DaemonFailureState;
+  using Kind = signer::ActorWriteAuthorityError::Kind;
+  switch (error.kind()) {
+    case Kind::Unavailable:
+      return {State::unavailable,
+              {"fenwold sirl status",
+               "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"}};
+    case Kind::NotReady:
+      break;
+  }
+  return {State::unconfigured, {"fenwold --signer sirl signer status", "fenwold rpc sessions"}};
 }
 
 }  // namespace fenwold::services::daemon

@@ -10,6 +10,10 @@
 
 // What a failed daemon call shows: a state and the commands that help.
 // Shared by every family that asks the daemon.
+namespace fenwold::services::signer {
+class ActorWriteAuthorityError;
+}  // namespace fenwold::services::signer
+
 namespace fenwold::services::daemon {
 
 enum class DaemonFailureState { unconfigured, unavailable, error };
@@ -60,6 +64,11 @@ struct DaemonFailure {
 // with the token and ingress hints, an unreachable daemon unavailable
 // with the reach hint, everything else an error without a hint.
 DaemonFailure classify_daemon_failure(DaemonRpcError::Kind kind);
+
+// A write's failure when no signer authority could be given: "unavailable"
+// with the commands that check the remote signer for Unavailable,
+// "unconfigured" with those that check its session for NotReady.
+DaemonFailure failure_of(const signer::ActorWriteAuthorityError& error);
 
 }  // namespace fenwold::services::daemon
 

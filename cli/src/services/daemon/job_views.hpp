@@ -47,9 +47,37 @@ struct JobSummaryView {
   bool recovered_after_restart = false;
 };
 
+// A bridge job as the command that sent it (or would send it) saw it,
+// shown with --print-job; `Status` is the command's own states or the
+// daemon's job status as it answered.
+template <class Status>
+struct SentJobView {
+  std::string rpc_method{};
+  Status state{};
+  std::optional<std::string> job_id{};
+  std::optional<std::string> idempotency_key{};
+  std::optional<std::string> requested_signer_session_id{};
+  std::optional<std::string> signer_mode{};
+  std::optional<std::string> signer_session_id{};
+};
+
 }  // namespace fenwold::services::daemon
 
 namespace fenwold::platform::json {
+
+template <class Status>
+struct RecordSchema<services::daemon::SentJobView<Status>> {
+  using View = services::daemon::SentJobView<Status>;
+  static constexpr std::string_view name = "SentJobView";
+  static constexpr FieldList fields{
+      field("rpc_method", &View::rpc_method),
+      field("state", &View::state),
+      field("job_id", &View::job_id).omit_if_absent(),
+      field("idempotency_key", &View::idempotency_key).omit_if_absent(),
+      field("requested_signer_session_id", &View::requested_signer_session_id).omit_if_absent(),
+      field("signer_mode", &View::signer_mode).omit_if_absent(),
+      field("signer_session_id", &View::signer_session_id).omit_if_absent()};
+};
 
 template <>
 struct RecordSchema<services::daemon::JobDetailView> {

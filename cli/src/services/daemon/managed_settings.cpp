@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "error/library_errors.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/text/white_space.hpp"
@@ -115,13 +116,9 @@ namespace fenwold::services::daemon {
 namespace {
 
 using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
-using output::RuntimeError;
+using error::RuntimeError;
 
 constexpr std::string_view runtime_name = "fenwoldd";
-
-output::RuntimeError manager_error(const FenwoldRuntimeManagerError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager, error.message());
-}
 
 }  // namespace
 
@@ -135,18 +132,18 @@ std::expected<std::string, std::string> managed_settings_text(
   return std::move(*text);
 }
 
-std::expected<void, output::RuntimeError> save_managed_fenwoldd_settings(
+std::expected<void, error::RuntimeError> save_managed_fenwoldd_settings(
     const std::filesystem::path& path, const ManagedFenwolddSettingsFile& settings) {
   auto text = managed_settings_text(settings);
   if (!text) {
-    return std::unexpected(output::RuntimeError::message(fmt::format(
+    return std::unexpected(error::RuntimeError::message(fmt::format(
         "serialize managed {} config {}: {}", runtime_name, path.string(), text.error())));
   }
   if (auto parent = fenwold_runtime_manager::lifecycle::ensure_parent_dir(path); !parent) {
-    return std::unexpected(manager_error(parent.error()));
+    return std::unexpected(error::manager_error(parent.error()));
   }
   if (auto written = platform::fs::write_secret_file(path, *text); !written) {
-    return std::unexpected(manager_error(FenwoldRuntimeManagerError(
+    return std::unexpected(error::manager_error(FenwoldRuntimeManagerError(
         FenwoldRuntimeManagerError::Kind::ManagedFileWrite,
         {path.string(), written.error().message()})));
   }
@@ -168,10 +165,10 @@ std::expected<ManagedFenwolddSettingsFile, std::string> parse_managed_settings(
   return std::move(*settings);
 }
 
-std::expected<std::string, output::RuntimeError> rpc_addr_to_http_url(std::string_view addr) {
+std::expected<std::string, error::RuntimeError> rpc_addr_to_http_url(std::string_view addr) {
   const std::string_view trimmed = platform::text::trim_white_space(addr);
   if (trimmed.empty()) {
-    return std::unexpected(output::RuntimeError::message("managed rpc addr must not be empty"));
+    return std::unexpected(error::RuntimeError::message("managed rpc addr must not be empty"));
   }
   if (trimmed.find("://") != std::string_view::npos) {
     return std::string(trimmed);
@@ -179,11 +176,11 @@ std::expected<std::string, output::RuntimeError> rpc_addr_to_http_url(std::strin
   return "http://" + std::string(trimmed);
 }
 
-std::expected<std::string, output::RuntimeError> non_empty_value(std::string_view key,
+std::expected<std::string, error::RuntimeError> non_empty_value(std::string_view key,
                                                                  std::string_view value) {
   const std::string_view trimmed = platform::text::trim_white_space(value);
   if (trimmed.empty()) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("managed config key `{}` must not be empty", key)));
   }
   return std::string(trimmed);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 namespace fenwold::services::daemon {
 
@@ -65,7 +65,7 @@ std::expected<std::string, std::string> managed_settings_text(
 // sibling. Failures: the message "serialize managed fenwoldd config {path}:
 // {cause}" (nothing written), the runtime manager errors "create directory
 // {}: {}" and "write managed file {}: {}".
-std::expected<void, output::RuntimeError> save_managed_fenwoldd_settings(
+std::expected<void, error::RuntimeError> save_managed_fenwoldd_settings(
     const std::filesystem::path& path, const ManagedFenwolddSettingsFile& settings);
 
 // Reads the settings from TOML text. The error is the reader's report with
@@ -77,11 +77,11 @@ std::expected<ManagedFenwolddSettingsFile, std::string> parse_managed_settings(
 // The URL the client calls for a listen address: the address trimmed,
 // unchanged when it holds "://", else after "http://". A blank address
 // fails with the message "managed rpc addr must not be empty".
-std::expected<std::string, output::RuntimeError> rpc_addr_to_http_url(std::string_view addr);
+std::expected<std::string, error::RuntimeError> rpc_addr_to_http_url(std::string_view addr);
 
 // `value` trimmed; a blank one fails with the message "managed config key
 // `{key}` must not be empty".
-std::expected<std::string, output::RuntimeError> non_empty_value(std::string_view key,
+std::expected<std::string, error::RuntimeError> non_empty_value(std::string_view key,
                                                                  std::string_view value);
 
 }  // namespace fenwold::services::daemon

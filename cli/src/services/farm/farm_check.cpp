@@ -56,7 +56,7 @@ std::optional<std::string> resolved_location_primary(const FarmConfigDocument& d
   return document.farm.location ? trimmed_text(document.farm.location->primary) : std::nullopt;
 }
 
-std::expected<std::optional<account::AccountRecordView>, output::RuntimeError> configured_account(
+std::expected<std::optional<account::AccountRecordView>, error::RuntimeError> configured_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view account_id) {
   auto manager = account::account_manager(config, environment);
@@ -130,27 +130,25 @@ std::optional<FarmConfigScope> config_scope(std::optional<cli::FarmScope> scope)
   return *scope == cli::FarmScope::User ? FarmConfigScope::User : FarmConfigScope::Workspace;
 }
 
-std::expected<FarmStatusView, output::RuntimeError> check_farm(
+std::expected<FarmStatusView, error::RuntimeError> check_farm(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::optional<cli::FarmScope> scope) {
-  auto resolved = resolve_scope(config.paths, config_scope(scope));
-  FENWOLD_TRY(resolved);
-  auto path = config_path(config.paths, *resolved);
-  FENWOLD_TRY(path);
-  auto draft = load(config.paths, *resolved);
+  auto file = resolve_file(config.paths, config_scope(scope));
+  FENWOLD_TRY(file);
+  auto draft = load(*file);
   FENWOLD_TRY(draft);
 
   FarmStatusView view{
       .state = FarmStatusState::unconfigured,
       .source = std::string(farm_config_source),
-      .scope = std::string(to_string(*resolved)),
-      .path = path->string(),
+      .scope = std::string(to_string(file->scope)),
+      .path = file->path.string(),
   };
   if (!*draft) {
     view.account_state = FarmAccountState::not_checked;
     view.listing_defaults_state = FarmListingDefaultsState::missing;
     view.missing = {"Farm draft"};
-    view.reason = fmt::format("no farm config found at {}", path->string());
+    view.reason = fmt::format("no farm config found at {}", file->path.string());
     view.actions = {"fenwold farm init"};
     return view;
   }
@@ -163,8 +161,8 @@ std::expected<FarmStatusView, output::RuntimeError> check_farm(
     return gap == FarmMissingField::PrimaryLocation || gap == FarmMissingField::DeliveryMethod;
   });
 
-  view.scope = std::string(to_string(loaded.scope));
-  view.path = loaded.path.string();
+  view.scope = std::string(to_string(loaded.file.scope));
+  view.path = loaded.file.path.string();
   view.config_present = true;
   view.config_valid = true;
   view.account_state = *account ? FarmAccountState::ready : FarmAccountState::missing;
@@ -174,7 +172,7 @@ std::expected<FarmStatusView, output::RuntimeError> check_farm(
   if (*account) {
     pubkey = (*account)->record.public_identity.public_key_hex;
   }
-  view.config = summary_view(loaded.scope, view.path, document, std::move(pubkey));
+  view.config = summary_view(loaded.file.scope, view.path, document, std::move(pubkey));
   if (!*account) {
     view.reason = fmt::format("farm config account `{}` is not present in the local account store",
                               document.selection.account);

@@ -9,7 +9,7 @@
 #include "cli/value_sets.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/account/accounts.hpp"
 #include "services/farm/farm_config.hpp"
 #include "services/farm/farm_views.hpp"
@@ -27,7 +27,7 @@ std::optional<std::string> resolved_name(const FarmConfigDocument& document);
 std::optional<std::string> resolved_location_primary(const FarmConfigDocument& document);
 
 // The local account whose id is exactly `account_id`, or nothing.
-std::expected<std::optional<account::AccountRecordView>, output::RuntimeError> configured_account(
+std::expected<std::optional<account::AccountRecordView>, error::RuntimeError> configured_account(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::string_view account_id);
 
@@ -51,7 +51,7 @@ std::optional<FarmConfigScope> config_scope(std::optional<cli::FarmScope> scope)
 // `farm check`: "ready" when the draft exists, its account is local,
 // nothing is missing and the encoders take it; "unconfigured" with what is
 // missing, or with the encoder's refusal as the reason, otherwise.
-std::expected<FarmStatusView, output::RuntimeError> check_farm(
+std::expected<FarmStatusView, error::RuntimeError> check_farm(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     std::optional<cli::FarmScope> scope);
 

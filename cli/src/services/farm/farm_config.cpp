@@ -15,23 +15,23 @@ namespace fenwold::services::farm {
 
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 using platform::text::is_blank;
 using platform::text::trim_white_space;
 
-std::unexpected<output::RuntimeError> message(std::string text) {
-  return std::unexpected(output::RuntimeError::message(std::move(text)));
+std::unexpected<error::RuntimeError> message(std::string text) {
+  return std::unexpected(error::RuntimeError::message(std::move(text)));
 }
 
-std::unexpected<output::RuntimeError> io_error(std::string cause) {
+std::unexpected<error::RuntimeError> io_error(std::string cause) {
   return std::unexpected(
-      output::RuntimeError::wrap(output::RuntimeError::Kind::Io, std::move(cause)));
+      error::RuntimeError::wrap(error::RuntimeError::Kind::Io, std::move(cause)));
 }
 
 bool blank(const std::optional<std::string>& text) { return !text || is_blank(*text); }
 
 // The d-tag rules of the two copies of the farm's identifier.
-std::expected<void, output::RuntimeError> check_d_tag(std::string_view text,
+std::expected<void, error::RuntimeError> check_d_tag(std::string_view text,
                                                       std::string_view field) {
   const std::string_view trimmed = trim_white_space(text);
   if (trimmed.empty()) {
@@ -44,9 +44,7 @@ std::expected<void, output::RuntimeError> check_d_tag(std::string_view text,
   return {};
 }
 
-}  // namespace
-
-std::expected<FarmConfigScope, output::RuntimeError> resolve_scope(
+std::expected<FarmConfigScope, error::RuntimeError> resolve_scope(
     const fenwold::config::PathsConfig& paths, std::optional<FarmConfigScope> scope) {
   if (scope) {
     return *scope;
@@ -60,7 +58,7 @@ std::expected<FarmConfigScope, output::RuntimeError> resolve_scope(
   return message(fmt::format("unsupported farm config path profile `{}`", paths.profile));
 }
 
-std::expected<std::filesystem::path, output::RuntimeError> config_path(
+std::expected<std::filesystem::path, error::RuntimeError> config_path(
     const fenwold::config::PathsConfig& paths, FarmConfigScope scope) {
   if (scope == FarmConfigScope::User) {
     const std::filesystem::path parent = paths.app_config_path.parent_path();
@@ -78,20 +76,28 @@ std::expected<std::filesystem::path, output::RuntimeError> config_path(
   return parent / "config" / "apps" / "cli" / "farm.toml";
 }
 
-std::expected<std::optional<ResolvedFarmConfig>, output::RuntimeError> load(
+}  // namespace
+
+std::expected<FarmConfigFile, error::RuntimeError> resolve_file(
     const fenwold::config::PathsConfig& paths, std::optional<FarmConfigScope> scope) {
-  const auto resolved = resolve_scope(paths, scope);
+  auto resolved = resolve_scope(paths, scope);
   FENWOLD_TRY(resolved);
-  const auto path = config_path(paths, *resolved);
+  auto path = config_path(paths, *resolved);
   FENWOLD_TRY(path);
-  auto exists = platform::fs::path_exists(*path);
+  return FarmConfigFile{*resolved, std::move(*path)};
+}
+
+std::expected<std::optional<ResolvedFarmConfig>, error::RuntimeError> load(
+    const FarmConfigFile& file) {
+  const std::filesystem::path& path = file.path;
+  auto exists = platform::fs::path_exists(path);
   if (!exists) {
     return io_error(exists.error().message());
   }
   if (!*exists) {
     return std::nullopt;
   }
-  auto text = platform::fs::read_file(*path);
+  auto text = platform::fs::read_file(path);
   if (!text) {
     return io_error(text.error().message());
   }
@@ -100,14 +106,14 @@ std::expected<std::optional<ResolvedFarmConfig>, output::RuntimeError> load(
   }
   auto document = platform::toml::from_toml<FarmConfigDocument>(*text);
   if (!document) {
-    return message(fmt::format("parse farm config {}: {}", path->string(),
+    return message(fmt::format("parse farm config {}: {}", path.string(),
                                document.error().message()));
   }
-  FENWOLD_TRY(validate(*document, *resolved));
-  return ResolvedFarmConfig{.document = std::move(*document), .path = *path, .scope = *resolved};
+  FENWOLD_TRY(validate(*document, file.scope));
+  return ResolvedFarmConfig{.document = std::move(*document), .file = file};
 }
 
-std::expected<std::string, output::RuntimeError> render(const FarmConfigDocument& document,
+std::expected<std::string, error::RuntimeError> render(const FarmConfigDocument& document,
                                                         const std::filesystem::path& path) {
   auto text = platform::toml::to_toml(document, {.spread_lists = true,
                                                  .spread_nested_lists = true,
@@ -118,30 +124,19 @@ std::expected<std::string, output::RuntimeError> render(const FarmConfigDocument
   return std::move(*text);
 }
 
-std::expected<std::filesystem::path, output::RuntimeError> write(
-    const fenwold::config::PathsConfig& paths, FarmConfigScope scope,
-    const FarmConfigDocument& document) {
-  FENWOLD_TRY(validate(document, scope));
-  auto path = config_path(paths, scope);
-  FENWOLD_TRY(path);
-  const std::filesystem::path parent = path->parent_path();
-  if (parent.empty()) {
-    return message(fmt::format("farm config path {} has no parent directory", path->string()));
-  }
-  if (auto created = platform::fs::create_directories(parent, platform::fs::directory_mode);
-      !created) {
-    return io_error(created.error().message());
-  }
-  const auto text = render(document, *path);
+std::expected<void, error::RuntimeError> write(const FarmConfigFile& file,
+                                               const FarmConfigDocument& document) {
+  FENWOLD_TRY(validate(document, file.scope));
+  const auto text = render(document, file.path);
   FENWOLD_TRY(text);
   // The rewritten file keeps the mode the user gave it.
-  if (auto written = platform::fs::rewrite_file_atomic(*path, *text); !written) {
+  if (auto written = platform::fs::rewrite_file_atomic(file.path, *text); !written) {
     return io_error(written.error().message());
   }
-  return std::move(*path);
+  return {};
 }
 
-std::expected<void, output::RuntimeError> validate(const FarmConfigDocument& document,
+std::expected<void, error::RuntimeError> validate(const FarmConfigDocument& document,
                                                    FarmConfigScope scope) {
   if (document.version != 1) {
     return message(fmt::format("farm config version must be {}, got {}", 1, document.version));
@@ -188,7 +183,7 @@ std::vector<FarmMissingField> missing_fields(const FarmConfigDocument& document)
   return gaps;
 }
 
-std::expected<fenwold_events::listing::FenwoldListingDeliveryMethod, output::RuntimeError>
+std::expected<fenwold_events::listing::FenwoldListingDeliveryMethod, error::RuntimeError>
 delivery_method_model(const FarmListingDefaults& defaults) {
   using Method = fenwold_events::listing::FenwoldListingDeliveryMethod;
   const std::string_view method = trim_white_space(defaults.delivery_method);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "services/farm/farm_config_document.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "fenwold_events/listing_delivery_method.hpp"
 #include "config/paths_config.hpp"
 
@@ -17,47 +17,43 @@
 // RuntimeError: a Message with the texts below, or Io with the system's.
 namespace fenwold::services::farm {
 
-// `scope` when given; else the path profile's: "interactive_user" gives
-// User, "repo_local" Workspace, any other fails with "unsupported farm
-// config path profile `{profile}`".
-std::expected<FarmConfigScope, output::RuntimeError> resolve_scope(
+// The scope is `scope` when given, else the path profile's:
+// "interactive_user" gives User, "repo_local" Workspace, any other fails
+// with "unsupported farm config path profile `{profile}`". The path is
+// "farm.toml" beside the user configuration file, or under
+// "config/apps/cli" beside the workspace configuration file: "app config
+// path {} has no parent directory" / "workspace config path {} has no
+// parent directory". Creates nothing.
+std::expected<FarmConfigFile, error::RuntimeError> resolve_file(
     const fenwold::config::PathsConfig& paths, std::optional<FarmConfigScope> scope);
 
-// The file of `scope`, existing or not: "farm.toml" beside the user
-// configuration file, or under "config/apps/cli" beside the workspace
-// configuration file. Creates nothing. "app config path {} has no parent
-// directory" / "workspace config path {} has no parent directory".
-std::expected<std::filesystem::path, output::RuntimeError> config_path(
-    const fenwold::config::PathsConfig& paths, FarmConfigScope scope);
-
-// The document of the resolved scope, parsed and validated; nothing when
-// nothing is at its path. A path that cannot be looked at (a dangling
-// link, a folder that may not be searched) or an unreadable file is Io;
-// text that is no document "parse farm config {path}: {cause}" with the
-// reader's line and column; a failed check its own message.
-// Never creates or changes anything.
-std::expected<std::optional<ResolvedFarmConfig>, output::RuntimeError> load(
-    const fenwold::config::PathsConfig& paths, std::optional<FarmConfigScope> scope);
+// The document at `file`, parsed and validated; nothing when nothing is
+// there. A path that cannot be looked at (a dangling link, a folder that
+// may not be searched) or an unreadable file is Io; text that is no
+// document "parse farm config {path}: {cause}" with the reader's line and
+// column; a failed check its own message. Never creates or changes
+// anything.
+std::expected<std::optional<ResolvedFarmConfig>, error::RuntimeError> load(
+    const FarmConfigFile& file);
 
 // The document's text in the file's fixed layout, ending with a line
 // break; "encode farm config {path}: {cause}" for a publication time TOML
 // cannot hold.
-std::expected<std::string, output::RuntimeError> render(const FarmConfigDocument& document,
+std::expected<std::string, error::RuntimeError> render(const FarmConfigDocument& document,
                                                         const std::filesystem::path& path);
 
-// Validates `document` against `scope`, creates the file's folders and
-// replaces the file whole through a temporary sibling and a rename, so an
-// interrupted or failed write leaves the previous file as it was; an
-// existing file keeps its mode. Returns the file's path. Nothing is
-// touched when validation fails.
-std::expected<std::filesystem::path, output::RuntimeError> write(
-    const fenwold::config::PathsConfig& paths, FarmConfigScope scope,
-    const FarmConfigDocument& document);
+// Validates `document` against the file's scope and replaces the file
+// whole through a temporary sibling and a rename, so an interrupted or
+// failed write leaves the previous file as it was; an existing file keeps
+// its mode. The file's folder must exist: the change lock that every
+// writer holds creates it. Nothing is touched when validation fails.
+std::expected<void, error::RuntimeError> write(const FarmConfigFile& file,
+                                               const FarmConfigDocument& document);
 
 // The structural checks of every load and write, first failure only:
 // version 1, the scope, a non-blank account, the two d tags (non-blank,
 // well-formed once trimmed, equal).
-std::expected<void, output::RuntimeError> validate(const FarmConfigDocument& document,
+std::expected<void, error::RuntimeError> validate(const FarmConfigDocument& document,
                                                    FarmConfigScope scope);
 
 // What the draft still lacks for publishing and listing defaults, in code
@@ -71,7 +67,7 @@ std::vector<FarmMissingField> missing_fields(const FarmConfigDocument& document)
 // "shipping" (exactly, once trimmed) by name, any other text as Other
 // carrying the trimmed text; blank fails with "farm config
 // listing_defaults.delivery_method must not be empty".
-std::expected<fenwold_events::listing::FenwoldListingDeliveryMethod, output::RuntimeError>
+std::expected<fenwold_events::listing::FenwoldListingDeliveryMethod, error::RuntimeError>
 delivery_method_model(const FarmListingDefaults& defaults);
 
 }  // namespace fenwold::services::farm

@@ -67,10 +67,16 @@ struct FarmConfigDocument {
 
 // A document as loaded: validated against `scope`, from `path` (as
 // config_path computed it, not canonicalised).
+// The farm file a command works on: its scope and path, resolved once and
+// then taken by the lock, the load and the write.
+struct FarmConfigFile {
+  FarmConfigScope scope = FarmConfigScope::User;
+  std::filesystem::path path;  // existing or not
+};
+
 struct ResolvedFarmConfig {
   FarmConfigDocument document;
-  std::filesystem::path path;
-  FarmConfigScope scope = FarmConfigScope::User;
+  FarmConfigFile file;
 };
 
 // One readiness gap, in the order they are reported.

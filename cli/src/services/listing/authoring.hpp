@@ -10,7 +10,7 @@
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/account/accounts.hpp"
 #include "services/listing/draft_document.hpp"
 #include "services/listing/listing_new_args.hpp"
@@ -43,18 +43,18 @@ struct ListingValidationContext {
 // and complete listing defaults when there is one. Fails with "farm config
 // account `{id}` is not present in the local account store" when the
 // configuration names an account the store lacks.
-std::expected<ListingAuthoringDefaults, output::RuntimeError> authoring_defaults(
+std::expected<ListingAuthoringDefaults, error::RuntimeError> authoring_defaults(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // The defaults' identities; without a farm configuration, a known seller
 // takes its farm d tag from the replica when exactly one farm of the
 // seller is stored there.
-std::expected<ListingValidationContext, output::RuntimeError> validation_context(
+std::expected<ListingValidationContext, error::RuntimeError> validation_context(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment);
 
 // A new draft from the defaults and the flags (taken as given), under a
 // freshly generated listing d tag. Writes nothing.
-std::expected<std::pair<ListingDraftDocument, ListingAuthoringDefaults>, output::RuntimeError>
+std::expected<std::pair<ListingDraftDocument, ListingAuthoringDefaults>, error::RuntimeError>
 build_listing_draft(const fenwold::config::RuntimeConfig& config,
                     const fenwold::config::Environment& environment, const ListingNewArgs& args);
 

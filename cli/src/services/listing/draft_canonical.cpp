@@ -235,12 +235,12 @@ ListingDraftLocation draft_location_from_model(
           .country = location.country};
 }
 
-std::expected<FenwoldCoreDecimal, output::RuntimeError> parse_decimal_string(
+std::expected<FenwoldCoreDecimal, error::RuntimeError> parse_decimal_string(
     std::string_view value, std::string_view label) {
   auto decimal = FenwoldCoreDecimal::from_str(trim_white_space(value));
   if (!decimal) {
     return std::unexpected(
-        output::RuntimeError::message(fmt::format("{} must be a valid decimal value", label)));
+        error::RuntimeError::message(fmt::format("{} must be a valid decimal value", label)));
   }
   return *decimal;
 }

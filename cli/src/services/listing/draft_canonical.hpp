@@ -9,7 +9,7 @@
 #include "fenwold_core/decimal.hpp"
 #include "fenwold_core/unit.hpp"
 #include "fenwold_events/listing.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/listing/draft_document.hpp"
 #include "services/listing/listing_views.hpp"
 
@@ -56,7 +56,7 @@ ListingDraftLocation draft_location_from_model(
 
 // The trimmed value as a decimal; else "{label} must be a valid decimal
 // value" as a plain message.
-std::expected<fenwold_core::decimal::FenwoldCoreDecimal, output::RuntimeError> parse_decimal_string(
+std::expected<fenwold_core::decimal::FenwoldCoreDecimal, error::RuntimeError> parse_decimal_string(
     std::string_view value, std::string_view label);
 
 // The normalised decimal text of the trimmed value when it is a decimal,

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "error/library_errors.hpp"
 #include "fenwold/platform/fs/output_file.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
@@ -15,11 +16,7 @@ namespace fenwold::services::listing {
 
 namespace {
 
-using output::RuntimeError;
-
-output::RuntimeError io_error(const platform::fs::FsError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, error.message());
-}
+using error::RuntimeError;
 
 std::span<const std::uint8_t> bytes_of(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -39,46 +36,46 @@ std::expected<ListingDraftDocument, platform::toml::ReadError> parse_listing_dra
   return platform::toml::from_toml<ListingDraftDocument>(text);
 }
 
-std::expected<std::string, output::RuntimeError> read_draft_text(
+std::expected<std::string, error::RuntimeError> read_draft_text(
     const std::filesystem::path& path) {
   auto text = platform::fs::read_file(path);
   if (!text) {
-    return std::unexpected(io_error(text.error()));
+    return std::unexpected(error::io_error(text.error()));
   }
   if (!platform::text::is_valid_utf8(*text)) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::Io,
+    return std::unexpected(error::RuntimeError::wrap(error::RuntimeError::Kind::Io,
                                                       "stream did not contain valid UTF-8"));
   }
   return std::move(*text);
 }
 
-std::expected<ListingDraftDocument, output::RuntimeError> read_listing_draft(
+std::expected<ListingDraftDocument, error::RuntimeError> read_listing_draft(
     const std::filesystem::path& path) {
   auto text = read_draft_text(path);
   FENWOLD_TRY(text);
   auto draft = parse_listing_draft(*text);
   if (!draft) {
-    return std::unexpected(output::RuntimeError::message(fmt::format(
+    return std::unexpected(error::RuntimeError::message(fmt::format(
         "failed to parse listing draft {}: {}", path.string(), draft.error().message())));
   }
   return std::move(*draft);
 }
 
-std::expected<std::string, output::RuntimeError> render_listing_draft(
+std::expected<std::string, error::RuntimeError> render_listing_draft(
     const ListingDraftDocument& draft) {
   auto body = platform::toml::to_toml(draft);
   if (!body) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("failed to render listing draft: {}", body.error().message())));
   }
   return std::string(listing_draft_header) + *body;
 }
 
-std::expected<void, output::RuntimeError> write_listing_draft(const std::filesystem::path& path,
+std::expected<void, error::RuntimeError> write_listing_draft(const std::filesystem::path& path,
                                                               const ListingDraftDocument& draft,
                                                               bool overwrite) {
   const auto already_exists = [&] {
-    return output::RuntimeError::message(
+    return error::RuntimeError::message(
         fmt::format("listing draft output {} already exists", path.string()));
   };
   if (!overwrite && something_at(path)) {
@@ -86,7 +83,7 @@ std::expected<void, output::RuntimeError> write_listing_draft(const std::filesys
   }
   if (const std::filesystem::path parent = path.parent_path(); !parent.empty()) {
     if (auto created = platform::fs::create_directories(parent, 0777); !created) {
-      return std::unexpected(io_error(created.error()));
+      return std::unexpected(error::io_error(created.error()));
     }
   }
   auto text = render_listing_draft(draft);
@@ -94,13 +91,13 @@ std::expected<void, output::RuntimeError> write_listing_draft(const std::filesys
   if (overwrite) {
     // A draft the user narrowed stays as narrow as it was.
     if (auto written = platform::fs::write_output_file(path, *text); !written) {
-      return std::unexpected(io_error(written.error()));
+      return std::unexpected(error::io_error(written.error()));
     }
     return {};
   }
   auto created = platform::fs::create_file_exclusive(path, bytes_of(*text), std::nullopt);
   if (!created) {
-    return std::unexpected(io_error(created.error()));
+    return std::unexpected(error::io_error(created.error()));
   }
   if (*created == platform::fs::CreateOutcome::AlreadyExists) {
     return std::unexpected(already_exists());

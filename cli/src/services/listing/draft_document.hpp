@@ -8,7 +8,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/toml/read_error.hpp"
 
@@ -101,15 +101,15 @@ std::expected<ListingDraftDocument, platform::toml::ReadError> parse_listing_dra
     std::string_view text);
 
 // The whole file at `path` as UTF-8 text; any failure is `RuntimeError::Io`.
-std::expected<std::string, output::RuntimeError> read_draft_text(const std::filesystem::path& path);
+std::expected<std::string, error::RuntimeError> read_draft_text(const std::filesystem::path& path);
 
 // The draft at `path`: `RuntimeError::Io` when it cannot be read,
 // "failed to parse listing draft {path}: {report}" when it is no draft.
-std::expected<ListingDraftDocument, output::RuntimeError> read_listing_draft(
+std::expected<ListingDraftDocument, error::RuntimeError> read_listing_draft(
     const std::filesystem::path& path);
 
 // The file text of `draft`: the header, then the fixed layout.
-std::expected<std::string, output::RuntimeError> render_listing_draft(
+std::expected<std::string, error::RuntimeError> render_listing_draft(
     const ListingDraftDocument& draft);
 
 // Stores `draft` at `path`, creating missing parent folders. Without
@@ -118,7 +118,7 @@ std::expected<std::string, output::RuntimeError> render_listing_draft(
 // otherwise, with nothing changed. With `overwrite` the file is replaced
 // whole through a temporary sibling and keeps its mode, so a failed write
 // leaves the previous draft as it was.
-std::expected<void, output::RuntimeError> write_listing_draft(const std::filesystem::path& path,
+std::expected<void, error::RuntimeError> write_listing_draft(const std::filesystem::path& path,
                                                               const ListingDraftDocument& draft,
                                                               bool overwrite);
 

@@ -14,7 +14,7 @@ namespace fenwold::services::listing {
 namespace {
 
 using fenwold_replica_db::query::ReplicaTradeProductSummaryRow;
-using output::RuntimeError;
+using error::RuntimeError;
 using platform::text::non_empty;
 using services::replica::replica_sql_error;
 
@@ -34,7 +34,7 @@ void fill_listing(ListingGetView& view, ReplicaTradeProductSummaryRow row) {
 
 }  // namespace
 
-std::expected<ListingGetView, output::RuntimeError> get(
+std::expected<ListingGetView, error::RuntimeError> get(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     std::string_view key) {
   ListingGetView view{

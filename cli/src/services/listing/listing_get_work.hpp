@@ -5,7 +5,7 @@
 
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/clock/clock.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/listing/listing_get_views.hpp"
 
 namespace fenwold::services::listing {
@@ -15,7 +15,7 @@ namespace fenwold::services::listing {
 // with the sync and find steps, or "unconfigured" when the replica file is
 // missing, which is then neither opened nor created. Sets no outcome.
 // Freshness is seen at the clock's time.
-std::expected<ListingGetView, output::RuntimeError> get(
+std::expected<ListingGetView, error::RuntimeError> get(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     std::string_view key);
 

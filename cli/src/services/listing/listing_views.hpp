@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fenwold/platform/json/record.hpp"
+#include "services/daemon/job_views.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
 #include "output/command_outcome.hpp"
 #include "output/own_or_reported_state.hpp"
@@ -69,15 +70,7 @@ inline constexpr platform::json::EnumWords<ListingMutationJobState, 4>
 using ListingMutationJobStatus = output::OwnOrReportedState<ListingMutationJobState>;
 
 // The daemon job as the command saw it.
-struct ListingMutationJobView {
-  std::string rpc_method{};  // "bridge.listing.publish"
-  ListingMutationJobStatus state{};
-  std::optional<std::string> job_id{};
-  std::optional<std::string> idempotency_key{};
-  std::optional<std::string> requested_signer_session_id{};
-  std::optional<std::string> signer_mode{};
-  std::optional<std::string> signer_session_id{};
-};
+using ListingMutationJobView = services::daemon::SentJobView<ListingMutationJobStatus>;
 
 // The unsigned event handed to the daemon.
 struct ListingMutationEventView {
@@ -190,20 +183,6 @@ struct RecordSchema<services::listing::ListingValidateView> {
       field("farm_d_tag", &View::farm_d_tag).omit_if_absent(),
       field("issues", &View::issues).omit_if_empty(),
       field("actions", &View::actions).omit_if_empty()};
-};
-
-template <>
-struct RecordSchema<services::listing::ListingMutationJobView> {
-  using View = services::listing::ListingMutationJobView;
-  static constexpr std::string_view name = "ListingMutationJobView";
-  static constexpr FieldList fields{
-      field("rpc_method", &View::rpc_method),
-      field("state", &View::state),
-      field("job_id", &View::job_id).omit_if_absent(),
-      field("idempotency_key", &View::idempotency_key).omit_if_absent(),
-      field("requested_signer_session_id", &View::requested_signer_session_id).omit_if_absent(),
-      field("signer_mode", &View::signer_mode).omit_if_absent(),
-      field("signer_session_id", &View::signer_session_id).omit_if_absent()};
 };
 
 template <>

@@ -16,7 +16,7 @@ namespace fenwold::services::listing {
 
 namespace {
 
-using output::RuntimeError;
+using error::RuntimeError;
 using services::daemon::bridge_source;
 using services::daemon::DaemonRpcError;
 
@@ -60,14 +60,14 @@ ListingMutationJobView unsent_job(const fenwold::config::RuntimeConfig& config,
           .signer_mode = signer_mode_word(config)};
 }
 
-std::expected<PreparedListing, output::RuntimeError> prepare(
+std::expected<PreparedListing, error::RuntimeError> prepare(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const cli::ListingMutationArgs& args, ListingOperation operation) {
   auto text = read_draft_text(args.file);
   FENWOLD_TRY(text);
   auto draft = parse_listing_draft(*text);
   if (!draft) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("invalid listing draft {}: {}", args.file.string(), draft.error().message())));
   }
   auto context = validation_context(config, environment);
@@ -75,7 +75,7 @@ std::expected<PreparedListing, output::RuntimeError> prepare(
   auto canonical = canonicalize_draft(
       *draft, *text, {.seller_pubkey = context->seller_pubkey, .farm_d_tag = context->farm_d_tag});
   if (!canonical) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("invalid listing draft {}: {} ({})", args.file.string(),
                     canonical.error().message, canonical.error().field)));
   }
@@ -86,13 +86,13 @@ std::expected<PreparedListing, output::RuntimeError> prepare(
   auto parts = fenwold_events_codec::listing::encode::to_wire_parts_with_kind(canonical->listing,
                                                                               listing_kind);
   if (!parts) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("invalid listing contract: {}", parts.error().message())));
   }
   auto checked = fenwold_trade::listing::publish::validate_listing_for_seller(
       canonical->listing, canonical->seller_pubkey, listing_kind);
   if (!checked) {
-    return std::unexpected(output::RuntimeError::message(
+    return std::unexpected(error::RuntimeError::message(
         fmt::format("invalid listing contract: {}", checked.error().message())));
   }
   ListingMutationEventView preview{.kind = listing_kind,
@@ -149,7 +149,7 @@ ListingMutationView binding_error_view(const fenwold::config::RuntimeConfig& con
                                        ListingOperation operation, const PreparedListing& prepared,
                                        const services::signer::ActorWriteAuthorityError& error) {
   ListingMutationView view = base_view(args, operation, prepared);
-  stop_at(view, services::signer::failure_of(error), config, args);
+  stop_at(view, services::daemon::failure_of(error), config, args);
   view.reason = error.message();
   view.signer_mode = signer_mode_word(config);
   if (args.print_event) view.event = prepared.preview;
@@ -210,7 +210,7 @@ std::string_view operation_label(ListingOperation operation) {
   return "archive";
 }
 
-std::expected<ListingMutationView, output::RuntimeError> mutate(
+std::expected<ListingMutationView, error::RuntimeError> mutate(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const cli::ListingMutationArgs& args, ListingOperation operation) {
   auto prepared = prepare(config, environment, args, operation);

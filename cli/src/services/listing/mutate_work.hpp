@@ -6,7 +6,7 @@
 #include "cli/shared_args.hpp"
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/listing/listing_views.hpp"
 
 namespace fenwold::services::listing {
@@ -24,7 +24,7 @@ std::string_view operation_label(ListingOperation operation);
 // contract: ..."); from the signer check on, every outcome is a view whose
 // state carries it. A dry run stops before any signer, session or daemon
 // lookup and shows the event. The draft is only read.
-std::expected<ListingMutationView, output::RuntimeError> mutate(
+std::expected<ListingMutationView, error::RuntimeError> mutate(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const cli::ListingMutationArgs& args, ListingOperation operation);
 

@@ -101,7 +101,7 @@ ListingValidateView invalid_validation_view(const std::filesystem::path& path,
   return view;
 }
 
-std::expected<ListingValidateView, output::RuntimeError> validate(
+std::expected<ListingValidateView, error::RuntimeError> validate(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path) {
   auto text = read_draft_text(path);

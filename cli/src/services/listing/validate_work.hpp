@@ -7,7 +7,7 @@
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold_events/trade/listing_validation_error.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/listing/authoring.hpp"
 #include "services/listing/listing_views.hpp"
 
@@ -18,7 +18,7 @@ namespace fenwold::services::listing {
 // seller-side listing rules, the first problem shown with its field and
 // line. Only an unreadable file or a failing validation context is an
 // error; nothing is written.
-std::expected<ListingValidateView, output::RuntimeError> validate(
+std::expected<ListingValidateView, error::RuntimeError> validate(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment,
     const std::filesystem::path& path);
 

@@ -52,7 +52,7 @@ WritePlaneResolution unresolved(std::string provenance, std::string source, std:
           .detail = std::move(detail)};
 }
 
-WritePlaneResolution resolved(services::daemon::RpcTarget target, std::string provenance,
+WritePlaneResolution resolved(RpcTarget target, std::string provenance,
                               std::string source, std::string detail) {
   return {.target = std::move(target),
           .provenance = std::move(provenance),
@@ -74,7 +74,7 @@ WritePlaneResolution explicit_binding(const config::RuntimeConfig& config,
                             "FENWOLD_RPC_BEARER_TOKEN for actor-authored durable writes");
     resolution.target_text = platform::http::display_url(binding.target);
   } else {
-    services::daemon::RpcTarget target{
+    RpcTarget target{
         *endpoint, config::BearerToken(trimmed(config.rpc.bearer_token->reveal()))};
     resolution = resolved(std::move(target), "explicit_binding", std::move(source),
                           fmt::format("actor-authored durable writes resolve through explicit "
@@ -105,7 +105,7 @@ std::expected<std::string, std::string> validate_write_plane_url(std::string_vie
                   platform::http::display_url(endpoint)));
 }
 
-std::expected<services::daemon::RpcTarget, std::string> resolve_managed_write_plane_instance(
+std::expected<RpcTarget, std::string> resolve_managed_write_plane_instance(
     const config::RuntimeConfig& config, std::string_view instance_id) {
   const std::filesystem::path& user_config = config.paths.app_config_path;
   const std::filesystem::path app_dir = user_config.parent_path();
@@ -180,7 +180,7 @@ std::expected<services::daemon::RpcTarget, std::string> resolve_managed_write_pl
   if (services::daemon::bridge_token_disagrees(record->config_path, token)) {
     return std::unexpected(services::daemon::incomplete_install_detail(instance_id));
   }
-  return services::daemon::RpcTarget{*endpoint, config::BearerToken(std::move(token))};
+  return RpcTarget{*endpoint, config::BearerToken(std::move(token))};
 }
 
 WritePlaneResolution resolve_write_plane_resolution(const config::RuntimeConfig& config) {
@@ -218,7 +218,7 @@ WritePlaneResolution resolve_write_plane_resolution(const config::RuntimeConfig&
   return resolution;
 }
 
-std::expected<services::daemon::RpcTarget, std::string> resolve_actor_write_plane_target(
+std::expected<RpcTarget, std::string> resolve_actor_write_plane_target(
     const config::RuntimeConfig& config) {
   WritePlaneResolution resolution = resolve_write_plane_resolution(config);
   if (resolution.target) return std::move(*resolution.target);

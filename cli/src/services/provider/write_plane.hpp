@@ -8,7 +8,7 @@
 
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/json/word_enum.hpp"
-#include "services/daemon/rpc_target.hpp"
+#include "services/provider/rpc_target.hpp"
 
 namespace fenwold::services::provider {
 
@@ -22,7 +22,7 @@ inline constexpr platform::json::EnumWords<WritePlaneState, 2> write_plane_state
 // Where actor-authored durable writes go, and how that was decided. The
 // bearer token lives only in the target.
 struct WritePlaneResolution {
-  std::optional<services::daemon::RpcTarget> target{};  // present exactly when resolved
+  std::optional<RpcTarget> target{};  // present exactly when resolved
   std::string provider_runtime_id = "fenwoldd";
   std::string binding_model = "daemon_backed_jsonrpc";
   std::string provenance;  // "explicit_binding", "managed_default" or "unavailable"
@@ -44,7 +44,7 @@ struct WritePlaneResolution {
 WritePlaneResolution resolve_write_plane_resolution(const config::RuntimeConfig& config);
 
 // The resolved target, or the unresolved detail.
-std::expected<services::daemon::RpcTarget, std::string> resolve_actor_write_plane_target(
+std::expected<RpcTarget, std::string> resolve_actor_write_plane_target(
     const config::RuntimeConfig& config);
 
 // The trimmed text when it parses as an http or https URL with a host.
@@ -52,7 +52,7 @@ std::expected<std::string, std::string> validate_write_plane_url(std::string_vie
 
 // The registry record of fenwoldd `instance_id` beside the user
 // configuration file, with its bearer token read from its secret file.
-std::expected<services::daemon::RpcTarget, std::string> resolve_managed_write_plane_instance(
+std::expected<RpcTarget, std::string> resolve_managed_write_plane_instance(
     const config::RuntimeConfig& config, std::string_view instance_id);
 
 }  // namespace fenwold::services::provider

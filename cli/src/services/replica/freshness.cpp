@@ -42,7 +42,7 @@ SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_at, std::
   return {FreshnessState::synced, "synced " + age_text(age), age, *last_event_at};
 }
 
-std::expected<SyncFreshnessView, output::RuntimeError> freshness_from_executor(
+std::expected<SyncFreshnessView, error::RuntimeError> freshness_from_executor(
     fenwold_sql_core::SqlExecutor& executor, const platform::clock::Clock& clock) {
   auto last = fenwold_replica_db::query::ReplicaSql(executor).nostr_event_last_created_at();
   if (!last) {

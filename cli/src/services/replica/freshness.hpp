@@ -7,7 +7,7 @@
 
 #include "fenwold/platform/clock/clock.hpp"
 #include "fenwold_sql_core/sql_executor.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/replica/sync_views.hpp"
 
 namespace fenwold::services::replica {
@@ -24,7 +24,7 @@ SyncFreshnessView freshness_at(std::optional<std::uint64_t> last_event_at, std::
 SyncFreshnessView never_synced();
 
 // The freshness of the open replica at the clock's time.
-std::expected<SyncFreshnessView, output::RuntimeError> freshness_from_executor(
+std::expected<SyncFreshnessView, error::RuntimeError> freshness_from_executor(
     fenwold_sql_core::SqlExecutor& executor, const platform::clock::Clock& clock);
 
 }  // namespace fenwold::services::replica

@@ -6,11 +6,11 @@ namespace fenwold::services::replica {
 using fenwold_replica_db::export_manifest_rs::ReplicaDbExportManifestRs;
 using fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus;
 
-output::RuntimeError replica_sql_error(const fenwold_sql_core::SqlError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSql, error.message());
+error::RuntimeError replica_sql_error(const fenwold_sql_core::SqlError& error) {
+  return error::RuntimeError::wrap(error::RuntimeError::Kind::ReplicaSql, error.message());
 }
 
-std::expected<fenwold_sql_core::SqliteExecutor, output::RuntimeError> open_replica(
+std::expected<fenwold_sql_core::SqliteExecutor, error::RuntimeError> open_replica(
     const std::filesystem::path& path) {
   auto executor = fenwold_sql_core::SqliteExecutor::open(path);
   if (!executor) {
@@ -19,7 +19,7 @@ std::expected<fenwold_sql_core::SqliteExecutor, output::RuntimeError> open_repli
   return std::move(*executor);
 }
 
-std::expected<ReplicaDbExportManifestRs, output::RuntimeError> manifest_of(
+std::expected<ReplicaDbExportManifestRs, error::RuntimeError> manifest_of(
     fenwold_sql_core::SqlExecutor& executor) {
   auto manifest = fenwold_replica_db::export_manifest_rs::export_manifest(executor);
   if (!manifest) {
@@ -28,11 +28,11 @@ std::expected<ReplicaDbExportManifestRs, output::RuntimeError> manifest_of(
   return std::move(*manifest);
 }
 
-std::expected<FenwoldReplicaSyncStatus, output::RuntimeError> sync_status_of(
+std::expected<FenwoldReplicaSyncStatus, error::RuntimeError> sync_status_of(
     fenwold_sql_core::SqlExecutor& executor) {
   auto status = fenwold_replica_sync::sync_state::fenwold_replica_sync_status(executor);
   if (!status) {
-    return std::unexpected(output::RuntimeError::wrap(output::RuntimeError::Kind::ReplicaSync,
+    return std::unexpected(error::RuntimeError::wrap(error::RuntimeError::Kind::ReplicaSync,
                                                       status.error().message()));
   }
   return *status;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "error/library_errors.hpp"
 #include "fenwold/platform/fs/leftovers.hpp"
 #include "fenwold/platform/fs/sibling_file.hpp"
 #include "fenwold/platform/fs/write.hpp"
@@ -17,12 +18,8 @@ using fenwold_replica_db::export_manifest_rs::ReplicaDbExportManifestRs;
 
 namespace {
 
-output::RuntimeError io_error(const platform::fs::FsError& error) {
-  return output::RuntimeError::wrap(output::RuntimeError::Kind::Io, error.message());
-}
-
 // Applies the migrations the replica at `path` lacks; its manifest after.
-std::expected<ReplicaDbExportManifestRs, output::RuntimeError> migrate(
+std::expected<ReplicaDbExportManifestRs, error::RuntimeError> migrate(
     const std::filesystem::path& path) {
   auto executor = open_replica(path);
   FENWOLD_TRY(executor);
@@ -38,11 +35,11 @@ std::expected<ReplicaDbExportManifestRs, output::RuntimeError> migrate(
 // migrations have committed, so a full disk or a failed migration never
 // leaves an empty or half-made file that later commands take for a
 // replica. When another init placed one meanwhile, that one is migrated.
-std::expected<ReplicaDbExportManifestRs, output::RuntimeError> create_replica(
+std::expected<ReplicaDbExportManifestRs, error::RuntimeError> create_replica(
     const std::filesystem::path& path) {
   auto building = platform::fs::SiblingFile::create(path);
   if (!building) {
-    return std::unexpected(io_error(building.error()));
+    return std::unexpected(error::io_error(building.error()));
   }
   auto manifest = migrate(building->path());
   if (!manifest) {
@@ -55,7 +52,7 @@ std::expected<ReplicaDbExportManifestRs, output::RuntimeError> create_replica(
   }
   auto placed = building->move_into_place();
   if (!placed) {
-    return std::unexpected(io_error(placed.error()));
+    return std::unexpected(error::io_error(placed.error()));
   }
   return *placed ? manifest : migrate(path);
 }
@@ -66,14 +63,14 @@ void remove_init_leftovers(const fenwold::config::LocalConfig& local) {
   platform::fs::remove_stale_staged_files(local.replica_db_path.parent_path());
 }
 
-std::expected<LocalInitView, output::RuntimeError> init(
+std::expected<LocalInitView, error::RuntimeError> init(
     const fenwold::config::RuntimeConfig& config) {
   const fenwold::config::LocalConfig& local = config.local;
   remove_init_leftovers(local);
   const bool existed = replica_present(local);
   for (const auto* folder : {&local.root, &local.backups_dir, &local.exports_dir}) {
     if (auto created = platform::fs::create_directories(*folder, directory_mode); !created) {
-      return std::unexpected(io_error(created.error()));
+      return std::unexpected(error::io_error(created.error()));
     }
   }
   auto manifest =

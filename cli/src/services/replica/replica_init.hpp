@@ -3,7 +3,7 @@
 #include <expected>
 
 #include "config/runtime_config.hpp"
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 #include "services/replica/replica_views.hpp"
 
 namespace fenwold::services::replica {
@@ -11,7 +11,7 @@ namespace fenwold::services::replica {
 // Creates the replica root with its backups and exports folders, creates
 // the file when missing and applies the migrations it lacks. A new file
 // appears only once its migrations have committed.
-std::expected<LocalInitView, output::RuntimeError> init(
+std::expected<LocalInitView, error::RuntimeError> init(
     const fenwold::config::RuntimeConfig& config);
 
 // Removes the copy and journal of a killed first init. A replica that

@@ -24,7 +24,7 @@ std::uint64_t count_of(const ReplicaDbExportManifestRs& manifest, std::string_vi
 
 }  // namespace
 
-std::expected<LocalStatusView, output::RuntimeError> status(
+std::expected<LocalStatusView, error::RuntimeError> status(
     const fenwold::config::RuntimeConfig& config) {
   const fenwold::config::LocalConfig& local = config.local;
   remove_init_leftovers(local);

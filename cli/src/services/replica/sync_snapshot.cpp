@@ -7,9 +7,9 @@
 #include "services/replica/replica_presence.hpp"
 
 namespace fenwold::services::replica {
-using output::RuntimeError;
+using error::RuntimeError;
 
-std::expected<SyncSnapshot, output::RuntimeError> inspect_sync(
+std::expected<SyncSnapshot, error::RuntimeError> inspect_sync(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock) {
   SyncSnapshot snapshot{.state = SyncState::unconfigured,
                         .source = std::string(source_label),
@@ -47,7 +47,7 @@ std::expected<SyncSnapshot, output::RuntimeError> inspect_sync(
   return snapshot;
 }
 
-std::expected<SyncActionView, output::RuntimeError> narrowed_action(
+std::expected<SyncActionView, error::RuntimeError> narrowed_action(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     std::string_view direction, std::string_view reason) {
   auto snapshot = inspect_sync(config, clock);

@@ -53,19 +53,6 @@ std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError
 
 }  // namespace
 
-services::daemon::DaemonFailure failure_of(const ActorWriteAuthorityError& error) {
-  using State = services::daemon::DaemonFailureState;
-  switch (error.kind()) {
-    case Kind::Unavailable:
-      return {State::unavailable,
-              {"fenwold sirl status",
-               "verify FENWOLD_SIRL_EXECUTABLE and signer.remote_nip46 binding"}};
-    case Kind::NotReady:
-      break;
-  }
-  return {State::unconfigured, {"fenwold --signer sirl signer status", "fenwold rpc sessions"}};
-}
-
 std::expected<std::optional<ActorWriteSignerAuthority>, ActorWriteAuthorityError>
 resolve_actor_write_authority(const fenwold::config::RuntimeConfig& config, std::string_view actor,
                               std::string_view actor_public_key) {

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <tuple>
 
-#include "services/daemon/daemon_failure.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "config/runtime_config.hpp"
 
@@ -23,8 +22,8 @@ struct ActorWriteSignerAuthority {
                          const ActorWriteSignerAuthority&) = default;
 };
 
-// Why no authority could be given; callers show it as failure_of gives it,
-// with the message as reason.
+// Why no authority could be given; callers show it as the daemon failure
+// `services::daemon::failure_of` gives it, with the message as reason.
 class ActorWriteAuthorityError {
  public:
   enum class Kind { Unavailable, NotReady };
@@ -42,11 +41,6 @@ class ActorWriteAuthorityError {
   Kind kind_;
   std::string message_;
 };
-
-// The write's failure when no authority could be given: "unavailable" with
-// the commands that check the remote signer for Unavailable, "unconfigured"
-// with those that check its session for NotReady.
-services::daemon::DaemonFailure failure_of(const ActorWriteAuthorityError& error);
 
 // None in local signer mode, where nothing runs. In sirl mode the remote
 // signer's status command runs once and the "signer.remote_nip46" binding

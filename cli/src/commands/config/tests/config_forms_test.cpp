@@ -13,7 +13,7 @@ namespace fenwold::commands::config {
 namespace {
 
 std::string human(const ConfigOutput& output) {
-  return output::human_output(output, fenwold::config::Verbosity::Normal, "config show")
+  return output::human_output(output, fenwold::output::Verbosity::Normal, "config show")
       .value_or("render failed");
 }
 

@@ -11,7 +11,7 @@ namespace {
 using commands::farm::FarmPublishComponentView;
 
 std::string human(const commands::farm::FarmOutput& output,
-                  config::Verbosity verbosity = config::Verbosity::Normal) {
+                  output::Verbosity verbosity = output::Verbosity::Normal) {
   // None of these renders the trace, which alone shows a command name.
   const auto text = human_output(output, verbosity, {});
   EXPECT_TRUE(text.has_value()) << text.error().message();
@@ -57,7 +57,7 @@ TEST(FarmForms, APublishShowsBothComponentsAndLiftsItsSource) {
       "Next\n  fenwold farm publish --scope user\n";
   EXPECT_EQ(human(commands::farm::FarmPublish{dry_run_view()}), expected_body);
   const std::string verbose =
-      human(commands::farm::FarmPublish{dry_run_view()}, config::Verbosity::Verbose);
+      human(commands::farm::FarmPublish{dry_run_view()}, output::Verbosity::Verbose);
   EXPECT_TRUE(verbose.starts_with(expected_body)) << verbose;
   EXPECT_NE(verbose.find("Source  daemon bridge · durable write plane"), std::string::npos)
       << verbose;

@@ -19,7 +19,9 @@ namespace fenwold::commands::farm {
 
 using services::farm::FarmConfigDocument;
 using services::farm::FarmConfigScope;
+using services::farm::FarmConfigFile;
 using services::farm::load;
+using services::farm::resolve_file;
 using services::farm::ResolvedFarmConfig;
 using services::farm::write;
 
@@ -98,9 +100,9 @@ TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
     fenwold::config::RuntimeConfig config;
     config.paths.profile = "interactive_user";
     config.paths.app_config_path = folder.path() / "config.toml";
-    const auto path = write(config.paths, FarmConfigScope::User, draft());
-    ASSERT_TRUE(path.has_value());
-    ResolvedFarmConfig resolved{draft(), *path, FarmConfigScope::User};
+    const FarmConfigFile file = resolve_file(config.paths, FarmConfigScope::User).value();
+    ASSERT_TRUE(write(file, draft()).has_value());
+    ResolvedFarmConfig resolved{draft(), file};
 
     const auto view = persist_publication_and_view(config, publish_clock, {}, resolved, author,
                                                    entry.profile, entry.farm);
@@ -109,7 +111,7 @@ TEST(FarmPublishOutcome, TheOverallStateDecidesTheReasonAndWhatIsRecorded) {
     const bool incomplete = entry.state == "partial" || entry.state == "unavailable" ||
                             entry.state == "error";
     EXPECT_EQ(view->reason.has_value(), incomplete) << entry.state;
-    const auto stored = load(config.paths, std::nullopt).value()->document.publication;
+    const auto stored = load(file).value()->document.publication;
     EXPECT_EQ(stored.profile_published_at.has_value(), entry.profile_recorded) << entry.state;
     if (entry.profile_recorded) {
       EXPECT_EQ(stored.profile_published_at, published_at) << entry.state;
@@ -127,7 +129,7 @@ TEST(FarmPublishOutcome, ActionsNameTheJobsOrTheDaemon) {
   platform::fs::testing::TempFolder folder;
   fenwold::config::RuntimeConfig config;
   config.paths.app_config_path = folder.path() / "config.toml";
-  ResolvedFarmConfig resolved{draft(), folder.path() / "farm.toml", FarmConfigScope::User};
+  ResolvedFarmConfig resolved{draft(), {FarmConfigScope::User, folder.path() / "farm.toml"}};
   auto profile = answered("published");
   auto farm = answered("published");
   farm.job_id = "job-farm";
@@ -149,7 +151,7 @@ PreparedPublish prepared_draft() {
 }
 
 TEST(FarmPublishOutcome, FailuresBeforeAnythingIsSentNameTheirComponentAndHints) {
-  const ResolvedFarmConfig resolved{draft(), "/h/farm.toml", FarmConfigScope::User};
+  const ResolvedFarmConfig resolved{draft(), {FarmConfigScope::User, "/h/farm.toml"}};
   const FarmPublishArgs args{.signer_session_id = "s1", .print_job = true};
   const PreparedPublish prepared = prepared_draft();
 

@@ -29,8 +29,8 @@ namespace json = platform::json;
 using cli::OutputFormat;
 using commands::market::FindResultView;
 using commands::market::FindView;
-using config::OutputConfig;
-using config::Verbosity;
+using output::OutputConfig;
+using output::Verbosity;
 
 // Texts a seller or a relay could put into a listing, each aimed at one
 // rule of the cleaning, the escaping or the JSON writer.
@@ -167,7 +167,7 @@ json::Value whole_view_json(const std::vector<FindResultView>& results, bool rew
 
 // The human text rendered whole, cleaned, then escaped, as one text.
 std::string whole_human_text(const std::vector<FindResultView>& results, bool rewritten,
-                             config::Verbosity verbosity) {
+                             output::Verbosity verbosity) {
   const FindView view = ready_view(results, rewritten);
   OutputBuffer before;
   OutputBuffer after;
@@ -183,7 +183,7 @@ std::string whole_human_text(const std::vector<FindResultView>& results, bool re
   EXPECT_TRUE(whole.append(after.text()));
   CleanedText cleaned = post_process(whole.text());
   std::string text = cleaned.body;
-  if (verbosity == config::Verbosity::Verbose || verbosity == config::Verbosity::Trace) {
+  if (verbosity == output::Verbosity::Verbose || verbosity == output::Verbosity::Trace) {
     std::vector<FieldRow> rows = commands::market::search_details(view);
     for (FieldRow& row : cleaned.lifted) {
       if (std::ranges::none_of(rows, [&](const FieldRow& own) { return own.label == row.label; })) {
@@ -192,7 +192,7 @@ std::string whole_human_text(const std::vector<FindResultView>& results, bool re
     }
     text += "\nDetails\n" + render_field_rows_string(rows);
   }
-  if (verbosity == config::Verbosity::Trace) {
+  if (verbosity == output::Verbosity::Trace) {
     text += "\nTrace\n  Command  market search\n";
     const std::string pretty = json::write_pretty(whole_view_json(results, rewritten));
     std::size_t start = 0;
@@ -224,8 +224,8 @@ TEST(FindResultsStream, JsonAndNdjsonMatchTheWholeViewsText) {
 TEST(FindResultsStream, HumanTextMatchesTheWholeTextCleanedAndEscaped) {
   for (const bool rewritten : {false, true}) {
     const std::vector<FindResultView> results = varied_results(rewritten);
-    for (const config::Verbosity verbosity :
-         {config::Verbosity::Normal, config::Verbosity::Verbose, config::Verbosity::Trace}) {
+    for (const output::Verbosity verbosity :
+         {output::Verbosity::Normal, output::Verbosity::Verbose, output::Verbosity::Trace}) {
       const OutputConfig config{.format = cli::OutputFormat::Human, .verbosity = verbosity};
       EXPECT_EQ(written(results, rewritten, config),
                 whole_human_text(results, rewritten, verbosity))
@@ -278,8 +278,8 @@ TEST(FindResultsStream, PlainAndNearlyPlainResultsMatchTheWholeText) {
     SCOPED_TRACE(c.name);
     std::vector<FindResultView> results(3, plain);
     c.change(results[1]);
-    for (const config::Verbosity verbosity :
-         {config::Verbosity::Normal, config::Verbosity::Verbose}) {
+    for (const output::Verbosity verbosity :
+         {output::Verbosity::Normal, output::Verbosity::Verbose}) {
       const OutputConfig config{.format = cli::OutputFormat::Human, .verbosity = verbosity};
       EXPECT_EQ(written(results, false, config), whole_human_text(results, false, verbosity));
     }
@@ -323,16 +323,16 @@ TEST(FindResultsStream, AFailedStreamedWriteIsTheSearchsError) {
   ::close(read_only);
   ASSERT_FALSE(added.has_value());
   EXPECT_EQ(added.error().kind(), RuntimeError::Kind::Json);
-  EXPECT_EQ(added.error().message(), RuntimeError::wrap(RuntimeError::Kind::Json,
-                                                        std::error_code(EBADF, std::generic_category())
-                                                            .message())
-                                         .message());
+  EXPECT_EQ(added.error().message(),
+            RuntimeError::wrap(RuntimeError::Kind::Json,
+                               std::error_code(EBADF, std::generic_category()).message())
+                .message());
 }
 
 TEST(FindResultsStream, QuietOutputListsTheEscapedKeys) {
   const std::vector<FindResultView> results = varied_results(false);
   const OutputConfig quiet{.format = cli::OutputFormat::Human,
-                           .verbosity = config::Verbosity::Quiet};
+                           .verbosity = output::Verbosity::Quiet};
   std::string keys;
   for (const FindResultView& result : results) {
     keys += result.product_key + "\n";
@@ -369,19 +369,20 @@ TEST(FindResultsStream, HostileTextIsEscapedForTheTerminalAndKeptInJson) {
             "  fenwold order create --listing key-0\n");
   const OutputConfig as_lines{.format = cli::OutputFormat::Ndjson};
   const std::string lines = written(results, false, as_lines);
-  EXPECT_EQ(lines.substr(lines.find('\n') + 1),
-            R"({"id":"id-1","product_key":"key-1","title":"red \u001b[31mALERT)"
-            "\u202e"
-            R"(","category":"del )"
-            "\x7f"
-            R"( and c1 )"
-            "\xc2\x9b"
-            R"(","summary":"workflow source: also lifted","location_primary":"  reason: stays",)"
-            R"("available":{"total_amount":-149,"total_unit":"carriage\rreturn","available_amount":1},)"
-            R"("price":{"amount":0.1,"currency":"USD","per_amount":1,)"
-            R"("per_unit":"red \u001b[31mALERT\u001b[0m"},"provenance":{"origin":)"
-            R"("local_replica.trade_product","freshness":"synced 2m ago","relay_count":2}})"
-            "\n");
+  EXPECT_EQ(
+      lines.substr(lines.find('\n') + 1),
+      R"({"id":"id-1","product_key":"key-1","title":"red \u001b[31mALERT)"
+      "\u202e"
+      R"(","category":"del )"
+      "\x7f"
+      R"( and c1 )"
+      "\xc2\x9b"
+      R"(","summary":"workflow source: also lifted","location_primary":"  reason: stays",)"
+      R"("available":{"total_amount":-149,"total_unit":"carriage\rreturn","available_amount":1},)"
+      R"("price":{"amount":0.1,"currency":"USD","per_amount":1,)"
+      R"("per_unit":"red \u001b[31mALERT\u001b[0m"},"provenance":{"origin":)"
+      R"("local_replica.trade_product","freshness":"synced 2m ago","relay_count":2}})"
+      "\n");
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ namespace {
 
 namespace json = platform::json;
 using cli::OutputFormat;
-using fenwold::config::OutputConfig;
+using fenwold::output::OutputConfig;
 using fenwold::config::RuntimeConfig;
-using fenwold::config::Verbosity;
+using fenwold::output::Verbosity;
 using output::CommandOutcome;
 using Words = std::vector<std::string>;
 
@@ -124,7 +124,7 @@ class MarketSearchTest : public fenwold_replica_db::testing::ReplicaFixture {
         std::to_string(now - 120) + ", 'h')");
   }
 
-  std::expected<FindView, output::RuntimeError> search_replica(const Words& words,
+  std::expected<FindView, error::RuntimeError> search_replica(const Words& words,
                                                                OutputConfig output = {}) {
     config_.output = output;
     FindResultsWriter results(config_.output, streamed_);
@@ -196,24 +196,23 @@ TEST_F(MarketSearchTest, AResultIsItsRowAsStoredWithBlankOptionalsLeftOut) {
       R"("relay_count":2}})";
   // Rows come as the replica orders them: by lower-cased title, the blanks
   // before a title included.
-  EXPECT_EQ(view->results.texts.lines.joined(),
-            R"({"id":")" + id("1") +
-                R"(","product_key":"key-1","title":"  Duck eggs ","category":"poultry",)"
-                R"("summary":"Blue shells","location_primary":"Barn",)"
-                R"("available":{"total_amount":12,"total_unit":"each","label":"half dozen",)"
-                R"("available_amount":5},)"
-                R"("price":{"amount":1234.5678,"currency":"USD","per_amount":1,"per_unit":"dozen"},)" +
-                provenance + "\n" +
-                R"({"id":")" + id("3") +
-                R"(","product_key":"key-3","title":"apple eggs","category":"poultry",)"
-                R"("available":{"total_amount":12,"total_unit":"each"},)"
-                R"("price":{"amount":4.5,"currency":"USD","per_amount":1,"per_unit":"dozen"},)" +
-                provenance + "\n" +
-                R"({"id":")" + id("2") +
-                R"(","product_key":"key-2","title":"Hen eggs","category":"poultry",)"
-                R"("available":{"total_amount":12,"total_unit":"each","available_amount":0},)"
-                R"("price":{"amount":3.0,"currency":"USD","per_amount":1,"per_unit":"dozen"},)" +
-                provenance + "\n");
+  EXPECT_EQ(
+      view->results.texts.lines.joined(),
+      R"({"id":")" + id("1") +
+          R"(","product_key":"key-1","title":"  Duck eggs ","category":"poultry",)"
+          R"("summary":"Blue shells","location_primary":"Barn",)"
+          R"("available":{"total_amount":12,"total_unit":"each","label":"half dozen",)"
+          R"("available_amount":5},)"
+          R"("price":{"amount":1234.5678,"currency":"USD","per_amount":1,"per_unit":"dozen"},)" +
+          provenance + "\n" + R"({"id":")" + id("3") +
+          R"(","product_key":"key-3","title":"apple eggs","category":"poultry",)"
+          R"("available":{"total_amount":12,"total_unit":"each"},)"
+          R"("price":{"amount":4.5,"currency":"USD","per_amount":1,"per_unit":"dozen"},)" +
+          provenance + "\n" + R"({"id":")" + id("2") +
+          R"(","product_key":"key-2","title":"Hen eggs","category":"poultry",)"
+          R"("available":{"total_amount":12,"total_unit":"each","available_amount":0},)"
+          R"("price":{"amount":3.0,"currency":"USD","per_amount":1,"per_unit":"dozen"},)" +
+          provenance + "\n");
   EXPECT_EQ(view->count, 3u);
   ASSERT_TRUE(view->results.first.has_value());
   EXPECT_EQ(view->results.first->product_key, "key-1");
@@ -255,11 +254,11 @@ TEST_F(MarketSearchTest, AFileThatIsNoReplicaIsAnErrorNotAnUnreadyView) {
   std::ofstream(config_.local.replica_db_path) << "not a database, just text\n";
   auto view = search_replica({"eggs"});
   ASSERT_FALSE(view.has_value());
-  EXPECT_EQ(view.error().kind(), output::RuntimeError::Kind::ReplicaSql);
+  EXPECT_EQ(view.error().kind(), error::RuntimeError::Kind::ReplicaSql);
   const MarketResult searched =
       run_search(config_, environment_, cli::FindArgs{{"eggs"}});
   ASSERT_FALSE(searched.has_value());
-  EXPECT_EQ(searched.error().kind(), output::RuntimeError::Kind::ReplicaSql);
+  EXPECT_EQ(searched.error().kind(), error::RuntimeError::Kind::ReplicaSql);
 }
 
 // What `find` or `market search` answered: its search view, when it chose
@@ -269,11 +268,11 @@ struct Searched {
   CommandOutcome outcome;
 };
 
-using SearchHandler = std::expected<Searched, output::RuntimeError> (*)(
+using SearchHandler = std::expected<Searched, error::RuntimeError> (*)(
     const RuntimeConfig&, const fenwold::config::Environment&, const cli::FindArgs&);
 
 template <auto handler>
-std::expected<Searched, output::RuntimeError> searched(
+std::expected<Searched, error::RuntimeError> searched(
     const RuntimeConfig& config, const fenwold::config::Environment& environment,
     const cli::FindArgs& args) {
   auto output = handler(config, environment, args);

@@ -17,7 +17,7 @@ constexpr std::string_view workflow_label =
 
 template <class Alternative>
 std::string human(typename Alternative::view_type view,
-                  config::Verbosity verbosity = config::Verbosity::Normal) {
+                  output::Verbosity verbosity = output::Verbosity::Normal) {
   const FamilyOutput<AlternativeList<Alternative>> output{Alternative{std::move(view)},
                                                          CommandOutcome::Success};
   // None of these renders the trace, which alone shows a command name.
@@ -176,7 +176,7 @@ TEST(OrderSubmitForms, ADryRunShowsTheOrderWithoutStateOrNextSteps) {
       "Dry run only\n\nOrder would be submitted.\n\nOrder\n  ID       ord_1\n  Listing  eggs\n"
       "  Buyer    b0\n\nNothing was written.\n";
   EXPECT_EQ(human<commands::order::OrderSubmit>(view), expected);
-  EXPECT_EQ(human<commands::order::OrderSubmit>(view, config::Verbosity::Quiet), expected);
+  EXPECT_EQ(human<commands::order::OrderSubmit>(view, output::Verbosity::Quiet), expected);
 }
 
 TEST(OrderSubmitForms, ADraftWithIssuesListsThemThenItsNextSteps) {
@@ -202,7 +202,7 @@ TEST(OrderSubmitForms, AnAcceptedRequestShowsItsJobAndIsOneLineWhenQuiet) {
       "Order already in progress\n\nOrder\n  ID       ord_1\n  Listing  eggs\n  Buyer    b0\n"
       "  State    Deduplicated\n\nJob\n  Job    job-1\n  State  Published\n  Event  e1\n\n"
       "Next\n  fenwold order watch ord_1\n  fenwold job get job-1\n  fenwold order history\n");
-  EXPECT_EQ(human<commands::order::OrderSubmit>(view, config::Verbosity::Quiet),
+  EXPECT_EQ(human<commands::order::OrderSubmit>(view, output::Verbosity::Quiet),
             "Order submitted: ord_1\n");
 }
 

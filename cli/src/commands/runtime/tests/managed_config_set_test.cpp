@@ -42,7 +42,7 @@ class ConfigSet : public ::testing::Test {
     ASSERT_TRUE(install_managed_daemon(context, target));
   }
 
-  std::expected<ManagedRuntimeActionReport, output::RuntimeError> set(
+  std::expected<ManagedRuntimeActionReport, error::RuntimeError> set(
       std::string key, std::string value, std::string runtime = "fenwoldd") {
     return apply_config_set(config_, {.runtime = std::move(runtime),
                                       .instance = std::nullopt,

@@ -10,11 +10,11 @@
 namespace fenwold::output {
 namespace {
 
-using config::Verbosity;
+using output::Verbosity;
 namespace managed = fenwold_runtime_manager::managed;
 
 std::string human(commands::runtime::RuntimeOutput output,
-                  config::Verbosity verbosity = config::Verbosity::Normal) {
+                  output::Verbosity verbosity = output::Verbosity::Normal) {
   // None of these renders the trace, which alone shows a command name.
   return human_output(output, verbosity, {}).value_or("render failed");
 }
@@ -57,7 +57,7 @@ TEST(RuntimeForms, AnActionReadsItsActionWithBlanksAndShowsANextStepOnlyWhenTher
   output.result = commands::runtime::RuntimeAction{with_step};
   EXPECT_NE(human(output).find("detail: updated\nnext step: fenwold runtime start fenwoldd\n"),
             std::string::npos);
-  EXPECT_TRUE(human(output, config::Verbosity::Verbose)
+  EXPECT_TRUE(human(output, output::Verbosity::Verbose)
                   .ends_with("Details\n  Source  generic runtime-management command family\n"));
 }
 

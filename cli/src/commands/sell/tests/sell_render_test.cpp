@@ -14,7 +14,7 @@ std::string human(typename Alternative::view_type view) {
   const FamilyOutput<AlternativeList<Alternative>> output{Alternative{std::move(view)},
                                                          CommandOutcome::Success};
   // Without the trace, no command name is shown.
-  return human_output(output, config::Verbosity::Normal, {}).value();
+  return human_output(output, output::Verbosity::Normal, {}).value();
 }
 
 TEST(SellForms, DraftViewsSpeakInSentences) {

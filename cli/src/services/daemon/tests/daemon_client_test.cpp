@@ -29,7 +29,9 @@ class DaemonClientTest : public ::testing::Test {
     daemon_ = std::move(*started);
   }
 
-  RpcTarget target() const { return {daemon_->url(), config::BearerToken("test-bridge-token")}; }
+  provider::RpcTarget target() const {
+    return {daemon_->url(), config::BearerToken("test-bridge-token")};
+  }
 
   config::RuntimeConfig config() const {
     config::RuntimeConfig config;

@@ -28,6 +28,10 @@ fenwold::config::PathsConfig paths_under(const std::filesystem::path& root,
   return paths;
 }
 
+FarmConfigFile user_file(const fenwold::config::PathsConfig& paths) {
+  return resolve_file(paths, FarmConfigScope::User).value();
+}
+
 FarmConfigDocument complete_document() {
   FarmConfigDocument document;
   document.selection = {FarmConfigScope::User, "acct", d_tag};
@@ -324,26 +328,26 @@ TEST(FarmConfigScopeAndPath, TheProfileDecidesWhenNoScopeIsGiven) {
       {"service_host", std::nullopt, "unsupported farm config path profile `service_host`"},
   };
   for (const auto& entry : cases) {
-    const auto scope = resolve_scope(paths_under(folder.path(), entry.profile), entry.given);
-    EXPECT_EQ(scope ? std::string(to_string(*scope)) : scope.error().message(), entry.expected);
+    const auto file = resolve_file(paths_under(folder.path(), entry.profile), entry.given);
+    EXPECT_EQ(file ? std::string(to_string(file->scope)) : file.error().message(), entry.expected);
   }
   const fenwold::config::PathsConfig paths = paths_under(folder.path());
-  EXPECT_EQ(config_path(paths, FarmConfigScope::User).value(),
+  EXPECT_EQ(resolve_file(paths, FarmConfigScope::User).value().path,
             folder.path() / "user" / "farm.toml");
-  EXPECT_EQ(config_path(paths, FarmConfigScope::Workspace).value(),
+  EXPECT_EQ(resolve_file(paths, FarmConfigScope::Workspace).value().path,
             folder.path() / "work" / ".fenwold" / "config" / "apps" / "cli" / "farm.toml");
   fenwold::config::PathsConfig bare = paths;
   bare.app_config_path = "config.toml";
   bare.workspace_config_path = "config.toml";
-  EXPECT_EQ(config_path(bare, FarmConfigScope::User).error().message(),
+  EXPECT_EQ(resolve_file(bare, FarmConfigScope::User).error().message(),
             "app config path config.toml has no parent directory");
-  EXPECT_EQ(config_path(bare, FarmConfigScope::Workspace).error().message(),
+  EXPECT_EQ(resolve_file(bare, FarmConfigScope::Workspace).error().message(),
             "workspace config path config.toml has no parent directory");
 }
 
 TEST(FarmConfigLoad, AMissingFileIsNothingAndCreatesNothing) {
   TempFolder folder;
-  const auto loaded = load(paths_under(folder.path()), std::nullopt);
+  const auto loaded = load(user_file(paths_under(folder.path())));
   ASSERT_TRUE(loaded.has_value());
   EXPECT_FALSE(loaded->has_value());
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "user"));
@@ -360,12 +364,12 @@ TEST(FarmConfigLoad, APathThatCannotBeLookedAtIsAnErrorNotAMissingDraft) {
   TempFolder folder;
   const fenwold::config::PathsConfig paths = paths_under(folder.path());
   put(folder.path() / "user", "not a folder");
-  EXPECT_EQ(load(paths, std::nullopt).error().kind(), output::RuntimeError::Kind::Io);
+  EXPECT_EQ(load(user_file(paths)).error().kind(), error::RuntimeError::Kind::Io);
   std::filesystem::remove(folder.path() / "user");
   std::filesystem::create_directory(folder.path() / "user");
   std::filesystem::create_symlink(folder.path() / "gone.toml",
                                   folder.path() / "user" / "farm.toml");
-  EXPECT_EQ(load(paths, std::nullopt).error().kind(), output::RuntimeError::Kind::Io);
+  EXPECT_EQ(load(user_file(paths)).error().kind(), error::RuntimeError::Kind::Io);
 }
 
 TEST(FarmConfigLoad, ReadsValidatesAndReportsWhereTheTextIsWrong) {
@@ -373,31 +377,31 @@ TEST(FarmConfigLoad, ReadsValidatesAndReportsWhereTheTextIsWrong) {
   const fenwold::config::PathsConfig paths = paths_under(folder.path());
   const std::filesystem::path path = folder.path() / "user" / "farm.toml";
   put(path, complete_text);
-  const auto loaded = load(paths, std::nullopt);
+  const auto loaded = load(user_file(paths));
   ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
   ASSERT_TRUE(loaded->has_value());
   EXPECT_EQ((*loaded)->document, complete_document());
-  EXPECT_EQ((*loaded)->path, path);
-  EXPECT_EQ((*loaded)->scope, FarmConfigScope::User);
+  EXPECT_EQ((*loaded)->file.path, path);
+  EXPECT_EQ((*loaded)->file.scope, FarmConfigScope::User);
 
   put(path, edited("scope = \"user\"", "scope = \"workspace\""));
-  EXPECT_EQ(load(paths, std::nullopt).error().message(),
+  EXPECT_EQ(load(user_file(paths)).error().message(),
             "farm config scope `workspace` does not match resolved `user` scope");
   put(path, edited("version = 1", "version = 2"));
-  EXPECT_EQ(load(paths, std::nullopt).error().message(), "farm config version must be 1, got 2");
+  EXPECT_EQ(load(user_file(paths)).error().message(), "farm config version must be 1, got 2");
   put(path, edited("version = 1", "version = -1"));
-  const auto parse_error = load(paths, std::nullopt);
-  EXPECT_EQ(parse_error.error().kind(), output::RuntimeError::Kind::Message);
+  const auto parse_error = load(user_file(paths));
+  EXPECT_EQ(parse_error.error().kind(), error::RuntimeError::Kind::Message);
   EXPECT_TRUE(parse_error.error().message().starts_with(
       "parse farm config " + path.string() + ": TOML parse error at line 1, column 11\n"))
       << parse_error.error().message();
 
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
-  EXPECT_EQ(load(paths, std::nullopt).error().kind(), output::RuntimeError::Kind::Io);
+  EXPECT_EQ(load(user_file(paths)).error().kind(), error::RuntimeError::Kind::Io);
   std::filesystem::remove(path);
   put(path, "version = \"\xff\"\n");
-  EXPECT_EQ(load(paths, std::nullopt).error().kind(), output::RuntimeError::Kind::Io);
+  EXPECT_EQ(load(user_file(paths)).error().kind(), error::RuntimeError::Kind::Io);
 }
 
 TEST(FarmConfigValidate, ChecksInOrderAndStopsAtTheFirstFailure) {
@@ -501,28 +505,26 @@ TEST(FarmConfigReadiness, DeliveryMethodsByNameOrAsOtherText) {
 TEST(FarmConfigWrite, ReplacesTheFileWholeAndKeepsItsMode) {
   TempFolder folder;
   const fenwold::config::PathsConfig paths = paths_under(folder.path());
+  const FarmConfigFile file = user_file(paths);
+  std::filesystem::create_directories(file.path.parent_path());
   FarmConfigDocument document = complete_document();
-  const auto path = write(paths, FarmConfigScope::User, document);
-  ASSERT_TRUE(path.has_value()) << path.error().message();
-  EXPECT_EQ(*path, folder.path() / "user" / "farm.toml");
-  EXPECT_EQ(platform::fs::read_file(*path).value(), complete_text);
+  const auto written = write(file, document);
+  ASSERT_TRUE(written.has_value()) << written.error().message();
+  EXPECT_EQ(platform::fs::read_file(file.path).value(), complete_text);
 
-  std::filesystem::permissions(*path, std::filesystem::perms(0640));
+  std::filesystem::permissions(file.path, std::filesystem::perms(0640));
   document.farm.name = "Dale Farm";
-  ASSERT_TRUE(write(paths, FarmConfigScope::User, document).has_value());
-  EXPECT_EQ(permissions_of(*path), 0640u);
-  EXPECT_EQ(load(paths, std::nullopt).value()->document.farm.name, "Dale Farm");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path->parent_path()),
+  ASSERT_TRUE(write(file, document).has_value());
+  EXPECT_EQ(permissions_of(file.path), 0640u);
+  EXPECT_EQ(load(file).value()->document.farm.name, "Dale Farm");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.path.parent_path()),
                           std::filesystem::directory_iterator()),
             1);
 
   document.selection.account = "";
-  EXPECT_EQ(write(paths, FarmConfigScope::User, document).error().message(),
+  EXPECT_EQ(write(file, document).error().message(),
             "farm config selection.account must not be empty");
-  EXPECT_EQ(load(paths, std::nullopt).value()->document.selection.account, "acct");
-  EXPECT_FALSE(
-      write(paths_under(folder.path() / "other"), FarmConfigScope::Workspace, document));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "other"));
+  EXPECT_EQ(load(file).value()->document.selection.account, "acct");
 }
 
 }  // namespace

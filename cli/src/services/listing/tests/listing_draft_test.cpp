@@ -183,13 +183,13 @@ TEST(ListingDraftFile, ReadFailuresAreIoAndParseFailuresNameThePath) {
   const TempFolder folder;
   const auto missing = read_listing_draft(folder.path() / "none.toml");
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error().kind(), output::RuntimeError::Kind::Io);
+  EXPECT_EQ(missing.error().kind(), error::RuntimeError::Kind::Io);
 
   const auto broken_path = folder.path() / "broken.toml";
   std::ofstream(broken_path) << "version = \n";
   const auto broken = read_listing_draft(broken_path);
   ASSERT_FALSE(broken);
-  EXPECT_EQ(broken.error().kind(), output::RuntimeError::Kind::Message);
+  EXPECT_EQ(broken.error().kind(), error::RuntimeError::Kind::Message);
   EXPECT_EQ(broken.error().message().rfind("failed to parse listing draft " + broken_path.string() +
                                                ": TOML parse error at line 1",
                                            0),
@@ -266,7 +266,7 @@ TEST(ListingDraftFile, ARewriteReplacesTheWholeFileAndKeepsItsMode) {
   std::filesystem::create_directory(directory);
   const auto onto_directory = write_listing_draft(directory, changed, true);
   ASSERT_FALSE(onto_directory);
-  EXPECT_EQ(onto_directory.error().kind(), output::RuntimeError::Kind::Io);
+  EXPECT_EQ(onto_directory.error().kind(), error::RuntimeError::Kind::Io);
 }
 
 // A rewrite cut short part-way (here by a file size limit, which binds
@@ -289,7 +289,7 @@ TEST(ListingDraftFile, ARewriteCutShortLeavesTheDraftWhole) {
   std::signal(SIGXFSZ, previous_handler);
 
   ASSERT_FALSE(written);
-  EXPECT_EQ(written.error().kind(), output::RuntimeError::Kind::Io);
+  EXPECT_EQ(written.error().kind(), error::RuntimeError::Kind::Io);
   EXPECT_EQ(platform::fs::read_file(path).value(), full_draft_text);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                           std::filesystem::directory_iterator()),
@@ -311,7 +311,7 @@ TEST(ListingDraftFile, AFailedRewriteLeavesTheDraftWhole) {
   const auto written = write_listing_draft(path, changed, true);
   std::filesystem::permissions(drafts, std::filesystem::perms(0755));
   ASSERT_FALSE(written);
-  EXPECT_EQ(written.error().kind(), output::RuntimeError::Kind::Io);
+  EXPECT_EQ(written.error().kind(), error::RuntimeError::Kind::Io);
   EXPECT_EQ(platform::fs::read_file(path).value(), full_draft_text);
 }
 

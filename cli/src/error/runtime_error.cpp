@@ -1,10 +1,10 @@
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 #include <fmt/format.h>
 
 #include <array>
 
-namespace fenwold::output {
+namespace fenwold::error {
 namespace {
 
 struct KindRow {
@@ -38,4 +38,4 @@ std::string RuntimeError::message() const {
 
 std::uint8_t RuntimeError::exit_code() const { return row_of(kind_).exit_code; }
 
-}  // namespace fenwold::output
+}  // namespace fenwold::error

@@ -1,23 +1,13 @@
-#include "output/runtime_error.hpp"
+#include "error/runtime_error.hpp"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "output/command_outcome.hpp"
-
-namespace fenwold::output {
+namespace fenwold::error {
 namespace {
 
 using Kind = RuntimeError::Kind;
-
-TEST(CommandOutcome, MapsEachOutcomeToItsExitCode) {
-  EXPECT_EQ(exit_code(CommandOutcome::Success), 0);
-  EXPECT_EQ(exit_code(CommandOutcome::Unconfigured), 3);
-  EXPECT_EQ(exit_code(CommandOutcome::Unavailable), 4);
-  EXPECT_EQ(exit_code(CommandOutcome::Unsupported), 5);
-  EXPECT_EQ(exit_code(CommandOutcome::Error), 1);
-}
 
 struct WrapCase {
   Kind kind;
@@ -63,4 +53,4 @@ TEST(RuntimeError, NamesWhatIsNotImplementedAndExitsWithOne) {
 }
 
 }  // namespace
-}  // namespace fenwold::output
+}  // namespace fenwold::error

@@ -5,7 +5,7 @@
 
 #include "config/bearer_token.hpp"
 
-namespace fenwold::services::daemon {
+namespace fenwold::services::provider {
 
 // Where a daemon call goes: the endpoint, used as given (no path is
 // added), and the bridge bearer token when one is known.
@@ -14,4 +14,4 @@ struct RpcTarget {
   std::optional<config::BearerToken> bearer_token{};
 };
 
-}  // namespace fenwold::services::daemon
+}  // namespace fenwold::services::provider

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace fenwold::output {
+namespace fenwold::error {
 
 // The top-level error of a run. `Message` carries configuration, usage,
 // gate and refusal texts and exits with 2; every other kind wraps the
@@ -59,4 +59,4 @@ class RuntimeError {
   std::string text_{};  // the message, the cause or the subject
 };
 
-}  // namespace fenwold::output
+}  // namespace fenwold::error
