@@ -466,6 +466,54 @@ TEST_F(AccountTest, ACreateThatWaitsBehindTheLockKeepsItsKey) {
   EXPECT_EQ(list.standard_output.find("watch_only"), std::string::npos) << list.standard_output;
 }
 
+// A list needs to know only whether each account's key is there, so it
+// reads no key and never opens the vault's wrapping key; a command that
+// checks the acting account's key reads that one key, and the wrapping key
+// once.
+TEST_F(AccountTest, OnlyTheKeyACommandChecksIsRead) {
+  if (!std::filesystem::exists("/usr/bin/strace")) {
+    GTEST_SKIP() << "counting opened files needs strace";
+  }
+  for (int created = 0; created < 3; ++created) {
+    ASSERT_EQ(account({"account", "create"}).exit_code, 0);
+  }
+  const struct {
+    std::vector<std::string> command;
+    int key_opens;
+    int secret_opens;
+  } cases[] = {
+      {{"account", "list"}, 0, 0},
+      {{"signer", "status"}, 1, 1},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.command.front() + " " + row.command.back());
+    const std::filesystem::path trace = work() / "opens.trace";
+    std::vector<std::string> arguments{"-f", "-qq", "-o", trace.string(), "-e",
+                                       "trace=open,openat,openat2", FENWOLD_BINARY};
+    arguments.insert(arguments.end(), row.command.begin(), row.command.end());
+    const process::ProcessRequest traced{
+        .program = "/usr/bin/strace",
+        .arguments = std::move(arguments),
+        // The leak checker of a sanitized build cannot run under a tracer.
+        .environment = {{"HOME", home().string()},
+                        {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"},
+                        {"ASAN_OPTIONS", "detect_leaks=0"}},
+        .working_directory = work(),
+        .deadline = run_deadline};
+    ASSERT_TRUE(process::run_process(traced).has_value());
+    int key_opens = 0;
+    int secret_opens = 0;
+    std::ifstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(secrets_dir().string()) == std::string::npos) continue;
+      key_opens += line.find(".vault.key") != std::string::npos;
+      secret_opens += line.find(".secret.json\"") != std::string::npos;
+    }
+    EXPECT_EQ(key_opens, row.key_opens);
+    EXPECT_EQ(secret_opens, row.secret_opens);
+  }
+}
+
 // Without the store lock one of two racing creates could overwrite the
 // other's account.
 TEST_F(AccountTest, ConcurrentCreatesKeepBothAccounts) {

@@ -86,14 +86,15 @@ std::expected<AccountSnapshot, output::RuntimeError> snapshot_from_manager(
     return std::unexpected(accounts_error(records.error()));
   }
   AccountSnapshot snapshot;
+  // The label needs only whether the vault holds a key; the key itself is
+  // read and checked where it is used (resolved_account_signing_status).
   for (auto& record : *records) {
-    auto identity = manager.get_signing_identity(record.account_id);
-    if (!identity) {
-      return std::unexpected(accounts_error(identity.error()));
+    auto held = manager.holds_secret(record.account_id);
+    if (!held) {
+      return std::unexpected(accounts_error(held.error()));
     }
     const bool is_default = *default_id == record.account_id.as_str();
-    snapshot.accounts.push_back(
-        {std::move(record), identity->has_value() ? "local" : "watch_only", is_default});
+    snapshot.accounts.push_back({std::move(record), *held ? "local" : "watch_only", is_default});
   }
   return snapshot;
 }
