@@ -1,6 +1,5 @@
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/process/process_mark.hpp"
 #include "fenwold/platform/result/try.hpp"
+#include "fenwold/platform/text/decimal_digits.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold_protected_store/envelope.hpp"
 #include "fenwold_protected_store/file.hpp"
@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = fenwold::platform::fs;
 using fenwold::platform::process::ProcessMark;
+using fenwold::platform::text::parse_decimal_digits;
 
 constexpr std::string_view staged_marker = ".pending-";
 constexpr std::string_view staged_suffix = ".json";
@@ -58,15 +59,6 @@ std::string staged_file_name(std::string_view slot, const ProcessMark& writer) {
   return name + std::string(staged_suffix);
 }
 
-std::optional<std::uint64_t> parse_decimal(std::string_view text) {
-  std::uint64_t value = 0;
-  const auto [end, parsed] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || parsed != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 struct StagedSecret {
   std::string slot;
   ProcessMark writer;
@@ -86,14 +78,14 @@ std::optional<StagedSecret> parse_staged_file_name(std::string_view name) {
   std::string_view writer = name.substr(marker + staged_marker.size());
   writer.remove_suffix(staged_suffix.size());
   const std::size_t dash = writer.find('-');
-  const auto pid = parse_decimal(writer.substr(0, dash));
+  const auto pid = parse_decimal_digits(writer.substr(0, dash));
   if (!is_plain_file_name(slot) || !pid || *pid == 0 ||
       *pid > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) {
     return std::nullopt;
   }
   StagedSecret staged{std::string(slot), {.pid = static_cast<pid_t>(*pid)}};
   if (dash != std::string_view::npos) {
-    staged.writer.start_time = parse_decimal(writer.substr(dash + 1));
+    staged.writer.start_time = parse_decimal_digits(writer.substr(dash + 1));
     if (!staged.writer.start_time) {
       return std::nullopt;
     }

@@ -1,6 +1,5 @@
 #include "fenwold_runtime_manager/process_identity.hpp"
 
-#include <charconv>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/process/process_mark.hpp"
+#include "fenwold/platform/text/decimal_digits.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
 namespace fenwold_runtime_manager::lifecycle {
@@ -21,21 +21,13 @@ namespace {
 
 namespace fs = fenwold::platform::fs;
 using fenwold::platform::process::process_stat_field;
+using fenwold::platform::text::parse_decimal_digits;
 using Kind = FenwoldRuntimeManagerError::Kind;
 
 constexpr std::string_view start_time_file_name = "runtime.start-time";
 constexpr int state_field = 3;
 constexpr int group_field = 5;
 constexpr std::uint64_t largest_pid = std::numeric_limits<pid_t>::max();
-
-std::optional<std::uint64_t> parse_decimal(std::string_view text) {
-  std::uint64_t value = 0;
-  const auto [end, parsed] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || parsed != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 // Whether `pid` runs a program from inside `install_dir`. Where /proc does
 // not exist the system cannot tell, and the pid is trusted.
@@ -63,13 +55,14 @@ bool process_group_alive(std::uint32_t group) {
   std::error_code failed;
   for (std::filesystem::directory_iterator entry("/proc", failed), end; !failed && entry != end;
        entry.increment(failed)) {
-    const auto pid = parse_decimal(entry->path().filename().string());
+    const auto pid = parse_decimal_digits(entry->path().filename().string());
     if (!pid || *pid > largest_pid) {
       continue;
     }
     const auto member = static_cast<pid_t>(*pid);
     const auto state = process_stat_field(member, state_field);
-    if (state && *state != "Z" && process_stat_field(member, group_field) == std::to_string(group)) {
+    if (state && *state != "Z" &&
+        process_stat_field(member, group_field) == std::to_string(group)) {
       return true;
     }
   }
@@ -111,7 +104,7 @@ bool is_instance_process(std::uint32_t pid, const ManagedRuntimeInstancePaths& p
     return recorded.error().is_not_found() && runs_from(pid, paths.install_dir);
   }
   const auto expected =
-      parse_decimal(fenwold::platform::text::trim_white_space(*recorded));
+      parse_decimal_digits(fenwold::platform::text::trim_white_space(*recorded));
   const auto actual = process_start_time(pid);
   return expected && actual && *expected == *actual;
 }

@@ -1,7 +1,6 @@
 #include "fenwold/platform/process/process_mark.hpp"
 
 #include <cerrno>
-#include <charconv>
 #include <string_view>
 
 #include <signal.h>
@@ -10,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/fs/read.hpp"
+#include "fenwold/platform/text/decimal_digits.hpp"
 
 namespace fenwold::platform::process {
 
@@ -20,15 +20,6 @@ namespace {
 // after one space.
 constexpr int state_field = 3;
 constexpr int start_time_field = 22;
-
-std::optional<std::uint64_t> parse_decimal(std::string_view text) {
-  std::uint64_t value = 0;
-  const auto [end, parsed] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || parsed != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 // Whether some process, a zombie included, has the pid. Only "no such
 // process" says none: a process this one may not signal still runs.
@@ -59,7 +50,7 @@ std::optional<std::string> process_stat_field(pid_t pid, int field) {
 
 std::optional<std::uint64_t> process_start_time(pid_t pid) {
   const auto started = process_stat_field(pid, start_time_field);
-  return started ? parse_decimal(*started) : std::nullopt;
+  return started ? text::parse_decimal_digits(*started) : std::nullopt;
 }
 
 ProcessMark current_process_mark() {
