@@ -467,10 +467,9 @@ TEST_F(AccountTest, ACreateThatWaitsBehindTheLockKeepsItsKey) {
 }
 
 // A list needs to know only whether each account's key is there, so it
-// reads no key and never opens the vault's wrapping key; a command that
-// checks the acting account's key reads that one key, and the wrapping key
-// once.
-TEST_F(AccountTest, OnlyTheKeyACommandChecksIsRead) {
+// reads no key and never opens the vault's wrapping key; a view that reads
+// every account's key opens the wrapping key once for all of them.
+TEST_F(AccountTest, AListReadsNoKeyAndAViewOpensTheWrappingKeyOnce) {
   if (!std::filesystem::exists("/usr/bin/strace")) {
     GTEST_SKIP() << "counting opened files needs strace";
   }
@@ -483,7 +482,7 @@ TEST_F(AccountTest, OnlyTheKeyACommandChecksIsRead) {
     int secret_opens;
   } cases[] = {
       {{"account", "list"}, 0, 0},
-      {{"signer", "status"}, 1, 1},
+      {{"account", "view"}, 1, 3},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.command.front() + " " + row.command.back());

@@ -37,7 +37,7 @@ inline constexpr std::string_view host_vault_available_variable =
 // One account with what the vault holds for it.
 struct AccountRecordView {
   FenwoldNostrAccountRecord record{};
-  std::string signer{};  // "local" when the vault holds its key, else "watch_only"
+  std::string signer{};  // "local" when the vault yields its key, else "watch_only"
   bool is_default = false;
 };
 
@@ -96,9 +96,13 @@ std::expected<FenwoldNostrAccountsManager, output::RuntimeError> account_manager
 AccountSecretBackendStatus secret_backend_status(const fenwold::config::RuntimeConfig& config,
                                                  const fenwold::config::Environment& environment);
 
-// Looks up whether the vault holds each account's key without reading the
-// keys, so listing many accounts opens no secret.
+// Reads each account's key from the vault: a key that cannot be read or
+// belongs to another account fails the snapshot.
 std::expected<AccountSnapshot, output::RuntimeError> snapshot_from_manager(
+    const FenwoldNostrAccountsManager& manager);
+// The snapshot a list shows, which needs only whether each key is there:
+// looked up without reading the keys, so listing many accounts opens none.
+std::expected<AccountSnapshot, output::RuntimeError> listing_snapshot_from_manager(
     const FenwoldNostrAccountsManager& manager);
 
 // The view with `account_id`; "invalid account state: {message}" as an

@@ -102,9 +102,8 @@ std::expected<CreatedAccount, output::RuntimeError> create_or_migrate_default_ac
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = account_manager(config, environment);
   FENWOLD_TRY(manager);
-  // The view shown afterwards looks into the vault for every account: a
-  // vault that cannot be looked into must fail the command before it
-  // writes anything.
+  // The view shown afterwards reads every account's secret: a secret that
+  // cannot be read must fail the command before it writes anything.
   auto before = snapshot_from_manager(*manager);
   FENWOLD_TRY(before);
   const bool migrate =

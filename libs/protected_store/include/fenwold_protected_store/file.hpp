@@ -18,7 +18,8 @@ namespace fenwold_protected_store::file {
 using fenwold::platform::secret::SecretString;
 
 // The wrapping key of an encrypted file vault, kept as 32 raw bytes in one
-// file with mode 0600.
+// file with mode 0600 and read from it once: a vault that reads many
+// secrets opens its key file once.
 class FenwoldProtectedFileKeySource final
     : public fenwold_secret_vault::wrap::FenwoldSecretKeyWrapping {
  public:
