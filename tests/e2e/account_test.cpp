@@ -1,19 +1,30 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/json/json.hpp"
+#include "fenwold/platform/process/process_mark.hpp"
 #include "fenwold_runner.hpp"
+#include "open_files.hpp"
 
 namespace fenwold::e2e {
 namespace {
+
+namespace json = platform::json;
 
 // Every run uses the encrypted file vault: the host vault is declared
 // unavailable, so the default host_vault choice falls back.
@@ -292,12 +303,12 @@ TEST_F(AccountTest, AliasesRunTheSameCommands) {
   EXPECT_EQ(used.standard_error, "account selector `main` did not match any local account\n");
 }
 
-// A create killed once its secret is in place, at the store's lock, leaves
-// a secret that no account names and nobody was shown. The next write of
-// the store clears it away once it is a minute old, with any staged copy
-// of a secret, and keeps the secrets accounts name and a recent one that a
-// running create may be about to record.
-TEST_F(AccountTest, TheNextWriteClearsAwayASecretThatNoAccountNames) {
+// A create killed at the store's lock, its key staged and its account not
+// recorded, leaves a key that nobody was shown. The next write of the store
+// clears it away with any staged copy, since its writer has ended; a key
+// in its slot stays although no account names it (the store may be an
+// older copy), and so does a key staged by a writer that still runs.
+TEST_F(AccountTest, TheNextWriteClearsAwayOnlyWhatAnEndedCreateStaged) {
   if (!std::filesystem::exists("/usr/bin/strace")) {
     GTEST_SKIP() << "killing at a system call needs strace";
   }
@@ -311,36 +322,195 @@ TEST_F(AccountTest, TheNextWriteClearsAwayASecretThatNoAccountNames) {
       .working_directory = work(),
       .deadline = run_deadline};
   ASSERT_TRUE(process::run_process(killed).has_value());
-  std::vector<std::filesystem::path> orphans;
+  std::vector<std::filesystem::path> abandoned;
   for (const auto& entry : std::filesystem::directory_iterator(secrets_dir())) {
-    const std::string name = entry.path().filename().string();
-    if (name.ends_with(".secret.json") && name != kept + ".secret.json") {
-      orphans.push_back(entry.path());
+    if (entry.path().filename().string().find(".pending-") != std::string::npos) {
+      abandoned.push_back(entry.path());
     }
   }
-  if (orphans.empty()) {
+  if (abandoned.empty()) {
     GTEST_SKIP() << "strace could not kill the create here";
   }
-  ASSERT_EQ(orphans.size(), 1u);
+  ASSERT_EQ(abandoned.size(), 1u);
   EXPECT_NE(read(store_path()).find(kept), std::string::npos);
-  const std::filesystem::path staged = secrets_dir() / ("." + kept + ".secret.json.tmpAbC123");
-  const std::filesystem::path recent = secrets_dir() / (std::string(64, 'b') + ".secret.json");
-  std::filesystem::copy_file(orphans.front(), staged);
+  const std::filesystem::path copy = secrets_dir() / ("." + kept + ".secret.json.tmpAbC123");
+  const std::filesystem::path unnamed = secrets_dir() / (std::string(64, 'b') + ".secret.json");
+  const auto self = process::current_process_mark();
+  const std::filesystem::path running =
+      secrets_dir() / (std::string(64, 'c') + ".pending-" + std::to_string(self.pid) + "-" +
+                       std::to_string(self.start_time.value()) + ".json");
+  for (const auto& path : {copy, unnamed, running}) {
+    std::filesystem::copy_file(abandoned.front(), path);
+  }
   for (const auto& entry : std::filesystem::directory_iterator(secrets_dir())) {
     std::filesystem::last_write_time(
         entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
   }
-  std::filesystem::copy_file(orphans.front(), recent);
 
   const RunResult cleared = account({"account", "clear-default"});
   EXPECT_EQ(cleared.exit_code, 0) << cleared.standard_error;
-  EXPECT_FALSE(std::filesystem::exists(orphans.front()));
-  EXPECT_FALSE(std::filesystem::exists(staged));
-  EXPECT_TRUE(std::filesystem::exists(recent));
+  EXPECT_FALSE(std::filesystem::exists(abandoned.front()));
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_TRUE(std::filesystem::exists(unnamed));
+  EXPECT_TRUE(std::filesystem::exists(running));
   EXPECT_TRUE(std::filesystem::exists(secrets_dir() / (kept + ".secret.json")));
   EXPECT_TRUE(std::filesystem::exists(secrets_dir() / ".vault.key"));
   const RunResult list = account_json({"account", "list"});
   contains(list.standard_output, "\"signer\": \"local\"");
+}
+
+// A store the user replaced by an older copy, or deleted, names fewer
+// accounts than the vault holds keys for. The next write keeps every key,
+// and importing an account's public identity again finds its key.
+TEST_F(AccountTest, KeysTheStoreNoLongerNamesAreKeptAndFoundAgain) {
+  const struct {
+    const char* change;
+    bool deletes_store;  // else an older copy replaces it
+    std::vector<std::string> next_write;  // "<first>" stands for the first account's id
+  } cases[] = {
+      {"restore an older copy", false, {"account", "select", "<first>"}},
+      {"delete the store", true, {"account", "create"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.change);
+    const std::filesystem::path case_home = work() / row.change;
+    std::filesystem::create_directories(case_home);
+    const auto in_case = [&](std::vector<std::string> arguments) {
+      arguments.insert(arguments.begin(), "--json");
+      return account(std::move(arguments), {{"HOME", case_home.string()}});
+    };
+    const std::filesystem::path store = case_home / ".fenwold/data/shared/accounts/store.json";
+    const std::filesystem::path secrets = case_home / ".fenwold/secrets/shared/accounts";
+    std::vector<json::Value> identities;
+    std::filesystem::path older = case_home / "older-store.json";
+    for (int created = 0; created < 2; ++created) {
+      const RunResult result = in_case({"account", "create"});
+      ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+      const json::Value view = json::parse(result.standard_output).value();
+      identities.push_back(*view.find("public_identity"));
+      if (created == 0) std::filesystem::copy_file(store, older);
+    }
+    // Long enough ago for any sweep that goes by age.
+    for (const auto& entry : std::filesystem::directory_iterator(secrets)) {
+      std::filesystem::last_write_time(
+          entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+    if (row.deletes_store) {
+      std::filesystem::remove(store);
+    } else {
+      std::filesystem::copy_file(older, store, std::filesystem::copy_options::overwrite_existing);
+    }
+    const std::string first_id = *identities.front().find("id")->if_string();
+    std::vector<std::string> next = row.next_write;
+    std::replace(next.begin(), next.end(), std::string("<first>"), first_id);
+    const RunResult written = in_case(next);
+    ASSERT_EQ(written.exit_code, 0) << written.standard_error;
+
+    for (const json::Value& identity : identities) {
+      const std::string id = *identity.find("id")->if_string();
+      EXPECT_TRUE(std::filesystem::exists(secrets / (id + ".secret.json"))) << id;
+      const std::filesystem::path file = case_home / (id + ".json");
+      std::ofstream(file) << json::write_compact(identity);
+      const RunResult imported = in_case({"account", "import", file.string()});
+      ASSERT_EQ(imported.exit_code, 0) << imported.standard_error;
+      contains(imported.standard_output, "\"signer\": \"local\"");
+    }
+  }
+}
+
+// A create that waits for the store's lock, here for as long as the test
+// holds it and stops the create, while another command writes the store
+// first: the create keeps its key and records its account as local.
+TEST_F(AccountTest, ACreateThatWaitsBehindTheLockKeepsItsKey) {
+  const std::string first = reported_id(account_json({"account", "create"}));
+  ASSERT_EQ(first.size(), 64u);
+  const std::filesystem::path lock_path = store_path().string() + ".lock";
+  const int lock = ::open(lock_path.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  RunResult created;
+  std::thread create([&] { created = account_json({"account", "create"}); });
+  std::optional<pid_t> waiting;
+  for (int attempt = 0; attempt < 3000 && !waiting; ++attempt) {
+    waiting = opener_of(lock_path);
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // Its key is written before it opens the lock. Stopped, it cannot take
+  // the lock when the test lets it go; the wait is made to look longer
+  // than any sweep by age would allow.
+  constexpr int state_field = 3;
+  EXPECT_TRUE(waiting.has_value());
+  if (waiting) {
+    ::kill(*waiting, SIGSTOP);
+    for (int attempt = 0;
+         attempt < 1000 && process::process_stat_field(*waiting, state_field) != "T"; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(process::process_stat_field(*waiting, state_field), "T");
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(secrets_dir())) {
+    std::filesystem::last_write_time(
+        entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+  }
+  ::close(lock);
+  const RunResult other = account({"account", "select", first});
+  EXPECT_EQ(other.exit_code, 0) << other.standard_error;
+  if (waiting) ::kill(*waiting, SIGCONT);
+  create.join();
+
+  ASSERT_EQ(created.exit_code, 0) << created.standard_error;
+  contains(created.standard_output, "\"signer\": \"local\"");
+  const std::string id = reported_id(created);
+  EXPECT_TRUE(std::filesystem::exists(secrets_dir() / (id + ".secret.json")));
+  const RunResult list = account_json({"account", "list"});
+  EXPECT_EQ(list.standard_output.find("watch_only"), std::string::npos) << list.standard_output;
+}
+
+// A list needs to know only whether each account's key is there, so it
+// reads no key and never opens the vault's wrapping key; a view that reads
+// every account's key opens the wrapping key once for all of them.
+TEST_F(AccountTest, AListReadsNoKeyAndAViewOpensTheWrappingKeyOnce) {
+  if (!std::filesystem::exists("/usr/bin/strace")) {
+    GTEST_SKIP() << "counting opened files needs strace";
+  }
+  for (int created = 0; created < 3; ++created) {
+    ASSERT_EQ(account({"account", "create"}).exit_code, 0);
+  }
+  const struct {
+    std::vector<std::string> command;
+    int key_opens;
+    int secret_opens;
+  } cases[] = {
+      {{"account", "list"}, 0, 0},
+      {{"account", "view"}, 1, 3},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.command.front() + " " + row.command.back());
+    const std::filesystem::path trace = work() / "opens.trace";
+    std::vector<std::string> arguments{"-f", "-qq", "-o", trace.string(), "-e",
+                                       "trace=open,openat,openat2", FENWOLD_BINARY};
+    arguments.insert(arguments.end(), row.command.begin(), row.command.end());
+    const process::ProcessRequest traced{
+        .program = "/usr/bin/strace",
+        .arguments = std::move(arguments),
+        // The leak checker of a sanitized build cannot run under a tracer.
+        .environment = {{"HOME", home().string()},
+                        {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"},
+                        {"ASAN_OPTIONS", "detect_leaks=0"}},
+        .working_directory = work(),
+        .deadline = run_deadline};
+    ASSERT_TRUE(process::run_process(traced).has_value());
+    int key_opens = 0;
+    int secret_opens = 0;
+    std::ifstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(secrets_dir().string()) == std::string::npos) continue;
+      key_opens += line.find(".vault.key") != std::string::npos;
+      secret_opens += line.find(".secret.json\"") != std::string::npos;
+    }
+    EXPECT_EQ(key_opens, row.key_opens);
+    EXPECT_EQ(secret_opens, row.secret_opens);
+  }
 }
 
 // Without the store lock one of two racing creates could overwrite the

@@ -120,25 +120,34 @@ class KilledWriteTest : public FenwoldTest {
   }
 
   // What a run leaves only when it is killed: staged copies, journals and
-  // secrets of no account.
+  // account secrets staged and never placed.
   std::vector<std::filesystem::path> leftovers() const {
-    const std::set<std::string> recorded = recorded_accounts();
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
       const std::filesystem::path& path = entry.path();
       const std::string name = path.filename().string();
-      const bool orphan_secret =
-          path.parent_path() == account_secrets() && name.ends_with(secret_suffix) &&
-          !recorded.contains(name.substr(0, name.size() - secret_suffix.size()));
-      if (staged_for(path) || name.ends_with(journal_suffix) || orphan_secret) {
+      const bool staged_secret = path.parent_path() == account_secrets() &&
+                                 name.find(".pending-") != std::string::npos;
+      if (staged_for(path) || name.ends_with(journal_suffix) || staged_secret) {
         found.push_back(path);
       }
     }
     return found;
   }
 
+  // Every account here was created with a key: a create killed after its
+  // account was recorded must not have lost it.
+  void expect_every_account_keeps_its_key() const {
+    for (const std::string& id : recorded_accounts()) {
+      EXPECT_TRUE(std::filesystem::is_regular_file(account_secrets() /
+                                                   (id + std::string(secret_suffix))))
+          << "no key for " << id;
+    }
+  }
+
   // Whatever a killed run left is made to look two minutes old and `next`
-  // is run to its end: nothing of it may be left for good.
+  // is run to its end: nothing of it may be left for good, and no account
+  // loses its key.
   void expect_leftovers_cleared_by(const std::vector<std::string>& next) const {
     const std::vector<std::filesystem::path> left = leftovers();
     if (left.empty()) {
@@ -153,6 +162,7 @@ class KilledWriteTest : public FenwoldTest {
     for (const std::filesystem::path& path : leftovers()) {
       ADD_FAILURE() << "left for good: " << path;
     }
+    expect_every_account_keeps_its_key();
   }
 
   static constexpr std::string_view journal_suffix = "-journal";
@@ -182,6 +192,7 @@ TEST_F(KilledWriteTest, AKilledFarmSetOrAccountCreateLeavesWholeFilesAndNoSiblin
     expect_whole_files();
     expect_leftovers_cleared_by(creates ? create : farm_set(round));
   }
+  expect_every_account_keeps_its_key();
 }
 
 // Each killed init is a first one, the one that builds the replica beside

@@ -6,13 +6,14 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace fenwold::e2e {
 
-// Whether a process other than this one has `path` open.
-inline bool opened_elsewhere(const std::filesystem::path& path) {
+// A process other than this one that has `path` open, if any.
+inline std::optional<pid_t> opener_of(const std::filesystem::path& path) {
   const std::string self = std::to_string(::getpid());
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
@@ -24,10 +25,15 @@ inline bool opened_elsewhere(const std::filesystem::path& path) {
     std::error_code unreadable;
     for (const auto& fd : std::filesystem::directory_iterator(entry.path() / "fd", unreadable)) {
       std::error_code gone;
-      if (std::filesystem::read_symlink(fd.path(), gone) == path) return true;
+      if (std::filesystem::read_symlink(fd.path(), gone) == path) return std::stoi(pid);
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+// Whether a process other than this one has `path` open.
+inline bool opened_elsewhere(const std::filesystem::path& path) {
+  return opener_of(path).has_value();
 }
 
 // Waits, for at most 30 s, until another process has `path` open; whether

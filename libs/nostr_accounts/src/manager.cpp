@@ -135,9 +135,9 @@ auto FenwoldNostrAccountsManager::write(Change change)
     return changed;
   }();
   if (result) {
-    // A create or import killed between storing its secret and recording
-    // its account left a secret that no account names and nobody was shown.
-    vault_->clear_unnamed_secrets([&](std::string_view slot) {
+    // A create killed between staging its secret and placing it left a
+    // staged secret: placed if its account was recorded, else never shown.
+    vault_->clear_abandoned_secrets([&](std::string_view slot) {
       return std::ranges::find(recorded_slots, slot) != recorded_slots.end();
     });
   }
@@ -198,13 +198,18 @@ FenwoldNostrAccountsManager::upsert_identity(const FenwoldIdentity& identity,
   const FenwoldIdentityId slot = identity.id();
   {
     const auto secret = identity.secret_key_hex();
-    if (auto stored = vault_->store_secret(slot.as_str(), secret.view());
-        !stored) {
-      return std::unexpected(FenwoldNostrAccountsError::from(stored.error()));
+    if (auto staged = vault_->stage_secret(slot.as_str(), secret.view());
+        !staged) {
+      return std::unexpected(FenwoldNostrAccountsError::from(staged.error()));
     }
   }
-  return upsert_public_identity(identity.to_public(), std::move(label),
-                                make_default);
+  auto account_id = upsert_public_identity(identity.to_public(), std::move(label),
+                                           make_default);
+  FENWOLD_TRY(account_id);
+  if (auto placed = vault_->place_staged_secret(slot.as_str()); !placed) {
+    return std::unexpected(FenwoldNostrAccountsError::from(placed.error()));
+  }
+  return account_id;
 }
 
 std::expected<FenwoldIdentityId, FenwoldNostrAccountsError>
@@ -295,6 +300,26 @@ FenwoldNostrAccountsManager::get_signing_identity(
     identity->set_profile(*record->public_identity.profile);
   }
   return std::optional<FenwoldIdentity>(std::move(*identity));
+}
+
+std::expected<bool, FenwoldNostrAccountsError>
+FenwoldNostrAccountsManager::holds_secret(const FenwoldIdentityId& account_id) const {
+  {
+    std::shared_lock guard(shared_->mutex);
+    if (shared_->poisoned) {
+      return std::unexpected(poisoned_error());
+    }
+    if (std::ranges::find(shared_->state.accounts, account_id,
+                          &FenwoldNostrAccountRecord::account_id) ==
+        shared_->state.accounts.end()) {
+      return false;
+    }
+  }
+  auto held = vault_->holds_secret(account_id.as_str());
+  if (!held) {
+    return std::unexpected(FenwoldNostrAccountsError::from(held.error()));
+  }
+  return *held;
 }
 
 std::expected<FenwoldNostrAccountRecord, FenwoldNostrAccountsError>

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/fs/testing/temp_folder.hpp"
+#include "fenwold_protected_store/file.hpp"
+
 namespace fenwold_nostr_accounts::manager {
 namespace {
 
@@ -190,6 +193,27 @@ TEST_F(Manager, SigningIdentityNeedsAMatchingSecret) {
   auto garbled = manager.get_signing_identity(bob_.id());
   ASSERT_FALSE(garbled);
   EXPECT_EQ(garbled.error().kind(), Kind::Identity);
+}
+
+// A key that a failed write leaves behind is never in its slot, where it
+// would look like the key of an account that no store recorded.
+TEST_F(Manager, AKeyIsInItsSlotOnlyOnceItsAccountIsRecorded) {
+  const fenwold::platform::fs::testing::TempFolder folder;
+  const auto files = std::make_shared<fenwold_protected_store::file::FenwoldProtectedFileSecretVault>(
+      folder.path());
+  auto manager = FenwoldNostrAccountsManager::create(store_, files, clock_).value();
+  store_->save_mode = MemoryStore::Save::Fails;
+  ASSERT_FALSE(manager.upsert_identity(alice_, std::nullopt, false));
+  EXPECT_FALSE(files->holds_secret(alice_.id().as_str()).value());
+
+  store_->save_mode = MemoryStore::Save::Works;
+  ASSERT_TRUE(manager.upsert_identity(alice_, std::nullopt, false));
+  ASSERT_TRUE(manager.upsert_public_identity(bob_.to_public(), std::nullopt, false));
+  EXPECT_TRUE(manager.holds_secret(alice_.id()).value());
+  EXPECT_FALSE(manager.holds_secret(bob_.id()).value());
+  EXPECT_FALSE(manager.holds_secret(FenwoldIdentityId(std::string(64, 'e'))).value());
+  EXPECT_EQ((*manager.get_signing_identity(alice_.id()))->public_key_hex(),
+            alice_.public_key_hex());
 }
 
 TEST_F(Manager, SelectorsMatchIdOrNpubFirstThenAUniqueLabel) {

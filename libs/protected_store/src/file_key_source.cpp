@@ -16,7 +16,7 @@ constexpr WrappingKeyTexts file_key_texts{
 
 FenwoldProtectedFileKeySource::FenwoldProtectedFileKeySource(
     std::filesystem::path key_file)
-    : key_file_(std::move(key_file), file_key_texts) {}
+    : key_file_(std::move(key_file), file_key_texts, WrappingKeyFile::Keeping::for_life) {}
 
 std::expected<std::vector<std::uint8_t>, FenwoldSecretVaultAccessError>
 FenwoldProtectedFileKeySource::wrap_data_key(

@@ -1,7 +1,12 @@
 #include "fenwold_protected_store/wrapping_key_file.hpp"
 
 #include <array>
+#include <cstdint>
+#include <mutex>
+#include <optional>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include <fmt/format.h>
 
@@ -33,10 +38,73 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// Which file a path leads to, and whether it changed since.
+struct FileVersion {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t changed_seconds = 0;
+  long changed_nanoseconds = 0;
+
+  friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
+
+std::optional<FileVersion> version_of(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    return std::nullopt;
+  }
+  return FileVersion{status.st_dev, status.st_ino, status.st_size, status.st_ctim.tv_sec,
+                     status.st_ctim.tv_nsec};
+}
+
 }  // namespace
+
+struct WrappingKeyFile::KeptKey {
+  std::mutex mutex;
+  std::optional<SecretBytes> key;
+  FileVersion version;  // of the file the key was read from
+};
+
+WrappingKeyFile::WrappingKeyFile(std::filesystem::path path, const WrappingKeyTexts& texts,
+                                 Keeping keeping)
+    : path_(std::move(path)),
+      texts_(&texts),
+      kept_(keeping == Keeping::for_life ? std::make_shared<KeptKey>() : nullptr) {}
 
 std::expected<SecretBytes, FenwoldSecretVaultAccessError>
 WrappingKeyFile::load() const {
+  if (!kept_) {
+    return read_key();
+  }
+  // Taken before the read: a file replaced meanwhile is read again next time.
+  const std::optional<FileVersion> version = version_of(path_);
+  {
+    std::lock_guard guard(kept_->mutex);
+    if (kept_->key && version == kept_->version) {
+      return kept_->key->clone();
+    }
+  }
+  auto key = read_key();
+  if (key && version) {
+    std::lock_guard guard(kept_->mutex);
+    kept_->key = key->clone();
+    kept_->version = *version;
+  }
+  return key;
+}
+
+void WrappingKeyFile::keep(const SecretBytes& key) const {
+  const std::optional<FileVersion> version = version_of(path_);
+  if (kept_ && version) {
+    std::lock_guard guard(kept_->mutex);
+    kept_->key = key.clone();
+    kept_->version = *version;
+  }
+}
+
+std::expected<SecretBytes, FenwoldSecretVaultAccessError>
+WrappingKeyFile::read_key() const {
   auto file = fs::ReadableFile::open(path_);
   if (!file) {
     return failure(file.error());
@@ -85,6 +153,7 @@ WrappingKeyFile::load_or_create() const {
       return failure(created.error());
     }
     if (*created == fs::CreateOutcome::Created) {
+      keep(key);
       return key;
     }
   }

@@ -1,8 +1,13 @@
 #include "fenwold_protected_store/file.hpp"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +19,7 @@
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold/platform/json/writer.hpp"
+#include "fenwold/platform/process/process_mark.hpp"
 #include "fenwold_protected_store/envelope.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 
@@ -111,35 +117,104 @@ TEST_F(FileVault, StoresReplacesLoadsAndRemoves) {
   EXPECT_TRUE(std::filesystem::exists(key_path()));
 }
 
-// Only what no slot names and has stood a minute goes: a named secret
-// stays however old, an unnamed one stays while it is recent, and the key
-// and files of other names are never touched.
-TEST_F(FileVault, ClearingRemovesOnlyOldSecretsOfUnnamedSlotsAndStagedCopies) {
+std::string staged_name(std::string_view slot, pid_t pid, std::optional<std::uint64_t> start) {
+  return std::string(slot) + ".pending-" + std::to_string(pid) +
+         (start ? "-" + std::to_string(*start) : "") + ".json";
+}
+
+// A pid no process has any more: a child that exited and was reaped.
+pid_t ended_pid() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(0);
+  }
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(FileVault, AStagedSecretIsFoundOnlyOncePlaced) {
+  const auto self = fenwold::platform::process::current_process_mark();
+  ASSERT_TRUE(vault_.stage_secret(slot_a, "staged"));
+  const auto staged = root() / staged_name(slot_a, self.pid, self.start_time);
+  EXPECT_EQ(permissions_of(staged), 0600);
+  EXPECT_EQ(vault_.load_secret(slot_a).value(), std::nullopt);
+  EXPECT_FALSE(vault_.holds_secret(slot_a).value());
+
+  ASSERT_TRUE(vault_.place_staged_secret(slot_a));
+  EXPECT_FALSE(std::filesystem::exists(staged));
+  EXPECT_EQ(vault_.load_secret(slot_a).value()->view(), "staged");
+  EXPECT_TRUE(vault_.holds_secret(slot_a).value());
+  // Nothing staged: placing again changes nothing.
+  EXPECT_TRUE(vault_.place_staged_secret(slot_a));
+  EXPECT_EQ(vault_.load_secret(slot_a).value()->view(), "staged");
+  EXPECT_FALSE(vault_.holds_secret(slot_b).value());
+}
+
+// Clearing takes away only what a writer that provably runs no more
+// staged: placed where its slot is named and free, else removed. Secrets
+// in place stay whether named or not and however old, and so does what a
+// live writer staged or a name that tells no writer.
+TEST_F(FileVault, ClearingTakesAwayOnlyWhatEndedWritersStaged) {
+  const auto self = fenwold::platform::process::current_process_mark();
+  ASSERT_TRUE(self.start_time.has_value());
+  const pid_t ended = ended_pid();
   const std::string slot_c(64, 'c');
-  for (const std::string& slot : {slot_a, slot_b, slot_c}) {
-    ASSERT_TRUE(vault_.store_secret(slot, "secret"));
-  }
-  write(root() / "notes.txt", "mine");
-  const auto age = [](const std::filesystem::path& path) {
-    std::filesystem::last_write_time(
-        path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+  const std::string slot_d(64, 'd');
+  const std::string slot_e(64, 'e');
+  const std::string slot_f(64, 'f');
+  const auto stage_as = [&](std::string_view slot, std::string_view secret,
+                            const std::string& name) {
+    ASSERT_TRUE(vault_.stage_secret(slot, secret));
+    const auto own = root() / staged_name(slot, self.pid, self.start_time);
+    const std::string sealed = read(own);
+    std::filesystem::remove(own);
+    write(root() / name, sealed);
   };
-  for (const auto& entry : std::filesystem::directory_iterator(root())) {
-    age(entry.path());
+  ASSERT_TRUE(vault_.store_secret(slot_b, "placed b"));
+  ASSERT_TRUE(vault_.store_secret(slot_e, "unnamed e"));
+  const struct {
+    const char* why;
+    std::string name;
+    std::string_view slot;
+    bool stays;
+  } staged[] = {
+      {"ended writer, named slot: placed", staged_name(slot_a, ended, 7), slot_a, false},
+      {"ended writer, named slot in use: removed", staged_name(slot_b, ended, 7), slot_b, false},
+      {"ended writer, unnamed slot: removed", staged_name(slot_c, ended, std::nullopt), slot_c,
+       false},
+      {"this pid, another start time: removed",
+       staged_name(slot_d, self.pid, *self.start_time + 1), slot_d, false},
+      {"this process: stays", staged_name(slot_f, self.pid, self.start_time), slot_f, true},
+      {"this pid, no start time to compare: stays", staged_name(slot_d, self.pid, std::nullopt),
+       slot_d, true},
+      {"a pid with a leading zero is no name this vault writes",
+       slot_c + ".pending-0" + std::to_string(ended) + ".json", slot_c, true},
+      {"no pid", slot_c + ".pending-.json", slot_c, true},
+  };
+  for (const auto& row : staged) {
+    stage_as(row.slot, std::string("staged ") + row.why, row.name);
   }
-  ASSERT_TRUE(vault_.store_secret(slot_c, "recent"));
-  const auto staged = root() / ("." + slot_a + ".secret.json.tmpAbC123");
-  write(staged, "staged");
-  age(staged);
-  vault_.clear_unnamed_secrets([&](std::string_view slot) { return slot == slot_a; });
-  std::vector<std::string> names;
+  const auto copy = root() / ("." + slot_a + ".secret.json.tmpAbC123");
+  write(copy, "staged copy");
+  write(root() / "notes.txt", "mine");
   for (const auto& entry : std::filesystem::directory_iterator(root())) {
-    names.push_back(entry.path().filename().string());
+    std::filesystem::last_write_time(
+        entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
   }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".vault.key", slot_a + ".secret.json",
-                                             slot_c + ".secret.json", "notes.txt"}));
-  EXPECT_EQ(vault_.load_secret(slot_a).value()->view(), "secret");
+
+  vault_.clear_abandoned_secrets(
+      [&](std::string_view slot) { return slot == slot_a || slot == slot_b; });
+  for (const auto& row : staged) {
+    EXPECT_EQ(std::filesystem::exists(root() / row.name), row.stays) << row.why;
+  }
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_EQ(vault_.load_secret(slot_a).value()->view(),
+            "staged ended writer, named slot: placed");
+  EXPECT_EQ(vault_.load_secret(slot_b).value()->view(), "placed b");
+  EXPECT_EQ(vault_.load_secret(slot_e).value()->view(), "unnamed e");
+  EXPECT_EQ(vault_.load_secret(slot_c).value(), std::nullopt);
+  EXPECT_TRUE(std::filesystem::exists(root() / "notes.txt"));
+  EXPECT_TRUE(std::filesystem::exists(key_path()));
 }
 
 TEST_F(FileVault, AnEmptySecretLoadsBackEmpty) {

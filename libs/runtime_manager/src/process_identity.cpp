@@ -1,6 +1,5 @@
 #include "fenwold_runtime_manager/process_identity.hpp"
 
-#include <charconv>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -12,6 +11,8 @@
 
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
+#include "fenwold/platform/process/process_mark.hpp"
+#include "fenwold/platform/text/decimal_digits.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
 namespace fenwold_runtime_manager::lifecycle {
@@ -19,48 +20,14 @@ namespace fenwold_runtime_manager::lifecycle {
 namespace {
 
 namespace fs = fenwold::platform::fs;
+using fenwold::platform::process::process_stat_field;
+using fenwold::platform::text::parse_decimal_digits;
 using Kind = FenwoldRuntimeManagerError::Kind;
 
 constexpr std::string_view start_time_file_name = "runtime.start-time";
-// In /proc/<pid>/stat the command name, in parentheses, may itself hold
-// spaces and parentheses; after its last ")" come fields 3, 4, ... each
-// after one space.
 constexpr int state_field = 3;
 constexpr int group_field = 5;
-constexpr int start_time_field = 22;
 constexpr std::uint64_t largest_pid = std::numeric_limits<pid_t>::max();
-
-std::optional<std::uint64_t> parse_decimal(std::string_view text) {
-  std::uint64_t value = 0;
-  const auto [end, parsed] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || parsed != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// Field `field` (counted from 1, as proc(5) does) of /proc/<pid>/stat;
-// none where the system does not tell or the pid is gone.
-std::optional<std::string> stat_field(std::uint32_t pid, int field) {
-  const auto stat = fs::read_file(fmt::format("/proc/{}/stat", pid));
-  if (!stat) {
-    return std::nullopt;
-  }
-  const std::size_t name_end = stat->rfind(')');
-  if (name_end == std::string::npos) {
-    return std::nullopt;
-  }
-  std::string_view rest = std::string_view(*stat).substr(name_end + 1);
-  for (int skipped = state_field; skipped < field; ++skipped) {
-    const std::size_t next = rest.find(' ', 1);
-    if (next == std::string_view::npos) {
-      return std::nullopt;
-    }
-    rest.remove_prefix(next);
-  }
-  rest.remove_prefix(1);
-  return std::string(rest.substr(0, rest.find(' ')));
-}
 
 // Whether `pid` runs a program from inside `install_dir`. Where /proc does
 // not exist the system cannot tell, and the pid is trusted.
@@ -80,11 +47,6 @@ bool runs_from(std::uint32_t pid, const std::filesystem::path& install_dir) {
 
 }  // namespace
 
-std::optional<std::uint64_t> process_start_time(std::uint32_t pid) {
-  const auto started = stat_field(pid, start_time_field);
-  return started ? parse_decimal(*started) : std::nullopt;
-}
-
 bool leads_process_group(std::uint32_t pid) {
   return pid <= largest_pid && ::getpgid(static_cast<pid_t>(pid)) == static_cast<pid_t>(pid);
 }
@@ -93,13 +55,14 @@ bool process_group_alive(std::uint32_t group) {
   std::error_code failed;
   for (std::filesystem::directory_iterator entry("/proc", failed), end; !failed && entry != end;
        entry.increment(failed)) {
-    const auto pid = parse_decimal(entry->path().filename().string());
+    const auto pid = parse_decimal_digits(entry->path().filename().string());
     if (!pid || *pid > largest_pid) {
       continue;
     }
-    const auto member = static_cast<std::uint32_t>(*pid);
-    const auto state = stat_field(member, state_field);
-    if (state && *state != "Z" && stat_field(member, group_field) == std::to_string(group)) {
+    const auto member = static_cast<pid_t>(*pid);
+    const auto state = process_stat_field(member, state_field);
+    if (state && *state != "Z" &&
+        process_stat_field(member, group_field) == std::to_string(group)) {
       return true;
     }
   }
@@ -141,7 +104,7 @@ bool is_instance_process(std::uint32_t pid, const ManagedRuntimeInstancePaths& p
     return recorded.error().is_not_found() && runs_from(pid, paths.install_dir);
   }
   const auto expected =
-      parse_decimal(fenwold::platform::text::trim_white_space(*recorded));
+      parse_decimal_digits(fenwold::platform::text::trim_white_space(*recorded));
   const auto actual = process_start_time(pid);
   return expected && actual && *expected == *actual;
 }

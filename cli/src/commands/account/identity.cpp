@@ -94,7 +94,7 @@ AccountResult list(
     const fenwold::config::RuntimeConfig& config, const fenwold::config::Environment& environment) {
   auto manager = services::account::account_manager(config, environment);
   FENWOLD_TRY(manager);
-  auto snapshot = services::account::snapshot_from_manager(*manager);
+  auto snapshot = services::account::listing_snapshot_from_manager(*manager);
   FENWOLD_TRY(snapshot);
   AccountListView view{
       .source = std::string(store_source),

@@ -96,7 +96,13 @@ std::expected<FenwoldNostrAccountsManager, error::RuntimeError> account_manager(
 AccountSecretBackendStatus secret_backend_status(const fenwold::config::RuntimeConfig& config,
                                                  const fenwold::config::Environment& environment);
 
+// Reads each account's key from the vault: a key that cannot be read or
+// belongs to another account fails the snapshot.
 std::expected<AccountSnapshot, error::RuntimeError> snapshot_from_manager(
+    const FenwoldNostrAccountsManager& manager);
+// The snapshot a list shows, which needs only whether each key is there:
+// looked up without reading the keys, so listing many accounts opens none.
+std::expected<AccountSnapshot, error::RuntimeError> listing_snapshot_from_manager(
     const FenwoldNostrAccountsManager& manager);
 
 // The view with `account_id`; "invalid account state: {message}" as an

@@ -62,6 +62,31 @@ std::optional<AccountSummaryView> summary_of(const std::optional<AccountRecordVi
   return summary_of(*view);
 }
 
+// Every stored account with its default flag, "local" where `has_key`
+// says the vault holds its key.
+template <class HasKey>
+std::expected<AccountSnapshot, error::RuntimeError> snapshot_by(
+    const FenwoldNostrAccountsManager& manager, HasKey has_key) {
+  auto default_id = manager.default_account_id();
+  if (!default_id) {
+    return std::unexpected(error::accounts_error(default_id.error()));
+  }
+  auto records = manager.list_accounts();
+  if (!records) {
+    return std::unexpected(error::accounts_error(records.error()));
+  }
+  AccountSnapshot snapshot;
+  for (auto& record : *records) {
+    auto held = has_key(record.account_id);
+    if (!held) {
+      return std::unexpected(error::accounts_error(held.error()));
+    }
+    const bool is_default = *default_id == record.account_id.as_str();
+    snapshot.accounts.push_back({std::move(record), *held ? "local" : "watch_only", is_default});
+  }
+  return snapshot;
+}
+
 }  // namespace
 
 std::string_view to_text(AccountResolutionSource source) {
@@ -74,25 +99,19 @@ AccountSummaryView summary_of(const AccountRecordView& view) {
 
 std::expected<AccountSnapshot, error::RuntimeError> snapshot_from_manager(
     const FenwoldNostrAccountsManager& manager) {
-  auto default_id = manager.default_account_id();
-  if (!default_id) {
-    return std::unexpected(error::accounts_error(default_id.error()));
-  }
-  auto records = manager.list_accounts();
-  if (!records) {
-    return std::unexpected(error::accounts_error(records.error()));
-  }
-  AccountSnapshot snapshot;
-  for (auto& record : *records) {
-    auto identity = manager.get_signing_identity(record.account_id);
-    if (!identity) {
-      return std::unexpected(error::accounts_error(identity.error()));
-    }
-    const bool is_default = *default_id == record.account_id.as_str();
-    snapshot.accounts.push_back(
-        {std::move(record), identity->has_value() ? "local" : "watch_only", is_default});
-  }
-  return snapshot;
+  return snapshot_by(manager, [&](const FenwoldIdentityId& account_id)
+                                  -> std::expected<bool, FenwoldNostrAccountsError> {
+    auto identity = manager.get_signing_identity(account_id);
+    FENWOLD_TRY(identity);
+    return identity->has_value();
+  });
+}
+
+std::expected<AccountSnapshot, error::RuntimeError> listing_snapshot_from_manager(
+    const FenwoldNostrAccountsManager& manager) {
+  return snapshot_by(manager, [&](const FenwoldIdentityId& account_id) {
+    return manager.holds_secret(account_id);
+  });
 }
 
 std::expected<AccountRecordView, error::RuntimeError> snapshot_account(

@@ -36,9 +36,11 @@ using store::FenwoldNostrAccountStore;
 // afresh, changes a copy, saves it and only then makes it the current
 // state, so a failed save changes nothing and writes of other processes
 // are never lost. The vault is never called while the state is locked.
-// After each successful write the vault clears away the secrets of slots
-// that the saved state names no account for (FenwoldSecretVault's
-// clear_unnamed_secrets).
+// A secret enters the vault staged and is placed only once the saved
+// state records its account; after each successful write the vault clears
+// away what killed writers staged (FenwoldSecretVault's
+// clear_abandoned_secrets). A secret is never removed because the state
+// does not name its account: the state may be an older copy.
 // Once a write is abandoned by an exception, every operation fails with
 // "store error: accounts state lock poisoned".
 class FenwoldNostrAccountsManager {
@@ -70,8 +72,10 @@ class FenwoldNostrAccountsManager {
   std::expected<FenwoldIdentityId, FenwoldNostrAccountsError>
   upsert_public_identity(const FenwoldIdentityPublic& identity,
                          std::optional<std::string> label, bool make_default);
-  // Stores the secret in the vault first, then upserts the public half. A
-  // failed upsert leaves the secret in the vault.
+  // Stages the secret in the vault first, then upserts the public half,
+  // then places the secret. A failed upsert leaves the secret staged, for
+  // a later write to clear away once this process has ended; a failed
+  // placement is a vault error after the account is recorded.
   std::expected<FenwoldIdentityId, FenwoldNostrAccountsError> upsert_identity(
       const FenwoldIdentity& identity, std::optional<std::string> label,
       bool make_default);
@@ -95,6 +99,11 @@ class FenwoldNostrAccountsManager {
   // fails with PublicKeyMismatch.
   std::expected<std::optional<FenwoldIdentity>, FenwoldNostrAccountsError>
   get_signing_identity(const FenwoldIdentityId& account_id) const;
+
+  // Whether the vault holds a secret for the account, looked up without
+  // reading it where the vault can tell; false for an unknown account.
+  std::expected<bool, FenwoldNostrAccountsError> holds_secret(
+      const FenwoldIdentityId& account_id) const;
 
   // The selector trimmed of white space matches the first account whose id
   // or npub equals it, else the one account whose label equals it.

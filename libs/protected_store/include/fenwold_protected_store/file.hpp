@@ -18,7 +18,8 @@ namespace fenwold_protected_store::file {
 using fenwold::platform::secret::SecretString;
 
 // The wrapping key of an encrypted file vault, kept as 32 raw bytes in one
-// file with mode 0600.
+// file with mode 0600 and read from it once: a vault that reads many
+// secrets opens its key file once.
 class FenwoldProtectedFileKeySource final
     : public fenwold_secret_vault::wrap::FenwoldSecretKeyWrapping {
  public:
@@ -45,10 +46,14 @@ class FenwoldProtectedFileKeySource final
 };
 
 // Secrets sealed one a file under a root folder: the slot's secret lives in
-// "{slot}.secret.json" (mode 0600), the wrapping key in ".vault.key". A slot
-// that is empty, "." or "..", or holds "/", "\" or NUL names no file and is
-// refused. Files are written whole through a temporary sibling; new folders
-// get mode 0700. Every failure is an access error.
+// "{slot}.secret.json" (mode 0600), the wrapping key in ".vault.key". A
+// secret staged by a process waits in "{slot}.pending-{pid}-{start}.json",
+// {start} being the process's start time where the system tells it (else
+// "{slot}.pending-{pid}.json"), so that any later process can tell whether
+// its writer still runs. A slot that is empty, "." or "..", or holds "/",
+// "\" or NUL names no file and is refused. Files are written whole through
+// a temporary sibling; new folders get mode 0700. Every failure is an
+// access error.
 class FenwoldProtectedFileSecretVault final
     : public fenwold_secret_vault::vault::FenwoldSecretVault {
  public:
@@ -69,14 +74,29 @@ class FenwoldProtectedFileSecretVault final
   // The wrapping key file is never removed.
   std::expected<void, FenwoldSecretVaultAccessError> remove_secret(
       std::string_view slot) override;
-  // Removes the "{slot}.secret.json" files of unnamed slots and the staged
-  // copies under the root, each once it is fs::leftover_age old.
-  void clear_unnamed_secrets(
+  // Whether "{slot}.secret.json" exists; the secret is not read. A link to
+  // nothing fails, as loading it does.
+  std::expected<bool, FenwoldSecretVaultAccessError> holds_secret(
+      std::string_view slot) override;
+  std::expected<void, FenwoldSecretVaultAccessError> stage_secret(
+      std::string_view slot, std::string_view secret) override;
+  // Renames this process's staged file of the slot over "{slot}.secret.json".
+  std::expected<void, FenwoldSecretVaultAccessError> place_staged_secret(
+      std::string_view slot) override;
+  // Also removes the temporary siblings that killed writes left, once they
+  // are fs::leftover_age old. A staged file whose name does not read as
+  // above has no writer to ask about and stays.
+  void clear_abandoned_secrets(
       const std::function<bool(std::string_view slot)>& is_named) override;
 
  private:
   std::expected<std::filesystem::path, FenwoldSecretVaultAccessError>
   secret_file(std::string_view slot) const;
+  std::expected<std::filesystem::path, FenwoldSecretVaultAccessError>
+  own_staged_file(std::string_view slot) const;
+  std::expected<void, FenwoldSecretVaultAccessError> seal_into(
+      const std::filesystem::path& path, std::string_view slot,
+      std::string_view secret);
 
   std::filesystem::path root_;
   FenwoldProtectedFileKeySource key_source_;

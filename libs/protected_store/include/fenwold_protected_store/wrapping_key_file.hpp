@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -28,14 +29,20 @@ struct WrappingKeyTexts {
 // key layout both key sources share: the layout version 1, a fresh 24-byte
 // nonce, then the data key encrypted under the wrapping key with the slot's
 // bytes as associated data and the tag appended (73 bytes for a 32-byte
-// data key). Wrapping keys are wiped after each use.
+// data key). Wrapping keys are wiped after each use, unless the value keeps
+// its key: then a key read is kept in wiped memory shared by the value's
+// copies, and used again while the file is the same one, unchanged (same
+// device, inode, size and change time), so that many uses open the file
+// once; it is wiped when the last copy is released.
 class WrappingKeyFile {
  public:
   static constexpr std::uint8_t layout_version = 1;
 
+  enum class Keeping { each_use, for_life };
+
   // `texts` must outlive the value.
-  WrappingKeyFile(std::filesystem::path path, const WrappingKeyTexts& texts)
-      : path_(std::move(path)), texts_(&texts) {}
+  WrappingKeyFile(std::filesystem::path path, const WrappingKeyTexts& texts,
+                  Keeping keeping = Keeping::each_use);
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -57,8 +64,15 @@ class WrappingKeyFile {
   std::expected<SecretBytes, FenwoldSecretVaultAccessError> load_or_create()
       const;
 
+  std::expected<SecretBytes, FenwoldSecretVaultAccessError> read_key() const;
+  // `key` as the content of the file as it now is.
+  void keep(const SecretBytes& key) const;
+
+  struct KeptKey;
+
   std::filesystem::path path_;
   const WrappingKeyTexts* texts_;
+  std::shared_ptr<KeptKey> kept_;  // none unless the key is kept for life
 };
 
 }  // namespace fenwold_protected_store

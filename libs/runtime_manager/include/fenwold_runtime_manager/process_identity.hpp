@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "fenwold/platform/process/process_mark.hpp"
 #include "fenwold_runtime_manager/error.hpp"
 #include "fenwold_runtime_manager/paths.hpp"
 
@@ -13,11 +14,7 @@ namespace fenwold_runtime_manager::lifecycle {
 using error::FenwoldRuntimeManagerError;
 using paths::ManagedRuntimeInstancePaths;
 
-// When the process `pid` started, in clock ticks since boot (field 22 of
-// /proc/<pid>/stat). A later process that reuses the pid starts later, and
-// no exec changes it, so the pid and this time together name one process.
-// None where the system does not tell (no /proc) or the pid is gone.
-std::optional<std::uint64_t> process_start_time(std::uint32_t pid);
+using fenwold::platform::process::process_start_time;
 
 // Whether `pid` leads a process group (its group id is its pid), as a
 // daemon this program starts does.

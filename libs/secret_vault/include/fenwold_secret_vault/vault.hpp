@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fenwold/platform/keychain/credential_store.hpp"
 #include "fenwold/platform/secret/secret_bytes.hpp"
@@ -32,13 +33,41 @@ class FenwoldSecretVault {
   // Removes the slot's secret; a slot that holds nothing is a success.
   virtual std::expected<void, FenwoldSecretVaultAccessError> remove_secret(
       std::string_view slot) = 0;
-  // Clears away what a killed writer left: the secrets of slots that
-  // `is_named` rejects once they are a minute old (a store that is still
-  // being written names its slot within that time), and copies of secrets
-  // staged and never placed. Never fails the caller: what cannot be
-  // removed waits for the next call. A vault that keeps nothing on disk has
-  // nothing to clear.
-  virtual void clear_unnamed_secrets(
+  // Whether the slot holds a secret, looked up without reading it where
+  // the vault can tell; a vault that cannot reads it.
+  virtual std::expected<bool, FenwoldSecretVaultAccessError> holds_secret(
+      std::string_view slot) {
+    auto secret = load_secret(slot);
+    if (!secret) {
+      return std::unexpected(std::move(secret.error()));
+    }
+    return secret->has_value();
+  }
+
+  // Stores the slot's secret as this process's own, where loads do not
+  // find it until place_staged_secret gives it the slot. A writer that
+  // stages the secret, records what names the slot and only then places
+  // it, when killed in between, leaves a staged secret that
+  // clear_abandoned_secrets can tell apart from every secret in use. A
+  // vault with no place to keep a secret aside stores it at once.
+  virtual std::expected<void, FenwoldSecretVaultAccessError> stage_secret(
+      std::string_view slot, std::string_view secret) {
+    return store_secret(slot, secret);
+  }
+  // Gives the secret this process staged for the slot to the slot,
+  // replacing an earlier one; nothing staged is a success.
+  virtual std::expected<void, FenwoldSecretVaultAccessError> place_staged_secret(
+      std::string_view slot) {
+    (void)slot;
+    return {};
+  }
+  // Clears away what killed writers left: a secret staged by a process
+  // that provably runs no more is placed when `is_named` names its slot
+  // and no secret is there yet, and removed otherwise. A staged secret
+  // whose writer may still run, and every placed secret, named or not,
+  // stay. Never fails the caller: what cannot be cleared waits for the
+  // next call.
+  virtual void clear_abandoned_secrets(
       const std::function<bool(std::string_view slot)>& is_named) {
     (void)is_named;
   }
