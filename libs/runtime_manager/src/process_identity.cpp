@@ -80,6 +80,11 @@ bool runs_from(std::uint32_t pid, const std::filesystem::path& install_dir) {
 
 }  // namespace
 
+std::optional<char> process_state(std::uint32_t pid) {
+  const auto state = stat_field(pid, state_field);
+  return state && !state->empty() ? std::optional<char>(state->front()) : std::nullopt;
+}
+
 std::optional<std::uint64_t> process_start_time(std::uint32_t pid) {
   const auto started = stat_field(pid, start_time_field);
   return started ? parse_decimal(*started) : std::nullopt;

@@ -13,6 +13,11 @@ namespace fenwold_runtime_manager::lifecycle {
 using error::FenwoldRuntimeManagerError;
 using paths::ManagedRuntimeInstancePaths;
 
+// The state letter of the process `pid` (field 3 of /proc/<pid>/stat: "R"
+// running, "S" sleeping, "Z" ended but not yet reaped, ...). None where the
+// system does not tell (no /proc) or the pid is gone.
+std::optional<char> process_state(std::uint32_t pid);
+
 // When the process `pid` started, in clock ticks since boot (field 22 of
 // /proc/<pid>/stat). A later process that reuses the pid starts later, and
 // no exec changes it, so the pid and this time together name one process.
