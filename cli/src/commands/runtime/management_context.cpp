@@ -1,6 +1,9 @@
 #include "commands/runtime/management_context.hpp"
 
+#include <algorithm>
+
 #include "fenwold_runtime_manager/contract_parser.hpp"
+#include "fenwold_runtime_manager/registry.hpp"
 #include "fenwold_runtime_paths/selection.hpp"
 
 namespace fenwold::commands::runtime {
@@ -27,6 +30,31 @@ std::expected<ManagedRuntimeContext, output::RuntimeError> load_management_conte
                                                       context.error().message()));
   }
   return std::move(*context);
+}
+
+std::expected<fenwold_runtime_manager::lifecycle::InstanceLock, output::RuntimeError> lock_target(
+    ManagedRuntimeContext& context, ManagedRuntimeTarget& target) {
+  const auto manager_error = [](const auto& error) {
+    return output::RuntimeError::wrap(output::RuntimeError::Kind::RuntimeManager,
+                                      error.message());
+  };
+  auto lock = fenwold_runtime_manager::lifecycle::lock_instance(*target.instance_paths);
+  if (!lock) {
+    return std::unexpected(manager_error(lock.error()));
+  }
+  auto registry =
+      fenwold_runtime_manager::registry::load_registry(context.shared_paths.instance_registry_path);
+  if (!registry) {
+    return std::unexpected(manager_error(registry.error()));
+  }
+  context.registry = std::move(*registry);
+  const auto& instances = context.registry.instances;
+  const auto record = std::ranges::find_if(instances, [&](const auto& candidate) {
+    return candidate.runtime_id == target.runtime_id &&
+           candidate.instance_id == target.instance_id;
+  });
+  target.instance_record = record != instances.end() ? std::optional(*record) : std::nullopt;
+  return std::move(*lock);
 }
 
 ManagedRuntimeActionReport runtime_action_unconfigured(const ManagedRuntimeTarget& target,

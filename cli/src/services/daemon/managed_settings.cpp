@@ -6,6 +6,7 @@
 
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 #include "fenwold_runtime_manager/error.hpp"
@@ -135,13 +136,20 @@ std::expected<std::string, std::string> managed_settings_text(
   return std::move(*text);
 }
 
-std::expected<void, output::RuntimeError> save_managed_fenwoldd_settings(
+std::expected<std::string, output::RuntimeError> managed_settings_document(
     const std::filesystem::path& path, const ManagedFenwolddSettingsFile& settings) {
   auto text = managed_settings_text(settings);
   if (!text) {
     return std::unexpected(output::RuntimeError::message(fmt::format(
         "serialize managed {} config {}: {}", runtime_name, path.string(), text.error())));
   }
+  return std::move(*text);
+}
+
+std::expected<void, output::RuntimeError> save_managed_fenwoldd_settings(
+    const std::filesystem::path& path, const ManagedFenwolddSettingsFile& settings) {
+  auto text = managed_settings_document(path, settings);
+  FENWOLD_TRY(text);
   if (auto parent = fenwold_runtime_manager::lifecycle::ensure_parent_dir(path); !parent) {
     return std::unexpected(manager_error(parent.error()));
   }
