@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -338,6 +339,45 @@ class KilledRuntimeTest : public KilledWriteTest {
            settings.find("bearer_token = \"" + token + "\"") != std::string::npos;
   }
 
+  // The text at `keys` in the TOML file `file`, through the first element
+  // of an array on the way; empty when the file or the key is missing.
+  static std::string toml_text(const std::filesystem::path& file,
+                               std::initializer_list<std::string_view> keys) {
+    std::ifstream stream(file);
+    const auto document =
+        platform::toml::parse(std::string(std::istreambuf_iterator<char>(stream), {}));
+    const platform::json::Value* value = document ? &document->root() : nullptr;
+    for (const std::string_view key : keys) {
+      if (value != nullptr && value->if_array() != nullptr) {
+        value = value->if_array()->empty() ? nullptr : &value->if_array()->front();
+      }
+      value = value != nullptr ? value->find(key) : nullptr;
+    }
+    return value != nullptr && value->if_string() != nullptr ? *value->if_string() : "";
+  }
+
+  // Whether the settings, the token file, "instance.toml" and the registry
+  // tell the same: the address the registry calls is the one the settings
+  // give, and the token file holds the settings' token (none when the
+  // bridge is off), where both records say it is.
+  bool config_files_agree() const {
+    const std::filesystem::path settings = state_dir() / "config.toml";
+    const std::filesystem::path registry =
+        runtime_manager_folder(home(), "config") / "instances.toml";
+    const std::filesystem::path record = state_dir() / "instance.toml";
+    const std::filesystem::path token_file = secrets_dir() / "bridge-bearer-token.txt";
+    const std::string token = toml_text(settings, {"config", "bridge", "bearer_token"});
+    std::ifstream token_stream(token_file);
+    const std::string token_text(std::istreambuf_iterator<char>(token_stream), {});
+    const std::string endpoint = "http://" + toml_text(settings, {"config", "rpc", "addr"});
+    const std::string reference = token.empty() ? "" : token_file.string();
+    return toml_text(registry, {"instances", "health_endpoint"}) == endpoint &&
+           toml_text(record, {"health_endpoint"}) == endpoint &&
+           toml_text(registry, {"instances", "secret_material_ref"}) == reference &&
+           toml_text(record, {"secret_material_ref"}) == reference &&
+           token_text == token && std::filesystem::exists(token_file) == !token.empty();
+  }
+
   // Nothing of a killed install is left beside the install folder.
   void expect_nothing_staged() const {
     for (const auto& entry : std::filesystem::directory_iterator(install_dir().parent_path())) {
@@ -396,6 +436,52 @@ TEST_F(KilledRuntimeTest, AKilledInstallLeavesAWholeInstallOrSaysItIsIncomplete)
     }
   }
   // The kill points reach the moment between the two files.
+  EXPECT_GT(left_apart, 0);
+}
+
+// A config set writes the token file, the settings, "instance.toml" and the
+// registry; killed at any of those writes it leaves them agreeing, or a
+// start that refuses and names the mend, which brings them level again.
+TEST_F(KilledRuntimeTest, AKilledConfigSetLeavesFilesThatAgreeOrAStartThatNamesTheMend) {
+  const auto config_set = [](std::string key, std::string value) {
+    return std::vector<std::string>{"runtime", "config", "set", "fenwoldd", std::move(key),
+                                    std::move(value)};
+  };
+  const std::string first_token(48, 'a');
+  const struct {
+    std::vector<std::string> before;
+    std::vector<std::string> killed;
+  } changes[] = {
+      {config_set("config.rpc.addr", "127.0.0.1:7070"),
+       config_set("config.rpc.addr", "127.0.0.1:7171")},
+      {config_set("config.bridge.bearer_token", first_token),
+       config_set("config.bridge.bearer_token", std::string(48, 'b'))},
+      {config_set("config.bridge.bearer_token", first_token),
+       config_set("config.bridge.enabled", "false")},
+  };
+  int left_apart = 0;
+  for (const auto& change : changes) {
+    for (const std::string syscall : write_calls) {
+      for (int nth = 1; !HasFailure(); ++nth) {
+        SCOPED_TRACE(change.killed[4] + " " + syscall + " " + std::to_string(nth));
+        ASSERT_EQ(run(change.before, environment()).exit_code, 0);
+        if (!run_killed_at(syscall, nth, change.killed)) break;
+        expect_whole_files();
+        if (config_files_agree()) continue;
+        ++left_apart;
+        const RunResult started = run({"runtime", "start", "fenwoldd"}, environment());
+        EXPECT_EQ(started.exit_code, 3) << started.standard_error;
+        EXPECT_NE(started.standard_output.find(
+                      "repeat `fenwold runtime config set fenwoldd " + change.killed[4]),
+                  std::string::npos)
+            << started.standard_output;
+        expect_processes({});
+        ASSERT_EQ(run(change.killed, environment()).exit_code, 0);
+        EXPECT_TRUE(config_files_agree());
+      }
+    }
+  }
+  // The kill points reach the moments between the files.
   EXPECT_GT(left_apart, 0);
 }
 

@@ -1,5 +1,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -11,7 +13,9 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -216,9 +220,11 @@ class RuntimeTest : public FenwoldTest {
     return result;
   }
 
-  json::Value json_of(std::vector<std::string> arguments, int exit_code) {
+  json::Value json_of(std::vector<std::string> arguments, int exit_code,
+                      std::vector<process::EnvironmentVariable> environment = {}) {
     arguments.insert(arguments.begin(), "--json");
-    const RunResult result = run_checked(std::move(arguments), exit_code);
+    const RunResult result =
+        run_checked(std::move(arguments), exit_code, std::move(environment));
     auto value = json::parse(result.standard_output);
     EXPECT_TRUE(value.has_value()) << result.standard_output << result.standard_error;
     return value.value_or(json::Value());
@@ -759,6 +765,209 @@ TEST_F(RuntimeTest, AnInstanceIdThatNamesAStagingFolderIsRefused) {
       EXPECT_FALSE(fs::exists(folder)) << folder;
     }
   }
+}
+
+// Whether the daemon runs, and the signals that stop it, are asked of the
+// system itself: with no command to be found on PATH, status still sees
+// the daemon and stop still ends it.
+TEST_F(RuntimeTest, StatusAndStopNeedNoCommandOnThePath) {
+  cache_archive({{"fenwoldd", AE_IFREG, "#!/bin/sh\nexec /bin/sleep 300\n", "", "", 0755}});
+  install();
+  for (const std::string path : {"/nonexistent", ""}) {
+    SCOPED_TRACE("PATH=" + path);
+    const std::vector<process::EnvironmentVariable> no_commands{{"PATH", path}};
+    const pid_t pid = start("start", no_commands);
+    const json::Value status = json_of({"runtime", "status", "fenwoldd"}, 0, no_commands);
+    EXPECT_EQ(text_at(status, "health_state"), "running");
+    EXPECT_EQ(text_at(status, "health_source"), "process_probe");
+    EXPECT_TRUE(contains(
+        run_checked({"runtime", "start", "fenwoldd"}, 0, no_commands).standard_output,
+        "is already running from"));
+    EXPECT_EQ(text_at(json_of({"runtime", "stop", "fenwoldd"}, 0, no_commands), "detail"),
+              "stopped managed fenwoldd instance `local`");
+    EXPECT_FALSE(alive(pid));
+    EXPECT_FALSE(fs::exists(pid_file()));
+  }
+}
+
+// A damaged settings or token file, whatever the damage, stops the start
+// before the daemon would read it, naming the file, its cause and the
+// mend; `runtime config show` shows it as damaged with the same words.
+TEST_F(RuntimeTest, ADamagedDaemonFileStopsTheStartAndShowsAsDamaged) {
+  cache_archive({{"fenwoldd", AE_IFREG, "#!/bin/sh\nexec /bin/sleep 300\n", "", "", 0755}});
+  install();
+  const std::string settings = read_text(settings_file());
+  const auto replaced = [&](std::string_view from, std::string_view to) {
+    std::string text = settings;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const auto write = [](const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  };
+  std::string random_bytes(4096, '\0');
+  std::mt19937 generator(46);
+  for (char& byte : random_bytes) byte = static_cast<char>(generator());
+  const std::string deeply_nested =
+      "[metadata]\nname = " + std::string(100'000, '[') + std::string(100'000, ']') + "\n";
+  const bool root = ::geteuid() == 0;
+  using Damage = std::function<void(const fs::path&)>;
+  const Damage folder = [](const fs::path& path) { fs::create_directory(path); };
+  const Damage link_loop = [](const fs::path& path) {
+    fs::create_symlink(path.filename().string() + ".other", path);
+    fs::create_symlink(path.filename(), path.string() + ".other");
+  };
+  const Damage dangling_link = [](const fs::path& path) {
+    fs::create_symlink(path.filename().string() + ".other", path);
+  };
+  const Damage fifo = [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+  // A scratch node of the null device, in this test's own folder.
+  const Damage device = [](const fs::path& path) {
+    ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+  };
+  const auto sized = [&](std::uintmax_t size) {
+    return Damage([&write, size](const fs::path& path) {
+      write(path, "");
+      fs::resize_file(path, size);
+    });
+  };
+  const auto holding = [&](std::string text) {
+    return Damage([&write, text](const fs::path& path) { write(path, text); });
+  };
+  const struct {
+    const char* name;
+    fs::path file;
+    Damage damage;
+    std::string cause;  // empty: the reader's words, whatever they are
+    bool needs_root = false;
+  } cases[] = {
+      {"empty settings", settings_file(), holding(""), "missing field `metadata`"},
+      {"truncated settings", settings_file(), holding(settings.substr(0, settings.size() / 2)), ""},
+      {"settings of random bytes", settings_file(), holding(random_bytes), ""},
+      {"settings that are not UTF-8", settings_file(),
+       holding(replaced("name = \"fenwoldd\"", "name = \"fen\xff" "woldd\"")), ""},
+      {"settings that are a folder", settings_file(), folder, "Is a directory"},
+      {"settings in a link loop", settings_file(), link_loop, "Too many levels of symbolic links"},
+      {"settings behind a dangling link", settings_file(), dangling_link,
+       "symbolic link to a missing file"},
+      {"settings that are a FIFO", settings_file(), fifo, "not a regular file"},
+      {"settings that are a device", settings_file(), device, "not a regular file", true},
+      {"settings of 1 GiB", settings_file(), sized(std::uintmax_t{1} << 30),
+       "file is larger than 16 MiB"},
+      {"settings of 17 MB", settings_file(), sized(17'000'000), "file is larger than 16 MiB"},
+      {"deeply nested settings", settings_file(), holding(deeply_nested),
+       "recursion limit exceeded"},
+      {"settings of wrong types", settings_file(),
+       holding(replaced("addr = \"127.0.0.1:7070\"", "addr = 7070")), "invalid type"},
+      {"a token file that is a folder", token_file(), folder, "Is a directory"},
+      {"a token file in a link loop", token_file(), link_loop,
+       "Too many levels of symbolic links"},
+      {"a token file behind a dangling link", token_file(), dangling_link,
+       "symbolic link to a missing file"},
+      {"a token file that is a FIFO", token_file(), fifo, "not a regular file"},
+      {"a token file that is a device", token_file(), device, "not a regular file", true},
+      {"a token file of 1 GiB", token_file(), sized(std::uintmax_t{1} << 30),
+       "file is larger than 16 MiB"},
+  };
+  const std::string mend =
+      "; remove it and run `fenwold runtime install fenwoldd --instance local` to write it anew";
+  for (const auto& row : cases) {
+    if (row.needs_root && !root) continue;
+    SCOPED_TRACE(row.name);
+    const std::string file_kind =
+        row.file == settings_file() ? "settings file" : "bearer token file";
+    for (const fs::path& path : {settings_file(), token_file()}) {
+      fs::remove_all(path);
+      fs::remove_all(path.string() + ".other");
+    }
+    write(settings_file(), settings);
+    write(token_file(), token_);
+    fs::remove(row.file);
+    row.damage(row.file);
+    for (const char* action : {"start", "restart"}) {
+      const json::Value refused = json_of({"runtime", action, "fenwoldd"}, 3);
+      const std::string detail = text_at(refused, "detail");
+      EXPECT_TRUE(detail.starts_with("managed fenwoldd instance `local` has a damaged " +
+                                     file_kind + " " + row.file.string() + ": "))
+          << detail;
+      EXPECT_TRUE(detail.ends_with(mend)) << detail;
+      EXPECT_TRUE(contains(detail, row.cause)) << detail;
+      EXPECT_FALSE(fs::exists(pid_file()));
+      const json::Value shown = json_of({"runtime", "config", "show", "fenwoldd"}, 3);
+      EXPECT_EQ(text_at(shown, "state"), "damaged");
+      EXPECT_EQ(text_at(shown, "detail"), detail);
+    }
+  }
+  // The files written anew, the daemon starts.
+  for (const fs::path& path : {settings_file(), token_file()}) fs::remove_all(path);
+  install();
+  EXPECT_EQ(text_at(json_of({"runtime", "config", "show", "fenwoldd"}, 0), "state"), "ready");
+  start();
+  run_checked({"runtime", "stop", "fenwoldd"}, 0);
+}
+
+// Config sets of different keys at once run one after the other: none
+// loses an update, and the settings, the token file, "instance.toml" and
+// the registry agree afterwards.
+TEST_F(RuntimeTest, ConcurrentConfigSetsOfDifferentKeysLoseNoUpdate) {
+  cache_archive({{"fenwoldd", AE_IFREG, "#!/bin/sh\n", "", "", 0755}});
+  install();
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const std::string n = std::to_string(round);
+    const std::string port = std::to_string(7100 + round);
+    const std::string token = std::string(47, 'c') + n;
+    const std::vector<std::pair<std::string, std::string>> sets{
+        {"metadata.name", "daemon-" + n},
+        {"config.logs_dir", (home() / ("logs-" + n)).string()},
+        {"config.rpc.addr", "127.0.0.1:" + port},
+        {"config.bridge.state_path", (home() / ("jobs-" + n + ".json")).string()},
+        {"config.bridge.bearer_token", token}};
+    std::vector<RunResult> results(sets.size());
+    std::vector<std::thread> runs;
+    for (std::size_t at = 0; at < sets.size(); ++at) {
+      runs.emplace_back([&, at] {
+        results[at] =
+            run({"runtime", "config", "set", "fenwoldd", sets[at].first, sets[at].second});
+      });
+    }
+    for (std::thread& running : runs) running.join();
+    for (const RunResult& result : results) {
+      EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+    }
+    const std::string written = read_text(settings_file());
+    for (const auto& [key, value] : sets) {
+      const std::string leaf = key.substr(key.rfind('.') + 1);
+      EXPECT_TRUE(contains(written, leaf + " = \"" + value + "\"")) << key << "\n" << written;
+    }
+    EXPECT_EQ(read_text(token_file()), token);
+    const std::string endpoint = "health_endpoint = \"http://127.0.0.1:" + port + "\"";
+    EXPECT_TRUE(contains(read_text(state_dir() / "instance.toml"), endpoint));
+    EXPECT_TRUE(contains(read_text(shared("config") / "instances.toml"), endpoint));
+  }
+}
+
+// A HOME whose path is not UTF-8 cannot be written into the settings and
+// the registry: the install refuses before its first write and leaves
+// nothing behind, not even its lock file.
+TEST_F(RuntimeTest, AnInstallThatCannotRecordItsPathsWritesNothing) {
+  const fs::path odd_home = home().parent_path() / "home-\xff";
+  const fs::path archive = daemon_cache(odd_home) / daemon_archive_name;
+  fs::create_directories(archive.parent_path());
+  ASSERT_TRUE(fenwold_runtime_manager::testing::write_tar_gz(
+      archive, {{"fenwoldd", AE_IFREG, "#!/bin/sh\n", "", "", 0755}}));
+  const auto everything = [&] {
+    std::vector<fs::path> found{fs::recursive_directory_iterator(odd_home), {}};
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::vector<fs::path> before = everything();
+  const std::vector<process::EnvironmentVariable> odd{{"HOME", odd_home.string()}};
+  const RunResult refused = run_checked({"runtime", "install", "fenwoldd"}, 2, odd);
+  EXPECT_TRUE(refused.standard_error.starts_with("serialize managed fenwoldd config "))
+      << refused.standard_error;
+  EXPECT_EQ(everything(), before);
 }
 
 TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {

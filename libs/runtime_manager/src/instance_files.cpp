@@ -91,15 +91,24 @@ std::expected<void, FenwoldRuntimeManagerError> write_secret_file(
   return {};
 }
 
-std::expected<void, FenwoldRuntimeManagerError> write_instance_metadata(
-    const ManagedRuntimeInstancePaths& paths, const ManagedRuntimeInstanceRecord& record) {
-  if (auto layout = ensure_instance_layout(paths); !layout) {
-    return layout;
-  }
+std::expected<std::string, FenwoldRuntimeManagerError> instance_metadata_text(
+    const ManagedRuntimeInstanceRecord& record) {
   auto text = model::record_to_toml(record);
   if (!text) {
     return std::unexpected(
         FenwoldRuntimeManagerError(Kind::MetadataSerialize, {text.error().message()}));
+  }
+  return std::move(*text);
+}
+
+std::expected<void, FenwoldRuntimeManagerError> write_instance_metadata(
+    const ManagedRuntimeInstancePaths& paths, const ManagedRuntimeInstanceRecord& record) {
+  auto text = instance_metadata_text(record);
+  if (!text) {
+    return std::unexpected(std::move(text.error()));
+  }
+  if (auto layout = ensure_instance_layout(paths); !layout) {
+    return layout;
   }
   if (auto written = fs::write_file_atomic(paths.metadata_path, *text); !written) {
     return std::unexpected(

@@ -17,16 +17,6 @@ using Group = ManagedRuntimeGroup;
 constexpr std::array<std::string_view, 6> action_labels{"install", "uninstall", "start",
                                                         "stop",    "restart",   "config_set"};
 
-std::string unknown_detail(const ManagedRuntimeTarget& target) {
-  return fmt::format("runtime `{}` is not present in the current runtime-management contract",
-                     target.runtime_id);
-}
-
-// A target outside the active group has a surface only once registered.
-ReportCode registered_or_unsupported(const ManagedRuntimeTarget& target) {
-  return target.instance_record ? ReportCode::reported : ReportCode::unsupported;
-}
-
 // The state of a logs or config surface; `reported` is the state of a
 // surface that was reported.
 template <class SurfaceState>
@@ -62,6 +52,101 @@ ManagedRuntimeStatusState status_state_of(model::ManagedRuntimeInstallState inst
   std::unreachable();
 }
 
+// How every report reads a target of its group, written once. The texts
+// are formatted with the runtime id {0}, the instance id {1}, the
+// record's settings path {2}, the registry path {3} and the action's text
+// {4}.
+struct GroupReading {
+  std::string_view status_detail;
+  std::string_view logs_detail;
+  std::string_view config_detail;
+  std::string_view action_detail;
+  ManagedRuntimeStatusState status_state;
+  ManagedRuntimeActionState action_state;
+  ReportCode status_code;
+  ReportCode surface_code;  // of the logs and the config report
+  ReportCode action_code;
+};
+
+constexpr std::string_view unknown_detail =
+    "runtime `{0}` is not present in the current runtime-management contract";
+
+GroupReading reading_of(const ManagedRuntimeTarget& target) {
+  const bool registered = target.instance_record.has_value();
+  // A target outside the active group has a surface only once registered.
+  const ReportCode registered_or_unsupported =
+      registered ? ReportCode::reported : ReportCode::unsupported;
+  switch (target.group) {
+    case Group::Active:
+      return {
+          .status_detail =
+              registered ? "managed runtime `{0}` instance `{1}` is registered with config at {2}"
+                         : "managed runtime `{0}` has no registered instance `{1}` in {3}",
+          .logs_detail = "runtime logs report the managed stdout/stderr locations for the active "
+                         "managed instance",
+          .config_detail =
+              registered
+                  ? "runtime config show reports the managed config location without mutating "
+                    "bindings"
+                  : "managed runtime `{0}` has no registered instance config yet",
+          .action_detail = "runtime {4} `{0}` is not supported for this managed target",
+          .status_state = status_state_of(install_state_of(target)),
+          .action_state = ManagedRuntimeActionState::deferred,
+          .status_code = ReportCode::reported,
+          .surface_code = ReportCode::reported,
+          .action_code = ReportCode::unsupported};
+    case Group::Defined:
+      return {
+          .status_detail = "runtime `{0}` is defined in the management contract but not yet "
+                           "admitted as an active managed target",
+          .logs_detail = "runtime `{0}` is only a defined future managed target; no active "
+                         "generic logs surface exists without a registered instance",
+          .config_detail = "runtime `{0}` is only a defined future managed target; generic "
+                           "config surfaces are not admitted without a registered instance",
+          .action_detail = "runtime `{0}` is only a defined future managed target; `{4}` is not "
+                           "admitted in the current wave",
+          .status_state = ManagedRuntimeStatusState::defined_not_active,
+          .action_state = ManagedRuntimeActionState::unsupported,
+          .status_code = ReportCode::reported,
+          .surface_code = registered_or_unsupported,
+          .action_code = ReportCode::unsupported};
+    case Group::BootstrapOnly:
+      return {
+          .status_detail = "runtime `{0}` is bootstrap_only in the management contract and "
+                           "remains direct-bindable outside managed lifecycle in this wave",
+          .logs_detail = "runtime `{0}` remains bootstrap_only and direct-bindable in this wave; "
+                         "generic managed logs are not admitted",
+          .config_detail = "runtime `{0}` remains bootstrap_only and direct-bindable in this "
+                           "wave; generic managed config is not admitted",
+          .action_detail = "runtime `{0}` remains bootstrap_only and direct-bindable in this "
+                           "wave; generic managed `{4}` is not admitted",
+          .status_state = ManagedRuntimeStatusState::bootstrap_only,
+          .action_state = ManagedRuntimeActionState::unsupported,
+          .status_code = ReportCode::reported,
+          .surface_code = registered_or_unsupported,
+          .action_code = ReportCode::unsupported};
+    case Group::Unknown:
+      return {.status_detail = unknown_detail,
+              .logs_detail = unknown_detail,
+              .config_detail = unknown_detail,
+              .action_detail = unknown_detail,
+              .status_state = ManagedRuntimeStatusState::unknown_runtime,
+              .action_state = ManagedRuntimeActionState::unknown_runtime,
+              .status_code = ReportCode::absent,
+              .surface_code = ReportCode::absent,
+              .action_code = ReportCode::absent};
+  }
+  std::unreachable();
+}
+
+std::string worded(std::string_view text, const ManagedRuntimeTarget& target,
+                   std::string_view action_text = {}) {
+  const std::string config_path =
+      target.instance_record ? target.instance_record->config_path.string() : std::string();
+  return fmt::format(fmt::runtime(text), target.runtime_id, target.instance_id, config_path,
+                     target.registry_path.string(), action_text);
+}
+
 }  // namespace
 
 std::string_view action_label(ManagedRuntimeAction action) {
@@ -92,41 +177,13 @@ ManagedRuntimeStatusReport inspect_runtime_status(
   report.registry_path = target.registry_path;
   report.instance_paths = target.instance_paths;
   report.instance_record = target.instance_record;
-  switch (target.group) {
-    case Group::Active:
-      report.lifecycle_actions = lifecycle_actions;
-      if (target.instance_record) {
-        report.state = status_state_of(report.install_state);
-        report.detail = fmt::format(
-            "managed runtime `{}` instance `{}` is registered with config at {}", target.runtime_id,
-            target.instance_id, target.instance_record->config_path.string());
-      } else {
-        report.state = ManagedRuntimeStatusState::not_installed;
-        report.detail = fmt::format("managed runtime `{}` has no registered instance `{}` in {}",
-                                    target.runtime_id, target.instance_id,
-                                    target.registry_path.string());
-      }
-      break;
-    case Group::Defined:
-      report.state = ManagedRuntimeStatusState::defined_not_active;
-      report.detail = fmt::format(
-          "runtime `{}` is defined in the management contract but not yet admitted as an active "
-          "managed target",
-          target.runtime_id);
-      break;
-    case Group::BootstrapOnly:
-      report.state = ManagedRuntimeStatusState::bootstrap_only;
-      report.detail = fmt::format(
-          "runtime `{}` is bootstrap_only in the management contract and remains "
-          "direct-bindable outside managed lifecycle in this wave",
-          target.runtime_id);
-      break;
-    case Group::Unknown:
-      report.state = ManagedRuntimeStatusState::unknown_runtime;
-      report.detail = unknown_detail(target);
-      report.code = ReportCode::absent;
-      break;
+  const GroupReading reading = reading_of(target);
+  if (target.group == Group::Active) {
+    report.lifecycle_actions = lifecycle_actions;
   }
+  report.state = reading.status_state;
+  report.detail = worded(reading.status_detail, target);
+  report.code = reading.status_code;
   return report;
 }
 
@@ -151,30 +208,9 @@ ManagedRuntimeLogsReport inspect_runtime_logs(const ManagedRuntimeTarget& target
   };
   report.stdout_log_present = present(report.stdout_log_path, "stdout.log");
   report.stderr_log_present = present(report.stderr_log_path, "stderr.log");
-  switch (target.group) {
-    case Group::Active:
-      report.detail = "runtime logs report the managed stdout/stderr locations for the active "
-                      "managed instance";
-      break;
-    case Group::Defined:
-      report.code = registered_or_unsupported(target);
-      report.detail = fmt::format(
-          "runtime `{}` is only a defined future managed target; no active generic logs surface "
-          "exists without a registered instance",
-          target.runtime_id);
-      break;
-    case Group::BootstrapOnly:
-      report.code = registered_or_unsupported(target);
-      report.detail = fmt::format(
-          "runtime `{}` remains bootstrap_only and direct-bindable in this wave; generic managed "
-          "logs are not admitted",
-          target.runtime_id);
-      break;
-    case Group::Unknown:
-      report.code = ReportCode::absent;
-      report.detail = unknown_detail(target);
-      break;
-  }
+  const GroupReading reading = reading_of(target);
+  report.code = reading.surface_code;
+  report.detail = worded(reading.logs_detail, target);
   report.state = surface_state(report.code, ManagedRuntimeLogsState::ready);
   return report;
 }
@@ -192,34 +228,9 @@ ManagedRuntimeConfigReport inspect_runtime_config(const ManagedRuntimeTarget& ta
     report.requires_config_bootstrap = target.bootstrap->requires_config_bootstrap;
     report.requires_signer_provider = target.bootstrap->requires_signer_provider;
   }
-  switch (target.group) {
-    case Group::Active:
-      report.detail =
-          target.instance_record
-              ? "runtime config show reports the managed config location without "
-                "mutating bindings"
-              : fmt::format("managed runtime `{}` has no registered instance config yet",
-                            target.runtime_id);
-      break;
-    case Group::Defined:
-      report.code = registered_or_unsupported(target);
-      report.detail = fmt::format(
-          "runtime `{}` is only a defined future managed target; generic config surfaces are not "
-          "admitted without a registered instance",
-          target.runtime_id);
-      break;
-    case Group::BootstrapOnly:
-      report.code = registered_or_unsupported(target);
-      report.detail = fmt::format(
-          "runtime `{}` remains bootstrap_only and direct-bindable in this wave; generic managed "
-          "config is not admitted",
-          target.runtime_id);
-      break;
-    case Group::Unknown:
-      report.code = ReportCode::absent;
-      report.detail = unknown_detail(target);
-      break;
-  }
+  const GroupReading reading = reading_of(target);
+  report.code = reading.surface_code;
+  report.detail = worded(reading.config_detail, target);
   if (target.instance_record && report.code != ReportCode::unsupported) {
     report.config_path = target.instance_record->config_path;
     report.config_present = fenwold::platform::fs::is_present(*report.config_path);
@@ -242,37 +253,10 @@ ManagedRuntimeActionReport inspect_runtime_action(const ManagedRuntimeTarget& ta
   report.source = action_source;
   std::string action_text = report.action;
   std::replace(action_text.begin(), action_text.end(), '_', ' ');
-  std::string generated;
-  switch (target.group) {
-    case Group::Active:
-      report.state = ManagedRuntimeActionState::deferred;
-      report.code = ReportCode::unsupported;
-      generated = fmt::format("runtime {} `{}` is not supported for this managed target",
-                              action_text, target.runtime_id);
-      break;
-    case Group::Defined:
-      report.state = ManagedRuntimeActionState::unsupported;
-      report.code = ReportCode::unsupported;
-      generated = fmt::format(
-          "runtime `{}` is only a defined future managed target; `{}` is not admitted in the "
-          "current wave",
-          target.runtime_id, action_text);
-      break;
-    case Group::BootstrapOnly:
-      report.state = ManagedRuntimeActionState::unsupported;
-      report.code = ReportCode::unsupported;
-      generated = fmt::format(
-          "runtime `{}` remains bootstrap_only and direct-bindable in this wave; generic managed "
-          "`{}` is not admitted",
-          target.runtime_id, action_text);
-      break;
-    case Group::Unknown:
-      report.state = ManagedRuntimeActionState::unknown_runtime;
-      report.code = ReportCode::absent;
-      generated = unknown_detail(target);
-      break;
-  }
-  report.detail = detail ? std::move(*detail) : std::move(generated);
+  const GroupReading reading = reading_of(target);
+  report.state = reading.action_state;
+  report.code = reading.action_code;
+  report.detail = detail ? std::move(*detail) : worded(reading.action_detail, target, action_text);
   return report;
 }
 

@@ -10,9 +10,9 @@
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <variant>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -20,7 +20,6 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/result/try.hpp"
-#include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/process_identity.hpp"
@@ -37,7 +36,6 @@ using Kind = FenwoldRuntimeManagerError::Kind;
 
 constexpr int probe_rounds = 20;
 constexpr std::chrono::milliseconds probe_interval{100};
-constexpr std::chrono::milliseconds command_deadline{5000};
 constexpr std::uint32_t largest_pid = std::numeric_limits<std::int32_t>::max();
 
 FenwoldRuntimeManagerError failure(Kind kind, const std::filesystem::path& path,
@@ -49,29 +47,14 @@ std::string errno_text() { return std::error_code(errno, std::system_category())
 
 bool signalable(std::uint32_t pid) { return pid >= 1 && pid <= largest_pid; }
 
-// Runs a system command found on PATH, with the caller's environment.
-std::expected<process::ProcessResult, process::ProcessError> run_command(
-    std::string program, std::vector<std::string> arguments) {
-  return process::run_process({.program = std::move(program),
-                               .arguments = std::move(arguments),
-                               .search_path = true,
-                               .inherit_environment = true,
-                               .deadline = command_deadline});
-}
-
-bool exited_with_success(const process::ProcessResult& result) {
-  const auto* exited = std::get_if<process::Exited>(&result.termination);
-  return exited != nullptr && exited->code == 0;
-}
-
-std::string status_text(const process::Termination& termination) {
-  if (const auto* exited = std::get_if<process::Exited>(&termination)) {
-    return fmt::format("exit status: {}", exited->code);
+std::optional<int> signal_number(std::string_view signal) {
+  if (signal == "-TERM") {
+    return SIGTERM;
   }
-  if (const auto* signaled = std::get_if<process::Signaled>(&termination)) {
-    return fmt::format("signal: {}", signaled->signal);
+  if (signal == "-KILL") {
+    return SIGKILL;
   }
-  return "timed out";
+  return std::nullopt;
 }
 
 // The inherited environment with `additions` set over it.
@@ -222,18 +205,14 @@ bool process_running_for_pid(std::uint32_t pid) {
   if (!signalable(pid)) {
     return false;
   }
-  const std::string pid_text = std::to_string(pid);
-  const auto probe = run_command("kill", {"-0", pid_text});
-  if (!probe || !exited_with_success(*probe)) {
+  // Signal 0 only asks whether the pid may be signalled: a pid that is gone
+  // or belongs to another user's process is not the instance's daemon.
+  if (::kill(static_cast<pid_t>(pid), 0) != 0) {
     return false;
   }
-  const auto state = run_command("ps", {"-o", "stat=", "-p", pid_text});
-  if (!state || !exited_with_success(*state)) {
-    return true;
-  }
-  const std::string output = fenwold::platform::text::to_lossy_utf8(state->standard_output);
-  const std::string_view letters = fenwold::platform::text::trim_start_white_space(output);
-  return letters.empty() || letters.front() != 'Z';
+  // Ended but not yet reaped by its parent, it runs no more; where the
+  // system does not tell, the signal's answer stands.
+  return process_state(pid).value_or('R') != 'Z';
 }
 
 std::expected<bool, FenwoldRuntimeManagerError> process_running(
@@ -248,24 +227,21 @@ std::expected<void, FenwoldRuntimeManagerError> signal_process(std::uint32_t pid
                                                                SignalReach reach) {
   const std::string pid_text = std::to_string(pid);
   const std::string signal_text(signal);
-  if (!signalable(pid)) {
-    return std::unexpected(FenwoldRuntimeManagerError(
-        Kind::ProcessSignal, {pid_text, signal_text, "pid out of range"}));
+  const auto number = signal_number(signal);
+  const char* refusal = !signalable(pid) ? "pid out of range"
+                        : !number        ? "unknown signal"
+                                         : nullptr;
+  if (refusal != nullptr) {
+    return std::unexpected(
+        FenwoldRuntimeManagerError(Kind::ProcessSignal, {pid_text, signal_text, refusal}));
   }
-  std::vector<std::string> arguments{signal_text, pid_text};
-  if (reach == SignalReach::Group) {
-    arguments = {signal_text, "--", "-" + pid_text};
-  }
-  const auto sent = run_command("kill", std::move(arguments));
-  if (!sent) {
+  const auto target = static_cast<pid_t>(pid);
+  // A process or group that ended since it was probed has nothing left to
+  // signal; the next probe sees it gone.
+  if (::kill(reach == SignalReach::Group ? -target : target, *number) != 0 && errno != ESRCH) {
     return std::unexpected(FenwoldRuntimeManagerError(
-        Kind::ProcessSignal, {pid_text, signal_text, sent.error().message()}));
-  }
-  if (!exited_with_success(*sent)) {
-    return std::unexpected(FenwoldRuntimeManagerError(
-        Kind::ProcessStop,
-        {pid_text,
-         fmt::format("`kill {}` returned {}", signal_text, status_text(sent->termination))}));
+        Kind::ProcessStop, {pid_text, fmt::format("`kill {}` failed: {}", signal_text,
+                                                  errno_text())}));
   }
   return {};
 }

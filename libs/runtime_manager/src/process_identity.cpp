@@ -47,6 +47,11 @@ bool runs_from(std::uint32_t pid, const std::filesystem::path& install_dir) {
 
 }  // namespace
 
+std::optional<char> process_state(std::uint32_t pid) {
+  const auto state = process_stat_field(static_cast<pid_t>(pid), state_field);
+  return state && !state->empty() ? std::optional<char>(state->front()) : std::nullopt;
+}
+
 bool leads_process_group(std::uint32_t pid) {
   return pid <= largest_pid && ::getpgid(static_cast<pid_t>(pid)) == static_cast<pid_t>(pid);
 }

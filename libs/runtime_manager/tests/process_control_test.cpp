@@ -89,7 +89,7 @@ TEST_F(ProcessControl, StopSignalsNothingButTheInstancesOwnProcess) {
   if (ended == 0) {
     ::_exit(0);
   }
-  // Exited but not yet reaped: `kill -0` still reaches it, yet it runs no more.
+  // Exited but not yet reaped: signal 0 still reaches it, yet it runs no more.
   siginfo_t exited{};
   ::waitid(P_PID, static_cast<id_t>(ended), &exited, WEXITED | WNOWAIT);
   EXPECT_FALSE(process_running_for_pid(static_cast<std::uint32_t>(ended)));

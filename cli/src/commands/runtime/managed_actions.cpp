@@ -1,6 +1,5 @@
 #include "commands/runtime/managed_actions.hpp"
 
-#include <algorithm>
 #include <ctime>
 #include <optional>
 #include <utility>
@@ -11,11 +10,10 @@
 #include "error/library_errors.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
-#include "fenwold_runtime_manager/instance_lock.hpp"
 #include "fenwold_runtime_manager/paths.hpp"
 #include "fenwold_runtime_manager/process_control.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
-#include "services/daemon/bridge_token_agreement.hpp"
+#include "services/daemon/daemon_files_check.hpp"
 #include "commands/runtime/managed_install.hpp"
 
 namespace fenwold::commands::runtime {
@@ -96,28 +94,6 @@ std::expected<void, error::RuntimeError> check_installed_binary(
   return {};
 }
 
-// The registry as it is once the instance's lock is held: a command that
-// held it before may have changed the instance's record since the context
-// was loaded.
-std::expected<void, error::RuntimeError> reread_record(ManagedRuntimeContext& context,
-                                                        ManagedRuntimeTarget& target) {
-  auto registry =
-      fenwold_runtime_manager::registry::load_registry(context.shared_paths.instance_registry_path);
-  if (!registry) {
-    return std::unexpected(error::manager_error(registry.error()));
-  }
-  context.registry = std::move(*registry);
-  const auto& instances = context.registry.instances;
-  const auto record = std::ranges::find_if(instances, [&](const auto& candidate) {
-    return candidate.runtime_id == target.runtime_id &&
-           candidate.instance_id == target.instance_id;
-  });
-  target.instance_record = record != instances.end()
-                               ? std::optional<ManagedRuntimeInstanceRecord>(*record)
-                               : std::nullopt;
-  return {};
-}
-
 std::expected<ManagedRuntimeActionReport, error::RuntimeError> uninstall(
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   if (!target.instance_paths) {
@@ -177,13 +153,17 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> restart(
   return report;
 }
 
+// `install_plan` is that of an install on a target with instance paths.
 std::expected<ManagedRuntimeActionReport, error::RuntimeError> perform(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target,
-    ManagedRuntimeAction action) {
+    ManagedRuntimeAction action, std::optional<InstallPlan> install_plan) {
   switch (action) {
     case ManagedRuntimeAction::Install:
-      return install_managed_daemon(context, target);
+      if (!install_plan) {
+        return runtime_action_unconfigured(target, action, std::string(missing_paths));
+      }
+      return install_managed_daemon(context, target, std::move(*install_plan));
     case ManagedRuntimeAction::Uninstall:
       return uninstall(context, target);
     case ManagedRuntimeAction::Start:
@@ -246,17 +226,22 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> execute_action(
         fmt::format("runtime `{}` is not admitted as an active managed implementation in this wave",
                     target.runtime_id));
   }
+  // An install that could not finish is refused before anything is
+  // written, the lock file included.
+  std::optional<InstallPlan> install_plan;
+  if (action == ManagedRuntimeAction::Install && target.instance_paths) {
+    auto planned = plan_install(context, target);
+    FENWOLD_TRY(planned);
+    install_plan.emplace(std::move(*planned));
+  }
   // Held until the action ends, restart's two halves included.
   std::optional<lifecycle::InstanceLock> lock;
   if (target.instance_paths) {
-    auto locked = lifecycle::lock_instance(*target.instance_paths);
-    if (!locked) {
-      return std::unexpected(error::manager_error(locked.error()));
-    }
+    auto locked = lock_target(context, target);
+    FENWOLD_TRY(locked);
     lock.emplace(std::move(*locked));
-    FENWOLD_TRY(reread_record(context, target));
   }
-  return perform(config, clock, context, target, action);
+  return perform(config, clock, context, target, action, std::move(install_plan));
 }
 
 std::expected<ManagedRuntimeActionReport, error::RuntimeError> start_managed_fenwoldd(
@@ -284,10 +269,9 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> start_managed_fen
                 fmt::format("managed {} instance `{}` is already running from {}", daemon_name,
                             target.instance_id, record.binary_path.string()));
   }
-  if (services::daemon::install_incomplete(record.config_path, paths)) {
-    return runtime_action_unconfigured(
-        target, ManagedRuntimeAction::Start,
-        services::daemon::incomplete_install_detail(target.instance_id));
+  if (auto fault = services::daemon::daemon_files_fault(
+          target.instance_id, record.config_path, services::daemon::bridge_token_path(paths))) {
+    return runtime_action_unconfigured(target, ManagedRuntimeAction::Start, std::move(*fault));
   }
   FENWOLD_TRY(check_installed_binary(record, paths.install_dir));
   const std::vector<std::string> arguments{

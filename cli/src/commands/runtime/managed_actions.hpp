@@ -30,7 +30,8 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> inspect_action(
 // get a "deferred" report); install, uninstall, start, stop or restart.
 // The action holds the instance's lock throughout and sees the instance's
 // record as the registry holds it once the lock is taken, so commands on
-// one instance run one after the other.
+// one instance run one after the other; an install is planned (and one
+// that could not finish refused) before the lock is taken.
 std::expected<ManagedRuntimeActionReport, error::RuntimeError> execute_action(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, ManagedRuntimeTarget target, ManagedRuntimeAction action);
@@ -38,7 +39,9 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> execute_action(
 // Starts the installed daemon unless it already runs, with its settings
 // file and identity path, and records the start time `clock` gives. The
 // binary named by the record must be a regular file inside the instance's
-// install folder.
+// install folder. Daemon files that cannot be relied on
+// (services::daemon::daemon_files_fault) give the "not installed" report
+// with the fault as its detail, and nothing is started.
 std::expected<ManagedRuntimeActionReport, error::RuntimeError> start_managed_fenwoldd(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
     ManagedRuntimeContext& context, const ManagedRuntimeTarget& target);

@@ -1,6 +1,9 @@
 #include "commands/runtime/managed_config_set.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "error/library_errors.hpp"
 #include "fenwold/platform/fs/read.hpp"
@@ -9,7 +12,7 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
-#include "services/daemon/bridge_token_agreement.hpp"
+#include "services/daemon/daemon_files_check.hpp"
 #include "services/daemon/managed_settings.hpp"
 
 namespace fenwold::commands::runtime {
@@ -19,6 +22,7 @@ namespace {
 using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
+using fenwold_runtime_manager::paths::ManagedRuntimeInstancePaths;
 using error::RuntimeError;
 namespace lifecycle = fenwold_runtime_manager::lifecycle;
 namespace managed = fenwold_runtime_manager::managed;
@@ -27,22 +31,20 @@ constexpr std::string_view daemon_name = "fenwoldd";
 constexpr std::string_view token_key = "config.bridge.bearer_token";
 constexpr std::string_view token_mask = "********";
 
-std::expected<void, error::RuntimeError> write_token(const std::filesystem::path& path,
-                                                      const std::string& token) {
-  if (auto written = lifecycle::write_secret_file(
-          path, {reinterpret_cast<const std::uint8_t*>(token.data()), token.size()});
-      !written) {
-    return std::unexpected(error::manager_error(written.error()));
-  }
-  return {};
+std::string not_installed(const ManagedRuntimeTarget& target) {
+  return fmt::format(
+      "managed runtime `{}` instance `{}` is not installed; run `fenwold runtime install {}` first",
+      target.runtime_id, target.instance_id, target.runtime_id);
 }
 
-// Applies `key` to the settings and the record; the token file follows a
-// change of the bridge at once.
-std::expected<void, error::RuntimeError> apply_key(
+// What applying a key asks of the token file besides following the
+// settings: turning the bridge off takes it away.
+enum class TokenFile { follows_settings, removed };
+
+// Applies `key` to the settings and the record in memory.
+std::expected<TokenFile, error::RuntimeError> apply_key(
     const RuntimeConfigMutationRequest& request,
-    services::daemon::ManagedFenwolddSettingsFile& settings, ManagedRuntimeInstanceRecord& record,
-    const std::filesystem::path& token_path) {
+    services::daemon::ManagedFenwolddSettingsFile& settings, ManagedRuntimeInstanceRecord& record) {
   const std::string& key = request.key;
   auto& bridge = settings.config.bridge;
   if (key == "config.bridge.enabled") {
@@ -52,27 +54,17 @@ std::expected<void, error::RuntimeError> apply_key(
           fmt::format("managed config key `{}` must be `true` or `false`, got `{}`", key, flag)));
     }
     bridge.enabled = flag == "true";
-    if (!bridge.enabled) {
-      bridge.bearer_token.reset();
-      record.secret_material_ref.reset();
-      if (auto removed = platform::fs::remove_file(token_path);
-          !removed && !removed.error().is_not_found()) {
-        return std::unexpected(error::RuntimeError::wrap(
-            error::RuntimeError::Kind::Io,
-            fmt::format("{}: {}", token_path.string(), removed.error().message())));
-      }
+    if (bridge.enabled) {
+      return TokenFile::follows_settings;
     }
-    return {};
+    bridge.bearer_token.reset();
+    return TokenFile::removed;
   }
-  const bool known = key == "metadata.name" || key == "config.logs_dir" ||
-                     key == "config.rpc.addr" || key == token_key ||
-                     key == "config.bridge.state_path";
-  if (!known) {
-    return std::unexpected(error::RuntimeError::message(fmt::format(
-        "unsupported managed {} config key `{}`; supported keys: metadata.name, "
-        "config.logs_dir, config.rpc.addr, config.bridge.enabled, config.bridge.bearer_token, "
-        "config.bridge.state_path",
-        daemon_name, key)));
+  if (std::ranges::find(services::daemon::settable_keys, key) ==
+      services::daemon::settable_keys.end()) {
+    return std::unexpected(error::RuntimeError::message(
+        fmt::format("unsupported managed {} config key `{}`; supported keys: {}", daemon_name, key,
+                    fmt::join(services::daemon::settable_keys, ", "))));
   }
   auto value = services::daemon::non_empty_value(key, request.value);
   FENWOLD_TRY(value);
@@ -88,12 +80,112 @@ std::expected<void, error::RuntimeError> apply_key(
   } else if (key == token_key) {
     bridge.enabled = true;
     bridge.bearer_token = *value;
-    record.secret_material_ref = token_path.string();
-    return write_token(token_path, *value);
   } else {
     bridge.state_path = *value;
   }
+  return TokenFile::follows_settings;
+}
+
+// The settings file as config set reads it. Failures: the I/O error of a
+// file that cannot be read, the message "parse managed fenwoldd config
+// {path}: {cause}".
+std::expected<services::daemon::ManagedFenwolddSettingsFile, error::RuntimeError> read_settings(
+    const std::filesystem::path& path) {
+  auto text = platform::fs::read_file(path);
+  if (!text) {
+    return std::unexpected(
+        error::RuntimeError::wrap(error::RuntimeError::Kind::Io,
+                                   fmt::format("{}: {}", path.string(), text.error().message())));
+  }
+  auto settings = services::daemon::parse_managed_settings(*text);
+  if (!settings) {
+    return std::unexpected(error::RuntimeError::message(fmt::format(
+        "parse managed {} config {}: {}", daemon_name, path.string(), settings.error())));
+  }
+  return std::move(*settings);
+}
+
+// Fills what the settings leave out, refuses an enabled bridge without a
+// token, and brings the record level with the settings.
+std::expected<void, error::RuntimeError> complete(
+    services::daemon::ManagedFenwolddSettingsFile& settings, ManagedRuntimeInstanceRecord& record,
+    const ManagedRuntimeInstancePaths& paths) {
+  if (!settings.config.logs_dir) {
+    settings.config.logs_dir = paths.logs_dir.string();
+  }
+  auto& bridge = settings.config.bridge;
+  if (!bridge.state_path) {
+    bridge.state_path = (paths.state_dir / "bridge/bridge-jobs.json").string();
+  }
+  if (bridge.enabled && !bridge.bearer_token) {
+    return std::unexpected(error::RuntimeError::message(
+        fmt::format("managed {} bridge is enabled but bearer_token is missing", daemon_name)));
+  }
+  record.secret_material_ref =
+      bridge.enabled ? std::optional(services::daemon::bridge_token_path(paths).string())
+                     : std::nullopt;
+  // A set cut short may have left the registry behind the settings' address
+  // whatever its key was; this one brings it level.
+  if (services::daemon::set_left_unfinished(record.config_path)) {
+    auto url = services::daemon::rpc_addr_to_http_url(settings.config.rpc.addr);
+    FENWOLD_TRY(url);
+    record.health_endpoint = std::move(*url);
+  }
   return {};
+}
+
+// Writes the token file the settings ask for: the bridge's token, or none
+// when the bridge was turned off.
+std::expected<void, error::RuntimeError> write_token_file(
+    const services::daemon::ManagedFenwolddBridge& bridge, TokenFile token_file,
+    const std::filesystem::path& token_path) {
+  if (token_file == TokenFile::removed) {
+    if (auto removed = platform::fs::remove_file(token_path);
+        !removed && !removed.error().is_not_found()) {
+      return std::unexpected(error::RuntimeError::wrap(
+          error::RuntimeError::Kind::Io,
+          fmt::format("{}: {}", token_path.string(), removed.error().message())));
+    }
+    return {};
+  }
+  if (!bridge.enabled) {
+    return {};
+  }
+  const std::string& token = *bridge.bearer_token;
+  if (auto written = lifecycle::write_secret_file(
+          token_path, {reinterpret_cast<const std::uint8_t*>(token.data()), token.size()});
+      !written) {
+    return std::unexpected(error::manager_error(written.error()));
+  }
+  return {};
+}
+
+// Writes the change, token file first and registry last, between the
+// marker's going down and its removal.
+std::expected<void, error::RuntimeError> write_change(
+    ManagedRuntimeContext& context, const ManagedRuntimeInstancePaths& paths,
+    const services::daemon::ManagedFenwolddSettingsFile& settings,
+    const ManagedRuntimeInstanceRecord& record, const RuntimeConfigMutationRequest& request,
+    TokenFile token_file) {
+  FENWOLD_TRY(services::daemon::mark_set_unfinished(record.config_path, request.key));
+  FENWOLD_TRY(write_token_file(settings.config.bridge, token_file,
+                               services::daemon::bridge_token_path(paths)));
+  FENWOLD_TRY(services::daemon::save_managed_fenwoldd_settings(record.config_path, settings));
+  if (auto written = lifecycle::write_instance_metadata(paths, record); !written) {
+    return std::unexpected(error::manager_error(written.error()));
+  }
+  auto registry = fenwold_runtime_manager::registry::update_registry(
+      context.shared_paths.instance_registry_path,
+      [&](ManagedRuntimeInstanceRegistry& current)
+          -> std::expected<void, FenwoldRuntimeManagerError> {
+        fenwold_runtime_manager::registry::upsert_instance(current, record);
+        return {};
+      });
+  if (!registry) {
+    return std::unexpected(error::manager_error(registry.error()));
+  }
+  context.registry = std::move(*registry);
+  return services::daemon::mark_set_finished(record.config_path);
 }
 
 }  // namespace
@@ -130,67 +222,34 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> apply_config_set(
         *target, ManagedRuntimeAction::ConfigSet,
         "active managed runtime is missing predicted instance paths");
   }
+  // Before the lock, so that a set on an instance never installed leaves
+  // no lock file; again under it, since an uninstall may have come first.
   if (!target->instance_record) {
-    return runtime_action_unconfigured(
-        *target, ManagedRuntimeAction::ConfigSet,
-        fmt::format("managed runtime `{}` instance `{}` is not installed; run `fenwold runtime "
-                    "install {}` first",
-                    target->runtime_id, target->instance_id, target->runtime_id));
+    return runtime_action_unconfigured(*target, ManagedRuntimeAction::ConfigSet,
+                                       not_installed(*target));
+  }
+  // Held until every file is written, so concurrent sets of different
+  // keys each see the others' changes.
+  auto lock = lock_target(*context, *target);
+  FENWOLD_TRY(lock);
+  if (!target->instance_record) {
+    return runtime_action_unconfigured(*target, ManagedRuntimeAction::ConfigSet,
+                                       not_installed(*target));
   }
   const auto& paths = *target->instance_paths;
   ManagedRuntimeInstanceRecord record = *target->instance_record;
-  auto text = platform::fs::read_file(record.config_path);
-  if (!text) {
-    return std::unexpected(error::RuntimeError::wrap(
-        error::RuntimeError::Kind::Io,
-        fmt::format("{}: {}", record.config_path.string(), text.error().message())));
-  }
-  auto settings = services::daemon::parse_managed_settings(*text);
-  if (!settings) {
-    return std::unexpected(
-        error::RuntimeError::message(fmt::format("parse managed {} config {}: {}", daemon_name,
-                                                  record.config_path.string(), settings.error())));
-  }
-  const std::filesystem::path token_path = services::daemon::bridge_token_path(paths);
-  const std::filesystem::path identity_path = paths.secrets_dir / "identity.secret.json";
-  FENWOLD_TRY(apply_key(request, *settings, record, token_path));
-  if (!settings->config.logs_dir) {
-    settings->config.logs_dir = paths.logs_dir.string();
-  }
-  auto& bridge = settings->config.bridge;
-  if (!bridge.state_path) {
-    bridge.state_path = (paths.state_dir / "bridge/bridge-jobs.json").string();
-  }
-  if (bridge.enabled) {
-    if (!bridge.bearer_token) {
-      return std::unexpected(error::RuntimeError::message(
-          fmt::format("managed {} bridge is enabled but bearer_token is missing", daemon_name)));
-    }
-    FENWOLD_TRY(write_token(token_path, *bridge.bearer_token));
-    record.secret_material_ref = token_path.string();
-  } else {
-    record.secret_material_ref.reset();
-  }
-  FENWOLD_TRY(services::daemon::save_managed_fenwoldd_settings(record.config_path, *settings));
-  if (auto written = lifecycle::write_instance_metadata(paths, record); !written) {
-    return std::unexpected(error::manager_error(written.error()));
-  }
-  auto registry = fenwold_runtime_manager::registry::update_registry(
-      context->shared_paths.instance_registry_path,
-      [&](ManagedRuntimeInstanceRegistry& current)
-          -> std::expected<void, FenwoldRuntimeManagerError> {
-        fenwold_runtime_manager::registry::upsert_instance(current, record);
-        return {};
-      });
-  if (!registry) {
-    return std::unexpected(error::manager_error(registry.error()));
-  }
+  auto settings = read_settings(record.config_path);
+  FENWOLD_TRY(settings);
+  auto token_file = apply_key(request, *settings, record);
+  FENWOLD_TRY(token_file);
+  FENWOLD_TRY(complete(*settings, record, paths));
+  FENWOLD_TRY(write_change(*context, paths, *settings, record, request, *token_file));
   ManagedRuntimeActionReport report = runtime_action_unconfigured(
       *target, ManagedRuntimeAction::ConfigSet,
       fmt::format("updated managed {} instance `{}` config key `{}`; config path = {}, identity "
                   "path = {}",
                   daemon_name, record.instance_id, request.key, record.config_path.string(),
-                  identity_path.string()));
+                  (paths.secrets_dir / "identity.secret.json").string()));
   report.state = ManagedRuntimeActionState::configured;
   report.code = managed::ReportCode::reported;
   return report;

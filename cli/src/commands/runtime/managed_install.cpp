@@ -17,7 +17,7 @@
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
 #include "commands/runtime/artifact_cache.hpp"
-#include "services/daemon/bridge_token_agreement.hpp"
+#include "services/daemon/daemon_files_check.hpp"
 #include "services/daemon/managed_settings.hpp"
 
 namespace fenwold::commands::runtime {
@@ -98,13 +98,8 @@ services::daemon::ManagedFenwolddSettingsFile installed_settings(
 
 }  // namespace
 
-std::expected<ManagedRuntimeActionReport, error::RuntimeError> install_managed_daemon(
-    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
-  if (!target.instance_paths) {
-    return runtime_action_unconfigured(
-        target, ManagedRuntimeAction::Install,
-        "active managed runtime is missing predicted instance paths");
-  }
+std::expected<InstallPlan, error::RuntimeError> plan_install(
+    const ManagedRuntimeContext& context, const ManagedRuntimeTarget& target) {
   const ManagedRuntimeInstancePaths& paths = *target.instance_paths;
   auto resolver = resolve::FenwoldRuntimeDistributionResolver::parse_str(
       fenwold_runtime_distribution::DISTRIBUTION_CONTRACT_TOML);
@@ -120,38 +115,55 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> install_managed_d
   const std::filesystem::path cache = context.shared_paths.artifact_cache_dir / daemon_name;
   auto archive = cached_artifact(cache, artifact->target, artifact->archive_extension);
   FENWOLD_TRY(archive);
-  auto binary = fenwold_runtime_manager::lifecycle::extract_binary_archive(
-      archive->archive_path, archive->archive_format, paths, archive->binary_name);
-  if (!binary) {
-    return std::unexpected(error::manager_error(binary.error()));
-  }
   auto health_endpoint = services::daemon::rpc_addr_to_http_url(rpc_addr);
   FENWOLD_TRY(health_endpoint);
-  const std::filesystem::path token_path = services::daemon::bridge_token_path(paths);
   auto token = generate_bearer_token();
   FENWOLD_TRY(token);
   const std::filesystem::path settings_path = paths.state_dir / settings_file_name;
-  const auto settings = installed_settings(paths, token->view());
-  if (auto written =
-          fenwold_runtime_manager::lifecycle::write_secret_file(token_path, token->bytes());
-      !written) {
-    return std::unexpected(error::manager_error(written.error()));
-  }
-  FENWOLD_TRY(services::daemon::save_managed_fenwoldd_settings(settings_path, settings));
-  ManagedRuntimeInstanceRecord record;
+  InstallPlan plan{.archive = std::move(*archive),
+                   .settings = installed_settings(paths, token->view()),
+                   .token = std::move(*token),
+                   .record = {}};
+  ManagedRuntimeInstanceRecord& record = plan.record;
   record.runtime_id = target.runtime_id;
   record.instance_id = target.instance_id;
   record.management_mode =
       target.bootstrap ? target.bootstrap->management_mode : std::string(fallback_mode);
   record.install_state = fenwold_runtime_manager::model::ManagedRuntimeInstallState::Configured;
-  record.binary_path = *binary;
+  record.binary_path = paths.install_dir / plan.archive.binary_name;
   record.config_path = settings_path;
   record.logs_path = paths.logs_dir;
   record.run_path = paths.run_dir;
-  record.installed_version = archive->version;
-  record.health_endpoint = *health_endpoint;
-  record.secret_material_ref = token_path.string();
-  record.notes = fmt::format("installed from artifact cache {}", archive->archive_path.string());
+  record.installed_version = plan.archive.version;
+  record.health_endpoint = std::move(*health_endpoint);
+  record.secret_material_ref = services::daemon::bridge_token_path(paths).string();
+  record.notes =
+      fmt::format("installed from artifact cache {}", plan.archive.archive_path.string());
+  // What the settings and the record cannot hold (a path that is not
+  // UTF-8) is refused here, so that such an install leaves nothing behind.
+  FENWOLD_TRY(services::daemon::managed_settings_document(settings_path, plan.settings));
+  if (auto text = fenwold_runtime_manager::lifecycle::instance_metadata_text(record); !text) {
+    return std::unexpected(error::manager_error(text.error()));
+  }
+  return plan;
+}
+
+std::expected<ManagedRuntimeActionReport, error::RuntimeError> install_managed_daemon(
+    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target, InstallPlan plan) {
+  const ManagedRuntimeInstancePaths& paths = *target.instance_paths;
+  ManagedRuntimeInstanceRecord& record = plan.record;
+  auto binary = fenwold_runtime_manager::lifecycle::extract_binary_archive(
+      plan.archive.archive_path, plan.archive.archive_format, paths, plan.archive.binary_name);
+  if (!binary) {
+    return std::unexpected(error::manager_error(binary.error()));
+  }
+  record.binary_path = *binary;
+  if (auto written = fenwold_runtime_manager::lifecycle::write_secret_file(
+          services::daemon::bridge_token_path(paths), plan.token.bytes());
+      !written) {
+    return std::unexpected(error::manager_error(written.error()));
+  }
+  FENWOLD_TRY(services::daemon::save_managed_fenwoldd_settings(record.config_path, plan.settings));
   if (auto written = fenwold_runtime_manager::lifecycle::write_instance_metadata(paths, record);
       !written) {
     return std::unexpected(error::manager_error(written.error()));
@@ -167,14 +179,16 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> install_managed_d
     return std::unexpected(error::manager_error(registry.error()));
   }
   context.registry = std::move(*registry);
+  // Everything a config set cut short left behind is written anew.
+  FENWOLD_TRY(services::daemon::mark_set_finished(record.config_path));
 
   ManagedRuntimeActionReport report = runtime_action_unconfigured(
       target, ManagedRuntimeAction::Install,
       fmt::format("installed managed {} instance `{}` from artifact {} to {}; config = {}; "
                   "identity bootstrap path = {}; health endpoint = {}",
-                  daemon_name, target.instance_id, archive->archive_path.string(),
-                  binary->string(), settings_path.string(),
-                  (paths.secrets_dir / identity_file_name).string(), *health_endpoint));
+                  daemon_name, target.instance_id, plan.archive.archive_path.string(),
+                  binary->string(), record.config_path.string(),
+                  (paths.secrets_dir / identity_file_name).string(), *record.health_endpoint));
   report.state = ManagedRuntimeActionState::configured;
   report.code = fenwold_runtime_manager::managed::ReportCode::reported;
   return report;

@@ -1,6 +1,10 @@
 #include "commands/runtime/management_context.hpp"
 
+#include <algorithm>
+
+#include "error/library_errors.hpp"
 #include "fenwold_runtime_manager/contract_parser.hpp"
+#include "fenwold_runtime_manager/registry.hpp"
 #include "fenwold_runtime_paths/selection.hpp"
 
 namespace fenwold::commands::runtime {
@@ -27,6 +31,27 @@ std::expected<ManagedRuntimeContext, error::RuntimeError> load_management_contex
                                                       context.error().message()));
   }
   return std::move(*context);
+}
+
+std::expected<fenwold_runtime_manager::lifecycle::InstanceLock, error::RuntimeError> lock_target(
+    ManagedRuntimeContext& context, ManagedRuntimeTarget& target) {
+  auto lock = fenwold_runtime_manager::lifecycle::lock_instance(*target.instance_paths);
+  if (!lock) {
+    return std::unexpected(error::manager_error(lock.error()));
+  }
+  auto registry =
+      fenwold_runtime_manager::registry::load_registry(context.shared_paths.instance_registry_path);
+  if (!registry) {
+    return std::unexpected(error::manager_error(registry.error()));
+  }
+  context.registry = std::move(*registry);
+  const auto& instances = context.registry.instances;
+  const auto record = std::ranges::find_if(instances, [&](const auto& candidate) {
+    return candidate.runtime_id == target.runtime_id &&
+           candidate.instance_id == target.instance_id;
+  });
+  target.instance_record = record != instances.end() ? std::optional(*record) : std::nullopt;
+  return std::move(*lock);
 }
 
 ManagedRuntimeActionReport runtime_action_unconfigured(const ManagedRuntimeTarget& target,

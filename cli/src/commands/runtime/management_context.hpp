@@ -4,6 +4,7 @@
 #include <string>
 
 #include "error/runtime_error.hpp"
+#include "fenwold_runtime_manager/instance_lock.hpp"
 #include "fenwold_runtime_manager/managed.hpp"
 #include "fenwold_runtime_manager/managed_reports.hpp"
 #include "config/runtime_config.hpp"
@@ -22,6 +23,14 @@ using fenwold_runtime_manager::managed::ManagedRuntimeTarget;
 // of a path profile that is no profile.
 std::expected<ManagedRuntimeContext, error::RuntimeError> load_management_context(
     const fenwold::config::RuntimeConfig& config);
+
+// Waits until this process holds the lock of the target's instance, then
+// reads the registry again and takes the target's record from it: a
+// command that held the lock before may have changed the record since the
+// context was loaded. The target must have instance paths. Failures: the
+// runtime manager errors of the lock and of the registry.
+std::expected<fenwold_runtime_manager::lifecycle::InstanceLock, error::RuntimeError> lock_target(
+    ManagedRuntimeContext& context, ManagedRuntimeTarget& target);
 
 // The "not installed" report of `action` for `target`: state
 // "not_installed", code 1, `detail` as given.

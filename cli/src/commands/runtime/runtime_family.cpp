@@ -13,6 +13,7 @@
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/result/try.hpp"
+#include "services/daemon/daemon_files_check.hpp"
 
 // The `runtime` commands. Each outcome follows the management layer's
 // report code: 0 success, 1 unconfigured (exit 3), 2 unsupported (exit 5).
@@ -79,10 +80,24 @@ RuntimeResult logs(const RuntimeTargetArgs& args, const RunContext& context) {
   return output_of<RuntimeLogs>(managed::inspect_runtime_logs(loaded->target), logs_view);
 }
 
+// The daemon's files are checked as start checks them: a damaged or
+// disagreeing file is shown, with its mend, instead of "ready".
 RuntimeResult config_show(const RuntimeTargetArgs& args, const RunContext& context) {
   auto loaded = load_target(context.config, args);
   FENWOLD_TRY(loaded);
-  return output_of<RuntimeConfigShow>(managed::inspect_runtime_config(loaded->target), config_view);
+  const ManagedRuntimeTarget& target = loaded->target;
+  managed::ManagedRuntimeConfigReport report = managed::inspect_runtime_config(target);
+  if (report.state == managed::ManagedRuntimeConfigState::ready && target.instance_paths &&
+      target.runtime_id == "fenwoldd") {
+    if (auto fault = services::daemon::daemon_files_fault(
+            target.instance_id, *report.config_path,
+            services::daemon::bridge_token_path(*target.instance_paths))) {
+      report.state = managed::ManagedRuntimeConfigState::damaged;
+      report.detail = std::move(*fault);
+      report.code = managed::ReportCode::absent;
+    }
+  }
+  return output_of<RuntimeConfigShow>(std::move(report), config_view);
 }
 
 // Changes one key of the managed daemon's settings file.

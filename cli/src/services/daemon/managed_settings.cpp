@@ -7,6 +7,7 @@
 #include "error/library_errors.hpp"
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold/platform/toml/toml.hpp"
 #include "fenwold_runtime_manager/error.hpp"
@@ -132,13 +133,20 @@ std::expected<std::string, std::string> managed_settings_text(
   return std::move(*text);
 }
 
-std::expected<void, error::RuntimeError> save_managed_fenwoldd_settings(
+std::expected<std::string, error::RuntimeError> managed_settings_document(
     const std::filesystem::path& path, const ManagedFenwolddSettingsFile& settings) {
   auto text = managed_settings_text(settings);
   if (!text) {
     return std::unexpected(error::RuntimeError::message(fmt::format(
         "serialize managed {} config {}: {}", runtime_name, path.string(), text.error())));
   }
+  return std::move(*text);
+}
+
+std::expected<void, error::RuntimeError> save_managed_fenwoldd_settings(
+    const std::filesystem::path& path, const ManagedFenwolddSettingsFile& settings) {
+  auto text = managed_settings_document(path, settings);
+  FENWOLD_TRY(text);
   if (auto parent = fenwold_runtime_manager::lifecycle::ensure_parent_dir(path); !parent) {
     return std::unexpected(error::manager_error(parent.error()));
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -54,11 +55,24 @@ struct ManagedFenwolddSettingsFile {
   ManagedFenwolddConfig config;
 };
 
+// The keys `runtime config set` may change, in the order its refusal of
+// another key lists them.
+inline constexpr std::array<std::string_view, 6> settable_keys{
+    "metadata.name",        "config.logs_dir",           "config.rpc.addr",
+    "config.bridge.enabled", "config.bridge.bearer_token", "config.bridge.state_path"};
+
 // The settings as TOML text: tables in the order above, [config] only
 // when it holds `relays` or `logs_dir`, empty lists and absent values left
 // out, lists of two or more spread one value a line.
 std::expected<std::string, std::string> managed_settings_text(
     const ManagedFenwolddSettingsFile& settings);
+
+// managed_settings_text for the file at `path`, failing with the message
+// "serialize managed fenwoldd config {path}: {cause}" (a path held in the
+// settings that is not UTF-8, say): lets a caller learn before any write
+// that the settings can be saved.
+std::expected<std::string, error::RuntimeError> managed_settings_document(
+    const std::filesystem::path& path, const ManagedFenwolddSettingsFile& settings);
 
 // Replaces the file at `path` whole with the settings, owner-only (0600)
 // from its first byte since it holds the bearer token, through a temporary

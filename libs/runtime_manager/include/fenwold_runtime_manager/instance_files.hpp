@@ -4,6 +4,7 @@
 #include <expected>
 #include <filesystem>
 #include <span>
+#include <string>
 
 #include <sys/types.h>
 
@@ -43,6 +44,12 @@ std::expected<void, FenwoldRuntimeManagerError> set_executable_mode(
 // folder. Failure: ManagedFileWrite.
 std::expected<void, FenwoldRuntimeManagerError> write_secret_file(
     const std::filesystem::path& path, std::span<const std::uint8_t> contents);
+
+// The TOML text of "instance.toml" for `record`, as write_instance_metadata
+// writes it; a path that is not UTF-8 cannot be written. Failure:
+// MetadataSerialize.
+std::expected<std::string, FenwoldRuntimeManagerError> instance_metadata_text(
+    const ManagedRuntimeInstanceRecord& record);
 
 // Writes `record` as "instance.toml" in the state folder, replacing it
 // atomically, after ensure_instance_layout. Failures: MetadataSerialize

@@ -48,18 +48,21 @@ inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeLogsState, 3> 
 }};
 
 // Not installed: an active target without a registered instance.
+// Damaged: a registered instance whose daemon files cannot be relied on.
 enum class ManagedRuntimeConfigState : std::uint8_t {
   ready,
   not_installed,
   unsupported,
   unknown_runtime,
+  damaged,
 };
-inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeConfigState, 4>
+inline constexpr fenwold::platform::json::EnumWords<ManagedRuntimeConfigState, 5>
     config_state_words{{
         {ManagedRuntimeConfigState::ready, "ready"},
         {ManagedRuntimeConfigState::not_installed, "not_installed"},
         {ManagedRuntimeConfigState::unsupported, "unsupported"},
         {ManagedRuntimeConfigState::unknown_runtime, "unknown_runtime"},
+        {ManagedRuntimeConfigState::damaged, "damaged"},
     }};
 
 // The refusals (deferred: the target is active but the action is not

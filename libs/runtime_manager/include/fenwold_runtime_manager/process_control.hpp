@@ -50,10 +50,12 @@ std::expected<std::optional<std::uint32_t>, FenwoldRuntimeManagerError> read_pid
 // ManagedPathRemove.
 std::expected<void, FenwoldRuntimeManagerError> remove_pid_file(const std::filesystem::path& path);
 
-// Whether `pid` is a live process (a zombie is not), asked of `kill -0` and
-// `ps`. Pids outside 1..2147483647, which `kill` would take for a process
-// group or every process, are never alive. Never fails; when `kill -0`
-// succeeds but `ps` cannot tell, the process counts as alive.
+// Whether `pid` is a live process of this user (a zombie is not), asked of
+// the system itself (signal 0, then the process state), so no command and
+// no PATH is involved. Pids outside 1..2147483647, which a signal would
+// take for a process group or every process, are never alive. Never fails;
+// where the system does not tell the state, a pid that takes signal 0
+// counts as alive.
 bool process_running_for_pid(std::uint32_t pid);
 
 // Whether the instance's pid file names a live process that is the
@@ -66,10 +68,11 @@ std::expected<bool, FenwoldRuntimeManagerError> process_running(
 // it leads.
 enum class SignalReach { Process, Group };
 
-// Runs `kill {signal} {pid}` ("-TERM" or "-KILL"), or `kill {signal} --
-// -{pid}` for the group. Failures: ProcessSignal when `kill` cannot be run
-// (or the pid is out of range), ProcessStop "`kill {signal}` returned
-// {status}" when it fails.
+// Sends `signal` ("-TERM" or "-KILL") to `pid`, or to the group it leads,
+// through the system call. A process or group that has already ended
+// counts as signalled. Failures: ProcessSignal for a pid out of range or
+// another signal, ProcessStop "`kill {signal}` failed: {cause}" when the
+// system refuses the signal.
 std::expected<void, FenwoldRuntimeManagerError> signal_process(
     std::uint32_t pid, std::string_view signal, SignalReach reach = SignalReach::Process);
 

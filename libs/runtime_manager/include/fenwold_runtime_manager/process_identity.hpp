@@ -16,6 +16,11 @@ using paths::ManagedRuntimeInstancePaths;
 
 using fenwold::platform::process::process_start_time;
 
+// The state letter of the process `pid` (field 3 of /proc/<pid>/stat: "R"
+// running, "S" sleeping, "Z" ended but not yet reaped, ...). None where the
+// system does not tell (no /proc) or the pid is gone.
+std::optional<char> process_state(std::uint32_t pid);
+
 // Whether `pid` leads a process group (its group id is its pid), as a
 // daemon this program starts does.
 bool leads_process_group(std::uint32_t pid);

@@ -39,7 +39,9 @@ class ConfigSet : public ::testing::Test {
             .value();
     paths_ = *target.instance_paths;
     registry_path_ = context.shared_paths.instance_registry_path;
-    ASSERT_TRUE(install_managed_daemon(context, target));
+    auto plan = plan_install(context, target);
+    ASSERT_TRUE(plan);
+    ASSERT_TRUE(install_managed_daemon(context, target, std::move(*plan)));
   }
 
   std::expected<ManagedRuntimeActionReport, error::RuntimeError> set(

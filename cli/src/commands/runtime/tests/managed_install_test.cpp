@@ -47,8 +47,14 @@ class ManagedInstall : public ::testing::Test {
         path, {{"fenwoldd", AE_IFREG, "#!/bin/sh\n", "", "", 0755}}));
   }
 
+  std::expected<ManagedRuntimeActionReport, error::RuntimeError> install() {
+    auto plan = plan_install(context_, target_);
+    if (!plan) return std::unexpected(plan.error());
+    return install_managed_daemon(context_, target_, std::move(*plan));
+  }
+
   std::string install_failure() {
-    const auto installed = install_managed_daemon(context_, target_);
+    const auto installed = install();
     EXPECT_FALSE(installed.has_value());
     return installed ? "installed" : installed.error().message();
   }
@@ -74,7 +80,7 @@ TEST_F(ManagedInstall, TheCacheMustHoldExactlyOneMatchingArchive) {
             "multiple cached fenwoldd artifacts found under " + cache().string() +
                 "; keep exactly one matching target aarch64-apple-darwin.tar.gz");
   std::filesystem::remove(cache() / "fenwoldd-0.1.0-aarch64-apple-darwin.tar.gz");
-  ASSERT_TRUE(install_managed_daemon(context_, target_).has_value());
+  ASSERT_TRUE(install().has_value());
   EXPECT_EQ(context_.registry.instances.at(0).installed_version, "0.2.0");
 
   std::filesystem::remove_all(cache() / "nested");
@@ -84,7 +90,7 @@ TEST_F(ManagedInstall, TheCacheMustHoldExactlyOneMatchingArchive) {
                 cache().string());
   std::filesystem::remove(cache() / "fenwoldd-aarch64-apple-darwin.tar.gz");
   cache_archive("fenwoldd--aarch64-apple-darwin.tar.gz");
-  ASSERT_TRUE(install_managed_daemon(context_, target_).has_value());
+  ASSERT_TRUE(install().has_value());
   EXPECT_EQ(context_.registry.instances.at(0).installed_version, "");
 }
 
@@ -95,14 +101,14 @@ TEST_F(ManagedInstall, ALinkLoopInTheCacheCountsItsArchiveOnce) {
   std::filesystem::create_directory_symlink(".", cache() / "here");
   std::filesystem::create_directory_symlink("..", cache() / "nested" / "up");
   std::filesystem::create_directory_symlink(cache(), cache() / "nested" / "top");
-  const auto report = install_managed_daemon(context_, target_);
+  const auto report = install();
   ASSERT_TRUE(report.has_value()) << report.error().message();
   EXPECT_EQ(context_.registry.instances.at(0).installed_version, "0.4.0");
 }
 
 TEST_F(ManagedInstall, InstallWritesTokenSettingsRecordAndRegistry) {
   cache_archive("fenwoldd-1.0.0-aarch64-apple-darwin.tar.gz");
-  const auto report = install_managed_daemon(context_, target_);
+  const auto report = install();
   ASSERT_TRUE(report.has_value()) << report.error().message();
   const auto& paths = *target_.instance_paths;
   const auto token_path = paths.secrets_dir / "bridge-bearer-token.txt";
@@ -139,7 +145,7 @@ TEST_F(ManagedInstall, InstallWritesTokenSettingsRecordAndRegistry) {
   EXPECT_NE(metadata.find("install_state = \"configured\""), std::string::npos);
   EXPECT_EQ(metadata.find(token), std::string::npos);
 
-  ASSERT_TRUE(install_managed_daemon(context_, target_).has_value());
+  ASSERT_TRUE(install().has_value());
   EXPECT_NE(platform::fs::read_file(token_path).value(), token);
   EXPECT_EQ(context_.registry.instances.size(), 1u);
 }
