@@ -13,7 +13,7 @@
 #include "fenwold_runtime_manager/paths.hpp"
 #include "fenwold_runtime_manager/process_control.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
-#include "services/daemon/daemon_files_check.hpp"
+#include "services/managed/daemon_files_check.hpp"
 #include "commands/runtime/managed_install.hpp"
 
 namespace fenwold::commands::runtime {
@@ -269,8 +269,8 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> start_managed_fen
                 fmt::format("managed {} instance `{}` is already running from {}", daemon_name,
                             target.instance_id, record.binary_path.string()));
   }
-  if (auto fault = services::daemon::daemon_files_fault(
-          target.instance_id, record.config_path, services::daemon::bridge_token_path(paths))) {
+  if (auto fault = services::managed::daemon_files_fault(
+          target.instance_id, record.config_path, services::managed::bridge_token_path(paths))) {
     return runtime_action_unconfigured(target, ManagedRuntimeAction::Start, std::move(*fault));
   }
   FENWOLD_TRY(check_installed_binary(record, paths.install_dir));

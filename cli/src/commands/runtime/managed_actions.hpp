@@ -40,7 +40,7 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> execute_action(
 // file and identity path, and records the start time `clock` gives. The
 // binary named by the record must be a regular file inside the instance's
 // install folder. Daemon files that cannot be relied on
-// (services::daemon::daemon_files_fault) give the "not installed" report
+// (services::managed::daemon_files_fault) give the "not installed" report
 // with the fault as its detail, and nothing is started.
 std::expected<ManagedRuntimeActionReport, error::RuntimeError> start_managed_fenwoldd(
     const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,

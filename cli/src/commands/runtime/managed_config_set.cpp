@@ -12,8 +12,8 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
-#include "services/daemon/daemon_files_check.hpp"
-#include "services/daemon/managed_settings.hpp"
+#include "services/managed/daemon_files_check.hpp"
+#include "services/managed/managed_settings.hpp"
 
 namespace fenwold::commands::runtime {
 
@@ -44,7 +44,7 @@ enum class TokenFile { follows_settings, removed };
 // Applies `key` to the settings and the record in memory.
 std::expected<TokenFile, error::RuntimeError> apply_key(
     const RuntimeConfigMutationRequest& request,
-    services::daemon::ManagedFenwolddSettingsFile& settings, ManagedRuntimeInstanceRecord& record) {
+    services::managed::ManagedFenwolddSettingsFile& settings, ManagedRuntimeInstanceRecord& record) {
   const std::string& key = request.key;
   auto& bridge = settings.config.bridge;
   if (key == "config.bridge.enabled") {
@@ -60,20 +60,20 @@ std::expected<TokenFile, error::RuntimeError> apply_key(
     bridge.bearer_token.reset();
     return TokenFile::removed;
   }
-  if (std::ranges::find(services::daemon::settable_keys, key) ==
-      services::daemon::settable_keys.end()) {
+  if (std::ranges::find(services::managed::settable_keys, key) ==
+      services::managed::settable_keys.end()) {
     return std::unexpected(error::RuntimeError::message(
         fmt::format("unsupported managed {} config key `{}`; supported keys: {}", daemon_name, key,
-                    fmt::join(services::daemon::settable_keys, ", "))));
+                    fmt::join(services::managed::settable_keys, ", "))));
   }
-  auto value = services::daemon::non_empty_value(key, request.value);
+  auto value = services::managed::non_empty_value(key, request.value);
   FENWOLD_TRY(value);
   if (key == "metadata.name") {
     settings.metadata.name = *value;
   } else if (key == "config.logs_dir") {
     settings.config.logs_dir = *value;
   } else if (key == "config.rpc.addr") {
-    auto url = services::daemon::rpc_addr_to_http_url(*value);
+    auto url = services::managed::rpc_addr_to_http_url(*value);
     FENWOLD_TRY(url);
     settings.config.rpc.addr = *value;
     record.health_endpoint = std::move(*url);
@@ -89,7 +89,7 @@ std::expected<TokenFile, error::RuntimeError> apply_key(
 // The settings file as config set reads it. Failures: the I/O error of a
 // file that cannot be read, the message "parse managed fenwoldd config
 // {path}: {cause}".
-std::expected<services::daemon::ManagedFenwolddSettingsFile, error::RuntimeError> read_settings(
+std::expected<services::managed::ManagedFenwolddSettingsFile, error::RuntimeError> read_settings(
     const std::filesystem::path& path) {
   auto text = platform::fs::read_file(path);
   if (!text) {
@@ -97,7 +97,7 @@ std::expected<services::daemon::ManagedFenwolddSettingsFile, error::RuntimeError
         error::RuntimeError::wrap(error::RuntimeError::Kind::Io,
                                    fmt::format("{}: {}", path.string(), text.error().message())));
   }
-  auto settings = services::daemon::parse_managed_settings(*text);
+  auto settings = services::managed::parse_managed_settings(*text);
   if (!settings) {
     return std::unexpected(error::RuntimeError::message(fmt::format(
         "parse managed {} config {}: {}", daemon_name, path.string(), settings.error())));
@@ -108,7 +108,7 @@ std::expected<services::daemon::ManagedFenwolddSettingsFile, error::RuntimeError
 // Fills what the settings leave out, refuses an enabled bridge without a
 // token, and brings the record level with the settings.
 std::expected<void, error::RuntimeError> complete(
-    services::daemon::ManagedFenwolddSettingsFile& settings, ManagedRuntimeInstanceRecord& record,
+    services::managed::ManagedFenwolddSettingsFile& settings, ManagedRuntimeInstanceRecord& record,
     const ManagedRuntimeInstancePaths& paths) {
   if (!settings.config.logs_dir) {
     settings.config.logs_dir = paths.logs_dir.string();
@@ -122,12 +122,12 @@ std::expected<void, error::RuntimeError> complete(
         fmt::format("managed {} bridge is enabled but bearer_token is missing", daemon_name)));
   }
   record.secret_material_ref =
-      bridge.enabled ? std::optional(services::daemon::bridge_token_path(paths).string())
+      bridge.enabled ? std::optional(services::managed::bridge_token_path(paths).string())
                      : std::nullopt;
   // A set cut short may have left the registry behind the settings' address
   // whatever its key was; this one brings it level.
-  if (services::daemon::set_left_unfinished(record.config_path)) {
-    auto url = services::daemon::rpc_addr_to_http_url(settings.config.rpc.addr);
+  if (services::managed::set_left_unfinished(record.config_path)) {
+    auto url = services::managed::rpc_addr_to_http_url(settings.config.rpc.addr);
     FENWOLD_TRY(url);
     record.health_endpoint = std::move(*url);
   }
@@ -137,7 +137,7 @@ std::expected<void, error::RuntimeError> complete(
 // Writes the token file the settings ask for: the bridge's token, or none
 // when the bridge was turned off.
 std::expected<void, error::RuntimeError> write_token_file(
-    const services::daemon::ManagedFenwolddBridge& bridge, TokenFile token_file,
+    const services::managed::ManagedFenwolddBridge& bridge, TokenFile token_file,
     const std::filesystem::path& token_path) {
   if (token_file == TokenFile::removed) {
     if (auto removed = platform::fs::remove_file(token_path);
@@ -164,13 +164,13 @@ std::expected<void, error::RuntimeError> write_token_file(
 // marker's going down and its removal.
 std::expected<void, error::RuntimeError> write_change(
     ManagedRuntimeContext& context, const ManagedRuntimeInstancePaths& paths,
-    const services::daemon::ManagedFenwolddSettingsFile& settings,
+    const services::managed::ManagedFenwolddSettingsFile& settings,
     const ManagedRuntimeInstanceRecord& record, const RuntimeConfigMutationRequest& request,
     TokenFile token_file) {
-  FENWOLD_TRY(services::daemon::mark_set_unfinished(record.config_path, request.key));
+  FENWOLD_TRY(services::managed::mark_set_unfinished(record.config_path, request.key));
   FENWOLD_TRY(write_token_file(settings.config.bridge, token_file,
-                               services::daemon::bridge_token_path(paths)));
-  FENWOLD_TRY(services::daemon::save_managed_fenwoldd_settings(record.config_path, settings));
+                               services::managed::bridge_token_path(paths)));
+  FENWOLD_TRY(services::managed::save_managed_fenwoldd_settings(record.config_path, settings));
   if (auto written = lifecycle::write_instance_metadata(paths, record); !written) {
     return std::unexpected(error::manager_error(written.error()));
   }
@@ -185,7 +185,7 @@ std::expected<void, error::RuntimeError> write_change(
     return std::unexpected(error::manager_error(registry.error()));
   }
   context.registry = std::move(*registry);
-  return services::daemon::mark_set_finished(record.config_path);
+  return services::managed::mark_set_finished(record.config_path);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
 #include "commands/runtime/artifact_cache.hpp"
-#include "services/daemon/daemon_files_check.hpp"
-#include "services/daemon/managed_settings.hpp"
+#include "services/managed/daemon_files_check.hpp"
+#include "services/managed/managed_settings.hpp"
 
 namespace fenwold::commands::runtime {
 
@@ -82,9 +82,9 @@ std::expected<platform::secret::SecretString, error::RuntimeError> generate_bear
   return platform::secret::SecretString::from_bytes(std::move(text));
 }
 
-services::daemon::ManagedFenwolddSettingsFile installed_settings(
+services::managed::ManagedFenwolddSettingsFile installed_settings(
     const ManagedRuntimeInstancePaths& paths, std::string_view token) {
-  services::daemon::ManagedFenwolddSettingsFile settings;
+  services::managed::ManagedFenwolddSettingsFile settings;
   settings.metadata.name = std::string(daemon_name);
   settings.config.logs_dir = paths.logs_dir.string();
   settings.config.rpc.addr = std::string(rpc_addr);
@@ -115,7 +115,7 @@ std::expected<InstallPlan, error::RuntimeError> plan_install(
   const std::filesystem::path cache = context.shared_paths.artifact_cache_dir / daemon_name;
   auto archive = cached_artifact(cache, artifact->target, artifact->archive_extension);
   FENWOLD_TRY(archive);
-  auto health_endpoint = services::daemon::rpc_addr_to_http_url(rpc_addr);
+  auto health_endpoint = services::managed::rpc_addr_to_http_url(rpc_addr);
   FENWOLD_TRY(health_endpoint);
   auto token = generate_bearer_token();
   FENWOLD_TRY(token);
@@ -136,12 +136,12 @@ std::expected<InstallPlan, error::RuntimeError> plan_install(
   record.run_path = paths.run_dir;
   record.installed_version = plan.archive.version;
   record.health_endpoint = std::move(*health_endpoint);
-  record.secret_material_ref = services::daemon::bridge_token_path(paths).string();
+  record.secret_material_ref = services::managed::bridge_token_path(paths).string();
   record.notes =
       fmt::format("installed from artifact cache {}", plan.archive.archive_path.string());
   // What the settings and the record cannot hold (a path that is not
   // UTF-8) is refused here, so that such an install leaves nothing behind.
-  FENWOLD_TRY(services::daemon::managed_settings_document(settings_path, plan.settings));
+  FENWOLD_TRY(services::managed::managed_settings_document(settings_path, plan.settings));
   if (auto text = fenwold_runtime_manager::lifecycle::instance_metadata_text(record); !text) {
     return std::unexpected(error::manager_error(text.error()));
   }
@@ -159,11 +159,11 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> install_managed_d
   }
   record.binary_path = *binary;
   if (auto written = fenwold_runtime_manager::lifecycle::write_secret_file(
-          services::daemon::bridge_token_path(paths), plan.token.bytes());
+          services::managed::bridge_token_path(paths), plan.token.bytes());
       !written) {
     return std::unexpected(error::manager_error(written.error()));
   }
-  FENWOLD_TRY(services::daemon::save_managed_fenwoldd_settings(record.config_path, plan.settings));
+  FENWOLD_TRY(services::managed::save_managed_fenwoldd_settings(record.config_path, plan.settings));
   if (auto written = fenwold_runtime_manager::lifecycle::write_instance_metadata(paths, record);
       !written) {
     return std::unexpected(error::manager_error(written.error()));
@@ -180,7 +180,7 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> install_managed_d
   }
   context.registry = std::move(*registry);
   // Everything a config set cut short left behind is written anew.
-  FENWOLD_TRY(services::daemon::mark_set_finished(record.config_path));
+  FENWOLD_TRY(services::managed::mark_set_finished(record.config_path));
 
   ManagedRuntimeActionReport report = runtime_action_unconfigured(
       target, ManagedRuntimeAction::Install,

@@ -7,7 +7,7 @@
 #include "fenwold/platform/secret/secret_bytes.hpp"
 #include "fenwold_runtime_manager/instance_record.hpp"
 #include "error/runtime_error.hpp"
-#include "services/daemon/managed_settings.hpp"
+#include "services/managed/managed_settings.hpp"
 
 namespace fenwold::commands::runtime {
 
@@ -18,7 +18,7 @@ namespace fenwold::commands::runtime {
 // archive is unpacked).
 struct InstallPlan {
   ResolvedManagedArtifact archive;
-  services::daemon::ManagedFenwolddSettingsFile settings;
+  services::managed::ManagedFenwolddSettingsFile settings;
   platform::secret::SecretString token;
   fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord record;
 };

@@ -13,7 +13,7 @@
 #include "config/environment.hpp"
 #include "config/runtime_config.hpp"
 #include "fenwold/platform/result/try.hpp"
-#include "services/daemon/daemon_files_check.hpp"
+#include "services/managed/daemon_files_check.hpp"
 
 // The `runtime` commands. Each outcome follows the management layer's
 // report code: 0 success, 1 unconfigured (exit 3), 2 unsupported (exit 5).
@@ -89,9 +89,9 @@ RuntimeResult config_show(const RuntimeTargetArgs& args, const RunContext& conte
   managed::ManagedRuntimeConfigReport report = managed::inspect_runtime_config(target);
   if (report.state == managed::ManagedRuntimeConfigState::ready && target.instance_paths &&
       target.runtime_id == "fenwoldd") {
-    if (auto fault = services::daemon::daemon_files_fault(
+    if (auto fault = services::managed::daemon_files_fault(
             target.instance_id, *report.config_path,
-            services::daemon::bridge_token_path(*target.instance_paths))) {
+            services::managed::bridge_token_path(*target.instance_paths))) {
       report.state = managed::ManagedRuntimeConfigState::damaged;
       report.detail = std::move(*fault);
       report.code = managed::ReportCode::absent;

@@ -12,7 +12,7 @@
 #include "fenwold_runtime_manager/registry.hpp"
 #include "fenwold_runtime_manager/secret_file.hpp"
 #include "fenwold_runtime_paths/selection.hpp"
-#include "services/daemon/daemon_files_check.hpp"
+#include "services/managed/daemon_files_check.hpp"
 
 namespace fenwold::services::provider {
 namespace {
@@ -178,7 +178,7 @@ std::expected<RpcTarget, std::string> resolve_managed_write_plane_instance(
         "managed fenwoldd instance `{}` has empty secret material at {}", instance_id, reference));
   }
   if (auto fault =
-          services::daemon::daemon_files_fault_for_token(instance_id, record->config_path, token)) {
+          services::managed::daemon_files_fault_for_token(instance_id, record->config_path, token)) {
     return std::unexpected(std::move(*fault));
   }
   return RpcTarget{*endpoint, config::BearerToken(std::move(token))};

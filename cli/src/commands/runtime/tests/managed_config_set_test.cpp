@@ -8,7 +8,7 @@
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
 #include "commands/runtime/managed_install.hpp"
-#include "services/daemon/managed_settings.hpp"
+#include "services/managed/managed_settings.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold_runtime_manager/testing/archive_builder.hpp>
 
@@ -58,8 +58,8 @@ class ConfigSet : public ::testing::Test {
     return result ? "accepted" : result.error().message();
   }
 
-  services::daemon::ManagedFenwolddSettingsFile settings() const {
-    return services::daemon::parse_managed_settings(
+  services::managed::ManagedFenwolddSettingsFile settings() const {
+    return services::managed::parse_managed_settings(
                platform::fs::read_file(paths_.state_dir / "config.toml").value())
         .value();
   }

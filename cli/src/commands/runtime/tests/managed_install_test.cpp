@@ -7,7 +7,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold_runtime_manager/contract_parser.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
-#include "services/daemon/managed_settings.hpp"
+#include "services/managed/managed_settings.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold_runtime_manager/testing/archive_builder.hpp>
 
@@ -119,7 +119,7 @@ TEST_F(ManagedInstall, InstallWritesTokenSettingsRecordAndRegistry) {
   const auto settings_path = paths.state_dir / "config.toml";
   EXPECT_EQ(permissions_of(settings_path), 0600u);
   const auto settings =
-      services::daemon::parse_managed_settings(platform::fs::read_file(settings_path).value())
+      services::managed::parse_managed_settings(platform::fs::read_file(settings_path).value())
           .value();
   EXPECT_EQ(settings.config.bridge.bearer_token, token);
   EXPECT_EQ(settings.config.rpc.addr, "127.0.0.1:7070");

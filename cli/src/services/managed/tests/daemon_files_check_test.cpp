@@ -1,4 +1,4 @@
-#include "services/daemon/daemon_files_check.hpp"
+#include "services/managed/daemon_files_check.hpp"
 
 #include <optional>
 #include <utility>
@@ -9,7 +9,7 @@
 #include "fenwold/platform/fs/write.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 
-namespace fenwold::services::daemon {
+namespace fenwold::services::managed {
 namespace {
 
 using platform::fs::testing::TempFolder;
@@ -99,4 +99,4 @@ TEST(DaemonFilesCheck, NamesWhatMakesTheFilesUnfitAndTheMend) {
 }
 
 }  // namespace
-}  // namespace fenwold::services::daemon
+}  // namespace fenwold::services::managed

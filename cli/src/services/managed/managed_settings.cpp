@@ -1,4 +1,4 @@
-#include "services/daemon/managed_settings.hpp"
+#include "services/managed/managed_settings.hpp"
 
 #include <tuple>
 
@@ -15,7 +15,7 @@
 
 namespace fenwold::platform::json {
 
-using namespace fenwold::services::daemon;
+using namespace fenwold::services::managed;
 
 // The bearer token is text like any other, but a value of the wrong kind is
 // named by its kind alone: its content, a hand-written token, is the secret.
@@ -112,7 +112,7 @@ struct RecordSchema<ManagedFenwolddSettingsFile> {
 
 }  // namespace fenwold::platform::json
 
-namespace fenwold::services::daemon {
+namespace fenwold::services::managed {
 
 namespace {
 
@@ -194,4 +194,4 @@ std::expected<std::string, error::RuntimeError> non_empty_value(std::string_view
   return std::string(trimmed);
 }
 
-}  // namespace fenwold::services::daemon
+}  // namespace fenwold::services::managed

@@ -11,7 +11,7 @@
 
 #include "error/runtime_error.hpp"
 
-namespace fenwold::services::daemon {
+namespace fenwold::services::managed {
 
 // The managed daemon's settings file "config.toml": the tables [metadata],
 // [config], [config.rpc], [config.bridge] and [config.nip46], written by
@@ -98,4 +98,4 @@ std::expected<std::string, error::RuntimeError> rpc_addr_to_http_url(std::string
 std::expected<std::string, error::RuntimeError> non_empty_value(std::string_view key,
                                                                  std::string_view value);
 
-}  // namespace fenwold::services::daemon
+}  // namespace fenwold::services::managed

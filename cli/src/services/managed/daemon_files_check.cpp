@@ -1,4 +1,4 @@
-#include "services/daemon/daemon_files_check.hpp"
+#include "services/managed/daemon_files_check.hpp"
 
 #include <algorithm>
 #include <expected>
@@ -11,9 +11,9 @@
 #include "fenwold/platform/fs/write.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_runtime_manager/error.hpp"
-#include "services/daemon/managed_settings.hpp"
+#include "services/managed/managed_settings.hpp"
 
-namespace fenwold::services::daemon {
+namespace fenwold::services::managed {
 
 namespace {
 
@@ -180,4 +180,4 @@ std::string incomplete_install_detail(std::string_view instance_id) {
       instance_id, instance_id);
 }
 
-}  // namespace fenwold::services::daemon
+}  // namespace fenwold::services::managed

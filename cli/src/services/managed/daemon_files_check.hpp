@@ -9,7 +9,7 @@
 #include "fenwold_runtime_manager/paths.hpp"
 #include "error/runtime_error.hpp"
 
-namespace fenwold::services::daemon {
+namespace fenwold::services::managed {
 
 // An install, like `runtime config set`, writes the daemon's settings, the
 // bearer token file, the instance record and the registry: files in several
@@ -70,4 +70,4 @@ std::optional<std::string> daemon_files_fault_for_token(std::string_view instanc
 // install fenwoldd --instance {instance}` to mend it".
 std::string incomplete_install_detail(std::string_view instance_id);
 
-}  // namespace fenwold::services::daemon
+}  // namespace fenwold::services::managed

@@ -1,4 +1,4 @@
-#include "services/daemon/managed_settings.hpp"
+#include "services/managed/managed_settings.hpp"
 
 #include <string>
 
@@ -10,7 +10,7 @@
 #include "fenwold/platform/fs/write.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 
-namespace fenwold::services::daemon {
+namespace fenwold::services::managed {
 namespace {
 
 using platform::fs::testing::permissions_of;
@@ -165,4 +165,4 @@ TEST(ManagedSettings, AddressesBecomeUrlsAndValuesAreTrimmed) {
 }
 
 }  // namespace
-}  // namespace fenwold::services::daemon
+}  // namespace fenwold::services::managed
