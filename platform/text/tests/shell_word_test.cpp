@@ -15,7 +15,7 @@ TEST(ShellWord, LeavesPlainWordsAndQuotesEverythingElse) {
       {"job-1", "job-1"},
       {"eggs", "eggs"},
       {"/tmp/draft_1.toml", "/tmp/draft_1.toml"},
-      {"wss://relay.example.com:443/a%20b?x=1,y+z@", "wss://relay.example.com:443/a%20b?x=1,y+z@"},
+      {"wss://relay.example.com:443/a%20b,x=1+z@", "wss://relay.example.com:443/a%20b,x=1+z@"},
       // A separator, a comment and the characters a shell expands, each
       // quoted whole.
       {"eggs; touch /tmp/pwned #", "'eggs; touch /tmp/pwned #'"},
@@ -25,6 +25,7 @@ TEST(ShellWord, LeavesPlainWordsAndQuotesEverythingElse) {
       {"a|b&c>d<e", "'a|b&c>d<e'"},
       {"~root", "'~root'"},
       {"*", "'*'"},
+      {"a?b", "'a?b'"},
       {"!x", "'!x'"},
       {"\\n", "'\\n'"},
       {"a\"b", "'a\"b'"},

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/text/white_space.hpp"
+#include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 #include "services/listing/replica_listing_texts.hpp"
 
@@ -36,7 +37,7 @@ output::Rendered render_search_result(output::OutputBuffer& buffer, const FindRe
   }
   rows.push_back({"Price", output::format_price(result.price)});
   rows.push_back({"Stock", services::listing::quantity_stock_text(result.available)});
-  output::Rendered step = buffer.append(result.title + "\n");
+  output::Rendered step = buffer.append(output::filled("{}\n", result.title));
   if (step) step = output::render_field_rows(buffer, rows);
   return step;
 }
@@ -89,8 +90,8 @@ output::Rendered render_market_search(output::OutputBuffer& before, output::Outp
       break;
   }
   const std::string& heading_query = view.pemb ? view.pemb->rewritten_query : view.query;
-  output::Rendered step = before.append(fmt::format("{} listing{} for {}\n\n", view.count,
-                                                    view.count == 1 ? "" : "s", heading_query));
+  output::Rendered step = before.append(output::filled(
+      "{} listing{} for {}\n\n", view.count, view.count == 1 ? "" : "s", heading_query));
   if (step) step = render_after_results(after, view);
   return step;
 }

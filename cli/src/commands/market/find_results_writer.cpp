@@ -5,6 +5,7 @@
 
 #include "commands/market/find_forms.hpp"
 #include "output/json_text.hpp"
+#include "output/terminal_text.hpp"
 
 namespace fenwold::commands::market {
 namespace {
@@ -65,7 +66,7 @@ void FindResultsWriter::write(const FindResultView& result) {
     cleaner_.add(block_.text());
   }
   if (forms_.keys) {
-    results_.keys += result.product_key;
+    results_.keys += output::one_line_value(result.product_key);
     results_.keys += '\n';
   }
   if (forms_.pretty_items) {
