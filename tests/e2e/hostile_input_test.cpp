@@ -128,24 +128,33 @@ TEST_F(HostileInputTest, OutsideTextCannotDriveTheTerminal) {
   EXPECT_EQ(view.standard_output.find("\nSigner   Local"), std::string::npos);
 }
 
-// Line breaks, terminal controls and bidirectional controls taken from
-// outside show as the same escapes in a human view (a stored value) and
-// in an error (an argument), while JSON carries them in its strings.
+// Line breaks, terminal controls, bidirectional and invisible characters
+// taken from outside show as the same escapes in a human view (a stored
+// value) and in an error (an argument), while printed JSON keeps their
+// value, writing those a terminal would act on or hide as \u escapes.
 TEST_F(HostileInputTest, ControlAndBidirectionalCharactersShowAsEscapes) {
   struct Case {
     std::string raw;
-    std::string in_json;  // how a JSON string holds it
+    std::string in_json;  // how the store's JSON string holds it
+    std::string printed;  // how JSON output writes it
     std::string shown;
   };
   const Case cases[] = {
-      {"\n", "\\n", "\\u{a}"},
-      {"\r", "\\r", "\\u{d}"},
-      {"\x1b", "\\u001b", "\\u{1b}"},
-      {"\xc2\x85", "\xc2\x85", "\\u{85}"},
-      {"\xe2\x80\xae", "\xe2\x80\xae", "\\u{202e}"},
-      {"\xe2\x81\xa6", "\xe2\x81\xa6", "\\u{2066}"},
-      {"\xe2\x80\xa8", "\xe2\x80\xa8", "\\u{2028}"},
-      {"\xe2\x80\xa9", "\xe2\x80\xa9", "\\u{2029}"},
+      {"\n", "\\n", "\\n", "\\u{a}"},
+      {"\r", "\\r", "\\r", "\\u{d}"},
+      {"\x1b", "\\u001b", "\\u001b", "\\u{1b}"},
+      {"\x7f", "\x7f", "\\u007f", "\\u{7f}"},
+      {"\xc2\x85", "\xc2\x85", "\\u0085", "\\u{85}"},
+      {"\xe2\x80\xae", "\xe2\x80\xae", "\\u202e", "\\u{202e}"},
+      {"\xe2\x81\xa6", "\xe2\x81\xa6", "\\u2066", "\\u{2066}"},
+      {"\xe2\x80\xa8", "\xe2\x80\xa8", "\\u2028", "\\u{2028}"},
+      {"\xe2\x80\xa9", "\xe2\x80\xa9", "\\u2029", "\\u{2029}"},
+      {"\xd8\x9c", "\xd8\x9c", "\\u061c", "\\u{61c}"},
+      {"\xe2\x80\x8e", "\xe2\x80\x8e", "\\u200e", "\\u{200e}"},
+      {"\xe2\x80\x8f", "\xe2\x80\x8f", "\\u200f", "\\u{200f}"},
+      {"\xe2\x80\x8b", "\xe2\x80\x8b", "\\u200b", "\\u{200b}"},
+      {"\xef\xbb\xbf", "\xef\xbb\xbf", "\\ufeff", "\\u{feff}"},
+      {"\xc2\xad", "\xc2\xad", "\\u00ad", "\\u{ad}"},
   };
   const std::string id(64, 'a');
   for (const Case& c : cases) {
@@ -166,7 +175,7 @@ TEST_F(HostileInputTest, ControlAndBidirectionalCharactersShowAsEscapes) {
         << view.standard_output;
     EXPECT_EQ(view.standard_output.find("left" + c.raw), std::string::npos);
     const RunResult json = account({"--output", "json", "account", "view"});
-    EXPECT_NE(json.standard_output.find("\"npub1left" + c.in_json + "right\""),
+    EXPECT_NE(json.standard_output.find("\"npub1left" + c.printed + "right\""),
               std::string::npos)
         << json.standard_output;
   }

@@ -463,6 +463,26 @@ TEST_F(ListingTest, TheFarmConfigurationAndReplicaDecideTheDefaults) {
                                     json::Value("fenwold farm init")}));
 }
 
+// A draft that is no TOML shows its report on lines of their own, in the
+// issue row of `sell check` as in `listing validate`.
+TEST_F(ListingTest, ATomlReportKeepsItsLinesInEveryCheck) {
+  std::ofstream(work() / "broken.toml") << "version = 1\nkind = \n";
+  const RunResult validated = seller({"listing", "validate", "broken.toml"});
+  const RunResult checked = seller({"sell", "check", "broken.toml"});
+  EXPECT_NE(validated.standard_output.find("  toml  TOML parse error at line 2, column "),
+            std::string::npos)
+      << validated.standard_output;
+  EXPECT_NE(checked.standard_output.find(
+                "Draft needs changes\n\n  toml  TOML parse error at line 2, column "),
+            std::string::npos)
+      << checked.standard_output;
+  for (const RunResult* result : {&validated, &checked}) {
+    EXPECT_NE(result->standard_output.find("\n2 | kind =\n"), std::string::npos)
+        << result->standard_output;
+    EXPECT_EQ(result->standard_output.find("\\u{a}"), std::string::npos) << result->standard_output;
+  }
+}
+
 TEST_F(ListingTest, ADraftThatIsNoListingIsRefusedBeforeTheDaemon) {
   std::ofstream(work() / "broken.toml") << "version = 1\nkind = \n";
   const RunResult broken = seller({"listing", "publish", "broken.toml"});

@@ -843,6 +843,49 @@ TEST_F(OrderTest, DraftCommandsReportMissingAndBrokenDrafts) {
   EXPECT_EQ(dry.exit_code, 2);
 }
 
+// A job id is the daemon's text: a suggested command holds it as one shell
+// word, in the view and in its JSON, and on the next submit of the draft.
+TEST_F(OrderTest, ADaemonJobIdIsQuotedInTheNextSteps) {
+  publish_listing();
+  const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  daemon_->fail("bridge.order.request",
+                test_support::DaemonFault::raw_body(
+                    R"({"jsonrpc":"2.0","id":1,"result":{"deduplicated":false,"job":{)"
+                    R"("job_id":"job-1; touch /tmp/pwned #","command":"bridge.order.request",)"
+                    R"("status":"accepted","terminal":false,"recovered_after_restart":false,)"
+                    R"("requested_at_unix":100,"signer_mode":"nip46","event_kind":3422,)"
+                    R"("delivery_policy":"any","relay_count":1,"acknowledged_relay_count":0,)"
+                    R"("required_acknowledged_relay_count":1,"attempt_count":1,)"
+                    R"("relay_outcome_summary":"0/1 relays acknowledged"}}})"));
+  const std::string quoted = "fenwold job get 'job-1; touch /tmp/pwned #'";
+  const RunResult submitted = run({"order", "submit", order_id}, env());
+  EXPECT_EQ(submitted.exit_code, 0) << submitted.standard_error;
+  contains(submitted.standard_output,
+           "Next\n  fenwold order watch " + order_id + "\n  " + quoted + "\n");
+  daemon_->clear_faults();
+  const RunResult again = run({"--json", "order", "submit", order_id}, env());
+  contains(again.standard_output, "\"state\": \"already_submitted\"");
+  contains(again.standard_output, "\"" + quoted + "\"\n  ]");
+}
+
+// The report of a draft that is no TOML keeps its lines: its excerpt and
+// carets stand under the headline, as on standard error.
+TEST_F(OrderTest, ADraftsTomlErrorKeepsTheLinesOfItsReport) {
+  std::filesystem::create_directories(drafts());
+  std::ofstream(drafts() / "bad.toml") << "version = \"x\"\n";
+  const std::string report = "parse order draft " + (drafts() / "bad.toml").string() +
+                             ": TOML parse error at line 1, column 11\n  |\n1 | version = \"x\"\n"
+                             "  |           ^^^\ninvalid type: string \"x\", expected u32\n";
+  const std::vector<std::string> commands[] = {
+      {"order", "submit", "bad"}, {"order", "view", "bad"}, {"order", "cancel", "bad"}};
+  for (const std::vector<std::string>& command : commands) {
+    const RunResult result = run(command, env());
+    EXPECT_NE(result.standard_output.find(report), std::string::npos)
+        << command[1] << "\n" << result.standard_output;
+    EXPECT_EQ(result.standard_output.find("\\u{a}"), std::string::npos) << result.standard_output;
+  }
+}
+
 // A daemon's error message cannot make lines of its own in the view.
 TEST_F(OrderTest, ADaemonErrorMessageStaysOnItsLine) {
   publish_listing();

@@ -19,6 +19,7 @@
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 #include "fenwold_runner.hpp"
+#include "forged_lines.hpp"
 
 namespace fenwold::e2e {
 namespace {
@@ -311,6 +312,60 @@ TEST_F(ReplicaTest, QuietAndVerboseFormsOfSearchesAndLookups) {
     const RunResult verbose = run(arguments);
     EXPECT_EQ(verbose.exit_code, 0) << command.back();
     EXPECT_EQ(verbose.standard_output, normal + details) << command.back();
+  }
+}
+
+// Replica rows are a stranger's text. A title, summary or key holding line
+// feeds and characters that hide or reorder text stays inside its line in
+// every view, JSON keeps the value with those characters escaped, and a key
+// that a shell would read as more than a word is quoted in the next steps.
+TEST_F(ReplicaTest, HostileReplicaTextStaysInItsLineAndAHostileKeyIsQuoted) {
+  init();
+  add_product("1", "Duck eggs", "NULL", "NULL");
+  add_product("2", "Hen eggs", "NULL", "NULL");
+  write_rows("UPDATE trade_product SET key = 'eggs; touch /tmp/pwned #' WHERE id = '" + id("1") +
+             "'");
+  write_rows("UPDATE trade_product SET title = 'Hen eggs' || char(10) || 'forged title' || "
+             "char(8238) || 'x', summary = 'Brown' || char(10, 10) || 'forged summary' || "
+             "char(8203), key = 'key-2' || char(10) || 'forged key' WHERE id = '" + id("2") +
+             "'");
+  const std::string quoted = "'eggs; touch /tmp/pwned #'";
+
+  const RunResult search = run({"market", "search", "eggs"});
+  EXPECT_EQ(search.exit_code, 0) << search.standard_error;
+  EXPECT_NE(search.standard_output.find("\nHen eggs\\u{a}forged title\\u{202e}x\n"),
+            std::string::npos)
+      << search.standard_output;
+  EXPECT_TRUE(search.standard_output.ends_with("Next\n  fenwold market view " + quoted +
+                                               "\n  fenwold order create --listing " + quoted +
+                                               "\n"))
+      << search.standard_output;
+  const RunResult quiet = run({"--quiet", "market", "search", "eggs"});
+  EXPECT_EQ(quiet.standard_output, "eggs; touch /tmp/pwned #\nkey-2\\u{a}forged key\n");
+
+  const RunResult as_json = run({"--json", "market", "search", "eggs"});
+  EXPECT_NE(as_json.standard_output.find(R"("title": "Hen eggs\nforged title\u202ex")"),
+            std::string::npos)
+      << as_json.standard_output;
+  const json::Value view = parsed(as_json);
+  EXPECT_EQ(text_at(view.find("results")->if_array()->back(), "title"),
+            "Hen eggs\nforged title\xe2\x80\xae" "x");
+  EXPECT_EQ(*view.find("actions"),
+            json::Value(json::Array{json::Value("fenwold market view " + quoted),
+                                    json::Value("fenwold order create --listing " + quoted)}));
+
+  const RunResult found = run({"find", "eggs"});
+  const RunResult viewed = run({"market", "view", id("2")});
+  const RunResult got = run({"listing", "get", id("2")});
+  for (const RunResult* result : {&search, &quiet, &found, &viewed, &got}) {
+    EXPECT_EQ(result->exit_code, 0) << result->standard_error;
+    expect_no_forged_line(result->standard_output, {"forged"});
+  }
+  for (const RunResult* result : {&viewed, &got}) {
+    const std::string& shown = result->standard_output;
+    EXPECT_TRUE(shown.starts_with("Hen eggs\\u{a}forged title\\u{202e}x\n\n")) << shown;
+    EXPECT_NE(shown.find("About\n  Brown\\u{a}\\u{a}forged summary\\u{200b}\n"), std::string::npos)
+        << shown;
   }
 }
 
@@ -852,6 +907,21 @@ TEST_F(RewriteTest, ANewRewriteIsSearchedAndShownBesideTheTypedQuery) {
                                      {"rewritten_query", json::Value("farm eggs"), {}},
                                      {"query_terms", terms, {}}}));
   EXPECT_TRUE(recorded_request().ends_with(R"("input":{"query":" Egg"}})")) << recorded_request();
+}
+
+// The service's rewrite of the query is a stranger's text: it stays inside
+// the heading's line.
+TEST_F(RewriteTest, ARewrittenQueryStaysInsideTheHeading) {
+  add_fixture_products();
+  const RunResult human =
+      search_with("rewrites", rewrite_reply(R"(fresh\n\nNext\n  forged \u2066heading)",
+                                            R"(["fresh","eggs"])"),
+                  {"market", "search", "egg"});
+  EXPECT_EQ(human.exit_code, 0) << human.standard_error;
+  EXPECT_TRUE(human.standard_output.starts_with(
+      "1 listing for fresh\\u{a}\\u{a}Next\\u{a}  forged \\u{2066}heading\n\nFresh eggs\n"))
+      << human.standard_output;
+  expect_no_forged_line(human.standard_output, {"forged"});
 }
 
 TEST_F(RewriteTest, AnyFailureOrNothingNewSearchesTheTypedWords) {

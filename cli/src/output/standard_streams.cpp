@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fenwold/platform/text/control_escape.hpp"
-#include "fenwold/platform/toml/report_start.hpp"
+#include "output/terminal_text.hpp"
 
 namespace fenwold::output {
 
@@ -79,14 +78,7 @@ void write_error_line(const error::RuntimeError& error) {
   // Error texts carry outside text (selectors, ids, environment and file
   // values), which must neither reach the terminal raw nor start a line of
   // its own; only the lines of a file reader's report stay lines.
-  namespace text = platform::text;
-  const std::string message = error.message();
-  const std::string_view whole = message;
-  const std::size_t report = std::min(platform::toml::report_start(whole), whole.size());
-  const std::string line =
-      text::escape_control_characters(whole.substr(0, report), text::LineFeeds::Escape) +
-      text::escape_control_characters(whole.substr(report), text::LineFeeds::Keep) + "\n";
-  (void)write_all(STDERR_FILENO, line);
+  (void)write_all(STDERR_FILENO, message_lines(error.message()) + "\n");
 }
 
 }  // namespace fenwold::output

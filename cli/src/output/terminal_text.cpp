@@ -1,28 +1,22 @@
 #include "output/terminal_text.hpp"
 
-#include <new>
+#include <algorithm>
+
+#include "fenwold/platform/text/control_escape.hpp"
+#include "fenwold/platform/toml/report_start.hpp"
 
 namespace fenwold::output {
 
-Rendered append_one_line_value(OutputBuffer& buffer, std::string_view value) {
-  for (std::size_t end = value.find('\n'); end != std::string_view::npos;
-       end = value.find('\n')) {
-    Rendered step = buffer.append(value.substr(0, end));
-    if (step) step = buffer.append("\\u{a}");
-    if (!step) {
-      return step;
-    }
-    value.remove_prefix(end + 1);
-  }
-  return buffer.append(value);
-}
+namespace text = platform::text;
 
 std::string one_line_value(std::string_view value) {
-  OutputBuffer line;
-  if (!append_one_line_value(line, value)) {
-    throw std::bad_alloc();  // The buffer's only failure
-  }
-  return line.take();
+  return text::escape_control_characters(value, text::LineFeeds::Escape);
+}
+
+std::string message_lines(std::string_view message) {
+  const std::size_t report = std::min(platform::toml::report_start(message), message.size());
+  return one_line_value(message.substr(0, report)) +
+         text::escape_control_characters(message.substr(report), text::LineFeeds::Keep);
 }
 
 }  // namespace fenwold::output

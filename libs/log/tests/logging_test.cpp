@@ -82,6 +82,10 @@ TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesA
   for (int record = 0; record < 2000; ++record) {
     emit(Level::Info, "fenwold_cli::test", "record " + std::to_string(record));
   }
+  // A record quoting outside text stays one line that shows what it holds.
+  emit(Level::Info, "fenwold_cli::test",
+       "relay said: ok\nforged 2026 line \xe2\x80\xae"
+       "desrever \xe2\x80\x8b\xc2\xad\xef\xbb\xbf");
   emit(Level::Debug, "fenwold_cli::test", "too detailed");
   emit(Level::Error, "noisy::part", "silenced");
   // The first record of the next day opens that day's file.
@@ -100,6 +104,10 @@ TEST(InitLogging, CreatesTheDirectoryWritesThroughTheBackgroundThreadAndFlushesA
   EXPECT_EQ(text.substr(0, 10), log_file->string().substr(log_file->string().size() - 10));
   EXPECT_NE(text.find("fenwold_cli::test: record 0\n"), std::string::npos);
   EXPECT_NE(text.find("fenwold_cli::test: record 1999\n"), std::string::npos);
+  EXPECT_NE(text.find("fenwold_cli::test: relay said: ok\\u{a}forged 2026 line \\u{202e}desrever "
+                      "\\u{200b}\\u{ad}\\u{feff}\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find("\nforged"), std::string::npos);
   EXPECT_EQ(text.find("too detailed"), std::string::npos);
   EXPECT_EQ(text.find("silenced"), std::string::npos);
   EXPECT_EQ(text.find("after shutdown"), std::string::npos);

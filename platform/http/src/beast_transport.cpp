@@ -150,6 +150,43 @@ asio::awaitable<std::expected<void, SetupFailure>> connect(
   co_return std::expected<void, SetupFailure>{};
 }
 
+namespace {
+
+// Asio's check of the peer's name, which on its own leaves OpenSSL to
+// report a mismatch as an unspecified failure: the check records the cause
+// on the certificate, so the refusal can name it.
+class HostCheck {
+ public:
+  explicit HostCheck(const std::string& host) : check_(host) {}
+
+  bool operator()(bool preverified, asio::ssl::verify_context& context) const {
+    if (check_(preverified, context)) {
+      return true;
+    }
+    X509_STORE_CTX* store = context.native_handle();
+    // The chain was good up to here, so the name is what failed.
+    if (preverified && X509_STORE_CTX_get_error_depth(store) == 0) {
+      X509_STORE_CTX_set_error(store, X509_V_ERR_HOSTNAME_MISMATCH);
+    }
+    return false;
+  }
+
+ private:
+  asio::ssl::host_name_verification check_;
+};
+
+std::string certificate_problem(long verified, const std::string& host) {
+  if (verified == X509_V_OK) {
+    return {};
+  }
+  if (verified == X509_V_ERR_HOSTNAME_MISMATCH) {
+    return fmt::format("certificate does not match host {}", host);
+  }
+  return X509_verify_cert_error_string(verified);
+}
+
+}  // namespace
+
 asio::awaitable<std::expected<void, SetupFailure>> handshake(TlsStream& stream,
                                                              const std::string& host) {
   using Step = SetupFailure::Step;
@@ -160,17 +197,16 @@ asio::awaitable<std::expected<void, SetupFailure>> handshake(TlsStream& stream,
   error_code error;
   stream.set_verify_mode(asio::ssl::verify_peer, error);
   if (!error) {
-    stream.set_verify_callback(asio::ssl::host_name_verification(host), error);
+    stream.set_verify_callback(HostCheck(host), error);
   }
   if (error) {
     co_return std::unexpected(SetupFailure{Step::Verification, error});
   }
   co_await stream.async_handshake(asio::ssl::stream_base::client, redirect(error));
   if (error) {
-    const long verified = SSL_get_verify_result(stream.native_handle());
     co_return std::unexpected(SetupFailure{
         Step::Handshake, error,
-        verified == X509_V_OK ? std::string() : X509_verify_cert_error_string(verified)});
+        certificate_problem(SSL_get_verify_result(stream.native_handle()), host)});
   }
   co_return std::expected<void, SetupFailure>{};
 }

@@ -46,4 +46,13 @@ std::string display_url(std::string_view url) {
   return shown;
 }
 
+std::vector<std::string> display_urls(std::span<const std::string> urls) {
+  std::vector<std::string> shown;
+  shown.reserve(urls.size());
+  for (const std::string& url : urls) {
+    shown.push_back(display_url(url));
+  }
+  return shown;
+}
+
 }  // namespace fenwold::platform::http

@@ -13,6 +13,7 @@ using namespace std::chrono_literals;
 using testing::accept_tls;
 using testing::ScriptedPeer;
 using testing::self_signed_server;
+using testing::TrustedCertificate;
 
 std::string https_url(const ScriptedPeer& peer) {
   return "https://127.0.0.1:" + std::to_string(peer.port()) + "/rpc";
@@ -26,6 +27,24 @@ TEST(TlsPost, AServerWithoutATrustedCertificateIsRefused) {
   EXPECT_EQ(response.error().kind(), HttpError::Kind::Send);
   EXPECT_EQ(response.error().message(),
             "the server's tls certificate was not trusted: self-signed certificate");
+}
+
+// A certificate the client trusts, made out to another host, is refused
+// with the host it does not match: for an address and for a name.
+TEST(TlsPost, ACertificateForAnotherHostIsRefusedNamingTheHost) {
+  const auto server = self_signed_server("other.example");
+  const TrustedCertificate trusted(server.get());
+  ScriptedPeer peer(accept_tls(server.get()));
+  for (const std::string host : {"127.0.0.1", "localhost"}) {
+    auto response = post({.url = "https://" + host + ":" + std::to_string(peer.port()) + "/rpc",
+                          .connect_timeout = 30s,
+                          .total_timeout = 30s});
+    ASSERT_FALSE(response) << host;
+    EXPECT_EQ(response.error().kind(), HttpError::Kind::Send);
+    EXPECT_EQ(response.error().message(),
+              "the server's tls certificate was not trusted: certificate does not match host " +
+                  host);
+  }
 }
 
 TEST(TlsPost, APeerThatAnswersInPlainTextFailsTheHandshake) {

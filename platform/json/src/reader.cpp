@@ -115,24 +115,6 @@ constexpr bool is_trailing_surrogate(std::uint32_t unit) {
   return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-void append_utf8(std::string& out, std::uint32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-}
-
 std::uint32_t clamp_to_u32(std::size_t number) {
   return static_cast<std::uint32_t>(
       std::min<std::size_t>(number, std::numeric_limits<std::uint32_t>::max()));
@@ -520,7 +502,7 @@ bool TokenReader::parse_unicode_escape(std::string& out) {
     return fail(lone_surrogate);
   }
   if (!is_leading_surrogate(unit)) {
-    append_utf8(out, unit);
+    text::append_utf8(out, unit);
     return true;
   }
   for (char expected : {'\\', 'u'}) {
@@ -538,8 +520,8 @@ bool TokenReader::parse_unicode_escape(std::string& out) {
   if (!is_trailing_surrogate(trailing)) {
     return fail(lone_surrogate);
   }
-  append_utf8(out, 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
-                       (static_cast<std::uint32_t>(trailing) - 0xDC00));
+  text::append_utf8(out, 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
+                             (static_cast<std::uint32_t>(trailing) - 0xDC00));
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "fenwold/platform/json/float_text.hpp"
+#include "fenwold/platform/text/control_escape.hpp"
+#include "fenwold/platform/text/utf8.hpp"
 
 namespace fenwold::platform::json {
 namespace {
@@ -15,7 +17,7 @@ namespace {
 constexpr std::string_view hex_digits = "0123456789abcdef";
 
 // The escape of each byte that needs one: a short form, or 'u' for \u00xx.
-constexpr std::array<char, 256> escapes = [] {
+constexpr std::array<char, 256> required_escapes = [] {
   std::array<char, 256> table{};
   for (std::size_t byte = 0; byte < 0x20; ++byte) {
     table[byte] = 'u';
@@ -30,9 +32,35 @@ constexpr std::array<char, 256> escapes = [] {
   return table;
 }();
 
+void append_u_escape(std::string& out, char32_t code_point) {
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    out += hex_digits[(code_point >> shift) & 0xF];
+  }
+}
+
+// The character at the front of `text`, which starts with DEL or a byte
+// above ASCII, and whether Escapes::Shown writes it as a \u escape. Every
+// such character lies in the Basic Multilingual Plane, so one escape holds
+// it; a byte that starts no valid sequence stays as it is.
+struct FrontCharacter {
+  char32_t code_point;
+  std::size_t length;
+  bool escaped;
+};
+
+FrontCharacter front_character(std::string_view text) {
+  const auto decoded = text::decode_code_point(text);
+  if (!decoded) {
+    return {0, 1, false};
+  }
+  return {decoded->code_point, decoded->length, text::hides_what_text_holds(decoded->code_point)};
+}
+
 class Writer {
  public:
-  Writer(bool pretty, bool sorted) : pretty_(pretty), sorted_(sorted) {}
+  Writer(bool pretty, bool sorted, Escapes escapes)
+      : pretty_(pretty), sorted_(sorted), escapes_(escapes) {}
 
   std::string write(const Value& value) && {
     write_value(value, 0);
@@ -80,7 +108,7 @@ class Writer {
     out_ += std::isfinite(number) ? float_text(number) : "null";
   }
 
-  void write_string(std::string_view text) { append_string(out_, text); }
+  void write_string(std::string_view text) { append_string(out_, text, escapes_); }
 
   void write_array(const Array& items, std::size_t depth) {
     out_ += '[';
@@ -137,48 +165,59 @@ class Writer {
 
   bool pretty_;
   bool sorted_;
+  Escapes escapes_;
   std::string out_;
 };
 
 }  // namespace
 
-void append_string(std::string& out, std::string_view text) {
+void append_string(std::string& out, std::string_view text, Escapes escapes) {
   out += '"';
   std::size_t run_start = 0;
-  for (std::size_t index = 0; index < text.size(); ++index) {
+  std::size_t index = 0;
+  const auto flush_run = [&] { out.append(text.substr(run_start, index - run_start)); };
+  while (index < text.size()) {
     const auto byte = static_cast<unsigned char>(text[index]);
-    const char escape = escapes[byte];
-    if (escape == 0) {
-      continue;
+    if (const char escape = required_escapes[byte]; escape != 0) {
+      flush_run();
+      out += '\\';
+      out += escape;
+      if (escape == 'u') {
+        out += "00";
+        out += hex_digits[byte >> 4];
+        out += hex_digits[byte & 0xF];
+      }
+      run_start = ++index;
+    } else if (escapes == Escapes::Shown && byte >= 0x7F) {
+      const FrontCharacter front = front_character(text.substr(index));
+      if (front.escaped) {
+        flush_run();
+        append_u_escape(out, front.code_point);
+        run_start = index + front.length;
+      }
+      index += front.length;
+    } else {
+      ++index;
     }
-    out.append(text.substr(run_start, index - run_start));
-    out += '\\';
-    out += escape;
-    if (escape == 'u') {
-      out += "00";
-      out += hex_digits[byte >> 4];
-      out += hex_digits[byte & 0xF];
-    }
-    run_start = index + 1;
   }
-  out.append(text.substr(run_start));
+  flush_run();
   out += '"';
 }
 
-std::string write_compact(const Value& value) {
-  return Writer(false, false).write(value);
+std::string write_compact(const Value& value, Escapes escapes) {
+  return Writer(false, false, escapes).write(value);
 }
 
-std::string write_pretty(const Value& value) {
-  return Writer(true, false).write(value);
+std::string write_pretty(const Value& value, Escapes escapes) {
+  return Writer(true, false, escapes).write(value);
 }
 
 std::string write_compact_sorted(const Value& value) {
-  return Writer(false, true).write(value);
+  return Writer(false, true, Escapes::Required).write(value);
 }
 
 std::string write_pretty_sorted(const Value& value) {
-  return Writer(true, true).write(value);
+  return Writer(true, true, Escapes::Required).write(value);
 }
 
 }  // namespace fenwold::platform::json

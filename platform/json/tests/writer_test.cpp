@@ -7,6 +7,7 @@
 
 #include "fenwold/platform/json/float_text.hpp"
 #include "fenwold/platform/json/reader.hpp"
+#include "fenwold/platform/text/utf8.hpp"
 
 namespace fenwold::platform::json {
 namespace {
@@ -80,6 +81,40 @@ TEST(WriterTest, EscapesQuotesBackslashesAndControlCharactersOnly) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(write_compact(Value(row.text)), row.written) << row.text;
+  }
+}
+
+// What a terminal would hide or act on is escaped for JSON that is shown,
+// and the text read back is the one written; the required escapes and
+// everything else stay as in the required form.
+TEST(WriterTest, ShownEscapesWriteWhatHidesTextAsUnicodeEscapes) {
+  struct Row {
+    std::string text;
+    std::string written;
+  };
+  const Row rows[] = {
+      {"del\x7f", R"("del\u007f")"},
+      {"csi\xc2\x9b" "2J \xc2\x80\xc2\x85", R"("csi\u009b2J \u0080\u0085")"},
+      {"a\xe2\x80\xa8" "b\xe2\x80\xa9" "c", R"("a\u2028b\u2029c")"},
+      {"abc\xe2\x80\xae" "fed\xe2\x81\xa6", R"("abc\u202efed\u2066")"},
+      {"\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f", R"("\u061c\u200e\u200f")"},
+      {"\xc2\xad\xe2\x80\x8b\xef\xbb\xbf", R"("\u00ad\u200b\ufeff")"},
+      {"\"\\\n\t\x01", R"("\"\\\n\t\u0001")"},
+      {"caf\xc3\xa9 \xc2\xa0\xe2\x80\x8d \xf0\x9f\x8d\x85",
+       "\"caf\xc3\xa9 \xc2\xa0\xe2\x80\x8d \xf0\x9f\x8d\x85\""},
+      {"bad\xff\xc2", "\"bad\xff\xc2\""},
+  };
+  for (const Row& row : rows) {
+    const std::string written = write_compact(Value(row.text), Escapes::Shown);
+    EXPECT_EQ(written, row.written) << row.text;
+    EXPECT_EQ(write_pretty(Value(Array{Value(row.text)}), Escapes::Shown),
+              "[\n  " + row.written + "\n]")
+        << row.text;
+    if (text::is_valid_utf8(row.text)) {
+      const auto read = parse(written);
+      ASSERT_TRUE(read && read->if_string()) << written;
+      EXPECT_EQ(*read->if_string(), row.text);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <boost/asio/ssl/context.hpp>
 #include <fmt/format.h>
 
+#include "fenwold/platform/http/display_url.hpp"
 #include "fenwold/platform/nostr/relay_url.hpp"
 
 #include "notification_hub.hpp"
@@ -38,7 +39,8 @@ struct PoolShared {
   // Tells the pool's reporter, if any, of a message dropped from `relay`.
   void dropped(const RelayUrl& relay, std::string_view what) const {
     if (report_drop) {
-      report_drop(fmt::format("relay pool: dropped {} from {}", what, relay.text()));
+      report_drop(
+          fmt::format("relay pool: dropped {} from {}", what, http::display_url(relay.text())));
     }
   }
 
@@ -46,7 +48,8 @@ struct PoolShared {
   void connection_failed(const RelayUrl& relay, std::string_view reason) const {
     if (report_connection_failure) {
       report_connection_failure(
-          fmt::format("relay pool: could not connect to {}: {}", relay.text(), reason));
+          fmt::format("relay pool: could not connect to {}: {}",
+                      http::display_url(relay.text()), reason));
     }
   }
 

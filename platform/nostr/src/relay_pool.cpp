@@ -5,6 +5,7 @@
 #include <boost/asio/this_coro.hpp>
 #include <fmt/format.h>
 
+#include "fenwold/platform/http/display_url.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "pool_shared.hpp"
 #include "relay_connection.hpp"
@@ -213,10 +214,11 @@ RelayPool::fetch_events(Filter filter, Clock::duration timeout) {
   // connected is.
   std::vector<std::string> failures;
   for (std::size_t slot = 0; slot < readers.size(); ++slot) {
+    const std::string shown = http::display_url(readers[slot]->url().text());
     if (const auto& failure = sink->failure(slot)) {
-      failures.push_back(fmt::format("{}: {}", readers[slot]->url().text(), *failure));
+      failures.push_back(fmt::format("{}: {}", shown, *failure));
     } else if (!sink->finished(slot) && !readers[slot]->connected()) {
-      failures.push_back(fmt::format("{}: not connected", readers[slot]->url().text()));
+      failures.push_back(fmt::format("{}: not connected", shown));
     }
   }
   if (failures.size() == readers.size()) {

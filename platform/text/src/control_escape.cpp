@@ -11,8 +11,15 @@ namespace fenwold::platform::text {
 namespace {
 
 bool is_bidirectional_control(char32_t code_point) {
-  return (code_point >= 0x202A && code_point <= 0x202E) ||
+  return code_point == 0x061C || code_point == 0x200E || code_point == 0x200F ||
+         (code_point >= 0x202A && code_point <= 0x202E) ||
          (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+// Characters that take no room on the screen, so a text can hold more than
+// it shows.
+bool is_invisible(char32_t code_point) {
+  return code_point == 0x00AD || code_point == 0x200B || code_point == 0xFEFF;
 }
 
 // U+2028 and U+2029, which editors, browsers and some terminals break
@@ -25,8 +32,7 @@ bool is_escaped(char32_t code_point, LineFeeds line_feeds) {
   if (code_point == U'\t' || (code_point == U'\n' && line_feeds == LineFeeds::Keep)) {
     return false;
   }
-  return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F) ||
-         is_line_or_paragraph_separator(code_point) || is_bidirectional_control(code_point);
+  return hides_what_text_holds(code_point);
 }
 
 // The bytes at the front of `text` that are printable ASCII, tab or a kept
@@ -46,6 +52,12 @@ std::size_t plain_ascii_length(std::string_view text, LineFeeds line_feeds) {
 }
 
 }  // namespace
+
+bool hides_what_text_holds(char32_t code_point) {
+  return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F) ||
+         is_line_or_paragraph_separator(code_point) || is_bidirectional_control(code_point) ||
+         is_invisible(code_point);
+}
 
 std::string escape_control_characters(std::string_view text, LineFeeds line_feeds) {
   std::string safe;

@@ -33,10 +33,32 @@ TEST(EscapeControlCharacters, EscapesControlAndBidirectionalCharactersButTab) {
       // Isolates, U+2066 to U+2069, and their neighbours.
       {"\xe2\x81\xa5\xe2\x81\xa6x\xe2\x81\xa9\xe2\x81\xaa",
        "\xe2\x81\xa5\\u{2066}x\\u{2069}\xe2\x81\xaa"},
+      // The bidirectional marks: Arabic letter mark, left-to-right and
+      // right-to-left mark; U+200D between them stays.
+      {"a\xd8\x9c" "b\xe2\x80\x8e" "c\xe2\x80\x8f" "d", "a\\u{61c}b\\u{200e}c\\u{200f}d"},
+      {"\xe2\x80\x8d", "\xe2\x80\x8d"},
+      // Invisible characters: soft hyphen, zero width space and the byte
+      // order mark, with the visible U+00AE beside them.
+      {"\xc2\xad\xc2\xae", "\\u{ad}\xc2\xae"},
+      {"zero\xe2\x80\x8bwidth", "zero\\u{200b}width"},
+      {"\xef\xbb\xbf" "bom", "\\u{feff}bom"},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(escape_control_characters(text, LineFeeds::Keep), expected) << text;
     EXPECT_EQ(escape_control_characters(text, LineFeeds::Escape), expected) << text;
+  }
+}
+
+TEST(HidesWhatTextHolds, NamesEveryEscapedCharacterTabAndLineFeedIncluded) {
+  for (const char32_t hidden : {U'\0', U'\t', U'\n', U'\x1f', U'\x7f', U'\x80', U'\x9f',
+                                U'\u00ad', U'\u061c', U'\u200b', U'\u200e', U'\u200f',
+                                U'\u2028', U'\u2029', U'\u202a', U'\u202e', U'\u2066',
+                                U'\u2069', U'\ufeff'}) {
+    EXPECT_TRUE(hides_what_text_holds(hidden)) << static_cast<unsigned>(hidden);
+  }
+  for (const char32_t shown : {U' ', U'~', U'\u00a0', U'\u00e9', U'\u200c', U'\u200d',
+                               U'\u2027', U'\u202f', U'\u2065', U'\u206a', U'\ufffd'}) {
+    EXPECT_FALSE(hides_what_text_holds(shown)) << static_cast<unsigned>(shown);
   }
 }
 

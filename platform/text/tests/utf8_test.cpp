@@ -40,6 +40,21 @@ TEST(DecodeCodePoint, ReadsEachSequenceLengthAtItsBounds) {
   }
 }
 
+// The encoder writes each bound back as the bytes the decoder read it from.
+TEST(AppendUtf8, WritesEachSequenceLengthAtItsBounds) {
+  const DecodeCase cases[] = {
+      {"\x00"sv, 0x0000, 1},        {"\x7F", 0x007F, 1},
+      {"\xC2\x80", 0x0080, 2},       {"\xDF\xBF", 0x07FF, 2},
+      {"\xE0\xA0\x80", 0x0800, 3},   {"\xEF\xBF\xBF", 0xFFFF, 3},
+      {"\xF0\x90\x80\x80", 0x10000, 4}, {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
+  };
+  for (const DecodeCase& c : cases) {
+    std::string out = "x";
+    append_utf8(out, c.code_point);
+    EXPECT_EQ(out, "x" + std::string(c.bytes)) << static_cast<unsigned>(c.code_point);
+  }
+}
+
 struct InvalidCase {
   std::string_view bytes;
   std::size_t length;

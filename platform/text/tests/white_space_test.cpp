@@ -1,4 +1,5 @@
 #include "fenwold/platform/text/white_space.hpp"
+#include "fenwold/platform/text/utf8.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -30,25 +31,11 @@ constexpr char32_t near_miss_code_points[] = {
     0xFEFF, 0x10FFFF,
 };
 
-// The test builds its texts from code points; the library under test only
-// reads UTF-8.
+// The texts are built from code points by the encoder, which its own test
+// checks.
 std::string encode(char32_t code_point) {
   std::string bytes;
-  if (code_point < 0x80) {
-    bytes += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    bytes += static_cast<char>(0xC0 | (code_point >> 6));
-    bytes += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (code_point >> 12));
-    bytes += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (code_point >> 18));
-    bytes += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
+  append_utf8(bytes, code_point);
   return bytes;
 }
 

@@ -206,7 +206,7 @@ ConfigShowView show(const fenwold::config::RuntimeConfig& config,
       .account = account_view(config, std::move(secret_status)),
       .signer = {.mode = config.signer == fenwold::config::SignerMode::Sirl ? "sirl" : "local"},
       .relay = {.count = config.relay.urls.size(),
-                .urls = config.relay.urls,
+                .urls = platform::http::display_urls(config.relay.urls),
                 .publish_policy =
                     std::string(fenwold::config::to_text(config.relay.publish_policy)),
                 .source = std::string(fenwold::config::source_label(config.relay.source))},

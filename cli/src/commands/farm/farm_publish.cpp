@@ -6,6 +6,7 @@
 #include "commands/farm/farm_work.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "services/daemon/signer_session.hpp"
+#include "output/suggested_command.hpp"
 
 // `farm publish`: the draft's profile, then its farm record, handed to
 // the daemon to sign and deliver; the first step that yields a view or an
@@ -143,7 +144,7 @@ std::expected<FarmPublishView, error::RuntimeError> publish(
         FarmPublishState::dry_run, true, args, resolved, prepared->author,
         prepared->profile_preview(args), prepared->farm_preview(args),
         "dry run requested; daemon farm publish skipped",
-        {fmt::format("fenwold farm publish --scope {}", to_string(resolved.file.scope))});
+        {output::suggested_command("fenwold farm publish --scope", {to_string(resolved.file.scope)})});
   }
   const auto authority =
       services::signer::resolve_actor_write_authority(config, "farm", prepared->author);

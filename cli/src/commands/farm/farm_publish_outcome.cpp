@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "services/farm/farm_config.hpp"
+#include "output/suggested_command.hpp"
 
 namespace fenwold::commands::farm {
 
@@ -24,11 +25,11 @@ std::vector<std::string> job_actions(const FarmPublishComponentView& profile,
                                      const FarmPublishComponentView& farm) {
   std::vector<std::string> actions;
   if (profile.job_id) {
-    actions.push_back(fmt::format("fenwold job get {}", *profile.job_id));
+    actions.push_back(output::suggested_command("fenwold job get", {*profile.job_id}));
   }
   if (farm.job_id) {
-    actions.push_back(fmt::format("fenwold job get {}", *farm.job_id));
-    actions.push_back(fmt::format("fenwold job watch {}", *farm.job_id));
+    actions.push_back(output::suggested_command("fenwold job get", {*farm.job_id}));
+    actions.push_back(output::suggested_command("fenwold job watch", {*farm.job_id}));
   }
   if (actions.empty()) {
     actions.emplace_back("fenwold rpc status");

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "fenwold/platform/http/display_url.hpp"
 #include "services/daemon/daemon_failure.hpp"
 #include "commands/job/job_views.hpp"
 #include "commands/output_of.hpp"
@@ -39,7 +40,7 @@ JobWatchFrameView frame_of(const services::daemon::JobDetailView& job, std::uint
 
 JobResult get(const fenwold::config::RuntimeConfig& config, const std::string& key) {
   JobGetView view{.source = std::string(services::daemon::bridge_source),
-                  .rpc_url = config.rpc.url,
+                  .rpc_url = platform::http::display_url(config.rpc.url),
                   .lookup = key};
   auto found = services::daemon::bridge_job(config, key);
   if (!found) {
@@ -57,7 +58,7 @@ JobResult get(const fenwold::config::RuntimeConfig& config, const std::string& k
 
 JobResult list(const fenwold::config::RuntimeConfig& config) {
   JobListView view{.source = std::string(services::daemon::bridge_source),
-                   .rpc_url = config.rpc.url};
+                   .rpc_url = platform::http::display_url(config.rpc.url)};
   auto jobs = services::daemon::bridge_job_list(config);
   if (!jobs) {
     fail_view<JobListState>(view, jobs.error());
@@ -76,7 +77,7 @@ JobResult watch(const fenwold::config::RuntimeConfig& config,
         error::RuntimeError::message("--frames must be greater than zero when provided"));
   }
   JobWatchView view{.source = std::string(services::daemon::bridge_source),
-                    .rpc_url = config.rpc.url,
+                    .rpc_url = platform::http::display_url(config.rpc.url),
                     .job_id = args.key,
                     .interval_ms = args.interval_ms};
   while (true) {

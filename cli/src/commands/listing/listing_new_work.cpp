@@ -5,6 +5,7 @@
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "services/listing/authoring.hpp"
+#include "output/suggested_command.hpp"
 
 namespace fenwold::commands::listing {
 
@@ -35,7 +36,8 @@ std::expected<ListingNewView, error::RuntimeError> new_draft(
                       .delivery_method = non_empty(draft.delivery.method),
                       .location_primary = non_empty(draft.location.primary),
                       .reason = defaults.note,
-                      .actions = {fmt::format("fenwold listing validate {}", path.string())}};
+                      .actions = {output::suggested_command("fenwold listing validate",
+                                                            {path.string()})}};
   if (!defaults.seller_pubkey) view.actions.push_back("fenwold account new");
   if (defaults.action) view.actions.push_back(*defaults.action);
   return view;

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "fenwold/platform/text/white_space.hpp"
+#include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 #include "services/listing/replica_listing_texts.hpp"
 
@@ -48,7 +49,7 @@ output::Rendered render_search_result(output::OutputBuffer& buffer, const FindRe
   }
   rows[count++] = {"Price", price};
   rows[count++] = {"Stock", stock};
-  return output::render_pairs(buffer, result.title, std::span(rows).first(count));
+  return output::render_pairs(buffer, output::one_line_value(result.title), std::span(rows).first(count));
 }
 
 output::StreamedList search_results_list(const FindView& view) {
@@ -99,8 +100,8 @@ output::Rendered render_market_search(output::OutputBuffer& before, output::Outp
       break;
   }
   const std::string& heading_query = view.pemb ? view.pemb->rewritten_query : view.query;
-  output::Rendered step = before.append(fmt::format("{} listing{} for {}\n\n", view.count,
-                                                    view.count == 1 ? "" : "s", heading_query));
+  output::Rendered step = before.append(output::filled(
+      "{} listing{} for {}\n\n", view.count, view.count == 1 ? "" : "s", heading_query));
   if (step) step = render_after_results(after, view);
   return step;
 }

@@ -8,6 +8,7 @@
 #include "fenwold/platform/result/try.hpp"
 #include "output/json_output.hpp"
 #include "output/json_text.hpp"
+#include "output/terminal_text.hpp"
 
 namespace fenwold::commands::market {
 namespace {
@@ -56,8 +57,9 @@ output::Rendered FindResultsWriter::write(const FindResultView& result) {
     FENWOLD_TRY(write_human(result, first));
   }
   if (forms_.keys) {
-    texts_.keys.append(result.product_key);
-    texts_.keys.append("\n");
+    texts_.keys.append(output::one_line_value(result.product_key));
+    texts_.keys.append("
+");
   }
   if (forms_.pretty_items) {
     item_.assign(first ? "\n" : ",\n");

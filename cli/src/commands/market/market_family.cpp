@@ -16,6 +16,7 @@
 #include "config/runtime_config.hpp"
 #include "output/output_writer.hpp"
 #include "services/listing/listing_get_work.hpp"
+#include "output/suggested_command.hpp"
 
 // `find` and the `market` commands. The market's commands answer as the
 // work they share with `find`, `sync pull` and `listing get` does, with
@@ -31,8 +32,8 @@ void replace_actions(FindView& view) {
     case FindState::ready:
       if (!view.results.empty()) {
         const std::string& key = view.results.front().product_key;
-        view.actions = {fmt::format("fenwold market view {}", key),
-                        fmt::format("fenwold order create --listing {}", key)};
+        view.actions = {output::suggested_command("fenwold market view", {key}),
+                        output::suggested_command("fenwold order create --listing", {key})};
       }
       return;
     case FindState::empty:
@@ -55,7 +56,8 @@ void replace_actions(services::listing::ListingGetView& view) {
       return;
     case services::listing::ListingGetState::ready:
       view.actions = {
-          fmt::format("fenwold order create --listing {}", view.product_key.value_or(view.lookup))};
+          output::suggested_command("fenwold order create --listing",
+                                    {view.product_key.value_or(view.lookup)})};
       return;
   }
 }

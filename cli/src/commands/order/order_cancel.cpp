@@ -5,6 +5,7 @@
 #include "commands/order/order_checks.hpp"
 #include "commands/order/order_draft.hpp"
 #include "commands/order/order_view.hpp"
+#include "output/suggested_command.hpp"
 
 namespace fenwold::commands::order {
 
@@ -29,7 +30,7 @@ OrderCancelView cancel(const fenwold::config::RuntimeConfig& config, const std::
   if (!view.job) {
     view.state = OrderCancelState::not_submitted;
     view.reason = "order draft has not been submitted yet";
-    view.actions = {fmt::format("fenwold order submit {}", document.order.order_id)};
+    view.actions = {output::suggested_command("fenwold order submit", {document.order.order_id})};
     return view;
   }
   view.state = OrderCancelState::unconfigured;
@@ -37,7 +38,7 @@ OrderCancelView cancel(const fenwold::config::RuntimeConfig& config, const std::
       "durable order cancel needs trade-chain root and previous event refs that the current "
       "local order read plane does not persist yet";
   view.actions = {"fenwold order history",
-                  fmt::format("fenwold job get {}", document.submission->job_id)};
+                  output::suggested_command("fenwold job get", {document.submission->job_id})};
   return view;
 }
 

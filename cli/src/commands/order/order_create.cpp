@@ -9,6 +9,7 @@
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "services/account/accounts.hpp"
+#include "output/suggested_command.hpp"
 
 namespace fenwold::commands::order {
 namespace {
@@ -93,7 +94,8 @@ std::expected<OrderNewView, error::RuntimeError> scaffold(
       config,
       LoadedOrderDraft{.document = std::move(document), .path = path, .updated_at_unix = now},
       false));
-  view.actions.insert(view.actions.begin(), fmt::format("fenwold order get {}", view.order_id));
+  view.actions.insert(view.actions.begin(),
+                      output::suggested_command("fenwold order get", {view.order_id}));
   return view;
 }
 

@@ -153,7 +153,7 @@ Rendered AlternativeForm<commands::order::OrderView>::render(
   if (view.state.own == commands::order::OrderDraftState::error ||
       view.state.own == commands::order::OrderDraftState::missing) {
     if (step && view.reason) {
-      step = buffer.append(fmt::format("{}\n\n", one_line_value(*view.reason)));
+      step = buffer.append(fmt::format("{}\n\n", message_lines(*view.reason)));
     }
     if (step && view.file) step = buffer.append(fmt::format("file: {}\n", *view.file));
     if (step) step = commands::order::render_source_actions(buffer, view.source, view.actions);
@@ -207,7 +207,7 @@ Rendered AlternativeForm<commands::order::OrderHistory>::render(
   Rendered step = buffer.append(title + "\n\n");
   if (view.orders.empty()) {
     if (step && view.reason) {
-      step = buffer.append(fmt::format("{}\n\n", one_line_value(*view.reason)));
+      step = buffer.append(fmt::format("{}\n\n", message_lines(*view.reason)));
     }
   } else {
     Table table{.headers = {"order", "listing", "state", "job", "submitted", "updated"}};

@@ -10,6 +10,7 @@
 #include "fenwold/platform/result/try.hpp"
 #include "services/daemon/publish_bridge.hpp"
 #include "services/daemon/signer_session.hpp"
+#include "output/suggested_command.hpp"
 
 namespace fenwold::commands::order {
 namespace {
@@ -22,7 +23,7 @@ std::string signer_mode_text(fenwold::config::SignerMode mode) {
 }
 
 std::string get_hint(const OrderDraftDocument& document) {
-  return fmt::format("fenwold order get {}", document.order.order_id);
+  return output::suggested_command("fenwold order get", {document.order.order_id});
 }
 
 // The view of a loaded draft before its outcome is known.
@@ -108,14 +109,16 @@ OrderSubmitView accepted_view(const LoadedOrderDraft& draft, const OrderSubmitAr
   if (answer.job_status == "failed") {
     view.state = OrderSubmitState::unavailable;
     view.reason = "daemon order request failed before relay delivery completed";
-    view.actions = {fmt::format("fenwold job get {}", answer.job_id), "fenwold rpc status",
+    view.actions = {output::suggested_command("fenwold job get", {answer.job_id}),
+                    "fenwold rpc status",
                     "fenwold order history"};
     return view;
   }
   view.state = answer.deduplicated ? OrderSubmitStatus(OrderSubmitState::deduplicated)
                                    : OrderSubmitStatus::of_word(answer.job_status);
-  view.actions = {fmt::format("fenwold order watch {}", order_id),
-                  fmt::format("fenwold job get {}", answer.job_id), "fenwold order history"};
+  view.actions = {output::suggested_command("fenwold order watch", {order_id}),
+                  output::suggested_command("fenwold job get", {answer.job_id}),
+                  "fenwold order history"};
   return view;
 }
 
@@ -186,8 +189,9 @@ std::expected<OrderSubmitView, error::RuntimeError> submit(
     view.reason = "order draft already has a recorded submission job";
     view.signer_mode = recorded->signer_mode;
     view.signer_session_id = recorded->signer_session_id;
-    view.actions = {fmt::format("fenwold order watch {}", order_id), "fenwold order history",
-                    fmt::format("fenwold job get {}", recorded->job_id)};
+    view.actions = {output::suggested_command("fenwold order watch", {order_id}),
+                    "fenwold order history",
+                    output::suggested_command("fenwold job get", {recorded->job_id})};
     view.job = std::move(*recorded);
     return view;
   }
@@ -210,7 +214,7 @@ std::expected<OrderSubmitView, error::RuntimeError> submit(
                             .command = std::string(submit_command),
                             .signer_mode = signer_mode_text(config.signer),
                             .requested_signer_session_id = args.signer_session_id};
-    view.actions = {fmt::format("fenwold order submit {}", order_id)};
+    view.actions = {output::suggested_command("fenwold order submit", {order_id})};
     return view;
   }
 

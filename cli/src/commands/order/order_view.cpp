@@ -9,6 +9,7 @@
 #include "fenwold/platform/fs/status.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_events/trade/order.hpp"
+#include "output/suggested_command.hpp"
 
 namespace fenwold::commands::order {
 namespace {
@@ -44,14 +45,15 @@ std::vector<std::string> actions_for_document(const LoadedOrderDraft& draft,
                                               const std::vector<OrderIssueView>& issues) {
   const OrderDraftDocument& document = draft.document;
   std::vector<std::string> actions{
-      fmt::format("edit {} and fill the remaining draft fields", shown_path(path))};
+      output::suggested_command("edit", {shown_path(path)}) +
+      " and fill the remaining draft fields"};
   if (!document.buyer_account_id && platform::text::is_blank(document.order.buyer_pubkey)) {
     actions.emplace_back("fenwold account new");
   }
   const bool item_issue = std::ranges::any_of(
       issues, [](const OrderIssueView& issue) { return issue.field.starts_with("order.items["); });
   if (document.order.items.empty() || item_issue) {
-    actions.push_back(fmt::format("fenwold order get {}", document.order.order_id));
+    actions.push_back(output::suggested_command("fenwold order get", {document.order.order_id}));
   }
   return actions;
 }
@@ -66,7 +68,7 @@ OrderGetView view_from_loaded(const fenwold::config::RuntimeConfig& config, Load
   }
   std::vector<std::string> actions = actions_for_document(draft, draft.path, inspection.issues);
   if (inspection.job) {
-    actions.push_back(fmt::format("fenwold job get {}", inspection.job->job_id));
+    actions.push_back(output::suggested_command("fenwold job get", {inspection.job->job_id}));
     actions.emplace_back("fenwold order history");
   }
   return {.state = preferred_order_state(OrderGetStatus(inspection.state), workflow),

@@ -13,6 +13,7 @@
 #include "commands/order/order_view.hpp"
 #include "commands/order/order_workflow.hpp"
 #include "services/daemon/client.hpp"
+#include "output/suggested_command.hpp"
 
 namespace fenwold::commands::order {
 namespace {
@@ -110,7 +111,7 @@ std::expected<OrderWatchView, error::RuntimeError> watch(
   if (!document.submission) {
     view.state = OrderWatchState::not_submitted;
     view.reason = "order draft does not have a recorded submission job yet";
-    view.actions = {fmt::format("fenwold order submit {}", document.order.order_id)};
+    view.actions = {output::suggested_command("fenwold order submit", {document.order.order_id})};
     return view;
   }
   const std::string& job_id = document.submission->job_id;

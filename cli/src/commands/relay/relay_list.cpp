@@ -1,5 +1,6 @@
 #include "commands/relay/relay_list.hpp"
 
+#include "fenwold/platform/http/display_url.hpp"
 #include "services/relay/network_actions.hpp"
 
 namespace fenwold::commands::relay {
@@ -21,7 +22,8 @@ RelayOutput list(const fenwold::config::RuntimeConfig& config) {
   };
   view.relays.reserve(relays.urls.size());
   for (const std::string& url : relays.urls) {
-    view.relays.push_back({.url = url, .read = true, .write = true});
+    view.relays.push_back(
+        {.url = platform::http::display_url(url), .read = true, .write = true});
   }
   const output::CommandOutcome outcome = outcome_of(view.state);
   return RelayOutput{RelayList{std::move(view)}, outcome};

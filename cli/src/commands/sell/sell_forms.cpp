@@ -81,7 +81,7 @@ Rendered AlternativeForm<commands::sell::SellAdd>::render(OutputBuffer& buffer,
       "Listing draft saved\n\nThe draft is local until you publish it.\n\n");
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
   if (step && !defaults.empty()) step = render_owned_pairs(buffer, "Defaults", defaults);
-  if (step && view.reason) step = buffer.append(one_line_value(*view.reason) + "\n\n");
+  if (step && view.reason) step = buffer.append(message_lines(*view.reason) + "\n\n");
   if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
@@ -99,7 +99,7 @@ Rendered AlternativeForm<commands::sell::SellShow>::render(
   push_row(draft, "Place", view.location_primary);
   Rendered step = buffer.append("Listing draft\n\n");
   if (step) step = render_owned_pairs(buffer, "Draft", draft);
-  if (step && view.reason) step = buffer.append(one_line_value(*view.reason) + "\n\n");
+  if (step && view.reason) step = buffer.append(message_lines(*view.reason) + "\n\n");
   if (step) step = output::render_next_lines(buffer, view.actions);
   return step;
 }
@@ -120,7 +120,7 @@ Rendered AlternativeForm<commands::sell::SellCheck>::render(
       issues.push_back({issue.field, issue.message});
     }
     step = buffer.append("Draft needs changes\n\n");
-    if (step) step = render_field_rows(buffer, issues);
+    if (step) step = render_message_rows(buffer, issues);
   }
   if (step) step = output::render_next_lines(buffer, view.actions);
   return step;

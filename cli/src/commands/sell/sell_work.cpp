@@ -15,6 +15,7 @@
 #include "services/listing/draft_canonical.hpp"
 #include "services/listing/draft_document.hpp"
 #include "services/listing/validate_work.hpp"
+#include "output/suggested_command.hpp"
 
 namespace fenwold::commands::sell {
 
@@ -29,8 +30,8 @@ bool is_ascii_alphanumeric(char character) {
          (character >= '0' && character <= '9');
 }
 
-std::string with_file(std::string_view pattern, const std::filesystem::path& file) {
-  return fmt::format(fmt::runtime(pattern), file.string());
+std::string with_file(std::string_view words, const std::filesystem::path& file) {
+  return output::suggested_command(words, {file.string()});
 }
 
 // A dry run shows the change it would write, with nothing to do next.
@@ -49,8 +50,8 @@ SellDraftMutationView draft_mutation_view(const fenwold::config::RuntimeConfig& 
   if (config.output.dry_run) {
     view.state = SellDraftMutationState::dry_run;
   } else {
-    view.actions = {with_file("fenwold sell check {}", file),
-                    with_file("fenwold sell update {}", file)};
+    view.actions = {with_file("fenwold sell check", file),
+                    with_file("fenwold sell update", file)};
   }
   return view;
 }
@@ -186,9 +187,9 @@ std::expected<SellAddView, error::RuntimeError> sell_add(
                    .delivery_method = std::move(summary.delivery_method),
                    .location_primary = std::move(summary.location_primary),
                    .reason = defaults.note,
-                   .actions = {with_file("fenwold sell check {}", file)}};
+                   .actions = {with_file("fenwold sell check", file)}};
   if (defaults.seller_pubkey && defaults.farm_d_tag) {
-    view.actions.push_back(with_file("fenwold sell publish {}", file));
+    view.actions.push_back(with_file("fenwold sell publish", file));
   }
   if (!defaults.seller_pubkey) view.actions.push_back("fenwold account create");
   if (defaults.action) view.actions.push_back(*defaults.action);
@@ -210,8 +211,8 @@ std::expected<SellShowView, error::RuntimeError> sell_show(const std::filesystem
                       .stock = std::move(summary.stock),
                       .delivery_method = std::move(summary.delivery_method),
                       .location_primary = std::move(summary.location_primary),
-                      .actions = {with_file("fenwold sell check {}", file),
-                                  with_file("fenwold sell publish {}", file)}};
+                      .actions = {with_file("fenwold sell check", file),
+                                  with_file("fenwold sell publish", file)}};
 }
 
 std::expected<SellCheckView, error::RuntimeError> sell_check(
@@ -232,9 +233,9 @@ std::expected<SellCheckView, error::RuntimeError> sell_check(
                      .farm_ref = std::move(validation->farm_d_tag),
                      .issues = std::move(validation->issues)};
   if (view.valid) {
-    view.actions = {with_file("fenwold sell publish {}", file)};
+    view.actions = {with_file("fenwold sell publish", file)};
   } else {
-    view.actions = {with_file("fenwold sell show {}", file),
+    view.actions = {with_file("fenwold sell show", file),
                     "Edit the draft file and run the command again"};
   }
   return view;
@@ -292,10 +293,10 @@ SellMutationView sell_mutation_from_listing(services::listing::ListingMutationVi
   if (services::listing::listing_was_taken(view.state)) {
     if (product_key) {
       if (label == "publish" || label == "update") {
-        actions.push_back(fmt::format("fenwold market view {}", *product_key));
+        actions.push_back(output::suggested_command("fenwold market view", {*product_key}));
       }
       if (label == "publish" || label == "pause") {
-        actions.push_back(fmt::format("fenwold sell add {}", *product_key));
+        actions.push_back(output::suggested_command("fenwold sell add", {*product_key}));
       }
     }
   } else {

@@ -10,6 +10,7 @@
 
 #include "services/account/account_resolution_human.hpp"
 #include "output/layout.hpp"
+#include "output/terminal_text.hpp"
 #include "services/sirl/sirl_status_human.hpp"
 
 namespace fenwold::commands::signer {
@@ -40,7 +41,7 @@ std::string_view title_of(SignerState state) {
 
 output::Rendered render_signer_binding(output::OutputBuffer& buffer,
                                        const SignerBindingStatusView& binding) {
-  output::Rendered step = buffer.append(fmt::format(
+  output::Rendered step = buffer.append(output::filled(
       "signer binding\n  capability: {}\n  provider: {}\n  model: {}\n  status: {}\n  source: {}\n",
       binding.capability_id, binding.provider_runtime_id, binding.binding_model,
       word_of(binding.state), binding.source));
@@ -59,14 +60,14 @@ output::Rendered render_signer_binding(output::OutputBuffer& buffer,
   };
   for (const auto& [label, value] : lines) {
     if (step && value->has_value()) {
-      step = buffer.append(fmt::format("  {}: {}\n", label, **value));
+      step = buffer.append(output::filled("  {}: {}\n", label, **value));
     }
   }
   return step;
 }
 
 output::Rendered render_signer_status(output::OutputBuffer& buffer, const SignerStatusView& view) {
-  output::Rendered step = buffer.append(fmt::format("{}\n\n", title_of(view.state)));
+  output::Rendered step = buffer.append(output::filled("{}\n\n", title_of(view.state)));
   std::vector<output::PairRow> rows{{"mode", view.mode}, {"status", word_of(view.state)}};
   if (view.signer_account_id) {
     rows.push_back({"signer account id", *view.signer_account_id});

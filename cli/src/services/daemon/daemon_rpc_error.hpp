@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "fenwold/platform/text/control_escape.hpp"
 
 namespace fenwold::services::daemon {
 
@@ -19,7 +22,12 @@ class DaemonRpcError {
     Rejected,        // the daemon refused with -32000
   };
 
-  DaemonRpcError(Kind kind, std::string message) : kind_(kind), message_(std::move(message)) {}
+  // What the daemon said is part of `message`, so it is made one inert
+  // line here, before any view or message holds it.
+  DaemonRpcError(Kind kind, std::string_view message)
+      : kind_(kind),
+        message_(platform::text::escape_control_characters(message,
+                                                           platform::text::LineFeeds::Escape)) {}
 
   Kind kind() const { return kind_; }
   const std::string& message() const { return message_; }

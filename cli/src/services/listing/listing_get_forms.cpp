@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/text/white_space.hpp"
+#include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 #include "services/listing/replica_listing_texts.hpp"
 
@@ -31,10 +32,10 @@ output::Rendered render_found(output::OutputBuffer& buffer, const ListingGetView
     rows.push_back({"Stock", quantity_stock_text(*view.available)});
   }
   if (view.price) rows.push_back({"Price", output::format_price(*view.price)});
-  output::Rendered step = buffer.append(view.title.value_or("Listing") + "\n\n");
+  output::Rendered step = buffer.append(output::filled("{}\n\n", view.title.value_or("Listing")));
   if (step) step = output::render_owned_pairs(buffer, "Listing", rows);
   if (step && view.description) {
-    step = buffer.append("About\n  " + *view.description + "\n");
+    step = buffer.append(output::filled("About\n  {}\n", *view.description));
     if (step && !view.actions.empty()) step = buffer.append("\n");
   }
   if (step) step = output::render_next_lines(buffer, view.actions);

@@ -8,6 +8,7 @@
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_replica_db/query.hpp"
+#include "output/suggested_command.hpp"
 
 namespace fenwold::services::listing {
 
@@ -61,7 +62,7 @@ std::expected<ListingGetView, error::RuntimeError> get(
   if (rows->empty()) {
     view.state = ListingGetState::missing;
     view.reason = fmt::format("listing `{}` is not available in the local replica", key);
-    view.actions = {"fenwold sync pull", fmt::format("fenwold find {}", key)};
+    view.actions = {"fenwold sync pull", output::suggested_command("fenwold find", {key})};
     return view;
   }
   view.state = ListingGetState::ready;

@@ -11,6 +11,7 @@
 #include "fenwold_trade/listing/publish.hpp"
 #include "services/daemon/publish_bridge.hpp"
 #include "services/daemon/signer_session.hpp"
+#include "output/suggested_command.hpp"
 
 namespace fenwold::services::listing {
 
@@ -116,7 +117,8 @@ ListingMutationView dry_run_view(const fenwold::config::RuntimeConfig& config,
   if (args.print_job) view.job = unsent_job(config, args, ListingMutationJobState::not_submitted);
   if (args.print_event) view.event = prepared.preview;
   view.actions = {
-      fmt::format("fenwold listing {} {}", operation_label(operation), args.file.string())};
+      output::suggested_command(fmt::format("fenwold listing {}", operation_label(operation)),
+                                {args.file.string()})};
   return view;
 }
 
@@ -163,12 +165,13 @@ ListingMutationView published_view(const cli::ListingMutationArgs& args, Listing
   if (reply.job_status == "failed") {
     view.state = ListingMutationState::unavailable;
     view.reason = "daemon publish job failed before relay delivery completed";
-    view.actions = {fmt::format("fenwold job get {}", reply.job_id), "fenwold rpc status"};
+    view.actions = {output::suggested_command("fenwold job get", {reply.job_id}),
+                    "fenwold rpc status"};
   } else {
     view.state = reply.deduplicated ? ListingMutationStatus(ListingMutationState::deduplicated)
                                     : ListingMutationStatus::of_word(reply.job_status);
-    view.actions = {fmt::format("fenwold job get {}", reply.job_id),
-                    fmt::format("fenwold job watch {}", reply.job_id)};
+    view.actions = {output::suggested_command("fenwold job get", {reply.job_id}),
+                    output::suggested_command("fenwold job watch", {reply.job_id})};
   }
   view.event_kind = reply.event_kind.value_or(listing_kind);
   view.deduplicated = reply.deduplicated;

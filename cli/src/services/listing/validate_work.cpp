@@ -11,6 +11,7 @@
 #include "fenwold_trade/listing/validation.hpp"
 #include "services/listing/draft_canonical.hpp"
 #include "services/listing/issue_lines.hpp"
+#include "output/suggested_command.hpp"
 
 namespace fenwold::services::listing {
 
@@ -68,7 +69,7 @@ ListingValidateView toml_error_view(const std::filesystem::path& path,
           .issues = {{.field = "toml",
                       .message = error.message(),
                       .line = toml_error_line(text, error)}},
-          .actions = {fmt::format("edit {}", file_text(path))}};
+          .actions = {output::suggested_command("edit", {file_text(path)})}};
 }
 
 }  // namespace
@@ -95,7 +96,7 @@ ListingValidateView invalid_validation_view(const std::filesystem::path& path,
                            .seller_pubkey = context.seller_pubkey,
                            .farm_d_tag = context.farm_d_tag,
                            .issues = {std::move(issue)},
-                           .actions = {fmt::format("edit {}", file_text(path))}};
+                           .actions = {output::suggested_command("edit", {file_text(path)})}};
   if (!context.selected_account_id) view.actions.push_back("fenwold account new");
   if (!context.farm_d_tag) view.actions.push_back(context.farm_action);
   return view;
@@ -146,7 +147,7 @@ std::expected<ListingValidateView, error::RuntimeError> validate(
       .listing_id = canonical->listing_id,
       .seller_pubkey = canonical->seller_pubkey,
       .farm_d_tag = canonical->farm_d_tag,
-      .actions = {fmt::format("fenwold listing publish {}", file_text(path))}};
+      .actions = {output::suggested_command("fenwold listing publish", {file_text(path)})}};
 }
 
 }  // namespace fenwold::services::listing

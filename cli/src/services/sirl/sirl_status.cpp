@@ -9,6 +9,7 @@
 
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/process/process.hpp"
+#include "fenwold/platform/text/control_escape.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_nostr_connect/permission.hpp"
@@ -50,8 +51,10 @@ std::string process_error_reason(const process::ProcessError& error, std::string
 
 // Why a child that ran did not succeed; none when it exited with 0.
 std::optional<std::string> termination_reason(const process::ProcessResult& result) {
+  // What sirl wrote is made one inert line before it joins the reason.
   const std::string standard_error = text::to_lossy_utf8(result.standard_error);
-  const std::string_view message = text::trim_white_space(standard_error);
+  const std::string message = text::escape_control_characters(
+      text::trim_white_space(standard_error), text::LineFeeds::Escape);
   if (const auto* exited = std::get_if<process::Exited>(&result.termination)) {
     if (exited->code == 0) {
       return std::nullopt;
@@ -115,9 +118,10 @@ SirlStatusView document_view(std::string_view executable, const SirlStatusPayloa
   view.custody = custody_view(payload.custody);
   if (!payload.ready) {
     view.state = payload.status == "degraded" ? SirlState::degraded : SirlState::unavailable;
-    view.reason = payload.reasons.empty()
-                      ? fmt::format("sirl reported service status `{}`", payload.status)
-                      : payload.reasons.front();
+    view.reason = text::escape_control_characters(
+        payload.reasons.empty() ? fmt::format("sirl reported service status `{}`", payload.status)
+                                : payload.reasons.front(),
+        text::LineFeeds::Escape);
   }
   return view;
 }

@@ -16,13 +16,14 @@ namespace {
 
 output::Rendered render_remote_session(output::OutputBuffer& buffer,
                                        const SirlRemoteSessionView& session) {
-  output::Rendered step = buffer.append(fmt::format(
+  output::Rendered step = buffer.append(output::filled(
       "\nsirl remote session {}\n  signer id: {}\n  signer npub: {}\n  user id: {}\n"
       "  user npub: {}\n  relay count: {}\n",
       session.connection_id, session.signer_identity.id, session.signer_identity.public_key_npub,
       session.user_identity.id, session.user_identity.public_key_npub, session.relay_count));
   if (step && !session.permissions.empty()) {
-    step = buffer.append(fmt::format("  permissions: {}\n", fmt::join(session.permissions, ", ")));
+    const std::string permissions = fmt::format("{}", fmt::join(session.permissions, ", "));
+    step = buffer.append(output::filled("  permissions: {}\n", permissions));
   }
   return step;
 }
@@ -31,8 +32,8 @@ output::Rendered render_remote_session(output::OutputBuffer& buffer,
 
 output::Rendered render_sirl_custody_identity(output::OutputBuffer& buffer, std::string_view title,
                                               const SirlCustodyIdentityView& identity) {
-  output::Rendered step =
-      buffer.append(fmt::format("{}\n  resolved: {}\n", title, output::yes_no(identity.resolved)));
+  output::Rendered step = buffer.append(
+      output::filled("{}\n  resolved: {}\n", title, output::yes_no(identity.resolved)));
   const std::pair<std::string_view, const std::optional<std::string>*> lines[] = {
       {"selected account id", &identity.selected_account_id},
       {"selected account state", &identity.selected_account_state},
@@ -42,7 +43,7 @@ output::Rendered render_sirl_custody_identity(output::OutputBuffer& buffer, std:
   };
   for (const auto& [label, value] : lines) {
     if (step && value->has_value()) {
-      step = buffer.append(fmt::format("  {}: {}\n", label, **value));
+      step = buffer.append(output::filled("  {}: {}\n", label, **value));
     }
   }
   return step;
@@ -50,7 +51,7 @@ output::Rendered render_sirl_custody_identity(output::OutputBuffer& buffer, std:
 
 output::Rendered render_local_signer(output::OutputBuffer& buffer, std::string_view title,
                                      const LocalSignerStatusView& local) {
-  return buffer.append(fmt::format(
+  return buffer.append(output::filled(
       "{}\n  account id: {}\n  public key hex: {}\n  public key npub: {}\n  availability: {}\n"
       "  secret backed: {}\n  backend: {}\n  used fallback: {}\n",
       title, local.account_id, local.public_identity.public_key_hex,
@@ -62,7 +63,7 @@ output::Rendered render_sirl_status(output::OutputBuffer& buffer, const SirlStat
                                     bool stand_alone) {
   output::Rendered step;
   if (stand_alone) {
-    step = buffer.append(fmt::format("sirl · {}\n\n", platform::json::word_of(view.state)));
+    step = buffer.append(output::filled("sirl · {}\n\n", platform::json::word_of(view.state)));
   }
   const std::string session_count = std::to_string(view.remote_session_count);
   std::vector<output::PairRow> rows{{"executable", view.executable},
@@ -74,13 +75,13 @@ output::Rendered render_sirl_status(output::OutputBuffer& buffer, const SirlStat
   rows.push_back({"remote session count", session_count});
   if (step) step = output::render_pairs(buffer, "sirl", rows);
   if (step && view.reason) {
-    step = buffer.append(fmt::format("reason: {}\n", output::one_line_value(*view.reason)));
+    step = buffer.append(output::filled("reason: {}\n", *view.reason));
   }
   if (step && !view.reasons.empty()) {
     const std::string reasons = fmt::format("{}", fmt::join(view.reasons, " | "));
-    step = buffer.append(fmt::format("reasons: {}\n", output::one_line_value(reasons)));
+    step = buffer.append(output::filled("reasons: {}\n", reasons));
   }
-  if (step) step = buffer.append(fmt::format("source: {}\n", view.source));
+  if (step) step = buffer.append(output::filled("source: {}\n", view.source));
   if (step && view.local_signer) {
     step = buffer.append("\n");
     if (step) step = render_local_signer(buffer, "sirl local signer", *view.local_signer);

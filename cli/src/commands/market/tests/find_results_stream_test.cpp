@@ -194,7 +194,8 @@ std::string whole_human_text(const std::vector<FindResultView>& results, bool re
   }
   if (verbosity == output::Verbosity::Trace) {
     text += "\nTrace\n  Command  market search\n";
-    const std::string pretty = json::write_pretty(whole_view_json(results, rewritten));
+    const std::string pretty =
+        json::write_pretty(whole_view_json(results, rewritten), json::Escapes::Shown);
     std::size_t start = 0;
     while (start < pretty.size()) {
       const std::size_t end = std::min(pretty.find('\n', start), pretty.size());
@@ -210,12 +211,12 @@ TEST(FindResultsStream, JsonAndNdjsonMatchTheWholeViewsText) {
     const std::vector<FindResultView> results = varied_results(rewritten);
     const OutputConfig as_json{.format = cli::OutputFormat::Json};
     EXPECT_EQ(written(results, rewritten, as_json),
-              json::write_pretty(whole_view_json(results, rewritten)) + "\n");
+              json::write_pretty(whole_view_json(results, rewritten), json::Escapes::Shown) + "\n");
 
     const OutputConfig as_lines{.format = cli::OutputFormat::Ndjson};
     std::string lines;
     for (const FindResultView& result : results) {
-      lines += json::write_compact(view_json(result)) + "\n";
+      lines += json::write_compact(view_json(result), json::Escapes::Shown) + "\n";
     }
     EXPECT_EQ(written(results, rewritten, as_lines), lines);
   }
@@ -348,8 +349,10 @@ TEST(FindResultsStream, HostileTextIsEscapedForTheTerminalAndKeptInJson) {
   results.resize(2);
   results[1].title = "red \x1b[31mALERT\u202e";
   const OutputConfig human{.format = cli::OutputFormat::Human};
+  // The query's line feed stays inside the heading: its "source: " part is
+  // no line of its own to be taken for a Details row.
   EXPECT_EQ(written(results, false, human),
-            "2 listings for eggs \\u{1b}[2J\n"
+            "2 listings for eggs \\u{1b}[2J\\u{a}source: typed\n"
             "\n"
             "Duck eggs\n"
             "  Key    key\\u{1b}]0;title\\u{7}-0\n"
@@ -369,20 +372,15 @@ TEST(FindResultsStream, HostileTextIsEscapedForTheTerminalAndKeptInJson) {
             "  fenwold order create --listing key-0\n");
   const OutputConfig as_lines{.format = cli::OutputFormat::Ndjson};
   const std::string lines = written(results, false, as_lines);
-  EXPECT_EQ(
-      lines.substr(lines.find('\n') + 1),
-      R"({"id":"id-1","product_key":"key-1","title":"red \u001b[31mALERT)"
-      "\u202e"
-      R"(","category":"del )"
-      "\x7f"
-      R"( and c1 )"
-      "\xc2\x9b"
-      R"(","summary":"workflow source: also lifted","location_primary":"  reason: stays",)"
-      R"("available":{"total_amount":-149,"total_unit":"carriage\rreturn","available_amount":1},)"
-      R"("price":{"amount":0.1,"currency":"USD","per_amount":1,)"
-      R"("per_unit":"red \u001b[31mALERT\u001b[0m"},"provenance":{"origin":)"
-      R"("local_replica.trade_product","freshness":"synced 2m ago","relay_count":2}})"
-      "\n");
+  EXPECT_EQ(lines.substr(lines.find('\n') + 1),
+            R"({"id":"id-1","product_key":"key-1","title":"red \u001b[31mALERT\u202e",)"
+            R"("category":"del \u007f and c1 \u009b",)"
+            R"("summary":"workflow source: also lifted","location_primary":"  reason: stays",)"
+            R"("available":{"total_amount":-149,"total_unit":"carriage\rreturn","available_amount":1},)"
+            R"("price":{"amount":0.1,"currency":"USD","per_amount":1,)"
+            R"("per_unit":"red \u001b[31mALERT\u001b[0m"},"provenance":{"origin":)"
+            R"("local_replica.trade_product","freshness":"synced 2m ago","relay_count":2}})"
+            "\n");
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ struct SetupFailure {
   Step step;
   boost::system::error_code error;
   // For a failed handshake: why the peer's certificate was refused, in
-  // OpenSSL's words ("self-signed certificate", "hostname mismatch");
-  // empty when the certificate was not the reason.
+  // OpenSSL's words ("self-signed certificate") or, for a certificate of
+  // another host, "certificate does not match host {host}"; empty when the
+  // certificate was not the reason.
   std::string certificate_problem{};
 };
 

@@ -28,6 +28,10 @@ struct InvalidSequence {
 std::expected<DecodedCodePoint, InvalidSequence> decode_code_point(
     std::string_view text);
 
+// Appends the UTF-8 sequence of `code_point`, which must be a Unicode
+// scalar value (at most U+10FFFF, no surrogate).
+void append_utf8(std::string& out, char32_t code_point);
+
 // Where and why a text is not valid UTF-8.
 class Utf8Error {
  public:
