@@ -58,8 +58,7 @@ output::Rendered FindResultsWriter::write(const FindResultView& result) {
   }
   if (forms_.keys) {
     texts_.keys.append(output::one_line_value(result.product_key));
-    texts_.keys.append("
-");
+    texts_.keys.append("\n");
   }
   if (forms_.pretty_items) {
     item_.assign(first ? "\n" : ",\n");

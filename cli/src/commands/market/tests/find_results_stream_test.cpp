@@ -26,6 +26,7 @@ namespace fenwold::output {
 namespace {
 
 namespace json = platform::json;
+using error::RuntimeError;
 using cli::OutputFormat;
 using commands::market::FindResultView;
 using commands::market::FindView;
