@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "services/account/account_resolution_human.hpp"
+#include "forms/account_resolution_human.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/layout.hpp"
 #include "output/value_texts.hpp"
@@ -131,7 +131,7 @@ output::Rendered render_account_whoami(output::OutputBuffer& buffer,
       step = render_account_section(buffer, *view.account_resolution.resolved_account);
     }
     if (step) step = buffer.append("\n");
-    if (step) step = services::account::render_account_resolution(buffer, view.account_resolution);
+    if (step) step = forms::render_account_resolution(buffer, view.account_resolution);
     if (step && view.public_identity) {
       step = render_npub(buffer, *view.public_identity);
     }
@@ -142,7 +142,7 @@ output::Rendered render_account_whoami(output::OutputBuffer& buffer,
     step = output::render_paragraph(buffer, *view.reason);
   }
   if (step) step = buffer.append("\n");
-  if (step) step = services::account::render_account_resolution(buffer, view.account_resolution);
+  if (step) step = forms::render_account_resolution(buffer, view.account_resolution);
   if (step) step = buffer.append("\nMissing\n  Resolved account\n");
   if (step) step = output::render_actions(buffer, view.actions);
   return step;

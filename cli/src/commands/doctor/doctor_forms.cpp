@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "services/account/account_resolution_human.hpp"
+#include "forms/account_resolution_human.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/value_texts.hpp"
 
@@ -36,7 +36,7 @@ Rendered AlternativeForm<commands::doctor::Doctor>::render(
   Rendered step =
       render_checklist_summary(buffer, "Readiness check", ready, attention, view.actions);
   if (step) step = buffer.append(fmt::format("\nsource: {}\n\n", view.source));
-  if (step) step = services::account::render_account_resolution(buffer, view.account_resolution);
+  if (step) step = forms::render_account_resolution(buffer, view.account_resolution);
   return step;
 }
 

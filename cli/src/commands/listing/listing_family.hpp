@@ -12,7 +12,7 @@
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
 #include "output/output_buffer.hpp"
-#include "services/listing/listing_get_forms.hpp"
+#include "forms/listing_get_forms.hpp"
 #include "services/listing/listing_get_views.hpp"
 #include "services/listing/listing_new_args.hpp"
 #include "services/listing/listing_views.hpp"
@@ -72,7 +72,7 @@ extern const Family<ListingArgs, ListingResults> family;
 namespace fenwold::output {
 
 template <>
-struct AlternativeForm<commands::listing::ListingGet> : services::listing::ListingLookupForm {};
+struct AlternativeForm<commands::listing::ListingGet> : forms::ListingLookupForm {};
 
 template <>
 struct AlternativeForm<commands::listing::ListingNew> {

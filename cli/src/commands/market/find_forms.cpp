@@ -8,7 +8,7 @@
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
-#include "services/listing/replica_listing_texts.hpp"
+#include "forms/replica_listing_texts.hpp"
 
 namespace fenwold::commands::market {
 
@@ -37,7 +37,7 @@ output::Rendered render_search_result(output::OutputBuffer& buffer, const FindRe
   std::string price;
   output::append_price(price, result.price);
   std::string stock;
-  services::listing::append_quantity_stock(stock, result.available);
+  forms::append_quantity_stock(stock, result.available);
   std::array<output::PairRow, 5> rows;
   std::size_t count = 0;
   rows[count++] = {"Key", result.product_key};

@@ -16,7 +16,7 @@
 #include "output/output_buffer.hpp"
 #include "output/post_process.hpp"
 #include "output/streamed_list.hpp"
-#include "services/listing/listing_get_forms.hpp"
+#include "forms/listing_get_forms.hpp"
 #include "services/listing/listing_get_views.hpp"
 
 // `find` and the `market` family. `market update` reports as the sync
@@ -107,6 +107,6 @@ struct AlternativeForm<commands::market::MarketUpdate> {
 };
 
 template <>
-struct AlternativeForm<commands::market::MarketView> : services::listing::ListingLookupForm {};
+struct AlternativeForm<commands::market::MarketView> : forms::ListingLookupForm {};
 
 }  // namespace fenwold::output

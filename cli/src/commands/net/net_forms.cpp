@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "services/account/account_resolution_human.hpp"
+#include "forms/account_resolution_human.hpp"
 #include "output/layout.hpp"
 
 namespace fenwold::commands::net {
@@ -21,7 +21,7 @@ output::Rendered render_net_status(output::OutputBuffer& buffer, const NetStatus
                                   {"signer mode", view.signer_mode}};
   if (step) step = output::render_pairs(buffer, "network", rows);
   if (step) step = buffer.append("\n");
-  if (step) step = services::account::render_account_resolution(buffer, view.account_resolution);
+  if (step) step = forms::render_account_resolution(buffer, view.account_resolution);
   if (step) {
     step = output::render_reason_source_actions(buffer, view.reason, view.source, view.actions);
   }

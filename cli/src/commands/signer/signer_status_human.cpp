@@ -8,10 +8,10 @@
 
 #include <fmt/format.h>
 
-#include "services/account/account_resolution_human.hpp"
+#include "forms/account_resolution_human.hpp"
 #include "output/layout.hpp"
 #include "output/terminal_text.hpp"
-#include "services/sirl/sirl_status_human.hpp"
+#include "forms/sirl_status_human.hpp"
 
 namespace fenwold::commands::signer {
 namespace {
@@ -74,17 +74,17 @@ output::Rendered render_signer_status(output::OutputBuffer& buffer, const Signer
   }
   if (step) step = output::render_pairs(buffer, "signer", rows);
   if (step) step = buffer.append("\n");
-  if (step) step = services::account::render_account_resolution(buffer, view.account_resolution);
+  if (step) step = forms::render_account_resolution(buffer, view.account_resolution);
   if (step) step = output::render_reason_source_actions(buffer, view.reason, view.source, {});
   if (step) step = buffer.append("\n");
   if (step) step = render_signer_binding(buffer, view.binding);
   if (step && view.local) {
     step = buffer.append("\n");
-    if (step) step = services::sirl::render_local_signer(buffer, "local account", *view.local);
+    if (step) step = forms::render_local_signer(buffer, "local account", *view.local);
   }
   if (step && view.sirl) {
     step = buffer.append("\n");
-    if (step) step = services::sirl::render_sirl_status(buffer, *view.sirl, false);
+    if (step) step = forms::render_sirl_status(buffer, *view.sirl, false);
   }
   return step;
 }

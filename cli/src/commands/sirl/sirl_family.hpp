@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/family.hpp"
-#include "services/sirl/sirl_status_human.hpp"
+#include "forms/sirl_status_human.hpp"
 #include "services/sirl/sirl_views.hpp"
 #include "output/alternative_form.hpp"
 #include "output/layout.hpp"
@@ -42,7 +42,7 @@ namespace fenwold::output {
 template <>
 struct AlternativeForm<commands::sirl::SirlStatus> {
   static Rendered render(OutputBuffer& buffer, const services::sirl::SirlStatusView& view) {
-    return services::sirl::render_sirl_status(buffer, view, true);
+    return forms::render_sirl_status(buffer, view, true);
   }
   static std::vector<FieldRow> details(const services::sirl::SirlStatusView&) { return {}; }
 };

@@ -1,6 +1,6 @@
 #include "commands/workflow/workflow_family.hpp"
 
-#include "services/account/account_resolution_human.hpp"
+#include "forms/account_resolution_human.hpp"
 
 namespace fenwold::commands::workflow {
 
@@ -14,7 +14,7 @@ output::Rendered render_summary(output::OutputBuffer& buffer, std::string_view t
   output::Rendered step =
       output::render_checklist_summary(buffer, title, ready, needs_attention, next);
   if (step) step = buffer.append("\n");
-  if (step) step = services::account::render_account_resolution(buffer, resolution);
+  if (step) step = forms::render_account_resolution(buffer, resolution);
   return step;
 }
 

@@ -1,11 +1,13 @@
-#include "services/listing/replica_listing_texts.hpp"
+#include "forms/replica_listing_texts.hpp"
 
 #include <fmt/format.h>
 
 #include <iterator>
 #include <string_view>
 
-namespace fenwold::services::listing {
+namespace fenwold::forms {
+
+
 
 void append_quantity_stock(std::string& out, const output::FindQuantityView& quantity) {
   fmt::format_to(std::back_inserter(out), "{} {}",
@@ -20,4 +22,4 @@ std::string quantity_stock_text(const output::FindQuantityView& quantity) {
   return text;
 }
 
-}  // namespace fenwold::services::listing
+}  // namespace fenwold::forms

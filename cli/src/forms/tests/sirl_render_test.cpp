@@ -1,4 +1,4 @@
-#include "services/sirl/sirl_status_human.hpp"
+#include "forms/sirl_status_human.hpp"
 
 #include <string>
 
@@ -9,7 +9,7 @@ namespace {
 
 std::string sirl_text(const services::sirl::SirlStatusView& view, bool stand_alone) {
   OutputBuffer buffer;
-  EXPECT_TRUE(services::sirl::render_sirl_status(buffer, view, stand_alone).has_value());
+  EXPECT_TRUE(forms::render_sirl_status(buffer, view, stand_alone).has_value());
   return buffer.take();
 }
 

@@ -1,4 +1,4 @@
-#include "services/account/account_resolution_human.hpp"
+#include "forms/account_resolution_human.hpp"
 
 #include <string>
 
@@ -19,7 +19,7 @@ TEST(AccountResolutionRender, OverrideShowsResolvedAndDefaultAccounts) {
       .default_account = AccountSummaryView{id_b, std::nullopt, "local", true},
   };
   OutputBuffer buffer;
-  ASSERT_TRUE(services::account::render_account_resolution(buffer, resolution));
+  ASSERT_TRUE(forms::render_account_resolution(buffer, resolution));
   EXPECT_EQ(buffer.text(),
             "Account resolution\n  Source            Invocation Override\n"
             "  Resolved account  " +

@@ -1,4 +1,4 @@
-#include "services/sirl/sirl_status_human.hpp"
+#include "forms/sirl_status_human.hpp"
 
 #include <optional>
 #include <string>
@@ -11,7 +11,13 @@
 #include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::services::sirl {
+namespace fenwold::forms {
+
+using services::sirl::LocalSignerStatusView;
+using services::sirl::SirlCustodyIdentityView;
+using services::sirl::SirlRemoteSessionView;
+using services::sirl::SirlStatusView;
+
 namespace {
 
 output::Rendered render_remote_session(output::OutputBuffer& buffer,
@@ -103,4 +109,4 @@ output::Rendered render_sirl_status(output::OutputBuffer& buffer, const SirlStat
   return step;
 }
 
-}  // namespace fenwold::services::sirl
+}  // namespace fenwold::forms

@@ -5,10 +5,10 @@
 
 // Human text of the account block that views embed to show which account
 // an invocation acts as. Appends to `buffer` and fails only when appending does.
-namespace fenwold::services::account {
+namespace fenwold::forms {
 
 // "Account resolution" and the Source, Resolved account and Default account rows.
 output::Rendered render_account_resolution(output::OutputBuffer& buffer,
-                                           const AccountResolutionView& resolution);
+                                           const services::account::AccountResolutionView& resolution);
 
-}  // namespace fenwold::services::account
+}  // namespace fenwold::forms

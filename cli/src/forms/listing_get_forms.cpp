@@ -1,13 +1,17 @@
-#include "services/listing/listing_get_forms.hpp"
+#include "forms/listing_get_forms.hpp"
 
 #include <fmt/format.h>
 
 #include "fenwold/platform/text/white_space.hpp"
 #include "output/terminal_text.hpp"
 #include "output/value_texts.hpp"
-#include "services/listing/replica_listing_texts.hpp"
+#include "forms/replica_listing_texts.hpp"
 
-namespace fenwold::services::listing {
+namespace fenwold::forms {
+
+using services::listing::ListingGetState;
+using services::listing::ListingGetView;
+
 
 namespace {
 
@@ -59,4 +63,4 @@ output::Rendered render_market_view(output::OutputBuffer& buffer, const ListingG
       view.actions);
 }
 
-}  // namespace fenwold::services::listing
+}  // namespace fenwold::forms

@@ -6,7 +6,7 @@
 
 // Texts of a listing read from the replica that a search result and a
 // lookup both show.
-namespace fenwold::services::listing {
+namespace fenwold::forms {
 
 // "{number} {unit}": the stock when known, else the offered amount; the
 // label when there is one, else the unit.
@@ -14,4 +14,4 @@ std::string quantity_stock_text(const output::FindQuantityView& quantity);
 // The same appended to `out`.
 void append_quantity_stock(std::string& out, const output::FindQuantityView& quantity);
 
-}  // namespace fenwold::services::listing
+}  // namespace fenwold::forms

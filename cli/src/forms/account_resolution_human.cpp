@@ -1,11 +1,14 @@
-#include "services/account/account_resolution_human.hpp"
+#include "forms/account_resolution_human.hpp"
 
 #include <vector>
 
 #include "output/layout.hpp"
 #include "output/value_texts.hpp"
 
-namespace fenwold::services::account {
+namespace fenwold::forms {
+
+using services::account::AccountResolutionView;
+
 
 output::Rendered render_account_resolution(output::OutputBuffer& buffer,
                                            const AccountResolutionView& resolution) {
@@ -21,4 +24,4 @@ output::Rendered render_account_resolution(output::OutputBuffer& buffer,
   return step;
 }
 
-}  // namespace fenwold::services::account
+}  // namespace fenwold::forms
