@@ -50,7 +50,7 @@ TEST(WssRelay, AnUntrustedCertificateIsNamedAsTheReason) {
   ASSERT_FALSE(reported.empty());
   EXPECT_EQ(reported.front(), "relay pool: could not connect to " + url +
                                   ": the relay's TLS certificate was not trusted: "
-                                  "self-signed certificate");
+                                  "self-signed certificate; trying again in 1s");
 }
 
 }  // namespace
