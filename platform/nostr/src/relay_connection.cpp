@@ -235,7 +235,8 @@ void RelayConnection::handle(std::string_view text) {
   }
   auto message = parse_relay_message(text);
   if (!message) {
-    shared_->dropped(url_, "unreadable",
+    // By the reason: an AUTH is not the same trouble as text that is not JSON.
+    shared_->dropped(url_, message.error(),
                      fmt::format("a message it cannot read ({})", message.error()));
     return;
   }

@@ -51,10 +51,12 @@ using features::trade_listing::state::TradeOrderState;
 constexpr std::uint64_t initial_lookback = 3600;
 constexpr std::uint64_t recovery_lookback = 60;
 
-// Every log file of `folder`, one after another.
+// Every log file of `folder`, one after another; nothing while there is
+// no folder.
 std::string logs_in(const std::filesystem::path& folder) {
   std::string logged;
-  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+  std::error_code missing;
+  for (const auto& file : std::filesystem::directory_iterator(folder, missing)) {
     logged += fenwold::platform::fs::read_file(file.path()).value_or("");
   }
   return logged;
@@ -956,16 +958,17 @@ TEST_F(WorkerRelayTest, DroppedMessagesAndNoticesAreWarnedOfOnceAMinute) {
       fmt::format(R"({{"upstream":"{}","inject_on_first_req":[{}],"oversized_notice_bytes":{}}})",
                   relay_->url(), fmt::join(quoted, ","), oversized));
   ASSERT_TRUE(noisy.has_value()) << noisy.error();
+  // The relay's end of stored events comes after what was injected: once
+  // the stored listing is in the state file, the worker has read it all.
+  publish(listing_event(now_));
   const auto logs = temp_.path() / "logs";
   const pid_t child = spawn_worker_process(noisy->url(), logs);
   const std::string url = noisy->url() + "/";
-  const std::string last = "warning ulvo: relay pool: dropped a message of ";
-  const bool told = run_until(
-      io_, [&] { return logs_in(logs).find(last) != std::string::npos; },
-      std::chrono::seconds(15));
+  const bool caught_up = run_until(io_, [&] { return listing_recorded(listing_d_tag); });
   EXPECT_TRUE(stop_and_reap(child));
   const std::string logged = logs_in(logs);
-  ASSERT_TRUE(told) << logged;
+  ASSERT_TRUE(caught_up) << logged;
+  const std::string last = "warning ulvo: relay pool: dropped a message of ";
   EXPECT_THAT(logged, ::testing::HasSubstr(last + std::to_string(oversized) +
                                 " bytes, longer than the 262144 a message may take from " + url +
                                 "\n"));
@@ -975,9 +978,10 @@ TEST_F(WorkerRelayTest, DroppedMessagesAndNoticesAreWarnedOfOnceAMinute) {
                                 " sent a notice: slow down\n"));
   EXPECT_THAT(logged, ::testing::HasSubstr("warning ulvo: relay pool: " + url + " refused event " +
                                 std::string(64, 'a') + ": blocked: not today\n"));
-  // The second unreadable message falls within the first one's minute.
-  EXPECT_EQ(logged.find("cannot read", logged.find("cannot read") + 1), std::string::npos)
-      << logged;
+  // The second text that is not JSON falls within the first one's minute.
+  const std::string not_json = "cannot read (expected ident at line 1 column 2)";
+  EXPECT_NE(logged.find(not_json), std::string::npos) << logged;
+  EXPECT_EQ(logged.find(not_json, logged.find(not_json) + 1), std::string::npos) << logged;
 }
 
 // In a catch-up with one order's whole chain and a second order's request
