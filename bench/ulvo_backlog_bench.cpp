@@ -79,11 +79,12 @@ boost::asio::awaitable<bool> handle_all(dvm::FenwoldNostrClient client,
                                         state::TradeListingRuntime runtime,
                                         const std::vector<nostr::Event>& events) {
   state::PersistSchedule writes(runtime, subscriber::live_write_interval);
+  const dvm::ExpectedOrderRequests expected;
   for (const nostr::Event& event : events) {
     if (!nostr::verify_event(event)) {
       co_return false;
     }
-    (void)co_await dvm::handle_event(client, runtime, event, event.tags, worker_keys());
+    (void)co_await dvm::handle_event(client, runtime, event, event.tags, worker_keys(), expected);
     writes.record(static_cast<std::uint32_t>(event.created_at), recorded_at);
   }
   co_return writes.write_now(state::PersistSchedule::Clock::now()).has_value();

@@ -458,6 +458,161 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredReceipt{"SameSecondFulfilmentIdFirst", 0, false}),
     [](const ::testing::TestParamInfo<StoredReceipt>& info) { return info.param.name; });
 
+// Whoever reads a buyer's request on a relay can send one of their own for
+// the same order id, dated earlier. The worker that a watch runs knows the
+// watched order's request and takes no other for its id: neither the
+// stranger's cancel nor the stranger's own chain to completion, on a
+// listing it signed again, is the buyer's outcome. An order the worker saw
+// a stranger open meanwhile is shown as claimed, never as its state.
+TEST_F(OrderTest, AStrangersEarlierRequestDoesNotTakeOverTheOrder) {
+  namespace testing_events = ulvo::testing;
+  using Type = trade::FenwoldTradeMessageType;
+  bind_workflow();
+  seal_worker_identity();
+  const nostr::Event listing = listing_event(seller_);
+  ASSERT_EQ(test_support::deliver_event(listing, {relay_->url()}), 1u);
+  const std::string watched = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const std::string claimed = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  for (const std::string& order_id : {watched, claimed}) {
+    const RunResult submitted = run({"order", "submit", order_id}, env());
+    ASSERT_EQ(submitted.exit_code, 0) << submitted.standard_error;
+  }
+  const auto request_of = [&](std::size_t job) {
+    return test_support::fetch_delivered_event(
+        relay_->url(), *daemon_->jobs().at(job).find("event_id")->if_string());
+  };
+  const std::optional<nostr::Event> watched_delivered = request_of(0);
+  const std::optional<nostr::Event> claimed_delivered = request_of(1);
+  ASSERT_TRUE(watched_delivered && claimed_delivered);
+  const nostr::Event& watched_request = *watched_delivered;
+  const nostr::Event& claimed_request = *claimed_delivered;
+
+  const nostr::Keys stranger = *nostr::Keys::generate();
+  const std::string stranger_key = stranger.public_key().to_hex();
+  std::vector<nostr::Event> published;
+  // A stranger's request for `order_id` a second before `real`, on the
+  // listing at `address` whose event is `listing_id`, sold by `seller_key`;
+  // then `follow_ups` by the stranger, each chained to the one before; the
+  // stranger's request.
+  const auto compete = [&](const std::string& order_id, const nostr::Event& real,
+                           const std::string& address, const std::string& listing_id,
+                           const std::string& seller_key,
+                           std::vector<testing_events::TradeMessage> follow_ups) {
+    trade::FenwoldTradeOrder order{order_id, address, stranger_key, seller_key, {{"A", 1}}, {}};
+    testing_events::TradeMessage request{&stranger, seller_key,
+                                         trade::make_payload<Type::OrderRequest>(order), order_id,
+                                         listing_id};
+    request.address = address;
+    std::vector<nostr::Event> chain{testing_events::trade_event(request, real.created_at - 1)};
+    for (testing_events::TradeMessage& message : follow_ups) {
+      message.order_id = order_id;
+      message.address = address;
+      message.root = chain.front().id.to_hex();
+      message.prev = chain.back().id.to_hex();
+      chain.push_back(testing_events::trade_event(message, real.created_at + chain.size()));
+    }
+    published.insert(published.end(), chain.begin(), chain.end());
+    return chain.front();
+  };
+  // The watched order: the stranger signs the seller's listing again as its
+  // own, and takes its "order" to completion as buyer and seller at once.
+  const nostr::Event resigned = testing_events::listing_event(
+      watched_request.created_at - 10, listing_d_tag, stranger);
+  published.push_back(resigned);
+  compete(watched, watched_request, "30402:" + stranger_key + ":" + listing_d_tag,
+          resigned.id.to_hex(), stranger_key,
+          {{&stranger, stranger_key,
+            trade::make_payload<Type::OrderResponse>({true, std::nullopt})},
+           {&stranger, stranger_key,
+            trade::make_payload<Type::FulfillmentUpdate>(
+                {trade::FenwoldTradeFulfillmentStatus::Delivered})},
+           {&stranger, stranger_key, trade::make_payload<Type::Receipt>({true, 1})}});
+  // The other order: the stranger's request, then its cancel.
+  const nostr::Event strangers_claim =
+      compete(claimed, claimed_request, listing_addr(), listing.id.to_hex(), seller(),
+              {{&stranger, seller(), trade::make_payload<Type::Cancel>({})}});
+  // The seller declines the buyer's own request of the watched order.
+  testing_events::TradeMessage decline{
+      &seller_, watched_request.pubkey.to_hex(),
+      trade::make_payload<Type::OrderResponse>({false, std::string("sold out")}), watched};
+  decline.root = decline.prev = watched_request.id.to_hex();
+  published.push_back(testing_events::trade_event(decline, watched_request.created_at + 5));
+  for (const nostr::Event& event : published) {
+    ASSERT_EQ(test_support::deliver_event(event, {relay_->url()}), 1u);
+  }
+
+  const RunResult watched_run = run({"--json", "order", "watch", watched}, env());
+  EXPECT_EQ(watched_run.exit_code, 0) << watched_run.standard_error;
+  EXPECT_TRUE(watched_run.standard_output.starts_with(
+      "{\n  \"state\": \"declined\",\n"
+      "  \"source\": \"local order drafts · substrate-authoritative workflow state\""))
+      << watched_run.standard_output;
+  contains(watched_run.standard_output,
+           "\"root_event_id\": \"" + watched_request.id.to_hex() + "\"");
+
+  // The stranger opened the other order while the worker watched the first.
+  const RunResult claimed_run = run({"--json", "order", "watch", claimed}, env());
+  EXPECT_EQ(claimed_run.exit_code, 1) << claimed_run.standard_error;
+  const std::string reason = "order `" + claimed + "` was claimed by another request";
+  EXPECT_TRUE(claimed_run.standard_output.starts_with(
+      "{\n  \"state\": \"error\",\n"
+      "  \"source\": \"local order drafts · substrate-authoritative workflow state\""))
+      << claimed_run.standard_output;
+  contains(claimed_run.standard_output, "\"reason\": \"" + reason + "\"");
+  contains(claimed_run.standard_output,
+           "\"root_event_id\": \"" + strangers_claim.id.to_hex() + "\"");
+  EXPECT_EQ(claimed_run.standard_output.find("cancelled"), std::string::npos)
+      << claimed_run.standard_output;
+
+  const RunResult viewed = run({"order", "view", claimed}, env());
+  contains(viewed.standard_output, "workflow\n  state          error\n");
+  contains(viewed.standard_output, reason);
+  const RunResult history = run({"--json", "order", "history"}, env());
+  EXPECT_EQ(history.standard_output.find("cancelled"), std::string::npos)
+      << history.standard_output;
+  contains(history.standard_output, "\"reason\": \"" + reason + "\"");
+}
+
+// The watch's worker reads through a relay that closes every subscription
+// 1.5 s after it was sent. The seller declines only after the first one
+// was closed: the worker, sent it again, still sees the decline.
+TEST_F(OrderTest, AWatchThroughARelayThatClosesItsSubscriptionStillSeesTheAnswer) {
+  bind_workflow();
+  seal_worker_identity();
+  publish_listing();
+  const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
+  const RunResult submitted = run({"order", "submit", order_id}, env());
+  ASSERT_EQ(submitted.exit_code, 0) << submitted.standard_error;
+  auto request = test_support::fetch_delivered_event(
+      relay_->url(), *daemon_->jobs().at(0).find("event_id")->if_string());
+  ASSERT_TRUE(request);
+  auto closing = TestRelay::start_fault(
+      R"({"upstream":")" + relay_->url() + R"(","close_after_ms":1500})");
+  ASSERT_TRUE(closing) << closing.error();
+  std::vector<process::EnvironmentVariable> through = env();
+  for (auto& variable : through) {
+    if (variable.name == "FENWOLD_RELAYS") variable.value = closing->url();
+    if (variable.name == "NOSTR_RS_RELAY_PUBLIC_PORT") variable.value = std::to_string(closing->port());
+  }
+  std::future<bool> declined = std::async(std::launch::async, [&] {
+    if (!closing->wait_for_line(R"(received ["REQ",)")) return false;
+    std::this_thread::sleep_for(3s);
+    ulvo::testing::TradeMessage decline{
+        &seller_, request->pubkey.to_hex(),
+        trade::make_payload<trade::FenwoldTradeMessageType::OrderResponse>(
+            {false, std::string("sold out")}),
+        order_id};
+    decline.root = decline.prev = request->id.to_hex();
+    return test_support::deliver_event(
+               ulvo::testing::trade_event(decline, nostr::unix_time_now()), {relay_->url()}) == 1;
+  });
+  const RunResult watched = run({"--json", "order", "watch", order_id}, through);
+  EXPECT_TRUE(declined.get());
+  EXPECT_EQ(watched.exit_code, 0) << watched.standard_output;
+  EXPECT_TRUE(watched.standard_output.starts_with("{\n  \"state\": \"declined\",\n"))
+      << watched.standard_output;
+}
+
 TEST_F(OrderTest, TheJobCommandsReadTheDaemonsJobs) {
   publish_listing();
   const RunResult empty = run({"--json", "job", "list"}, env());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "fenwold/platform/http/display_url.hpp"
+#include "fenwold/platform/nostr/relay_reports.hpp"
 #include "fenwold/platform/nostr/relay_url.hpp"
 
 #include "notification_hub.hpp"
@@ -36,21 +38,32 @@ struct PoolShared {
     }
   }
 
-  // Tells the pool's reporter, if any, of a message dropped from `relay`.
-  void dropped(const RelayUrl& relay, std::string_view what) const {
-    if (report_drop) {
-      report_drop(
-          fmt::format("relay pool: dropped {} from {}", what, http::display_url(relay.text())));
-    }
+  // Tells the pool's reporter, if any, of a message or event dropped from
+  // `relay`; `cause` groups the reports that are limited together.
+  void dropped(const RelayUrl& relay, std::string_view cause, std::string_view what) {
+    report(report_drop, relay, cause,
+           fmt::format("relay pool: dropped {} from {}", what, http::display_url(relay.text())));
+  }
+  // The same reporter is told of what only a person can act on: a notice,
+  // a refused event. `line` follows "relay pool: {relay} ".
+  void relay_said(const RelayUrl& relay, std::string_view cause, std::string_view line) {
+    report(report_drop, relay, cause,
+           fmt::format("relay pool: {} {}", http::display_url(relay.text()), line));
   }
 
-  // Tells the pool's reporter, if any, that `relay` could not be reached.
-  void connection_failed(const RelayUrl& relay, std::string_view reason) const {
-    if (report_connection_failure) {
-      report_connection_failure(
-          fmt::format("relay pool: could not connect to {}: {}",
-                      http::display_url(relay.text()), reason));
-    }
+  // Tells the pool's reporter, if any, that `relay` could not be reached
+  // or was lost, why, and when it is tried again.
+  void connection_failed(const RelayUrl& relay, std::string_view reason,
+                         std::chrono::milliseconds retry_in) {
+    report(report_connection_failure, relay, reason,
+           fmt::format("relay pool: could not connect to {}: {}; trying again in {}",
+                       http::display_url(relay.text()), reason, delay_text(retry_in)));
+  }
+  void connection_lost(const RelayUrl& relay, std::string_view reason,
+                       std::chrono::milliseconds retry_in) {
+    report(report_connection_failure, relay, reason,
+           fmt::format("relay pool: lost the connection to {}: {}; trying again in {}",
+                       http::display_url(relay.text()), reason, delay_text(retry_in)));
   }
 
   boost::asio::any_io_executor executor;
@@ -60,6 +73,18 @@ struct PoolShared {
   std::vector<WakeSignal*> status_waiters;  // registered only while waiting
 
  private:
+  void report(const std::function<void(const std::string&)>& reporter, const RelayUrl& relay,
+              std::string_view cause, std::string line) {
+    if (!reporter) {
+      return;
+    }
+    if (auto admitted = limiter_.admit(relay.text(), cause, std::move(line),
+                                       ReportLimiter::Clock::now())) {
+      reporter(*admitted);
+    }
+  }
+
+  ReportLimiter limiter_;
   std::unique_ptr<boost::asio::ssl::context> tls_;
   std::string tls_failure_;
 };

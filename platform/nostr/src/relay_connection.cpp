@@ -66,7 +66,8 @@ asio::awaitable<void> RelayConnection::run(
       break;
     }
     if (!opened) {
-      shared_->connection_failed(url_, opened.error());
+      shared_->connection_failed(url_, opened.error(),
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(retry_delay));
       on_connection_failed(opened.error());
       co_await pause(retry_delay);
       retry_delay = std::min<Clock::duration>(retry_delay * 2, last_retry_delay);
@@ -80,6 +81,8 @@ asio::awaitable<void> RelayConnection::run(
     connection_.reset();
     on_connection_lost(lost_reason_);
     if (!stopped_) {
+      shared_->connection_lost(url_, lost_reason_,
+                               std::chrono::duration_cast<std::chrono::milliseconds>(retry_delay));
       co_await pause(retry_delay);
     }
   }
@@ -225,12 +228,16 @@ void RelayConnection::end_send(const EventId& id, const SendSink* sink) {
 
 void RelayConnection::handle(std::string_view text) {
   if (text.size() > max_relay_message_bytes) {
-    shared_->dropped(url_, fmt::format("a message of {} bytes, longer than the {} a message may take",
-                                       text.size(), max_relay_message_bytes));
+    shared_->dropped(url_, "oversized",
+                     fmt::format("a message of {} bytes, longer than the {} a message may take",
+                                 text.size(), max_relay_message_bytes));
     return;
   }
   auto message = parse_relay_message(text);
   if (!message) {
+    // By the reason: an AUTH is not the same trouble as text that is not JSON.
+    shared_->dropped(url_, message.error(),
+                     fmt::format("a message it cannot read ({})", message.error()));
     return;
   }
   std::visit(Overloaded{
@@ -238,7 +245,10 @@ void RelayConnection::handle(std::string_view text) {
                  [&](EoseMessage& m) { handle_eose(m); },
                  [&](ClosedMessage& m) { handle_closed(m); },
                  [&](OkMessage& m) { handle_ok(m); },
-                 [&](NoticeMessage& m) { publish(std::move(m)); },
+                 [&](NoticeMessage& m) {
+                   shared_->relay_said(url_, "notice", fmt::format("sent a notice: {}", m.message));
+                   publish(std::move(m));
+                 },
              },
              *message);
 }
@@ -252,13 +262,15 @@ void RelayConnection::handle_event(EventMessage message) {
   // nor trust an author whose signature was not checked. The filter goes
   // first: it costs less than the signature.
   if (!filter_matches(request->second.filter, message.event)) {
-    shared_->dropped(url_, fmt::format("event {}: it does not match the filter it answers",
-                                       message.event.id.to_hex()));
+    shared_->dropped(url_, "unasked",
+                     fmt::format("event {}: it does not match the filter it answers",
+                                 message.event.id.to_hex()));
     return;
   }
   if (!verify_event(message.event)) {
-    shared_->dropped(url_, fmt::format("event {}: its id or signature does not verify",
-                                       message.event.id.to_hex()));
+    shared_->dropped(url_, "unverified",
+                     fmt::format("event {}: its id or signature does not verify",
+                                 message.event.id.to_hex()));
     return;
   }
   if (request->second.fetch) {
@@ -294,6 +306,11 @@ void RelayConnection::handle_closed(const ClosedMessage& message) {
 }
 
 void RelayConnection::handle_ok(const OkMessage& message) {
+  if (!message.accepted) {
+    shared_->relay_said(url_, "refused",
+                        fmt::format("refused event {}: {}", message.event_id.to_hex(),
+                                    message.message));
+  }
   const auto [first, last] = sends_.equal_range(message.event_id);
   for (auto entry = first; entry != last; ++entry) {
     entry->second.sink->answer(entry->second.slot,

@@ -176,6 +176,15 @@ std::expected<void, ClientError> RelayPool::subscribe_with_id(SubscriptionId id,
   return {};
 }
 
+void RelayPool::resubscribe(const RelayUrl& relay_url, const SubscriptionId& id,
+                            Filter filter) {
+  for (const auto& relay : state_->with(&RelayOptions::read)) {
+    if (relay->url() == relay_url) {
+      relay->subscribe(id, filter);
+    }
+  }
+}
+
 void RelayPool::unsubscribe(const SubscriptionId& id) {
   for (const auto& relay : state_->relays) {
     relay->unsubscribe(id);

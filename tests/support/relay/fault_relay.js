@@ -28,6 +28,18 @@
 //   strangers         [{"kinds": [...], "events": [...]}]: a REQ whose
 //                     filter asks for one of the kinds is answered with
 //                     the events first, unchecked
+//   close_after_ms    this long after passing on a REQ, answer it with
+//                     CLOSED (message `close_message`), send CLOSE for it
+//                     to the relay and pass on nothing more of it
+//   inject_on_first_req  texts sent as they are, each as one text frame,
+//                     after passing on the connection's first REQ
+//   oversized_notice_bytes  then a NOTICE of this many bytes
+//   break_frame       after passing on the connection's first REQ, write
+//                     one broken WebSocket frame: "rsv1" (a reserved bit
+//                     set), "not_utf8" (a text frame that is not UTF-8),
+//                     "fragmented_ping" or "huge_frame" (a header that
+//                     announces 100 MB)
+//   break_connections break only this many connections (default: all)
 // The first line written to standard output is "port N"; each message
 // received follows as "received JSON". The relay stops when standard input
 // closes.
@@ -96,7 +108,23 @@ function strangersFor(filters) {
     .flatMap(entry => entry.events);
 }
 
-function fromUpstream(socket, text) {
+// Raw frames from the server, so unmasked, that a client must refuse.
+const brokenFrames = {
+  rsv1: [0xc1, 0x00],
+  not_utf8: [0x81, 0x02, 0xc3, 0x28],
+  fragmented_ping: [0x09, 0x00],
+  huge_frame: [0x82, 127, 0x00, 0x00, 0x00, 0x00, 0x05, 0xf5, 0xe1, 0x00],
+};
+let brokenConnections = 0;
+
+function breakFrame(socket) {
+  if (script.break_frame === undefined) return;
+  if (script.break_connections !== undefined && brokenConnections >= script.break_connections) return;
+  brokenConnections += 1;
+  socket._socket.write(Buffer.from(brokenFrames[script.break_frame]));
+}
+
+function fromUpstream(socket, text, closed) {
   let message;
   try {
     message = JSON.parse(text);
@@ -104,42 +132,63 @@ function fromUpstream(socket, text) {
     return;
   }
   if (message[0] === 'EOSE' && script.withhold_eose) return;
+  if ((message[0] === 'EVENT' || message[0] === 'EOSE') && closed.has(message[1])) return;
   const copies = message[0] === 'EVENT' ? script.copies_per_event ?? 1 : 1;
   for (let copy = 0; copy < copies; copy += 1) socket.send(text);
 }
 
-function toUpstream(socket, upstream, text, first) {
+function closeLater(socket, upstream, subscriptionId, closed) {
+  if (script.close_after_ms === undefined) return;
+  closed.delete(subscriptionId);
+  setTimeout(() => {
+    if (closed.has(subscriptionId) || socket.readyState !== WebSocket.OPEN) return;
+    closed.add(subscriptionId);
+    socket.send(JSON.stringify(['CLOSED', subscriptionId, script.close_message ?? 'closed by the fault relay']));
+    if (upstream.readyState === WebSocket.OPEN) upstream.send(JSON.stringify(['CLOSE', subscriptionId]));
+  }, script.close_after_ms);
+}
+
+function toUpstream(socket, upstream, text, first, closed) {
   let message;
   try {
     message = JSON.parse(text);
   } catch {
     message = [];
   }
+  if (message[0] === 'CLOSE') closed.add(message[1]);
   if (message[0] === 'REQ') {
     for (const event of strangersFor(message.slice(2))) {
       socket.send(JSON.stringify(['EVENT', message[1], event]));
     }
+    closeLater(socket, upstream, message[1], closed);
   }
   upstream.send(text);
   if (message[0] === 'REQ' && first) {
     for (let notice = 0; notice < (script.notices_on_first_req ?? 0); notice += 1) {
       socket.send(JSON.stringify(['NOTICE', `notice ${notice}`]));
     }
+    for (const injected of script.inject_on_first_req ?? []) socket.send(injected);
+    if (script.oversized_notice_bytes !== undefined) {
+      const frame = JSON.stringify(['NOTICE', '']);
+      socket.send(frame.slice(0, -2) + 'x'.repeat(script.oversized_notice_bytes - frame.length) + '"]');
+    }
+    breakFrame(socket);
   }
 }
 
 function standInFront(socket) {
   const upstream = new WebSocket(script.upstream);
   const early = [];
+  const closed = new Set();  // subscriptions closed on the client's side
   let requests = 0;
   const pass = text => {
     if (text.startsWith('["REQ"')) requests += 1;
-    toUpstream(socket, upstream, text, requests === 1 && text.startsWith('["REQ"'));
+    toUpstream(socket, upstream, text, requests === 1 && text.startsWith('["REQ"'), closed);
   };
   upstream.on('open', () => {
     for (const text of early.splice(0)) pass(text);
   });
-  upstream.on('message', data => fromUpstream(socket, String(data)));
+  upstream.on('message', data => fromUpstream(socket, String(data), closed));
   upstream.on('close', () => socket.terminate());
   upstream.on('error', () => socket.terminate());
   socket.on('close', () => upstream.terminate());

@@ -16,6 +16,7 @@ namespace ulvo {
 namespace asio = boost::asio;
 using features::trade_listing::state::TradeListingRuntime;
 using fenwold::platform::clock::Clock;
+using features::trade_listing::handlers::dvm::ExpectedOrderRequests;
 using fenwold_nostr::client::FenwoldNostrClient;
 
 struct UlvoHandle::Task {
@@ -42,7 +43,8 @@ asio::awaitable<bool> stopped_while_connecting(FenwoldNostrClient& client,
 }
 
 asio::awaitable<void> task_loop(FenwoldNostrClient client, TradeListingRuntime runtime,
-                                const Clock& clock, watch::WatchReceiver stop) {
+                                const Clock& clock, ExpectedOrderRequests expected,
+                                watch::WatchReceiver stop) {
   fenwold_runtime::backoff::Backoff backoff{subscriber_backoff, 0};
   for (;;) {
     if (stop.value()) {
@@ -52,7 +54,7 @@ asio::awaitable<void> task_loop(FenwoldNostrClient client, TradeListingRuntime r
     if (stop.value() || co_await stopped_while_connecting(client, stop)) {
       co_return;
     }
-    auto run = co_await run_subscriber_once(client, runtime, clock, stop);
+    auto run = co_await run_subscriber_once(client, runtime, clock, expected, stop);
     if (run) {
       backoff.attempt = 0;
     } else {
@@ -73,9 +75,9 @@ Ulvo Ulvo::with_trade_listing_runtime(asio::any_io_executor executor,
                                       fenwold::platform::nostr::Keys keys,
                                       TradeListingRuntime runtime, const Clock& clock) {
   FenwoldNostrClient client(std::move(executor), std::move(keys), clock);
-  // What a relay sent that the pool refused tells who fed the worker what.
-  client.pool().report_drops_to([](const std::string& line) { log::debug(line); });
-  // A relay the worker cannot reach would otherwise only show as silence.
+  // What a relay sent that the pool refused, and a relay the worker cannot
+  // reach or keeps losing, would otherwise only show as silence.
+  client.pool().report_drops_to([](const std::string& line) { log::warn(line); });
   client.pool().report_connection_failures_to([](const std::string& line) { log::warn(line); });
   return Ulvo(std::move(client), std::move(runtime), clock);
 }
@@ -83,9 +85,10 @@ Ulvo Ulvo::with_trade_listing_runtime(asio::any_io_executor executor,
 asio::awaitable<std::expected<void, UlvoError>> run_subscriber_once(FenwoldNostrClient client,
                                                                     TradeListingRuntime runtime,
                                                                     const Clock& clock,
+                                                                    const ExpectedOrderRequests& expected,
                                                                     watch::WatchReceiver stop) {
   co_return co_await features::trade_listing::subscriber::subscriber(
-      std::move(client), std::move(runtime), clock, std::move(stop));
+      std::move(client), std::move(runtime), clock, expected, std::move(stop));
 }
 
 namespace {
@@ -99,7 +102,7 @@ UlvoHandle spawn_task_loop(asio::any_io_executor executor, Ulvo ulvo) {
       UlvoHandle::Task{std::move(finished.first), finished.second});
   asio::co_spawn(executor,
                  task_loop(std::move(ulvo.client()), std::move(ulvo.runtime()), ulvo.clock(),
-                           stop.second),
+                           std::move(ulvo.expected_requests()), stop.second),
                  [task](std::exception_ptr) {
                    task->finished_sender->send(true);
                    task->finished_sender.reset();

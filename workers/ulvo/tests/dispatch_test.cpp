@@ -19,8 +19,8 @@ using fenwold::platform::fs::testing::TempFolder;
 class DispatchTest : public ::testing::Test {
  protected:
   std::string outcome(const nostr::Event& event) {
-    auto handled =
-        run_task(io_, handle_event(client_, *runtime_, event, event.tags, worker_keys()));
+    auto handled = run_task(
+        io_, handle_event(client_, *runtime_, event, event.tags, worker_keys(), expected_));
     return handled ? "ok" : handled.error().message();
   }
 
@@ -29,6 +29,7 @@ class DispatchTest : public ::testing::Test {
   const fenwold::platform::clock::SystemClock clock_;
   boost::asio::io_context io_;
   FenwoldNostrClient client_{io_.get_executor(), worker_keys(), clock_};  // no relay at all
+  ExpectedOrderRequests expected_;
   TempFolder temp_;
   std::optional<state::TradeListingRuntime> runtime_ =
       *state::TradeListingRuntime::load(temp_.path() / "state.json", 0, 0);
@@ -104,6 +105,38 @@ TEST_F(DispatchTest, RefusalsInTheirOrder) {
                     std::nullopt, "r", "p"},
                    100),
        "ok"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = outcome(c.event);
+    EXPECT_EQ(got.substr(0, c.outcome.size()), c.outcome) << c.name << ": " << got;
+  }
+  EXPECT_TRUE(runtime_->state->lock()->orders.empty());
+}
+
+// Where the worker knows which request opens an order, any other request
+// for that id, from a stranger or re-signed, is refused before its listing
+// is fetched; the expected one goes on to the fetch, which fails here.
+TEST_F(DispatchTest, AnExpectedOrderIsOpenedOnlyByItsRequest) {
+  const auto request_from = [](const nostr::Keys& buyer_keys, nostr::Timestamp at) {
+    trade::FenwoldTradeOrder order{"o1", listing_addr(), buyer_keys.public_key().to_hex(),
+                                   seller(), {{"A", 1}}, {}};
+    return trade_event({&buyer_keys, seller(), trade::make_payload<Type::OrderRequest>(order),
+                        "o1", std::string(64, 'a')},
+                       at);
+  };
+  const nostr::Event own = request_from(buyer_keys(), 100);
+  expected_["o1"] = {own.id.to_hex(), buyer()};
+  const nostr::Keys stranger = *nostr::Keys::generate();
+  struct Case {
+    std::string name;
+    nostr::Event event;
+    std::string outcome;
+  };
+  const std::vector<Case> cases = {
+      {"a stranger's request dated earlier", request_from(stranger, 99), "unauthorized sender"},
+      {"the buyer's own request signed again", request_from(buyer_keys(), 101),
+       "unauthorized sender"},
+      {"the expected request", own, "nostr error: "},
   };
   for (const Case& c : cases) {
     const std::string got = outcome(c.event);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
@@ -50,10 +51,12 @@ using features::trade_listing::state::TradeOrderState;
 constexpr std::uint64_t initial_lookback = 3600;
 constexpr std::uint64_t recovery_lookback = 60;
 
-// Every log file of `folder`, one after another.
+// Every log file of `folder`, one after another; nothing while there is
+// no folder.
 std::string logs_in(const std::filesystem::path& folder) {
   std::string logged;
-  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+  std::error_code missing;
+  for (const auto& file : std::filesystem::directory_iterator(folder, missing)) {
     logged += fenwold::platform::fs::read_file(file.path()).value_or("");
   }
   return logged;
@@ -880,6 +883,134 @@ TEST_F(WorkerRelayTest, HeldEventsEndAtTheirBytesAndTheWorkerStaysSmall) {
   RecordProperty("peak_memory_bytes", std::to_string(peak));
   ASSERT_GT(idle_peak, 0u);
   EXPECT_LT(peak, idle_peak + 100u * 1024 * 1024) << "an idle worker takes " << idle_peak;
+}
+
+// A relay in front of the real one closes every subscription 1.5 s after it
+// was sent, the first one before the order begins: the worker logs the
+// relay's reason and sends the subscription again after its back-off, each
+// time from the recovery point, and so follows the order to its end.
+TEST_F(WorkerRelayTest, ARelayThatClosesTheSubscriptionIsSentItAgain) {
+  const std::string listing_id = publish_market();
+  auto closing = TestRelay::start_fault(fmt::format(
+      R"({{"upstream":"{}","close_after_ms":1500,"close_message":"restricted: try later"}})",
+      relay_->url()));
+  ASSERT_TRUE(closing.has_value()) << closing.error();
+  const auto logs = temp_.path() / "logs";
+  const pid_t child = spawn_worker_process(closing->url(), logs);
+  const auto first = closing->wait_for_line(R"(received ["REQ",)");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const OrderChain chain = order_chain("order-closed", listing_id, now_ - 100);
+  for (const nostr::Event& event : chain.events) {
+    publish(event);
+  }
+  const bool completed = run_until(
+      io_, [&] { return order_status_in_file(state_path_, "order-closed") == "completed"; },
+      std::chrono::seconds(30));
+  EXPECT_TRUE(stop_and_reap(child));
+  ASSERT_TRUE(first.has_value()) << first.error();
+  const std::string logged = logs_in(logs);
+  EXPECT_TRUE(completed) << "the file says " << order_status_in_file(state_path_, "order-closed")
+                         << "\n" << logged;
+  EXPECT_EQ(order_record("order-closed"), chain_end("order-closed", chain, listing_id));
+  EXPECT_THAT(logged, ::testing::HasSubstr("warning ulvo: trade_listing: relay " + closing->url() +
+                                "/ closed the subscription: restricted: try later; subscribing "
+                                "again from the recovery point in 500ms\n"));
+}
+
+// A relay in front of the real one breaks the WebSocket protocol once,
+// right after the worker's subscription: the worker logs the lost
+// connection with its cause and its wait, connects again and subscribes
+// again.
+TEST_F(WorkerRelayTest, ABrokenFrameIsALostConnectionWithItsCause) {
+  for (const std::string mode : {"rsv1", "not_utf8", "fragmented_ping", "huge_frame"}) {
+    SCOPED_TRACE(mode);
+    auto breaking = TestRelay::start_fault(fmt::format(
+        R"({{"upstream":"{}","break_frame":"{}","break_connections":1}})", relay_->url(), mode));
+    ASSERT_TRUE(breaking.has_value()) << breaking.error();
+    const auto logs = temp_.path() / ("logs-" + mode);
+    const pid_t child = spawn_worker_process(breaking->url(), logs);
+    const auto first = breaking->wait_for_line(R"(received ["REQ",)");
+    const auto again = breaking->wait_for_line(R"(received ["REQ",)");
+    EXPECT_TRUE(stop_and_reap(child));
+    ASSERT_TRUE(first.has_value()) << first.error();
+    EXPECT_TRUE(again.has_value()) << "the worker did not subscribe again";
+    const std::string logged = logs_in(logs);
+    EXPECT_THAT(logged, ::testing::ContainsRegex("warning ulvo: relay pool: lost the connection to " +
+                                                 breaking->url() +
+                                                 "/: read failed: [^\n]+; trying again in 1s\n"))
+        << logged;
+  }
+}
+
+// What a relay sends that the worker drops, or that only a person can act
+// on, is a warning, at most one a minute for each kind of thing.
+TEST_F(WorkerRelayTest, DroppedMessagesAndNoticesAreWarnedOfOnceAMinute) {
+  const std::size_t oversized = 300 * 1024;
+  const std::string refused = fmt::format(R"(["OK","{}",false,"blocked: not today"])",
+                                          std::string(64, 'a'));
+  const std::vector<std::string> injected{"not json", "not json either", R"(["AUTH","challenge"])",
+                                          R"(["NOTICE","slow down"])", refused};
+  std::vector<std::string> quoted;
+  for (const std::string& text : injected) {
+    quoted.push_back(fenwold::platform::json::write_compact(fenwold::platform::json::Value(text)));
+  }
+  auto noisy = TestRelay::start_fault(
+      fmt::format(R"({{"upstream":"{}","inject_on_first_req":[{}],"oversized_notice_bytes":{}}})",
+                  relay_->url(), fmt::join(quoted, ","), oversized));
+  ASSERT_TRUE(noisy.has_value()) << noisy.error();
+  // The relay's end of stored events comes after what was injected: once
+  // the stored listing is in the state file, the worker has read it all.
+  publish(listing_event(now_));
+  const auto logs = temp_.path() / "logs";
+  const pid_t child = spawn_worker_process(noisy->url(), logs);
+  const std::string url = noisy->url() + "/";
+  const bool caught_up = run_until(io_, [&] { return listing_recorded(listing_d_tag); });
+  EXPECT_TRUE(stop_and_reap(child));
+  const std::string logged = logs_in(logs);
+  ASSERT_TRUE(caught_up) << logged;
+  const std::string last = "warning ulvo: relay pool: dropped a message of ";
+  EXPECT_THAT(logged, ::testing::HasSubstr(last + std::to_string(oversized) +
+                                " bytes, longer than the 262144 a message may take from " + url +
+                                "\n"));
+  EXPECT_THAT(logged, ::testing::HasSubstr("warning ulvo: relay pool: dropped a message it cannot read ("));
+  EXPECT_THAT(logged, ::testing::HasSubstr("unsupported message type `AUTH`) from " + url + "\n"));
+  EXPECT_THAT(logged, ::testing::HasSubstr("warning ulvo: relay pool: " + url +
+                                " sent a notice: slow down\n"));
+  EXPECT_THAT(logged, ::testing::HasSubstr("warning ulvo: relay pool: " + url + " refused event " +
+                                std::string(64, 'a') + ": blocked: not today\n"));
+  // The second text that is not JSON falls within the first one's minute.
+  const std::string not_json = "cannot read (expected ident at line 1 column 2)";
+  EXPECT_NE(logged.find(not_json), std::string::npos) << logged;
+  EXPECT_EQ(logged.find(not_json, logged.find(not_json) + 1), std::string::npos) << logged;
+}
+
+// In a catch-up with one order's whole chain and a second order's request
+// that follows a message no relay has, the first order settles while the
+// second request still waits for its chain; stopped then, the worker logs
+// the request as set aside.
+TEST_F(WorkerRelayTest, AMessageStillWaitingForItsChainAtTheStopIsLogged) {
+  const std::string listing_id = publish_market();
+  const OrderChain chain = publish_chain("order-settled", listing_id);
+  trade::FenwoldTradeOrder order{"order-waiting", listing_addr(), seller(), seller(), {{"A", 1}}, {}};
+  std::ranges::transform(order.buyer_pubkey, order.buyer_pubkey.begin(),
+                         [](char c) { return static_cast<char>(std::toupper(c)); });
+  TradeMessage waiting{&buyer_keys(), seller(), trade::make_payload<Type::OrderRequest>(order),
+                       "order-waiting", listing_id};
+  waiting.root = waiting.prev = std::string(64, 'e');
+  const nostr::Event request = trade_event(waiting, now_ - 90);
+  publish(request);
+  const auto logs = temp_.path() / "logs";
+  const pid_t child = spawn_worker_process(relay_->url(), logs);
+  const bool settled = status_becomes("order-settled", "completed");
+  EXPECT_TRUE(stop_and_reap(child));
+  ASSERT_TRUE(settled);
+  const std::string logged = logs_in(logs);
+  EXPECT_THAT(logged, ::testing::HasSubstr("warning ulvo: trade_listing: set aside public trade event " +
+                                request.id.to_hex() + ": the message it follows, " +
+                                std::string(64, 'e') +
+                                ", did not come before the subscriber stopped\n"))
+      << logged;
+  EXPECT_EQ(order_record("order-settled"), chain_end("order-settled", chain, listing_id));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "commands/job/job_views.hpp"
 #include "commands/output_of.hpp"
 #include "services/daemon/client.hpp"
+#include "services/daemon/job_mapping.hpp"
 
 namespace fenwold::commands::job {
 namespace {
@@ -24,16 +25,6 @@ void fail_view(View& view, const services::daemon::DaemonRpcError& error) {
   view.state = services::daemon::as_view_state<State>(failure.state);
   view.reason = error.message();
   view.actions = std::move(failure.actions);
-}
-
-JobWatchFrameView frame_of(const services::daemon::JobDetailView& job, std::uint64_t sequence) {
-  return {.sequence = sequence,
-          .observed_at_unix = job.completed_at_unix.value_or(job.requested_at_unix),
-          .state = job.state,
-          .terminal = job.terminal,
-          .signer = job.signer,
-          .signer_session_id = job.signer_session_id,
-          .summary = job.relay_outcome_summary};
 }
 
 }  // namespace
@@ -93,7 +84,8 @@ JobResult watch(const fenwold::config::RuntimeConfig& config,
       break;
     }
     const services::daemon::JobDetailView& job = **polled;
-    view.frames.push_back(frame_of(job, view.frames.size() + 1));
+    view.frames.push_back(
+        services::daemon::watch_frame_of<JobWatchFrameView>(job, view.frames.size() + 1));
     if (job.terminal) {
       view.state = output::OwnOrReportedState<JobWatchStop>::of_word(job.state);
       break;

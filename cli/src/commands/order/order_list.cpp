@@ -78,7 +78,7 @@ OrderHistoryEntryView history_entry(const fenwold::config::RuntimeConfig& config
   OrderDraftDocument& document = draft.document;
   std::optional<OrderJobView> job = submission_job_view(config, document, true);
   std::optional<OrderWorkflowView> workflow;
-  if (auto snapshot = resolve_order_workflow_snapshot(config, document.order.order_id)) {
+  if (auto snapshot = resolve_order_workflow_snapshot(config, document)) {
     workflow = std::move(*snapshot);
   }
   OrderJobStatus state =

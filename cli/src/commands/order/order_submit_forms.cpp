@@ -76,8 +76,8 @@ output::Rendered render_watch_frames(output::OutputBuffer& buffer, const OrderWa
   for (const OrderWatchFrameView& frame : view.frames) {
     std::vector<output::FieldRow> rows{{"State", output::humanize_machine_label(frame.state)},
                                        {"Summary", frame.summary}};
-    if (!text::is_blank(frame.signer_mode)) {
-      rows.push_back({"Signer", output::humanize_machine_label(frame.signer_mode)});
+    if (!text::is_blank(frame.signer)) {
+      rows.push_back({"Signer", output::humanize_machine_label(frame.signer)});
     }
     output::push_row(rows, "Session", frame.signer_session_id);
     if (frame.terminal) rows.push_back({"Terminal", "yes"});

@@ -63,7 +63,7 @@ OrderGetView view_from_loaded(const fenwold::config::RuntimeConfig& config, Load
   OrderDraftDocument& document = draft.document;
   OrderDraftInspection inspection = inspect_document(config, document, live_lookup);
   std::optional<OrderWorkflowView> workflow;
-  if (auto snapshot = resolve_order_workflow_snapshot(config, document.order.order_id)) {
+  if (auto snapshot = resolve_order_workflow_snapshot(config, document)) {
     workflow = std::move(*snapshot);
   }
   std::vector<std::string> actions = actions_for_document(draft, draft.path, inspection.issues);

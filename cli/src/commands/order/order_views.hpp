@@ -313,7 +313,7 @@ struct OrderWatchFrameView {
   std::uint64_t observed_at_unix = 0;
   std::string state{};
   bool terminal = false;
-  std::string signer_mode{};
+  std::string signer{};  // written as "signer_mode"
   std::optional<std::string> signer_session_id{};
   std::string summary{};
 };
@@ -612,7 +612,7 @@ struct RecordSchema<commands::order::OrderWatchFrameView> {
       field("observed_at_unix", &View::observed_at_unix),
       field("state", &View::state),
       field("terminal", &View::terminal),
-      field("signer_mode", &View::signer_mode),
+      field("signer_mode", &View::signer),
       field("signer_session_id", &View::signer_session_id).omit_if_absent(),
       field("summary", &View::summary),
   };

@@ -13,6 +13,7 @@
 #include "commands/order/order_view.hpp"
 #include "commands/order/order_workflow.hpp"
 #include "services/daemon/client.hpp"
+#include "services/daemon/job_mapping.hpp"
 #include "output/suggested_command.hpp"
 
 namespace fenwold::commands::order {
@@ -20,16 +21,6 @@ namespace {
 
 constexpr std::array<std::string_view, 5> unverifiable_states{"error", "failed", "missing",
                                                               "unavailable", "unconfigured"};
-
-OrderWatchFrameView frame_of(const services::daemon::JobDetailView& job, std::uint64_t sequence) {
-  return {.sequence = sequence,
-          .observed_at_unix = job.completed_at_unix.value_or(job.requested_at_unix),
-          .state = job.state,
-          .terminal = job.terminal,
-          .signer_mode = job.signer,
-          .signer_session_id = job.signer_session_id,
-          .summary = job.relay_outcome_summary};
-}
 
 // The end of a watch whose job reached a terminal state.
 void settle(const fenwold::config::RuntimeConfig& config, const platform::clock::Clock& clock,
@@ -50,6 +41,7 @@ void settle(const fenwold::config::RuntimeConfig& config, const platform::clock:
   } else if (*verdict) {
     view.state = OrderWatchStatus::of_word(output::word_of((*verdict)->state));
     view.source = std::string(workflow_source);
+    view.reason = (*verdict)->reason;  // only an order claimed by another request has one
     view.workflow = std::move(**verdict);
   }
 }
@@ -128,7 +120,8 @@ std::expected<OrderWatchView, error::RuntimeError> watch(
       break;
     }
     const services::daemon::JobDetailView& job = **polled;
-    view.frames.push_back(frame_of(job, view.frames.size() + 1));
+    view.frames.push_back(
+        services::daemon::watch_frame_of<OrderWatchFrameView>(job, view.frames.size() + 1));
     if (job.terminal) {
       settle(config, clock, *loaded, job, view);
       break;

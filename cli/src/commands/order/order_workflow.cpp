@@ -88,9 +88,15 @@ boost::asio::awaitable<WorkflowResult> stop_with(ulvo::UlvoHandle handle, Workfl
   co_return result;
 }
 
+// A verdict the wait ends on: the order settled, or someone else's.
+bool settles_the_wait(const OrderWorkflowView& view) {
+  return view.state.own || is_terminal(output::word_of(view.state));
+}
+
 boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
     WorkflowContext context, fenwold_identity::identity::FenwoldIdentity identity,
-    std::string order_id, std::uint64_t initial_lookback, const platform::clock::Clock& clock) {
+    std::string order_id, std::optional<OwnOrderRequest> own, std::uint64_t initial_lookback,
+    const platform::clock::Clock& clock) {
   auto executor = co_await boost::asio::this_coro::executor;
   auto loaded = ulvo::features::trade_listing::state::TradeListingRuntime::load(
       context.state_path, initial_lookback, recovery_lookback);
@@ -106,9 +112,12 @@ boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
                       fmt::format("attach localhost relay `{}` to workflow verifier: {}",
                                   context.relay_url, added.error().message()));
   }
+  if (own) {
+    host.expect_order_request(order_id, *own);
+  }
   ulvo::UlvoHandle handle = co_await ulvo::start_subscriber(std::move(host));
 
-  Observation first = load_order_workflow_view(context.state_path, order_id);
+  Observation first = load_order_workflow_view(context.state_path, order_id, own);
   if (!first) {
     co_return failure(Kind::Error, std::move(first).error());
   }
@@ -116,12 +125,12 @@ boost::asio::awaitable<WorkflowResult> run_worker_until_settled(
   const auto deadline = std::chrono::steady_clock::now() + time_limit;
   boost::asio::steady_timer timer(executor);
   while (true) {
-    Observation observed = load_order_workflow_view(context.state_path, order_id);
+    Observation observed = load_order_workflow_view(context.state_path, order_id, own);
     if (!observed) {
       co_return failure(Kind::Error, std::move(observed).error());
     }
     if (*observed) {
-      if (is_terminal(output::word_of((*observed)->state))) {
+      if (settles_the_wait(**observed)) {
         co_return co_await stop_with(std::move(handle), std::move(*observed));
       }
       last = std::move(*observed);
@@ -163,8 +172,21 @@ std::expected<std::optional<WorkflowContext>, WorkflowResolutionError> resolve_w
                          .state_path = std::move(paths->state_path)};
 }
 
+std::optional<OwnOrderRequest> own_order_request(const OrderDraftDocument& document) {
+  if (!document.submission || !document.submission->event_id) {
+    return std::nullopt;
+  }
+  return OwnOrderRequest{.event_id = *document.submission->event_id,
+                         .buyer_pubkey = document.order.buyer_pubkey};
+}
+
+std::string claimed_reason(std::string_view order_id) {
+  return fmt::format("order `{}` was claimed by another request", order_id);
+}
+
 std::expected<std::optional<OrderWorkflowView>, std::string> load_order_workflow_view(
-    const std::filesystem::path& state_path, std::string_view order_id) {
+    const std::filesystem::path& state_path, std::string_view order_id,
+    const std::optional<OwnOrderRequest>& own) {
   std::error_code status_error;
   (void)std::filesystem::status(state_path, status_error);
   if (status_error) {
@@ -203,24 +225,36 @@ std::expected<std::optional<OrderWorkflowView>, std::string> load_order_workflow
         "workflow state {} did not include `status` for order `{}`", path, order_id));
   }
   std::optional<std::string> listing_addr = string_member(*entry, "listing_addr");
+  std::optional<std::string> root = string_member(*entry, "root_event_id");
+  // The worker keeps the first request it took for an id; whoever read the
+  // buyer's request on a relay can send one first.
+  if (!own || root != own->event_id || string_member(*entry, "buyer_pubkey") != own->buyer_pubkey) {
+    return OrderWorkflowView{.state = OrderWorkflowState::error,
+                             .source = std::string(workflow_source),
+                             .order_id = std::string(order_id),
+                             .listing_addr = std::move(listing_addr),
+                             .root_event_id = std::move(root),
+                             .reason = claimed_reason(order_id)};
+  }
   std::optional<std::string> validated = validated_event_id(*state, listing_addr);
   return OrderWorkflowView{.state = OrderWorkflowStatus::of_word(*status),
                            .source = std::string(workflow_source),
                            .order_id = std::string(order_id),
                            .listing_addr = std::move(listing_addr),
                            .validated_listing_event_id = std::move(validated),
-                           .root_event_id = string_member(*entry, "root_event_id"),
+                           .root_event_id = std::move(root),
                            .last_event_id = string_member(*entry, "last_event_id")};
 }
 
 WorkflowResult resolve_order_workflow_snapshot(const fenwold::config::RuntimeConfig& config,
-                                               std::string_view order_id) {
+                                               const OrderDraftDocument& document) {
   auto context = resolve_workflow_context(config);
   FENWOLD_TRY(context);
   if (!*context) {
     return std::nullopt;
   }
-  auto view = load_order_workflow_view((*context)->state_path, order_id);
+  auto view = load_order_workflow_view((*context)->state_path, document.order.order_id,
+                                       own_order_request(document));
   if (!view) {
     return failure(Kind::Error, std::move(view).error());
   }
@@ -249,11 +283,12 @@ WorkflowResult wait_for_order_workflow_truth(const fenwold::config::RuntimeConfi
     return std::nullopt;
   }
   const std::string& order_id = document.order.order_id;
-  auto known = load_order_workflow_view((*context)->state_path, order_id);
+  const std::optional<OwnOrderRequest> own = own_order_request(document);
+  auto known = load_order_workflow_view((*context)->state_path, order_id, own);
   if (!known) {
     return failure(Kind::Error, std::move(known).error());
   }
-  if (*known && is_terminal(output::word_of((*known)->state))) {
+  if (*known && settles_the_wait(**known)) {
     return std::move(*known);
   }
   auto identity = ulvo::identity::load_service_identity((*context)->identity_path, false);
@@ -269,7 +304,7 @@ WorkflowResult wait_for_order_workflow_truth(const fenwold::config::RuntimeConfi
   std::optional<WorkflowResult> result;
   boost::asio::co_spawn(
       io,
-      run_worker_until_settled(std::move(**context), std::move(*identity), order_id,
+      run_worker_until_settled(std::move(**context), std::move(*identity), order_id, own,
                                initial_lookback_secs(document, now), clock),
       [&result](std::exception_ptr thrown, WorkflowResult outcome) {
         result = thrown ? failure(Kind::Error, "workflow verifier stopped unexpectedly")

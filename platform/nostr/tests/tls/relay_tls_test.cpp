@@ -65,7 +65,7 @@ TEST(WssRelay, AnUntrustedCertificateIsNamedAsTheReason) {
   ASSERT_FALSE(refusal.reported.empty());
   EXPECT_EQ(refusal.reported.front(), "relay pool: could not connect to " + url +
                                           ": the relay's TLS certificate was not trusted: "
-                                          "self-signed certificate");
+                                          "self-signed certificate; trying again in 1s");
 }
 
 // A relay is named without the user name and password of its URL, in the

@@ -13,6 +13,7 @@
 #include <fenwold_runtime/backoff.hpp>
 
 #include "ulvo/error.hpp"
+#include "ulvo/features/trade_listing/handlers/dvm/expected_requests.hpp"
 #include "ulvo/features/trade_listing/state/runtime.hpp"
 #include "ulvo/watch.hpp"
 
@@ -24,9 +25,10 @@ inline constexpr fenwold_runtime::backoff::BackoffConfig subscriber_backoff{500,
 inline constexpr std::chrono::seconds connection_wait{5};
 
 // The worker before it starts: its relay client, signing with the
-// service identity's keys, its state runtime and the clock it reads the
-// time of day from. The caller adds the relays to the client's pool before
-// the start.
+// service identity's keys, its state runtime, the clock it reads the time
+// of day from and the order requests it expects. The caller adds the
+// relays to the client's pool, and the expected requests, before the
+// start.
 class Ulvo {
  public:
   // Nothing is connected yet. `clock` spaces the retries and dates the
@@ -40,6 +42,16 @@ class Ulvo {
   features::trade_listing::state::TradeListingRuntime& runtime() { return runtime_; }
   const fenwold::platform::clock::Clock& clock() const { return *clock_; }
 
+  // The order `order_id` is opened only by `request`: the worker refuses
+  // every other request for that id.
+  void expect_order_request(std::string order_id,
+                            features::trade_listing::handlers::dvm::ExpectedOrderRequest request) {
+    expected_[std::move(order_id)] = std::move(request);
+  }
+  features::trade_listing::handlers::dvm::ExpectedOrderRequests& expected_requests() {
+    return expected_;
+  }
+
  private:
   Ulvo(fenwold_nostr::client::FenwoldNostrClient client,
        features::trade_listing::state::TradeListingRuntime runtime,
@@ -49,6 +61,7 @@ class Ulvo {
   fenwold_nostr::client::FenwoldNostrClient client_;
   features::trade_listing::state::TradeListingRuntime runtime_;
   const fenwold::platform::clock::Clock* clock_;
+  features::trade_listing::handlers::dvm::ExpectedOrderRequests expected_;
 };
 
 // The started worker. Dropping it without stop() closes the stop channel,
@@ -82,6 +95,8 @@ boost::asio::awaitable<UlvoHandle> start_subscriber(Ulvo ulvo);
 boost::asio::awaitable<std::expected<void, UlvoError>> run_subscriber_once(
     fenwold_nostr::client::FenwoldNostrClient client,
     features::trade_listing::state::TradeListingRuntime runtime,
-    const fenwold::platform::clock::Clock& clock, watch::WatchReceiver stop);
+    const fenwold::platform::clock::Clock& clock,
+    const features::trade_listing::handlers::dvm::ExpectedOrderRequests& expected,
+    watch::WatchReceiver stop);
 
 }  // namespace ulvo

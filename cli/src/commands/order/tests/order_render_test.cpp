@@ -212,7 +212,7 @@ commands::order::OrderWatchFrameView frame(std::uint64_t sequence, std::string s
           .observed_at_unix = 100,
           .state = std::move(state),
           .terminal = terminal,
-          .signer_mode = "nip46",
+          .signer = "nip46",
           .summary = "1/1 relays acknowledged"};
 }
 

@@ -112,7 +112,7 @@ TEST_F(WorkflowTest, WithoutABindingNothingIsReadOrRun) {
   fenwold::config::RuntimeConfig config = repo_local_config(temp_.path());
   config.capability_bindings.clear();
   write_state("not json");
-  auto snapshot = resolve_order_workflow_snapshot(config, "ord_x");
+  auto snapshot = resolve_order_workflow_snapshot(config, OrderDraftDocument{});
   ASSERT_TRUE(snapshot);
   EXPECT_FALSE(*snapshot);
   auto waited = wait_for_order_workflow_truth(config, clock_, OrderDraftDocument{});
@@ -178,20 +178,21 @@ TEST_F(WorkflowTest, TheStateFileIsReadAsGenericJson) {
   };
   for (const Case& test : cases) {
     write_state(test.text);
-    auto view = load_order_workflow_view(state_path(), "ord_x");
+    auto view = load_order_workflow_view(state_path(), "ord_x", std::nullopt);
     ASSERT_FALSE(view) << test.name;
     EXPECT_TRUE(view.error().starts_with(test.error)) << test.name << ": " << view.error();
   }
 
-  EXPECT_FALSE(*load_order_workflow_view(temp_.path() / "none.json", "ord_x"));
+  const OwnOrderRequest own{.event_id = "r", .buyer_pubkey = "b"};
+  EXPECT_FALSE(*load_order_workflow_view(temp_.path() / "none.json", "ord_x", own));
   write_state(R"({"state": {"orders": {}}})");
-  EXPECT_FALSE(*load_order_workflow_view(state_path(), "ord_x"));
+  EXPECT_FALSE(*load_order_workflow_view(state_path(), "ord_x", own));
 
   write_state(R"({"version": 1, "state": {
-      "orders": {"ord_x": {"status": "accepted", "listing_addr": "30402:s:d",
+      "orders": {"ord_x": {"status": "accepted", "listing_addr": "30402:s:d", "buyer_pubkey": "b",
                            "root_event_id": "r", "last_event_id": 5}},
       "validated_listing_events": {"30402:s:d": {"event_id": "v"}}}})");
-  auto view = load_order_workflow_view(state_path(), "ord_x");
+  auto view = load_order_workflow_view(state_path(), "ord_x", own);
   ASSERT_TRUE(view && *view);
   EXPECT_EQ(output::word_of((*view)->state), "accepted");
   EXPECT_EQ((*view)->source, "local order drafts · substrate-authoritative workflow state");
@@ -200,27 +201,70 @@ TEST_F(WorkflowTest, TheStateFileIsReadAsGenericJson) {
   EXPECT_EQ((*view)->root_event_id, std::optional<std::string>("r"));
   EXPECT_EQ((*view)->last_event_id, std::nullopt);
 
-  write_state(R"({"state": {"orders": {"ord_x": {"status": "requested", "listing_addr": 1}},
+  write_state(R"({"state": {"orders": {"ord_x": {"status": "requested", "listing_addr": 1,
+                                                  "buyer_pubkey": "b", "root_event_id": "r"}},
       "validated_listing_events": {"1": {"event_id": "v"}}}})");
-  view = load_order_workflow_view(state_path(), "ord_x");
+  view = load_order_workflow_view(state_path(), "ord_x", own);
   ASSERT_TRUE(view && *view);
   EXPECT_EQ((*view)->listing_addr, std::nullopt);
   EXPECT_EQ((*view)->validated_listing_event_id, std::nullopt);
 }
 
-TEST_F(WorkflowTest, AWaitOnASettledOrderNeedsNoWorker) {
-  write_state(R"({"state": {"orders": {"ord_x": {"status": "completed"}}}})");
+// The worker keeps the first request it took for an order id, whoever sent
+// it: only a record the draft's own request started is the order's state.
+TEST_F(WorkflowTest, ARecordAnotherRequestStartedIsClaimedByIt) {
+  write_state(R"({"state": {"orders": {"ord_x": {"status": "cancelled", "listing_addr": "30402:s:d",
+      "buyer_pubkey": "b", "root_event_id": "r", "last_event_id": "l"}}}})");
+  struct Case {
+    std::string name;
+    std::optional<OwnOrderRequest> own;
+  };
+  const std::vector<Case> cases{
+      {"another root", OwnOrderRequest{.event_id = "mine", .buyer_pubkey = "b"}},
+      {"another buyer", OwnOrderRequest{.event_id = "r", .buyer_pubkey = "me"}},
+      {"no request of the draft's own", std::nullopt},
+  };
+  for (const Case& test : cases) {
+    auto view = load_order_workflow_view(state_path(), "ord_x", test.own);
+    ASSERT_TRUE(view && *view) << test.name;
+    EXPECT_EQ((*view)->state.own, OrderWorkflowState::error) << test.name;
+    EXPECT_EQ((*view)->reason,
+              std::optional<std::string>("order `ord_x` was claimed by another request"))
+        << test.name;
+    EXPECT_EQ((*view)->root_event_id, std::optional<std::string>("r")) << test.name;
+    EXPECT_EQ((*view)->last_event_id, std::nullopt) << test.name;
+  }
+
+  // The wait ends on it at once: no identity is needed, no worker runs.
   OrderDraftDocument document;
   document.order.order_id = "ord_x";
+  document.order.buyer_pubkey = "b";
+  document.submission = OrderDraftSubmission{.job_id = "j", .event_id = "mine"};
+  auto waited = wait_for_order_workflow_truth(repo_local_config(temp_.path()), clock_, document);
+  ASSERT_TRUE(waited && *waited);
+  EXPECT_EQ(output::word_of((*waited)->state), "error");
+  EXPECT_EQ((*waited)->root_event_id, std::optional<std::string>("r"));
+}
+
+TEST_F(WorkflowTest, AWaitOnASettledOrderNeedsNoWorker) {
+  write_state(R"({"state": {"orders": {"ord_x": {"status": "completed", "buyer_pubkey": "b",
+                                                  "root_event_id": "r"}}}})");
+  OrderDraftDocument document;
+  document.order.order_id = "ord_x";
+  document.order.buyer_pubkey = "b";
+  document.submission = OrderDraftSubmission{.job_id = "j", .event_id = "r"};
   auto waited = wait_for_order_workflow_truth(repo_local_config(temp_.path()), clock_, document);
   ASSERT_TRUE(waited && *waited);
   EXPECT_EQ(output::word_of((*waited)->state), "completed");
 }
 
 TEST_F(WorkflowTest, AWaitWithoutTheWorkersIdentityIsUnconfigured) {
-  write_state(R"({"state": {"orders": {"ord_x": {"status": "requested"}}}})");
+  write_state(R"({"state": {"orders": {"ord_x": {"status": "requested", "buyer_pubkey": "b",
+                                                  "root_event_id": "r"}}}})");
   OrderDraftDocument document;
   document.order.order_id = "ord_x";
+  document.order.buyer_pubkey = "b";
+  document.submission = OrderDraftSubmission{.job_id = "j", .event_id = "r"};
   auto waited = wait_for_order_workflow_truth(repo_local_config(temp_.path()), clock_, document);
   ASSERT_FALSE(waited);
   EXPECT_EQ(waited.error().kind, Kind::Unconfigured);

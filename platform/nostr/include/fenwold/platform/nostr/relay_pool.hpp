@@ -78,13 +78,20 @@ class RelayPool {
   NotificationReceiver notifications_of(const SubscriptionId& id);
 
   // `report` is told, in one line, of every message or event a relay sent
-  // that the pool dropped, and why; nobody is told by default.
+  // that the pool dropped, and why (longer than the pool reads, unreadable,
+  // AUTH included, not what was asked for, not verified), of every notice
+  // and of every event a relay refused; nobody is told by default.
   void report_drops_to(std::function<void(const std::string&)> report);
 
   // `report` is told, in one line, of every attempt to reach a relay that
-  // failed, with its cause (a refused certificate, a TLS library that could
-  // not be loaded, a refused connection); nobody is told by default.
+  // failed and of every connection lost, with its cause (a refused
+  // certificate, a TLS library that could not be loaded, a refused
+  // connection, a broken frame) and the wait before the next attempt;
+  // nobody is told by default.
   void report_connection_failures_to(std::function<void(const std::string&)> report);
+
+  // Both reporters hear at most one line per relay and cause a minute; the
+  // next line after that says how many like it were held back.
 
   // Opens a long-lived subscription on every relay open for reading; its
   // events reach the notification stream. The id is generated.
@@ -93,6 +100,10 @@ class RelayPool {
                                                      Filter filter);
   // Forgets the subscription and sends CLOSE on every relay.
   void unsubscribe(const SubscriptionId& id);
+  // Sends the subscription `id` again on `relay` alone, now with `filter`:
+  // after that relay closed it, the others still hold it. Nothing happens
+  // for a relay not in the pool or not open for reading.
+  void resubscribe(const RelayUrl& relay, const SubscriptionId& id, Filter filter);
 
   // Asks every relay open for reading for the stored events matching
   // `filter` and waits until each has sent EOSE (or CLOSED, or lost its

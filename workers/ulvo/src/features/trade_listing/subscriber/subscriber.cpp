@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <optional>
+#include <ranges>
 #include <variant>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <fenwold/platform/nostr/relay_reports.hpp>
 #include <fenwold_events_codec/wire.hpp>
 #include <fenwold_log/logging.hpp>
 #include <fenwold_nostr/jobs.hpp>
@@ -89,6 +92,7 @@ asio::awaitable<void> dispatch_event_processing(FenwoldNostrClient& client,
                                                 state::TradeListingRuntime& runtime,
                                                 state::PersistSchedule& writes,
                                                 const fenwold::platform::clock::Clock& clock,
+                                                const dvm::ExpectedOrderRequests& expected,
                                                 const nostr::Event& event) {
   const std::uint32_t created_at = clamped_created_at(event.created_at);
   auto tags = fenwold_nostr::tags::fenwold_nostr_tags_resolve(event, client.keys());
@@ -96,7 +100,7 @@ asio::awaitable<void> dispatch_event_processing(FenwoldNostrClient& client,
     log::warn(fmt::format("trade_listing: failed to resolve tags: {}", tags.error().message()));
     co_return;
   }
-  auto handled = co_await dvm::handle_event(client, runtime, event, *tags, client.keys());
+  auto handled = co_await dvm::handle_event(client, runtime, event, *tags, client.keys(), expected);
   if (!handled) {
     const dvm::TradeListingDvmError& error = handled.error();
     if (error.is<dvm::TradeListingDvmError::EventKindNotSupported>() ||
@@ -163,10 +167,12 @@ nostr::Filter subscription_filter(const state::TradeListingRuntime& runtime,
 class SubscriberRun {
  public:
   SubscriberRun(FenwoldNostrClient& client, state::TradeListingRuntime& runtime,
-                const fenwold::platform::clock::Clock& clock, watch::WatchReceiver& stop)
+                const fenwold::platform::clock::Clock& clock,
+                const dvm::ExpectedOrderRequests& expected, watch::WatchReceiver& stop)
       : client_(client),
         runtime_(runtime),
         clock_(clock),
+        expected_(expected),
         stop_(stop),
         writes_(runtime, live_write_interval),
         waits_(chain_wait_limit, chain_waiting_limit) {}
@@ -205,6 +211,7 @@ class SubscriberRun {
     nostr::NotificationReceiver notifications = client_.pool().notifications_of(subscription.id());
     StoredEvents stored(client_.pool().relays(), Clock::now() + stored_events_hold_limit,
                         held_events_limit, held_bytes_limit);
+    resubscriptions_.clear();  // this subscription went to every relay
     for (;;) {
       ListenOutcome next = co_await listen(stop_, notifications, wake_time(stored));
       if (next.kind == ListenOutcome::Kind::Stop) {
@@ -212,11 +219,17 @@ class SubscriberRun {
       }
       if (next.kind == ListenOutcome::Kind::Timer) {
         if (stored.holding() && Clock::now() >= stored.deadline()) {
+          log::warn(fmt::format(
+              "trade_listing: no end of stored events from {} within {}s; handling the {} "
+              "events held",
+              fmt::join(stored.pending() | std::views::transform(&nostr::RelayUrl::text), ", "),
+              stored_events_hold_limit.count(), stored.held()));
           stored.give_up_waiting();
         }
         for (nostr::Event& event : waits_.take_expired(Clock::now())) {
           co_await handle_with_followers(std::move(event));
         }
+        resubscribe_due(subscription.id());
       } else if (!next.notification) {
         const nostr::NotificationReceiveError& error = next.notification.error();
         if (error.kind() == nostr::NotificationReceiveError::Kind::Lagged) {
@@ -235,6 +248,11 @@ class SubscriberRun {
         }
       } else if (auto* message = std::get_if<nostr::MessageNotification>(&*next.notification)) {
         stored.relay_done(message->relay);  // its EOSE or CLOSED: nothing else reaches here
+        if (const auto* closed = std::get_if<nostr::ClosedMessage>(&message->message)) {
+          closed_by(message->relay, closed->message);
+        } else {
+          closing_backoff_.erase(message->relay.text());  // it took the subscription
+        }
       }
       if (stored.ready()) {
         if (!co_await handle_released(stored)) {
@@ -250,19 +268,62 @@ class SubscriberRun {
     }
   }
 
-  // The earliest of the hold's end, the next end of a chain wait and the
-  // moment recorded events are due to be written.
+  // The earliest of the hold's end, the next end of a chain wait, the
+  // next subscription to send again and the moment recorded events are due
+  // to be written.
   Clock::time_point wake_time(const StoredEvents& stored) const {
     Clock::time_point wake = writes_.due().value_or(Clock::time_point::max());
     if (stored.holding()) {
       wake = std::min(wake, stored.deadline());
     }
+    for (const auto& [relay, resubscription] : resubscriptions_) {
+      wake = std::min(wake, resubscription.at);
+    }
     return std::min(wake, waits_.next_expiry().value_or(Clock::time_point::max()));
   }
 
+  // A relay closed the subscription: it is sent to that relay again after
+  // the relay's next back-off delay.
+  void closed_by(const nostr::RelayUrl& relay, const std::string& reason) {
+    auto& backoff =
+        closing_backoff_.try_emplace(relay.text(), fenwold_runtime::backoff::Backoff{
+                                                       resubscribe_backoff, 0})
+            .first->second;
+    const std::chrono::milliseconds delay = backoff.next_delay(clock_.now());
+    resubscriptions_.insert_or_assign(relay.text(), Resubscription{relay, Clock::now() + delay});
+    if (auto line = closing_reports_.admit(
+            relay.text(), reason,
+            fmt::format("trade_listing: relay {} closed the subscription: {}; subscribing again "
+                        "from the recovery point in {}",
+                        relay.text(), reason, nostr::delay_text(delay)),
+            Clock::now())) {
+      log::warn(*line);
+    }
+  }
+
+  // Sends the subscription again to every relay whose back-off is over,
+  // from the recovery point of the state as it is now.
+  void resubscribe_due(const nostr::SubscriptionId& id) {
+    const Clock::time_point now = Clock::now();
+    for (auto due = resubscriptions_.begin(); due != resubscriptions_.end();) {
+      if (due->second.at > now) {
+        ++due;
+        continue;
+      }
+      client_.pool().resubscribe(due->second.relay, id, subscription_filter(runtime_, clock_));
+      due = resubscriptions_.erase(due);
+    }
+  }
+
   // However a subscription ends but by a failed write, what the run
-  // recorded is in the file first.
+  // recorded is in the file first, and what it set aside is logged.
   Followed finish(Followed outcome) {
+    for (const ChainWaits::Waiting& waiting : waits_.take_all()) {
+      log::warn(fmt::format(
+          "trade_listing: set aside public trade event {}: the message it follows, {}, did not "
+          "come before the subscriber stopped",
+          waiting.event.id.to_hex(), waiting.previous));
+    }
     if (auto written = writes_.write_now(Clock::now()); !written) {
       return std::unexpected(run_error(written.error()));
     }
@@ -272,11 +333,15 @@ class SubscriberRun {
   // The held events in chain order; false when a stop came before the
   // last.
   asio::awaitable<bool> handle_released(StoredEvents& stored) {
-    for (nostr::Event& event : stored.release()) {
+    std::vector<nostr::Event> released = stored.release();
+    for (std::size_t next = 0; next < released.size(); ++next) {
       if (stop_.value()) {
+        log::warn(fmt::format(
+            "trade_listing: set aside {} stored events: the subscriber stopped before them",
+            released.size() - next));
         co_return false;
       }
-      co_await handle_in_chain(std::move(event));
+      co_await handle_in_chain(std::move(released[next]));
     }
     co_return true;
   }
@@ -301,19 +366,31 @@ class SubscriberRun {
     while (!due.empty()) {
       const nostr::Event event = std::move(due.front());
       due.pop_front();
-      co_await dispatch_event_processing(client_, runtime_, writes_, clock_, event);
+      co_await dispatch_event_processing(client_, runtime_, writes_, clock_, expected_, event);
       for (nostr::Event& follower : waits_.take_followers(event.id.to_hex())) {
         due.push_back(std::move(follower));
       }
     }
   }
 
+  struct Resubscription {
+    nostr::RelayUrl relay;
+    Clock::time_point at;
+  };
+
   FenwoldNostrClient& client_;
   state::TradeListingRuntime& runtime_;
   const fenwold::platform::clock::Clock& clock_;
+  const dvm::ExpectedOrderRequests& expected_;
   watch::WatchReceiver& stop_;
   state::PersistSchedule writes_;
   ChainWaits waits_;
+  // By relay text: the back-off of each relay that closed the
+  // subscription since it last took one, and the relays waiting to be
+  // sent it again.
+  std::map<std::string, fenwold_runtime::backoff::Backoff> closing_backoff_;
+  std::map<std::string, Resubscription> resubscriptions_;
+  nostr::ReportLimiter closing_reports_;
 };
 
 }  // namespace
@@ -324,13 +401,14 @@ std::uint32_t clamped_created_at(nostr::Timestamp created_at) {
 
 asio::awaitable<std::expected<void, UlvoError>> subscriber(
     FenwoldNostrClient client, state::TradeListingRuntime runtime,
-    const fenwold::platform::clock::Clock& clock, watch::WatchReceiver stop) {
+    const fenwold::platform::clock::Clock& clock, const dvm::ExpectedOrderRequests& expected,
+    watch::WatchReceiver stop) {
   log::info(fmt::format("Starting subscriber for trade listing and public trade kinds: {}",
                         kind_list()));
   if (stop.value()) {
     co_return std::expected<void, UlvoError>{};
   }
-  co_return co_await SubscriberRun(client, runtime, clock, stop).run();
+  co_return co_await SubscriberRun(client, runtime, clock, expected, stop).run();
 }
 
 }  // namespace ulvo::features::trade_listing::subscriber

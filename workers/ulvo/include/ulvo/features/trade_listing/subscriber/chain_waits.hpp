@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fenwold/platform/nostr/event.hpp>
@@ -18,6 +19,12 @@ namespace ulvo::features::trade_listing::subscriber {
 class ChainWaits {
  public:
   using Clock = std::chrono::steady_clock;
+
+  struct Waiting {
+    fenwold::platform::nostr::Event event;
+    std::string previous;  // the id text of the event it waits for
+    Clock::time_point until;
+  };
 
   ChainWaits(Clock::duration limit, std::size_t max_waiting)
       : limit_(limit), max_waiting_(max_waiting) {}
@@ -38,13 +45,11 @@ class ChainWaits {
   // When the next wait is over; none while nothing waits.
   std::optional<Clock::time_point> next_expiry() const;
 
- private:
-  struct Waiting {
-    fenwold::platform::nostr::Event event;
-    std::string previous;
-    Clock::time_point until;
-  };
+  // Every event still waiting, in their order of arrival; none waits any
+  // longer.
+  std::deque<Waiting> take_all() { return std::exchange(waiting_, {}); }
 
+ private:
   Clock::duration limit_;
   std::size_t max_waiting_;
   std::deque<Waiting> waiting_;  // in order of arrival, so also of expiry

@@ -31,6 +31,9 @@ class StoredEvents {
   // The hold is over and the held events were not handed out yet.
   bool ready() const { return !holding_ && !released_; }
   Clock::time_point deadline() const { return deadline_; }
+  // The relays whose end of stored events has not come yet.
+  const std::vector<fenwold::platform::nostr::RelayUrl>& pending() const { return pending_; }
+  std::size_t held() const { return held_.size(); }
 
   // Keeps the event once per id; ends the hold when it is full.
   void hold(fenwold::platform::nostr::Event event);

@@ -61,7 +61,7 @@ TradeListingDvmError map_trade_envelope_parse_error(
 DvmTask<void> handle_event(FenwoldNostrClient& client, state::TradeListingRuntime& runtime,
                            const nostr::Event& event,
                            [[maybe_unused]] const std::vector<nostr::Tag>& resolved_tags,
-                           const nostr::Keys& keys) {
+                           const nostr::Keys& keys, const ExpectedOrderRequests& expected) {
   if (!is_listing_kind(event.kind) && !fenwold_events::kinds::is_trade_kind(event.kind)) {
     co_return std::unexpected(TradeListingDvmError::EventKindNotSupported{});
   }
@@ -104,7 +104,7 @@ DvmTask<void> handle_event(FenwoldNostrClient& client, state::TradeListingRuntim
     case Type::ListingValidateResult:
       co_return DvmResult<void>{};
     case Type::OrderRequest:
-      co_return co_await handle_order_request(event, *address, client, runtime);
+      co_return co_await handle_order_request(event, *address, client, runtime, expected);
     default:
       co_return co_await handle_order_message(event, *address, client, runtime);
   }

@@ -36,7 +36,8 @@ DvmResult<FenwoldTradeOrderWorkflowMessage> workflow_message_from_event(
 DvmTask<void> handle_order_request(const fenwold::platform::nostr::Event& event,
                                    const FenwoldTradeListingAddress& listing_address,
                                    FenwoldNostrClient& client,
-                                   state::TradeListingRuntime& runtime) {
+                                   state::TradeListingRuntime& runtime,
+                                   const ExpectedOrderRequests& expected) {
   auto message = workflow_message_from_event(event);
   if (!message) {
     co_return std::unexpected(std::move(message).error());
@@ -44,6 +45,11 @@ DvmTask<void> handle_order_request(const fenwold::platform::nostr::Event& event,
   auto order_id = order_id_of(*message);
   if (!order_id) {
     co_return std::unexpected(std::move(order_id).error());
+  }
+  if (const auto awaited = expected.find(*order_id);
+      awaited != expected.end() &&
+      awaited->second != ExpectedOrderRequest{message->event_id, message->author_pubkey}) {
+    co_return std::unexpected(TradeListingDvmError::UnauthorizedSender{});
   }
   const auto* payload = std::get_if<trade::index_of(trade::FenwoldTradeMessageType::OrderRequest)>(
       &message->envelope.payload);

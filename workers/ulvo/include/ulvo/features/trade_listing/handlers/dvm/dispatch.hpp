@@ -9,6 +9,7 @@
 #include <fenwold_events/trade/listing_validation.hpp>
 #include <fenwold_events_codec/trade/decode.hpp>
 
+#include "ulvo/features/trade_listing/handlers/dvm/expected_requests.hpp"
 #include "ulvo/features/trade_listing/handlers/dvm/relay_access.hpp"
 
 // The single entry through which the worker acts on one received event,
@@ -19,12 +20,14 @@ namespace ulvo::features::trade_listing::handlers::dvm {
 // (30402, 30403) to handle_listing_event; trade events not written by
 // `keys` are read as envelopes whose kind, recipient tag (validation
 // requests and results only), tags and listing address (kind 30402 or
-// 30403) must agree, then routed by message type. Other kinds fail with
+// 30403) must agree, then routed by message type; an order request for an
+// id in `expected` must be the expected one. Other kinds fail with
 // EventKindNotSupported. Nothing here writes the state file.
 DvmTask<void> handle_event(FenwoldNostrClient& client, state::TradeListingRuntime& runtime,
                            const fenwold::platform::nostr::Event& event,
                            const std::vector<fenwold::platform::nostr::Tag>& resolved_tags,
-                           const fenwold::platform::nostr::Keys& keys);
+                           const fenwold::platform::nostr::Keys& keys,
+                           const ExpectedOrderRequests& expected);
 
 // Records a listing event that passes the listing rules for its address,
 // once per event id; a refused one (InvalidEnvelopePayload with the rule's

@@ -4,6 +4,7 @@
 #include <fenwold_events_codec/trade/listing_address.hpp>
 #include <fenwold_trade/listing/projection.hpp>
 
+#include "ulvo/features/trade_listing/handlers/dvm/expected_requests.hpp"
 #include "ulvo/features/trade_listing/handlers/dvm/relay_access.hpp"
 
 // The handlers of order messages (kinds 3422 to 3434). They never answer
@@ -19,11 +20,13 @@ workflow_message_from_event(const fenwold::platform::nostr::Event& event);
 // listing address is the envelope's, the author is the payload's buyer and
 // the recipient its seller, and the listing event it points to passes the
 // listing rules for that address. A request for an order already known
-// changes nothing.
+// changes nothing. For an order id in `expected`, any request but the
+// expected one, from its buyer, fails with UnauthorizedSender.
 DvmTask<void> handle_order_request(
     const fenwold::platform::nostr::Event& event,
     const fenwold_events_codec::trade::decode::FenwoldTradeListingAddress& listing_address,
-    FenwoldNostrClient& client, state::TradeListingRuntime& runtime);
+    FenwoldNostrClient& client, state::TradeListingRuntime& runtime,
+    const ExpectedOrderRequests& expected);
 
 // Every other order message: decoded, its listing snapshot taken where the
 // type needs one, then checked and applied to its order once
