@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fenwold/platform/fs/creation_mask.hpp"
 #include "fenwold/platform/text/control_escape.hpp"
 #include "commands/command.hpp"
 #include "commands/command_line.hpp"
@@ -75,6 +76,9 @@ int main(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   fenwold::output::reserve_standard_streams();
+  // What the program creates decides where secrets go and what it sends
+  // to whom: no umask may open it to another user's writes.
+  fenwold::platform::fs::deny_others_write_to_new_files();
   // A reader that goes away must turn into a write error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
   return fenwold::main(std::vector<std::string>(argv, argv + argc));

@@ -6,10 +6,13 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -1044,6 +1047,98 @@ TEST_F(RuntimeTest, RefusalsAndErrorsExitByTheirKind) {
   std::vector<fs::path> holders{settings_file(), token_file()};
   std::sort(holders.begin(), holders.end());
   EXPECT_EQ(files_holding(home(), secret), holders);
+}
+
+// A state file that is a link to a FIFO or a device is refused where it
+// would be written, and what the link leads to stays what it was. The
+// nodes are scratch ones in the test's folder, never the system's own.
+TEST_F(RuntimeTest, AStateFileLinkedToASpecialFileIsNeverReplaced) {
+  struct Write {
+    fs::path file;
+    std::vector<std::string> command;
+  };
+  cache_daemon_archive();
+  install();
+  const Write writes[] = {
+      {state_dir() / "instance.toml", {"runtime", "install", "fenwoldd"}},
+      {state_dir() / "instance.toml",
+       {"runtime", "config", "set", "fenwoldd", "metadata.name", "x"}},
+      {run_dir() / "runtime.start-time", {"runtime", "start", "fenwoldd"}},
+  };
+  const std::pair<const char*, mode_t> kinds[] = {{"fifo", S_IFIFO}, {"device", S_IFCHR}};
+  for (const auto& [name, kind] : kinds) {
+    const fs::path special = work() / name;
+    if (::mknod(special.c_str(), kind | 0600, kind == S_IFCHR ? makedev(1, 3) : 0) != 0) {
+      ASSERT_EQ(errno, EPERM);
+      GTEST_SKIP() << "only root makes device nodes (the FIFO was checked)";
+    }
+    for (const Write& write : writes) {
+      SCOPED_TRACE(std::string(name) + " at " + write.file.filename().string() + " by " +
+                   write.command.at(1));
+      const fs::path kept = write.file.string() + ".kept";
+      const bool existed = fs::exists(write.file);
+      if (existed) fs::rename(write.file, kept);
+      fs::create_symlink(special, write.file);
+      const RunResult refused = run_checked(write.command, 1);
+      EXPECT_TRUE(contains(refused.standard_error, write.file.string() + ": not a regular file"))
+          << refused.standard_error;
+      struct stat status {};
+      ASSERT_EQ(::lstat(special.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & S_IFMT, kind);
+      EXPECT_TRUE(fs::is_symlink(write.file));
+      EXPECT_FALSE(fs::exists(pid_file()));
+      fs::remove(write.file);
+      if (existed) fs::rename(kept, write.file);
+    }
+  }
+}
+
+// Under a umask that would open everything to everyone, nothing the write
+// commands create may be changed by another user, and the secrets and
+// their folders stay the owner's alone.
+TEST_F(RuntimeTest, UnderAnOpenUmaskNothingCreatedIsOpenToOthers) {
+  cache_daemon_archive();
+  // What the test itself made for the install is not under test.
+  for (fs::path folder = cache(); folder != home(); folder = folder.parent_path()) {
+    fs::permissions(folder, fs::perms(0755));
+  }
+  fs::permissions(cache() / daemon_archive_name, fs::perms(0644));
+  const std::vector<process::EnvironmentVariable> file_vault = {
+      {"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}};
+  const mode_t previous = ::umask(0);
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"account", "create"},
+           {"local", "init"},
+           {"farm", "init"},
+           {"farm", "set", "city", "Hill"},
+           {"listing", "new"},
+           {"listing", "new", "--output", "drafts/listing.toml"},
+           {"runtime", "install", "fenwoldd"},
+           {"runtime", "config", "set", "fenwoldd", "config.rpc.addr",
+            "127.0.0.1:" + std::to_string(free_port())},
+       }) {
+    run_checked(command, 0, file_vault);
+  }
+  start("start", file_vault);
+  run_checked({"local", "backup", "--output", "saved/backup.json"}, 0, file_vault);
+  run_checked({"runtime", "stop", "fenwoldd"}, 0, file_vault);
+  ::umask(previous);
+
+  std::size_t secrets = 0;
+  for (const fs::path& top : {home(), work()}) {
+    for (const auto& entry : fs::recursive_directory_iterator(top)) {
+      if (entry.is_symlink()) continue;
+      const mode_t mode = permissions_of(entry.path());
+      EXPECT_EQ(mode & 022, 0u) << entry.path() << " " << std::oct << mode;
+      if (contains(entry.path().string(), "/secrets/") || entry.path().filename() == "secrets") {
+        ++secrets;
+        EXPECT_EQ(mode, entry.is_directory() ? 0700u : 0600u) << entry.path();
+      }
+    }
+  }
+  EXPECT_GT(secrets, 0u);
+  EXPECT_TRUE(fs::exists(work() / "saved/backup.json"));
+  EXPECT_TRUE(fs::exists(work() / "drafts/listing.toml"));
 }
 
 }  // namespace

@@ -23,9 +23,10 @@ struct JoinedResults<FamilyList<families...>>
 using CommandResult = JoinedResults<Families>::type;
 
 // The command's result, whichever family's it is, and the outcome that
-// goes with it. Copying, moving or destroying a result visits every
-// alternative, so those members are compiled once (command_output.cpp)
-// instead of in every unit that holds one.
+// goes with it. Moving or destroying a result visits every alternative,
+// so those members are compiled once (command_output.cpp) instead of in
+// every unit that holds one. A result is never copied or assigned: those
+// members would double what that unit compiles, the slowest of the build.
 struct CommandOutput {
   template <class Chosen>
     requires std::constructible_from<CommandResult, Chosen&&>
@@ -38,10 +39,10 @@ struct CommandOutput {
       : result(output::widened<CommandResult>(std::move(family.result))),
         outcome(family.outcome) {}
 
-  CommandOutput(const CommandOutput& other);
   CommandOutput(CommandOutput&& other) noexcept;
-  CommandOutput& operator=(const CommandOutput& other);
-  CommandOutput& operator=(CommandOutput&& other) noexcept;
+  CommandOutput(const CommandOutput&) = delete;
+  CommandOutput& operator=(const CommandOutput&) = delete;
+  CommandOutput& operator=(CommandOutput&&) = delete;
   ~CommandOutput();
 
   CommandResult result;

@@ -19,7 +19,10 @@ template <const auto& family>
 std::expected<Command, std::string> read_family(cli::ArgMatches& matches) {
   auto record = family.read(matches);
   FENWOLD_TRY(record);
-  return Command{std::move(*record)};
+  // Built in place from the family's record: moving a whole Command here
+  // has g++ 12 at -O3 see reads of alternatives that were never chosen
+  // (-Wmaybe-uninitialized) in every family's record.
+  return std::expected<Command, std::string>(std::in_place, std::move(*record));
 }
 
 template <const auto& family>

@@ -199,18 +199,20 @@ TEST(WssRelay, APeerWithoutTlsFailsTheHandshake) {
 }
 
 // Run in a fresh process that cannot load libssl: prints why the fetch
-// failed and exits 0 when it did.
-[[noreturn]] void fetch_from_a_wss_relay_without_libssl() {
+// failed and exits 0 when it did. The child's own copy of `folder` goes
+// with it.
+[[noreturn]] void fetch_from_a_wss_relay_without_libssl(
+    const fenwold::platform::fs::testing::TempFolder& folder) {
   boost::asio::io_context io;
   FenwoldNostrClient nostr_client(io.get_executor(), author, system_clock);
   if (!nostr_client.pool().add_relay("wss://127.0.0.1:1").has_value()) {
-    std::exit(1);
+    fenwold::platform::fs::testing::exit_removing(folder, 1);
   }
   nostr_client.pool().connect();
   const auto fetched =
       run_task(io, nostr_client.fetch_events(nostr::Filter{}, std::chrono::seconds(10)));
   std::fputs(fetched ? "fetched\n" : (fetched.error().message() + "\n").c_str(), stderr);
-  std::exit(fetched ? 1 : 0);
+  fenwold::platform::fs::testing::exit_removing(folder, fetched ? 1 : 0);
 }
 
 TEST(WssRelayDeathTest, WithoutLibsslTheFailureNamesTheLibrary) {
@@ -220,7 +222,7 @@ TEST(WssRelayDeathTest, WithoutLibsslTheFailureNamesTheLibrary) {
   // Read by the dynamic loader of the child the death test starts afresh:
   // the empty file is found before the system's library.
   ::setenv("LD_LIBRARY_PATH", folder.path().c_str(), 1);
-  EXPECT_EXIT(fetch_from_a_wss_relay_without_libssl(), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(fetch_from_a_wss_relay_without_libssl(folder), ::testing::ExitedWithCode(0),
               "^Client error: every relay failed: wss://127\\.0\\.0\\.1:1/: could not set up TLS: "
               "could not load libssl\\.so\\.3: .*file too short");
   ::unsetenv("LD_LIBRARY_PATH");

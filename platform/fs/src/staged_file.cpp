@@ -28,8 +28,12 @@ constexpr std::size_t max_repeated_name = 255 - 5 - random_length;
 
 // What every sibling name of `target` starts with.
 std::string sibling_prefix(const std::filesystem::path& target) {
-  return "." + target.filename().string().substr(0, max_repeated_name) +
-         std::string(staged_marker);
+  // Appended piece by piece: "." + a temporary string has g++ 12 warn of
+  // an overlapping copy (-Wrestrict) that cannot happen.
+  std::string prefix = ".";
+  prefix += target.filename().string().substr(0, max_repeated_name);
+  prefix += staged_marker;
+  return prefix;
 }
 
 std::filesystem::path fresh_sibling(const std::filesystem::path& target) {

@@ -27,7 +27,7 @@ namespace fenwold::platform::fs {
 class StagedFile {
  public:
   // Stages `contents` for `target`: with `mode` the file has exactly that
-  // mode before its first byte is written, without it 0666 less the umask.
+  // mode before its first byte is written, without it 0644 less the umask.
   static std::expected<StagedFile, FsError> write(const std::filesystem::path& target,
                                                   std::span<const std::uint8_t> contents,
                                                   std::optional<mode_t> mode);
@@ -71,7 +71,10 @@ class StagedFile {
   std::filesystem::path name_;  // Its sibling name; empty while it has none
 };
 
-inline constexpr mode_t default_file_mode = 0666;  // less the umask
+// The mode of a file created without one, less the umask: never writable
+// by group or others, since another user could otherwise change what this
+// program reads back.
+inline constexpr mode_t default_file_mode = 0644;
 
 // Whether `name` has the form of a staged sibling's name: "." + at least
 // one character + ".tmp" + six letters or digits.

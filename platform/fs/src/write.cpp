@@ -17,6 +17,24 @@ bool is_folder(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// A rename over a FIFO or a device would put a regular file where the
+// system keeps a special one (a link to /dev/zero would replace the
+// system's /dev/zero): those are refused as the readers refuse them. A
+// folder is left to the rename, which fails with the system's own error.
+std::expected<void, FsError> check_replaceable(const std::filesystem::path& target) {
+  struct stat status {};
+  if (::lstat(target.c_str(), &status) != 0) {
+    if (errno == ENOENT) {
+      return {};
+    }
+    return std::unexpected(FsError::from_errno(FsError::Step::Status));
+  }
+  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    return std::unexpected(FsError(FsError::Step::Open, Refusal::not_regular_file));
+  }
+  return {};
+}
+
 // The rename that write_file_atomic and write_secret_file share.
 std::expected<void, FsError> replace_file(const std::filesystem::path& path,
                                           std::span<const std::uint8_t> contents,
@@ -60,6 +78,7 @@ std::expected<void, FsError> write_file_atomic(
     std::optional<mode_t> mode) {
   const auto target = file_behind_links(path);
   FENWOLD_TRY(target);
+  FENWOLD_TRY(check_replaceable(*target));
   return replace_file(*target, contents, mode);
 }
 

@@ -1,21 +1,26 @@
 #include "fenwold/platform/fs/write.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "call_filter.hpp"
+#include "fenwold/platform/fs/creation_mask.hpp"
 #include "fenwold/platform/fs/leftovers.hpp"
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/fs/sibling_file.hpp"
@@ -267,6 +272,41 @@ TEST(WriteFileAtomic, ALoopOfLinksIsAnError) {
   EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "a"));
 }
 
+// A link to a FIFO or a device is refused as the readers refuse it: what
+// it leads to stays what it was, and nothing is staged beside it.
+TEST(WriteFileAtomic, RefusesToReplaceWhatIsNotARegularFile) {
+  struct Case {
+    const char* name;
+    mode_t kind;
+  };
+  const Case cases[] = {{"fifo", S_IFIFO}, {"device", S_IFCHR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder folder;
+    const auto special = folder.path() / "special";
+    // A scratch node of the null device's numbers: no node of the
+    // system's own is ever at stake.
+    if (::mknod(special.c_str(), c.kind | 0600, c.kind == S_IFCHR ? makedev(1, 3) : 0) != 0) {
+      ASSERT_EQ(errno, EPERM);
+      GTEST_SKIP() << "only root makes device nodes (the FIFO was checked)";
+    }
+    const auto link = folder.path() / "instance.toml";
+    std::filesystem::create_symlink("special", link);
+    for (const auto& path : {link, special}) {
+      const auto written = write_file_atomic(path, std::string_view("x"));
+      ASSERT_FALSE(written.has_value()) << path;
+      EXPECT_EQ(written.error().step(), FsError::Step::Open);
+      EXPECT_EQ(written.error().message(), "not a regular file");
+      EXPECT_FALSE(rewrite_file_atomic(path, "x").has_value()) << path;
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat(special.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & S_IFMT, c.kind);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"instance.toml", "special"}));
+  }
+}
+
 TEST(RewriteFileAtomic, KeepsTheModeOfTheFileItReplaces) {
   const ScopedUmask umask(022);
   const TempFolder folder;
@@ -397,6 +437,35 @@ TEST(CreateDirectories, NewFoldersAreNeverWritableByOthers) {
   ASSERT_TRUE(create_directories(deep, 0777));
   EXPECT_EQ(permissions_of(folder.path() / "a"), 0755u);
   EXPECT_EQ(permissions_of(deep), 0755u);
+}
+
+// Files created without a mode of their own are closed to others' writes
+// even where no umask would close them.
+TEST(CreatedFiles, WithoutAModeAreNeverWritableByOthers) {
+  const ScopedUmask umask(0);
+  const TempFolder folder;
+  const auto dir = folder.path();
+  ASSERT_TRUE(write_file_atomic(dir / "atomic", std::string_view("x")));
+  ASSERT_TRUE(rewrite_file_atomic(dir / "rewritten", "x"));
+  ASSERT_TRUE(
+      create_file_exclusive(dir / "exclusive", std::vector<std::uint8_t>(1, 'x'), std::nullopt));
+  auto sibling = SiblingFile::create(dir / "sibling");
+  ASSERT_TRUE(sibling.has_value());
+  ASSERT_TRUE(sibling->move_into_place().value());
+  for (const char* name : {"atomic", "rewritten", "exclusive", "sibling"}) {
+    EXPECT_EQ(permissions_of(dir / name), 0644u) << name;
+  }
+}
+
+TEST(DenyOthersWriteToNewFiles, AddsGroupAndOtherWriteToTheUmaskAndNeverWidensIt) {
+  const ScopedUmask restored(022);
+  const std::pair<mode_t, mode_t> rows[] = {{0, 022}, {002, 022}, {020, 022}, {077, 077},
+                                            {027, 027}, {0111, 0133}};
+  for (const auto& [started_with, expected] : rows) {
+    ::umask(started_with);
+    deny_others_write_to_new_files();
+    EXPECT_EQ(::umask(022), expected) << std::oct << started_with;
+  }
 }
 
 TEST(CreateDirectories, AFileInTheWayIsAnError) {

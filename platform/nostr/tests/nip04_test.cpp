@@ -93,11 +93,12 @@ TEST(Nip04, RefusesAPeerKeyOffTheCurve) {
 }
 
 // Run in a fresh process that cannot load libcrypto: prints the error and
-// exits 0 when encrypting failed.
-[[noreturn]] void encrypt_without_libcrypto() {
+// exits 0 when encrypting failed. The child's own copy of `folder` goes
+// with it.
+[[noreturn]] void encrypt_without_libcrypto(const fs::testing::TempFolder& folder) {
   const auto payload = nip04_encrypt(alice.secret_key(), bob.public_key(), "hi");
   std::fputs(payload ? "encrypted\n" : (payload.error().message() + "\n").c_str(), stderr);
-  std::exit(payload ? 1 : 0);
+  fs::testing::exit_removing(folder, payload ? 1 : 0);
 }
 
 TEST(Nip04DeathTest, WithoutLibcryptoTheErrorNamesTheLibrary) {
@@ -107,7 +108,7 @@ TEST(Nip04DeathTest, WithoutLibcryptoTheErrorNamesTheLibrary) {
   // Read by the dynamic loader of the child the death test starts afresh:
   // the empty file is found before the system's library.
   ::setenv("LD_LIBRARY_PATH", folder.path().c_str(), 1);
-  EXPECT_EXIT(encrypt_without_libcrypto(), testing::ExitedWithCode(0),
+  EXPECT_EXIT(encrypt_without_libcrypto(folder), testing::ExitedWithCode(0),
               "^AES-256-CBC is unavailable: could not load libcrypto\\.so\\.3: .*file too short");
   ::unsetenv("LD_LIBRARY_PATH");
 }

@@ -166,11 +166,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TlsThroughTheLoadedLibrary,
 
 // Run in a fresh process whose library search finds `soname` first: reports
 // what open_ssl says and exits 0 only if the calls made anyway failed cleanly.
-[[noreturn]] void report_unloadable_library() {
+// The child's own copy of `folder` goes with it.
+[[noreturn]] void report_unloadable_library(const TempFolder& folder) {
   const auto opened = open_ssl();
   std::fputs(opened ? "opened\n" : (opened.error().message() + "\n").c_str(), stderr);
   const bool calls_fail = SSL_CTX_new(TLS_client_method()) == nullptr;
-  std::exit(!opened && calls_fail ? 0 : 1);
+  fs::testing::exit_removing(folder, !opened && calls_fail ? 0 : 1);
 }
 
 struct UnloadableCase {
@@ -190,7 +191,7 @@ TEST(OpenSslLibraryDeathTest, ALibraryThatCannotBeLoadedIsNamed) {
     write_file(folder.path() / c.soname, "");
     // Read by the dynamic loader of the child the death test starts afresh.
     ::setenv("LD_LIBRARY_PATH", folder.path().c_str(), 1);
-    EXPECT_EXIT(report_unloadable_library(), testing::ExitedWithCode(0), c.expected);
+    EXPECT_EXIT(report_unloadable_library(folder), testing::ExitedWithCode(0), c.expected);
     ::unsetenv("LD_LIBRARY_PATH");
   }
 }

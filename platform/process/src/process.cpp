@@ -610,16 +610,17 @@ DetachedChild::~DetachedChild() {
 std::expected<void, ProcessError> DetachedChild::release() {
   const int refused = open_gate(gate_.get());
   gate_.reset();
-  const std::optional<HeldChildFailure> failure =
-      refused == 0 ? read_failure(outcome_.get()) : std::nullopt;
+  if (refused != 0) {
+    outcome_.reset();
+    (void)reap(pid_);
+    return std::unexpected(ProcessError(Kind::SpawnFailed, request_.program, refused));
+  }
+  const std::optional<HeldChildFailure> failure = read_failure(outcome_.get());
   outcome_.reset();
-  if (refused == 0 && !failure) {
+  if (!failure) {
     return {};
   }
   (void)reap(pid_);
-  if (refused != 0) {
-    return std::unexpected(ProcessError(Kind::SpawnFailed, request_.program, refused));
-  }
   if (failure->step == HeldChildStep::WorkingDirectory) {
     return std::unexpected(ProcessError(Kind::WorkingDirectoryUnusable,
                                         *request_.working_directory, failure->error_number));

@@ -95,7 +95,9 @@ std::expected<void, error::RuntimeError> collect_cached_artifacts(
     std::string_view target_id, std::string_view extension,
     std::vector<ResolvedManagedArtifact>& found) {
   const std::string prefix = std::string(runtime_name) + "-";
-  const std::string suffix = "-" + std::string(target_id) + std::string(extension);
+  // Appended rather than "-" + a temporary, which has g++ 12 warn of an
+  // overlapping copy (-Wrestrict) that cannot happen.
+  const std::string suffix = std::string("-").append(target_id).append(extension);
   std::vector<FolderIdentity> enclosing;
   if (const auto identity = identity_of(directory)) enclosing.push_back(*identity);
   return collect_below(directory, runtime_name, extension, prefix, suffix, enclosing, found);

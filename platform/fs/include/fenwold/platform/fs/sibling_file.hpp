@@ -16,7 +16,7 @@ namespace fenwold::platform::fs {
 // same folder (remove_stale_staged_files).
 class SiblingFile {
  public:
-  // Creates the file with 0666 less the umask. The folder must exist.
+  // Creates the file with 0644 less the umask. The folder must exist.
   static std::expected<SiblingFile, FsError> create(const std::filesystem::path& target);
 
   SiblingFile(SiblingFile&& other) noexcept;

@@ -30,12 +30,14 @@ std::expected<void, FsError> create_directories(
 // sticky folder that others may write to, a link is followed only when
 // this process or the folder's owner owns it, as the kernel's
 // protected-links rule allows; another's fails with "Permission denied"
-// (step Open) and nothing is written. The
+// (step Open) and nothing is written. A FIFO, a device or a socket where
+// the links end is refused with Refusal::not_regular_file (step Open) and
+// left as it is; a folder there fails the rename. The
 // contents go to a temporary file in that file's folder: one without a
 // name (O_TMPFILE) where the filesystem allows, else a hidden sibling
 // "." + the file's name + ".tmp" + six random characters, opened with
 // O_CREAT|O_EXCL|O_NOFOLLOW. With `mode` it has exactly that mode before
-// its first byte is written, without it 0666 less the umask. It is flushed
+// its first byte is written, without it 0644 less the umask. It is flushed
 // to disk and renamed over the file, then the folder is flushed. When
 // writing or renaming fails the temporary file is gone and the file is as
 // it was; a failure to flush the folder after the rename is reported as
@@ -50,7 +52,7 @@ std::expected<void, FsError> write_file_atomic(
 
 // `write_file_atomic` for a file the user may have narrowed or widened:
 // a regular file at `path` (links followed) keeps its permission bits, a
-// new file gets 0666 less the umask.
+// new file gets 0644 less the umask.
 std::expected<void, FsError> rewrite_file_atomic(
     const std::filesystem::path& path, std::string_view contents);
 
@@ -65,7 +67,7 @@ std::expected<void, FsError> write_secret_file(
 enum class CreateOutcome { Created, AlreadyExists };
 
 // Creates the file at `path` with `contents` and exactly `mode` (without
-// one, 0666 less the umask), unless something already exists there, a
+// one, 0644 less the umask), unless something already exists there, a
 // dangling symbolic link included, which is then left untouched. The
 // contents are written and flushed in a temporary file first, as
 // write_file_atomic does, and linked into place, so `path` never shows

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <sys/stat.h>
@@ -31,6 +32,15 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Ends a death test's child with `code`. The child runs the test's body
+// afresh, so it makes folders of its own, and std::exit skips their
+// destructors: `folder` is removed first.
+[[noreturn]] inline void exit_removing(const TempFolder& folder, int code) {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder.path(), ignored);
+  std::exit(code);
+}
 
 // The names of what `folder` holds, sorted.
 inline std::vector<std::string> names_in(const std::filesystem::path& folder) {
