@@ -1089,6 +1089,9 @@ TEST_F(RuntimeTest, AStateFileLinkedToASpecialFileIsNeverReplaced) {
       EXPECT_FALSE(fs::exists(pid_file()));
       fs::remove(write.file);
       if (existed) fs::rename(kept, write.file);
+      // A refused config set leaves its unfinished mark; repeating it is
+      // the mend, so the next row's start is refused for its own file.
+      if (write.command.at(1) == "config") run_checked(write.command, 0);
     }
   }
 }

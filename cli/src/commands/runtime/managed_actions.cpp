@@ -47,28 +47,6 @@ ManagedRuntimeActionReport done(const ManagedRuntimeTarget& target, ManagedRunti
   return report;
 }
 
-// Writes "instance.toml" and puts the record into the registry under its
-// lock; the context sees the registry as saved.
-std::expected<void, error::RuntimeError> record_instance(
-    ManagedRuntimeContext& context, const ManagedRuntimeTarget& target,
-    const ManagedRuntimeInstanceRecord& record) {
-  if (auto written = lifecycle::write_instance_metadata(*target.instance_paths, record); !written) {
-    return std::unexpected(error::manager_error(written.error()));
-  }
-  auto saved = fenwold_runtime_manager::registry::update_registry(
-      context.shared_paths.instance_registry_path,
-      [&](ManagedRuntimeInstanceRegistry& registry)
-          -> std::expected<void, FenwoldRuntimeManagerError> {
-        fenwold_runtime_manager::registry::upsert_instance(registry, record);
-        return {};
-      });
-  if (!saved) {
-    return std::unexpected(error::manager_error(saved.error()));
-  }
-  context.registry = std::move(*saved);
-  return {};
-}
-
 // The record's binary may only be a regular file inside the install
 // folder: the registry is a plain file any local process can edit.
 std::expected<void, error::RuntimeError> check_installed_binary(
@@ -287,7 +265,7 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> start_managed_fen
     return std::unexpected(error::manager_error(pid.error()));
   }
   record.last_started_at = rfc3339_utc(clock.now());
-  FENWOLD_TRY(record_instance(context, target, record));
+  FENWOLD_TRY(record_instance(context, *target.instance_paths, record));
   return done(target, ManagedRuntimeAction::Start, ManagedRuntimeActionState::running,
               fmt::format("started managed {} instance `{}` with pid {} using config {}",
                           daemon_name, target.instance_id, *pid, record.config_path.string()));
@@ -309,7 +287,7 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> stop_managed_fenw
     return std::unexpected(error::manager_error(stopped.error()));
   }
   record.last_stopped_at = rfc3339_utc(clock.now());
-  FENWOLD_TRY(record_instance(context, target, record));
+  FENWOLD_TRY(record_instance(context, *target.instance_paths, record));
   return done(target, ManagedRuntimeAction::Stop, ManagedRuntimeActionState::stopped,
               *stopped
                   ? fmt::format("stopped managed {} instance `{}`", daemon_name, target.instance_id)

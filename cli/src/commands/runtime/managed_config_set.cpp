@@ -11,7 +11,6 @@
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
-#include "fenwold_runtime_manager/registry.hpp"
 #include "services/managed/daemon_files_check.hpp"
 #include "services/managed/managed_settings.hpp"
 
@@ -19,9 +18,7 @@ namespace fenwold::commands::runtime {
 
 namespace {
 
-using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
-using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
 using fenwold_runtime_manager::paths::ManagedRuntimeInstancePaths;
 using error::RuntimeError;
 namespace lifecycle = fenwold_runtime_manager::lifecycle;
@@ -171,20 +168,7 @@ std::expected<void, error::RuntimeError> write_change(
   FENWOLD_TRY(write_token_file(settings.config.bridge, token_file,
                                services::managed::bridge_token_path(paths)));
   FENWOLD_TRY(services::managed::save_managed_fenwoldd_settings(record.config_path, settings));
-  if (auto written = lifecycle::write_instance_metadata(paths, record); !written) {
-    return std::unexpected(error::manager_error(written.error()));
-  }
-  auto registry = fenwold_runtime_manager::registry::update_registry(
-      context.shared_paths.instance_registry_path,
-      [&](ManagedRuntimeInstanceRegistry& current)
-          -> std::expected<void, FenwoldRuntimeManagerError> {
-        fenwold_runtime_manager::registry::upsert_instance(current, record);
-        return {};
-      });
-  if (!registry) {
-    return std::unexpected(error::manager_error(registry.error()));
-  }
-  context.registry = std::move(*registry);
+  FENWOLD_TRY(record_instance(context, paths, record));
   return services::managed::mark_set_finished(record.config_path);
 }
 

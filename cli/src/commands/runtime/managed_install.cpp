@@ -15,7 +15,6 @@
 #include "fenwold_runtime_distribution/resolver.hpp"
 #include "fenwold_runtime_manager/archive_install.hpp"
 #include "fenwold_runtime_manager/instance_files.hpp"
-#include "fenwold_runtime_manager/registry.hpp"
 #include "commands/runtime/artifact_cache.hpp"
 #include "services/managed/daemon_files_check.hpp"
 #include "services/managed/managed_settings.hpp"
@@ -24,9 +23,7 @@ namespace fenwold::commands::runtime {
 
 namespace {
 
-using fenwold_runtime_manager::error::FenwoldRuntimeManagerError;
 using fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord;
-using fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry;
 using fenwold_runtime_manager::paths::ManagedRuntimeInstancePaths;
 using error::RuntimeError;
 namespace resolve = fenwold_runtime_distribution::resolve;
@@ -164,21 +161,7 @@ std::expected<ManagedRuntimeActionReport, error::RuntimeError> install_managed_d
     return std::unexpected(error::manager_error(written.error()));
   }
   FENWOLD_TRY(services::managed::save_managed_fenwoldd_settings(record.config_path, plan.settings));
-  if (auto written = fenwold_runtime_manager::lifecycle::write_instance_metadata(paths, record);
-      !written) {
-    return std::unexpected(error::manager_error(written.error()));
-  }
-  auto registry = fenwold_runtime_manager::registry::update_registry(
-      context.shared_paths.instance_registry_path,
-      [&](ManagedRuntimeInstanceRegistry& current)
-          -> std::expected<void, FenwoldRuntimeManagerError> {
-        fenwold_runtime_manager::registry::upsert_instance(current, record);
-        return {};
-      });
-  if (!registry) {
-    return std::unexpected(error::manager_error(registry.error()));
-  }
-  context.registry = std::move(*registry);
+  FENWOLD_TRY(record_instance(context, paths, record));
   // Everything a config set cut short left behind is written anew.
   FENWOLD_TRY(services::managed::mark_set_finished(record.config_path));
 

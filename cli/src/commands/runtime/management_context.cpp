@@ -4,6 +4,7 @@
 
 #include "error/library_errors.hpp"
 #include "fenwold_runtime_manager/contract_parser.hpp"
+#include "fenwold_runtime_manager/instance_files.hpp"
 #include "fenwold_runtime_manager/registry.hpp"
 #include "fenwold_runtime_paths/selection.hpp"
 
@@ -68,6 +69,28 @@ ManagedRuntimeActionReport runtime_action_unconfigured(const ManagedRuntimeTarge
   report.detail = std::move(detail);
   report.code = fenwold_runtime_manager::managed::ReportCode::absent;
   return report;
+}
+
+std::expected<void, error::RuntimeError> record_instance(
+    ManagedRuntimeContext& context,
+    const fenwold_runtime_manager::paths::ManagedRuntimeInstancePaths& paths,
+    const fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord& record) {
+  if (auto written = fenwold_runtime_manager::lifecycle::write_instance_metadata(paths, record);
+      !written) {
+    return std::unexpected(error::manager_error(written.error()));
+  }
+  auto saved = fenwold_runtime_manager::registry::update_registry(
+      context.shared_paths.instance_registry_path,
+      [&](fenwold_runtime_manager::model::ManagedRuntimeInstanceRegistry& registry)
+          -> std::expected<void, fenwold_runtime_manager::error::FenwoldRuntimeManagerError> {
+        fenwold_runtime_manager::registry::upsert_instance(registry, record);
+        return {};
+      });
+  if (!saved) {
+    return std::unexpected(error::manager_error(saved.error()));
+  }
+  context.registry = std::move(*saved);
+  return {};
 }
 
 }  // namespace fenwold::commands::runtime

@@ -5,6 +5,7 @@
 
 #include "error/runtime_error.hpp"
 #include "fenwold_runtime_manager/instance_lock.hpp"
+#include "fenwold_runtime_manager/instance_record.hpp"
 #include "fenwold_runtime_manager/managed.hpp"
 #include "fenwold_runtime_manager/managed_reports.hpp"
 #include "config/runtime_config.hpp"
@@ -31,6 +32,14 @@ std::expected<ManagedRuntimeContext, error::RuntimeError> load_management_contex
 // runtime manager errors of the lock and of the registry.
 std::expected<fenwold_runtime_manager::lifecycle::InstanceLock, error::RuntimeError> lock_target(
     ManagedRuntimeContext& context, ManagedRuntimeTarget& target);
+
+// Writes "instance.toml" and puts `record` into the registry under its
+// lock; the context sees the registry as saved. Failures: the runtime
+// manager errors of the two writes.
+std::expected<void, error::RuntimeError> record_instance(
+    ManagedRuntimeContext& context,
+    const fenwold_runtime_manager::paths::ManagedRuntimeInstancePaths& paths,
+    const fenwold_runtime_manager::model::ManagedRuntimeInstanceRecord& record);
 
 // The "not installed" report of `action` for `target`: state
 // "not_installed", code 1, `detail` as given.

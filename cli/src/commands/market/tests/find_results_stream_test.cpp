@@ -300,7 +300,7 @@ TEST(FindResultsStream, NdjsonLinesGoOutAsTheirBlocksFill) {
   for (std::size_t n = 0; n < 3000; ++n) {
     const FindResultView& result = results[n % results.size()];
     ASSERT_TRUE(writer.add(result));
-    all += json::write_compact(view_json(result)) + "\n";
+    all += json::write_compact(view_json(result), json::Escapes::Shown) + "\n";
     ASSERT_TRUE(out.text().empty() || out.text().ends_with('\n'));
     ASSERT_LT(all.size() - out.text().size(), TextBlocks::block_size);
   }
