@@ -385,6 +385,25 @@ TEST_F(FarmTest, AFarmRecordTheDaemonCannotTakeLeavesOnlyTheProfileRecorded) {
   EXPECT_EQ(rewritten.find("farm_published_at"), std::string::npos);
 }
 
+// The summary of a set names the account's public key from the store
+// alone: no account's secret key is read for it, so one that cannot be
+// read does not fail a set whose draft is already written.
+TEST_F(FarmTest, ASetNamesTheAccountsKeyWithoutReadingAnyKey) {
+  create_seller();
+  const RunResult init = fenwold({"farm", "init", "--json"});
+  ASSERT_EQ(init.exit_code, 0) << init.standard_error;
+  const std::string pubkey = text_at(parsed(init), "config.selected_account_pubkey");
+  const fs::path secrets = home() / ".fenwold" / "secrets" / "shared" / "accounts";
+  for (const auto& entry : fs::directory_iterator(secrets)) {
+    if (entry.path().string().ends_with(".secret.json")) {
+      std::ofstream(entry.path(), std::ios::trunc) << "not a key";
+    }
+  }
+  const RunResult set = fenwold({"farm", "set", "city", "Hill", "--json"});
+  EXPECT_EQ(set.exit_code, 0) << set.standard_error;
+  EXPECT_EQ(text_at(parsed(set), "config.selected_account_pubkey"), pubkey);
+}
+
 TEST_F(FarmTest, ADraftIsReadyOnlyWhenItsFarmRecordCanBePublished) {
   create_seller();
   ASSERT_EQ(fenwold({"farm", "setup", "--name", "Hill Farm", "--location", "Valley Road",

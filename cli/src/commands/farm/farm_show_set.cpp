@@ -3,6 +3,7 @@
 #include "commands/farm/farm_config_lock.hpp"
 #include "commands/farm/farm_draft.hpp"
 #include "commands/farm/farm_work.hpp"
+#include "services/account/accounts.hpp"
 #include "fenwold/platform/result/try.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
@@ -162,18 +163,16 @@ std::expected<FarmSetView, error::RuntimeError> set(
   FarmConfigDocument document = (*loaded)->document;
   write_field(document, args.field, value);
   FENWOLD_TRY(write(*file, document));
-  auto account = configured_account(config, environment, document.selection.account);
-  FENWOLD_TRY(account);
-  std::optional<std::string> pubkey;
-  if (*account) {
-    pubkey = (*account)->record.public_identity.public_key_hex;
-  }
+  auto manager = services::account::account_manager(config, environment);
+  FENWOLD_TRY(manager);
+  auto pubkey = services::account::stored_public_key(*manager, document.selection.account);
+  FENWOLD_TRY(pubkey);
   return FarmSetView{
       .state = FarmSetState::updated,
       .source = std::string(farm_config_source),
       .field = std::string(field_label(args.field)),
       .value = human_field_value(args.field, value),
-      .config = summary_view(file->scope, file->path.string(), document, std::move(pubkey)),
+      .config = summary_view(file->scope, file->path.string(), document, std::move(*pubkey)),
       .reason = std::nullopt,
       .actions = {"fenwold farm check"},
   };

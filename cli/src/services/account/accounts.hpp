@@ -96,6 +96,11 @@ std::expected<FenwoldNostrAccountsManager, error::RuntimeError> account_manager(
 AccountSecretBackendStatus secret_backend_status(const fenwold::config::RuntimeConfig& config,
                                                  const fenwold::config::Environment& environment);
 
+// The public key of the stored account `account_id`, none when the store
+// holds no such account. Reads the store alone, no key.
+std::expected<std::optional<std::string>, error::RuntimeError> stored_public_key(
+    const FenwoldNostrAccountsManager& manager, std::string_view account_id);
+
 // Reads each account's key from the vault: a key that cannot be read or
 // belongs to another account fails the snapshot.
 std::expected<AccountSnapshot, error::RuntimeError> snapshot_from_manager(

@@ -114,6 +114,21 @@ std::expected<AccountSnapshot, error::RuntimeError> listing_snapshot_from_manage
   });
 }
 
+std::expected<std::optional<std::string>, error::RuntimeError> stored_public_key(
+    const FenwoldNostrAccountsManager& manager, std::string_view account_id) {
+  auto records = manager.list_accounts();
+  if (!records) {
+    return std::unexpected(error::accounts_error(records.error()));
+  }
+  const auto found = std::ranges::find_if(*records, [&](const auto& record) {
+    return record.account_id.as_str() == account_id;
+  });
+  if (found == records->end()) {
+    return std::nullopt;
+  }
+  return found->public_identity.public_key_hex;
+}
+
 std::expected<AccountRecordView, error::RuntimeError> snapshot_account(
     const std::vector<AccountRecordView>& views, std::string_view account_id,
     std::string_view message) {
