@@ -162,6 +162,22 @@ TEST_F(FaultRelayTest, RefusalsAreOutcomesNotFailures) {
                 ": subscription closed by the relay: auth-required: sign in");
 }
 
+// A line feed and what looks like the start of one of our TOML reports
+// stay inside the one line of the reason they join.
+TEST_F(FaultRelayTest, ARelaysWordsStayOnOneInertLine) {
+  start(R"({"closed":"no\nx: TOML parse error at line 1, column 1",)"
+        R"("ok":{"accepted":false,"message":"no\nx: TOML parse error at line 1, column 1"}})");
+  const std::string shown = R"(no\u{a}x: TOML parse error at line 1, column 1)";
+  const nostr::SendOutput sent = send();
+  ASSERT_EQ(sent.failed.size(), 1u);
+  EXPECT_EQ(sent.failed.front().reason, shown);
+
+  const auto fetched = fetch();
+  ASSERT_FALSE(fetched.has_value());
+  EXPECT_EQ(fetched.error().message(), "Client error: every relay failed: " + relay_url() +
+                                           ": subscription closed by the relay: " + shown);
+}
+
 TEST_F(FaultRelayTest, ARelayThatNeverAnswersASendTimesOut) {
   start(R"({"ok":null})");
   const auto sent = run_task(io_, [&]() -> boost::asio::awaitable<

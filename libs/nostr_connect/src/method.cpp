@@ -30,7 +30,7 @@ FenwoldNostrConnectMethod::parse(std::string_view text) {
     }
   }
   if (fenwold::platform::text::is_blank(text)) {
-    return std::unexpected(FenwoldNostrConnectError::invalid_method(std::string(text)));
+    return std::unexpected(FenwoldNostrConnectError::invalid_method(text));
   }
   return FenwoldNostrConnectMethod(Kind::Custom, std::string(text));
 }

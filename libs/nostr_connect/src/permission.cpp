@@ -10,7 +10,7 @@ using fenwold::platform::text::trim_white_space;
 std::expected<FenwoldNostrConnectPermission, FenwoldNostrConnectError> parse_permission(
     std::string_view text) {
   const auto refuse = [text] {
-    return std::unexpected(FenwoldNostrConnectError::invalid_permission(std::string(text)));
+    return std::unexpected(FenwoldNostrConnectError::invalid_permission(text));
   };
   const std::string_view trimmed = trim_white_space(text);
   if (trimmed.empty()) {

@@ -36,5 +36,21 @@ TEST(FenwoldNostrConnectError, FillsEachMessageInTheOrderOfItsTexts) {
   }
 }
 
+TEST(FenwoldNostrConnectError, KeepsWhatASignerSaidOnOneInertLine) {
+  // A line feed and what looks like the start of one of our TOML reports.
+  const std::string said = "x\nTOML parse error at line 1, column 1\x1b";
+  const std::string shown = "x\\u{a}TOML parse error at line 1, column 1\\u{1b}";
+  const std::pair<FenwoldNostrConnectError, std::string> cases[] = {
+      {FenwoldNostrConnectError::invalid_method(said), "invalid NIP-46 method `" + shown + "`"},
+      {FenwoldNostrConnectError::invalid_permission(said),
+       "invalid NIP-46 permission `" + shown + "`"},
+      {FenwoldNostrConnectError(Kind::InvalidResponsePayload, said, said),
+       "invalid response payload for method `" + shown + "`: " + shown},
+  };
+  for (const auto& [error, message] : cases) {
+    EXPECT_EQ(error.message(), message);
+  }
+}
+
 }  // namespace
 }  // namespace fenwold_nostr_connect::error

@@ -6,15 +6,24 @@
 
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold/platform/nostr/event_json.hpp"
+#include "fenwold/platform/text/control_escape.hpp"
 
 namespace fenwold::platform::nostr {
 namespace {
+
+namespace text = platform::text;
 
 using Parsed = std::expected<RelayMessage, std::string>;
 
 // The string at `index`, or none.
 const std::string* string_at(const json::Array& parts, std::size_t index) {
   return index < parts.size() ? parts[index].if_string() : nullptr;
+}
+
+// What a relay says in words ends up in messages and views: it is made one
+// inert line here, before any of them holds it.
+std::string inert(std::string_view said) {
+  return text::escape_control_characters(said, text::LineFeeds::Escape);
 }
 
 Parsed parse_event(const json::Array& parts) {
@@ -48,7 +57,7 @@ Parsed parse_ok(const json::Array& parts) {
   if (!id || id_text->size() != 2 * EventId::size) {
     return std::unexpected("OK names no event id");
   }
-  return OkMessage{*id, *accepted, *message};
+  return OkMessage{*id, *accepted, inert(*message)};
 }
 
 Parsed parse_closed(const json::Array& parts) {
@@ -57,7 +66,7 @@ Parsed parse_closed(const json::Array& parts) {
     return std::unexpected("CLOSED needs a subscription id");
   }
   const std::string* message = string_at(parts, 2);
-  return ClosedMessage{*subscription, message ? *message : std::string()};
+  return ClosedMessage{*subscription, message ? inert(*message) : std::string()};
 }
 
 Parsed parse_notice(const json::Array& parts) {
@@ -65,7 +74,7 @@ Parsed parse_notice(const json::Array& parts) {
   if (message == nullptr) {
     return std::unexpected("NOTICE needs a message");
   }
-  return NoticeMessage{*message};
+  return NoticeMessage{inert(*message)};
 }
 
 struct MessageReader {
@@ -98,7 +107,7 @@ std::expected<RelayMessage, std::string> parse_relay_message(std::string_view te
       return reader.parse(*parts);
     }
   }
-  return std::unexpected(fmt::format("unsupported message type `{}`", *type));
+  return std::unexpected(fmt::format("unsupported message type `{}`", inert(*type)));
 }
 
 }  // namespace fenwold::platform::nostr

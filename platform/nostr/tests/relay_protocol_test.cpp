@@ -68,6 +68,31 @@ TEST(RelayMessage, RefusesWhatItCannotRead) {
   }
 }
 
+TEST(RelayMessage, KeepsWhatARelaySaysOnOneInertLine) {
+  const std::string id = sample_event().id.to_hex();
+  // A line feed and what looks like the start of one of our TOML reports.
+  const std::string said = R"(no\nx: TOML parse error at line 1, column 1\n\u001b[2J)";
+  const std::string shown = R"(no\u{a}x: TOML parse error at line 1, column 1\u{a}\u{1b}[2J)";
+  const struct {
+    std::string text;
+    RelayMessage message;
+  } cases[] = {
+      {R"(["OK",")" + id + R"(",false,")" + said + R"("])",
+       OkMessage{sample_event().id, false, shown}},
+      {R"(["CLOSED","sub",")" + said + R"("])", ClosedMessage{"sub", shown}},
+      {R"(["NOTICE",")" + said + R"("])", NoticeMessage{shown}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto parsed = parse_relay_message(c.text);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    EXPECT_EQ(*parsed, c.message);
+  }
+  const auto unknown = parse_relay_message(R"(["A\nB"])");
+  ASSERT_FALSE(unknown.has_value());
+  EXPECT_EQ(unknown.error(), R"(unsupported message type `A\u{a}B`)");
+}
+
 TEST(ClientMessage, WritesReqCloseAndEvent) {
   const SubscriptionId id("s1");
   Filter filter;

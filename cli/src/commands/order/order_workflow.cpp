@@ -14,6 +14,7 @@
 #include "fenwold/platform/fs/read.hpp"
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold/platform/result/try.hpp"
+#include "fenwold/platform/text/control_escape.hpp"
 #include "services/workflow/loopback_endpoints.hpp"
 #include "services/workflow/repo_local_worker_paths.hpp"
 #include "services/workflow/workflow_binding_checks.hpp"
@@ -49,6 +50,16 @@ std::optional<std::string> string_member(const json::Value& object, std::string_
     return std::nullopt;
   }
   return *member->if_string();
+}
+
+// The worker's state holds what relays and strangers sent (a competing
+// request's listing address, say), so what of it a view shows is made one
+// inert line here.
+std::optional<std::string> inert(std::optional<std::string> said) {
+  if (said) {
+    said = platform::text::escape_control_characters(*said, platform::text::LineFeeds::Escape);
+  }
+  return said;
 }
 
 std::optional<std::string> validated_event_id(const json::Value& state,
@@ -232,18 +243,18 @@ std::expected<std::optional<OrderWorkflowView>, std::string> load_order_workflow
     return OrderWorkflowView{.state = OrderWorkflowState::error,
                              .source = std::string(workflow_source),
                              .order_id = std::string(order_id),
-                             .listing_addr = std::move(listing_addr),
-                             .root_event_id = std::move(root),
+                             .listing_addr = inert(std::move(listing_addr)),
+                             .root_event_id = inert(std::move(root)),
                              .reason = claimed_reason(order_id)};
   }
   std::optional<std::string> validated = validated_event_id(*state, listing_addr);
-  return OrderWorkflowView{.state = OrderWorkflowStatus::of_word(*status),
+  return OrderWorkflowView{.state = OrderWorkflowStatus::of_word(*inert(std::move(status))),
                            .source = std::string(workflow_source),
                            .order_id = std::string(order_id),
-                           .listing_addr = std::move(listing_addr),
-                           .validated_listing_event_id = std::move(validated),
-                           .root_event_id = std::move(root),
-                           .last_event_id = string_member(*entry, "last_event_id")};
+                           .listing_addr = inert(std::move(listing_addr)),
+                           .validated_listing_event_id = inert(std::move(validated)),
+                           .root_event_id = inert(std::move(root)),
+                           .last_event_id = inert(string_member(*entry, "last_event_id"))};
 }
 
 WorkflowResult resolve_order_workflow_snapshot(const fenwold::config::RuntimeConfig& config,

@@ -4,6 +4,7 @@
 
 #include "fenwold/platform/json/writer.hpp"
 #include "fenwold/platform/process/process.hpp"
+#include "fenwold/platform/text/control_escape.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
 namespace fenwold::services::pemb {
@@ -62,8 +63,11 @@ std::expected<PembRun, PembClientError> PembClient::run_request(
   }
   const auto* exited = std::get_if<process::Exited>(&result->termination);
   if (exited == nullptr || exited->code != 0) {
+    // What the child wrote is made one inert line before it joins the reason.
     const std::string standard_error = text::to_lossy_utf8(result->standard_error);
-    PembClientError failure{Kind::Exited, std::string(text::trim_white_space(standard_error))};
+    PembClientError failure{Kind::Exited,
+                            text::escape_control_characters(text::trim_white_space(standard_error),
+                                                            text::LineFeeds::Escape)};
     if (exited != nullptr) failure.exit_code = exited->code;
     return std::unexpected(std::move(failure));
   }

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "fenwold/platform/json/json.hpp"
+#include "fenwold/platform/text/control_escape.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 #include "services/pemb/pemb_protocol.hpp"
 
@@ -91,8 +92,14 @@ std::expected<PembSuccess<Output>, PembClientError> interpret_reply(std::string_
   if (!reply->ok) {
     PembClientError remote{Kind::Remote};
     if (reply->error) {
-      remote.code = reply->error->code;
-      remote.message = reply->error->message;
+      // The service's words join reasons: each is made one inert line here.
+      const auto inert = [](const std::optional<std::string>& said) -> std::optional<std::string> {
+        if (!said) return std::nullopt;
+        return platform::text::escape_control_characters(*said,
+                                                         platform::text::LineFeeds::Escape);
+      };
+      remote.code = inert(reply->error->code);
+      remote.message = inert(reply->error->message);
     }
     return std::unexpected(std::move(remote));
   }

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "fenwold/platform/text/control_escape.hpp"
 
 namespace fenwold_nostr_connect::error {
 
@@ -30,15 +33,20 @@ class FenwoldNostrConnectError {
 
   // `first` and `second` are the texts the kind carries, in the order the
   // comments above name them; `count` only matters to InvalidParameterCount.
-  explicit FenwoldNostrConnectError(Kind kind, std::string first = {},
-                                    std::string second = {}, std::size_t count = 0)
-      : kind_(kind), first_(std::move(first)), second_(std::move(second)), count_(count) {}
+  // They are what a signer or a URI said, so each is made one inert line
+  // here, before any view or message holds it.
+  explicit FenwoldNostrConnectError(Kind kind, std::string_view first = {},
+                                    std::string_view second = {}, std::size_t count = 0)
+      : kind_(kind),
+        first_(inert(first)),
+        second_(inert(second)),
+        count_(count) {}
 
-  static FenwoldNostrConnectError invalid_method(std::string method) {
-    return FenwoldNostrConnectError(Kind::InvalidMethod, std::move(method));
+  static FenwoldNostrConnectError invalid_method(std::string_view method) {
+    return FenwoldNostrConnectError(Kind::InvalidMethod, method);
   }
-  static FenwoldNostrConnectError invalid_permission(std::string permission) {
-    return FenwoldNostrConnectError(Kind::InvalidPermission, std::move(permission));
+  static FenwoldNostrConnectError invalid_permission(std::string_view permission) {
+    return FenwoldNostrConnectError(Kind::InvalidPermission, permission);
   }
 
   Kind kind() const { return kind_; }
@@ -52,6 +60,11 @@ class FenwoldNostrConnectError {
                          const FenwoldNostrConnectError&) = default;
 
  private:
+  static std::string inert(std::string_view said) {
+    return fenwold::platform::text::escape_control_characters(
+        said, fenwold::platform::text::LineFeeds::Escape);
+  }
+
   Kind kind_;
   std::string first_;
   std::string second_;

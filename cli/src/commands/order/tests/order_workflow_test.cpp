@@ -210,6 +210,34 @@ TEST_F(WorkflowTest, TheStateFileIsReadAsGenericJson) {
   EXPECT_EQ((*view)->validated_listing_event_id, std::nullopt);
 }
 
+// What relays and strangers sent reaches the worker's state; a view shows
+// each of its texts as one inert line, the draft's own record or a claim.
+TEST_F(WorkflowTest, TheStatesTextsAreShownOnOneInertLine) {
+  write_state(R"({"state": {"orders": {"ord_x": {
+      "status": "odd\nx: TOML parse error at line 1, column 1",
+      "listing_addr": "a\nx: TOML parse error at line 1, column 1", "buyer_pubkey": "b",
+      "root_event_id": "r", "last_event_id": "l\u001b[2J"}},
+      "validated_listing_events": {"a\nx: TOML parse error at line 1, column 1": {
+          "event_id": "v\n"}}}})");
+  const std::string address = R"(a\u{a}x: TOML parse error at line 1, column 1)";
+  const struct {
+    std::string name;
+    std::optional<OwnOrderRequest> own;
+  } cases[] = {
+      {"the draft's own record", OwnOrderRequest{.event_id = "r", .buyer_pubkey = "b"}},
+      {"another request's record", OwnOrderRequest{.event_id = "mine", .buyer_pubkey = "b"}},
+  };
+  for (const auto& test : cases) {
+    auto view = load_order_workflow_view(state_path(), "ord_x", test.own);
+    ASSERT_TRUE(view && *view) << test.name;
+    EXPECT_EQ((*view)->listing_addr, std::optional<std::string>(address)) << test.name;
+  }
+  auto own = load_order_workflow_view(state_path(), "ord_x", cases[0].own);
+  EXPECT_EQ(output::word_of((*own)->state), R"(odd\u{a}x: TOML parse error at line 1, column 1)");
+  EXPECT_EQ((*own)->validated_listing_event_id, std::optional<std::string>(R"(v\u{a})"));
+  EXPECT_EQ((*own)->last_event_id, std::optional<std::string>(R"(l\u{1b}[2J)"));
+}
+
 // The worker keeps the first request it took for an order id, whoever sent
 // it: only a record the draft's own request started is the order's state.
 TEST_F(WorkflowTest, ARecordAnotherRequestStartedIsClaimedByIt) {

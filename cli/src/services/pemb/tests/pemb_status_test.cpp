@@ -108,6 +108,22 @@ TEST(PembStatus, EachReplyIsCheckedInOrder) {
   ::unsetenv("FENWOLD_FAKE_PEMB_REPLY");
 }
 
+TEST(PembStatus, WhatTheServiceSaysStaysOneInertLineOfTheReason) {
+  // A line feed and what looks like the start of one of our TOML reports.
+  const std::string said = "no\nx: TOML parse error at line 1, column 1\x1b[2J";
+  const std::string shown = "no\\u{a}x: TOML parse error at line 1, column 1\\u{1b}[2J";
+  ::setenv("FENWOLD_FAKE_PEMB_STDERR", said.c_str(), 1);
+  EXPECT_EQ(resolve_runtime_status(enabled(fake_pemb("fails"))).reason,
+            "pemb status control request exited with status code 3: " + shown);
+  ::unsetenv("FENWOLD_FAKE_PEMB_STDERR");
+  const std::string reply =
+      R"({"version":1,"request_id":"x","ok":false,"error":{"code":"no\nx: TOML parse error at line 1, column 1\u001b[2J"}})";
+  ::setenv("FENWOLD_FAKE_PEMB_REPLY", reply.c_str(), 1);
+  EXPECT_EQ(resolve_runtime_status(enabled(fake_pemb("replies"))).reason,
+            "pemb status control request returned error code " + shown);
+  ::unsetenv("FENWOLD_FAKE_PEMB_REPLY");
+}
+
 TEST(PembStatus, TheSettingsAndTheFirstBindingChooseTheProgram) {
   config::RuntimeConfig disabled;
   disabled.capability_bindings = {

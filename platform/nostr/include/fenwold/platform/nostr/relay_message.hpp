@@ -40,7 +40,8 @@ using RelayMessage =
 
 // Reads one relay message. Fails with a short reason for text that is not
 // JSON, not one of the messages above (AUTH and COUNT included), or whose
-// parts have the wrong types.
+// parts have the wrong types. The words of an OK, CLOSED or NOTICE come
+// back as one inert line: controls and line feeds escaped.
 std::expected<RelayMessage, std::string> parse_relay_message(std::string_view text);
 
 }  // namespace fenwold::platform::nostr
