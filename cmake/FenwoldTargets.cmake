@@ -55,12 +55,54 @@ endforeach()
 add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
 add_link_options($<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
 
-# Flags for the project's own code (never for third-party sources).
-function(fenwold_target_flags target)
+# Warnings and sanitizers for the project's own code (never for
+# third-party sources).
+function(fenwold_compile_flags target)
   target_compile_options(${target} PRIVATE ${FENWOLD_WARNINGS})
   if(FENWOLD_SANITIZE)
     target_compile_options(${target} PRIVATE ${FENWOLD_SANITIZERS})
     target_link_options(${target} PUBLIC ${FENWOLD_SANITIZER_LINK_OPTIONS})
+  endif()
+endfunction()
+
+# A sanitizer build spent a fifth of its time parsing the standard library,
+# fmt and GoogleTest again in every source. With GCC every target reuses
+# one precompiled copy of them, and every test program one that adds
+# GoogleTest. GCC takes a precompiled header only where each macro it was
+# built with is defined alike, so its owners define none but GoogleTest's.
+# The release build takes none, so a program source that misses an include
+# still fails there.
+if(FENWOLD_SANITIZE AND NOT FENWOLD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(FENWOLD_PRECOMPILED_HEADERS
+    <algorithm> <array> <chrono> <cstdint> <expected> <filesystem> <functional> <map>
+    <memory> <optional> <span> <string> <string_view> <tuple> <utility> <variant> <vector>
+    <fmt/format.h>)
+  # The owner of a precompiled header is an empty object library, compiled
+  # with the flags of the targets that reuse it.
+  foreach(owner IN ITEMS fenwold_precompiled_headers fenwold_precompiled_test_headers)
+    set(source "${CMAKE_BINARY_DIR}/${owner}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "")
+    add_library(${owner} OBJECT "${source}")
+    fenwold_compile_flags(${owner})
+  endforeach()
+  target_precompile_headers(fenwold_precompiled_headers PRIVATE ${FENWOLD_PRECOMPILED_HEADERS})
+  target_link_libraries(fenwold_precompiled_test_headers PRIVATE GTest::gmock GTest::gtest)
+  target_precompile_headers(fenwold_precompiled_test_headers PRIVATE
+    ${FENWOLD_PRECOMPILED_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
+endif()
+
+# fenwold_target_flags(<target> [TESTS])
+# The flags of the project's own code; TESTS marks a test program, which
+# reuses the precompiled headers that hold GoogleTest.
+function(fenwold_target_flags target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  fenwold_compile_flags(${target})
+  if(TARGET fenwold_precompiled_headers)
+    if(ARG_TESTS)
+      target_precompile_headers(${target} REUSE_FROM fenwold_precompiled_test_headers)
+    else()
+      target_precompile_headers(${target} REUSE_FROM fenwold_precompiled_headers)
+    endif()
   endif()
 endfunction()
 
@@ -110,6 +152,6 @@ function(fenwold_tests target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gmock GTest::gtest_main)
-  fenwold_target_flags(${target})
+  fenwold_target_flags(${target} TESTS)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -25,7 +25,7 @@ constexpr std::array<std::pair<char, std::string_view>, 6> quoted_escapes{{
 // A string shown in a message: in double quotes, with quotes, backslashes
 // and control characters escaped so the message stays on one line, and
 // cut after its start.
-std::string quoted(std::string_view value) {
+std::string shown_in_quotes(std::string_view value) {
   std::string shown = "\"";
   for (char c : text::excerpt_start(value)) {
     const auto* escape = std::find_if(
@@ -60,7 +60,7 @@ std::string describe(const Value& found) {
     case Kind::floating:
       return fmt::format("floating point `{}`", float_text(*found.if_float()));
     case Kind::string:
-      return "string " + quoted(*found.if_string());
+      return "string " + shown_in_quotes(*found.if_string());
     case Kind::array:
       return "sequence";
     case Kind::object:
