@@ -60,7 +60,9 @@ add_link_options($<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
 function(fenwold_compile_flags target)
   target_compile_options(${target} PRIVATE ${FENWOLD_WARNINGS})
   if(FENWOLD_SANITIZE)
-    target_compile_options(${target} PRIVATE ${FENWOLD_SANITIZERS})
+    # A sanitizer's report needs line tables only; without the description
+    # of every local and type the objects are smaller and build faster.
+    target_compile_options(${target} PRIVATE ${FENWOLD_SANITIZERS} -g1)
     target_link_options(${target} PUBLIC ${FENWOLD_SANITIZER_LINK_OPTIONS})
   endif()
 endfunction()
