@@ -4,7 +4,6 @@
 
 #include <fenwold_events/trade/envelope_json.hpp>
 #include <fenwold_events/trade/kinds.hpp>
-#include <fenwold_nostr/event_convert.hpp>
 
 #include "ulvo/features/trade_listing/handlers/dvm/order_handlers.hpp"
 
@@ -99,8 +98,8 @@ DvmTask<void> handle_event(FenwoldNostrClient& client, state::TradeListingRuntim
   // An event that decodes whole is read once; the checks that come before
   // the decoder's in the order of refusals are only run again, on the
   // content read loosely, for one that does not.
-  auto message = FenwoldTradeOrderWorkflowMessage::from_event(
-      fenwold_nostr::event_convert::fenwold_event_from_nostr(event));
+  auto message = FenwoldTradeOrderWorkflowMessage::from_event_parts(
+      event.id.to_hex(), event.pubkey.to_hex(), event.kind, event.tags, event.content);
   if (!message) {
     co_return std::unexpected(refusal_of_undecoded(event, message.error(), keys));
   }
