@@ -112,12 +112,13 @@ std::expected<FenwoldTradeEventContext, Error> trade_event_context_from_tags(
   return context;
 }
 
-std::expected<fenwold_events::trade::FenwoldTradeEnvelope<>, Error>
-trade_envelope_from_event(const fenwold_events::FenwoldNostrEvent& event) {
-  if (!fenwold_events::kinds::is_trade_kind(event.kind)) {
-    return std::unexpected(Error(Error::InvalidKind{event.kind}));
+std::expected<FenwoldTradeDecodedEvent, Error> trade_event_decode(std::uint32_t kind,
+                                                                  const wire::TagList& tags,
+                                                                  std::string_view content) {
+  if (!fenwold_events::kinds::is_trade_kind(kind)) {
+    return std::unexpected(Error(Error::InvalidKind{kind}));
   }
-  auto envelope = fenwold_events::trade::trade_envelope_from_json(event.content);
+  auto envelope = fenwold_events::trade::trade_envelope_from_json(content);
   if (!envelope) {
     return std::unexpected(Error(Error::InvalidJson{}));
   }
@@ -125,19 +126,23 @@ trade_envelope_from_event(const fenwold_events::FenwoldNostrEvent& event) {
       !formed) {
     return std::unexpected(Error(Error::Envelope{formed.error()}));
   }
-  if (event.kind != fenwold_events::trade::kind(envelope->type)) {
-    return std::unexpected(Error(Error::TypeKindMismatch{envelope->type, event.kind}));
+  if (kind != fenwold_events::trade::kind(envelope->type)) {
+    return std::unexpected(Error(Error::TypeKindMismatch{envelope->type, kind}));
   }
-  if (auto addressed = check_listing_address(event.tags, envelope->listing_addr);
-      !addressed) {
+  if (auto addressed = check_listing_address(tags, envelope->listing_addr); !addressed) {
     return std::unexpected(std::move(addressed).error());
   }
-  FENWOLD_TRY(check_order_id(event.tags, envelope->order_id));
-  if (auto context = trade_event_context_from_tags(envelope->type, event.tags);
-      !context) {
-    return std::unexpected(std::move(context).error());
-  }
-  return std::move(*envelope);
+  FENWOLD_TRY(check_order_id(tags, envelope->order_id));
+  auto context = trade_event_context_from_tags(envelope->type, tags);
+  FENWOLD_TRY(context);
+  return FenwoldTradeDecodedEvent{std::move(*envelope), std::move(*context)};
+}
+
+std::expected<fenwold_events::trade::FenwoldTradeEnvelope<>, Error>
+trade_envelope_from_event(const fenwold_events::FenwoldNostrEvent& event) {
+  auto decoded = trade_event_decode(event.kind, event.tags, event.content);
+  FENWOLD_TRY(decoded);
+  return std::move(decoded->envelope);
 }
 
 }  // namespace fenwold_events_codec::trade::decode

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,22 @@ constexpr std::array<char, 256> required_escapes = [] {
   table['\\'] = '\\';
   return table;
 }();
+
+// Whether one of the eight bytes in `word` needs a look of its own: one
+// below 0x20, a quote or a backslash, and, where characters are shown, DEL
+// or any byte above ASCII. Most of what is written has none, so it is
+// passed over eight bytes at a time.
+bool needs_a_look(std::uint64_t word, Escapes escapes) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t high_bits = 0x8080808080808080;
+  const auto any_zero = [](std::uint64_t bytes) { return (bytes - ones) & ~bytes & high_bits; };
+  std::uint64_t found = ((word - ones * 0x20) & ~word & high_bits) | any_zero(word ^ (ones * '"')) |
+                        any_zero(word ^ (ones * '\\'));
+  if (escapes == Escapes::Shown) {
+    found |= (word & high_bits) | any_zero(word ^ (ones * 0x7F));
+  }
+  return found != 0;
+}
 
 void append_u_escape(std::string& out, char32_t code_point) {
   out += "\\u";
@@ -177,6 +195,13 @@ void append_string(std::string& out, std::string_view text, Escapes escapes) {
   std::size_t index = 0;
   const auto flush_run = [&] { out.append(text.substr(run_start, index - run_start)); };
   while (index < text.size()) {
+    if (std::uint64_t word = 0; text.size() - index >= sizeof word) {
+      std::memcpy(&word, text.data() + index, sizeof word);
+      if (!needs_a_look(word, escapes)) {
+        index += sizeof word;
+        continue;
+      }
+    }
     const auto byte = static_cast<unsigned char>(text[index]);
     if (const char escape = required_escapes[byte]; escape != 0) {
       flush_run();

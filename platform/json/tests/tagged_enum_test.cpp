@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "fenwold/platform/json/adjacently_tagged.hpp"
 #include "fenwold/platform/json/externally_tagged.hpp"
@@ -112,6 +113,30 @@ TEST(UnitEnumTest, WrittenAsNameAndReadFromNameOrSingleKeyObject) {
   }
 }
 
+// Read from the tokens inside a list, a name or its object form gives
+// what a tree of the same text decodes to, value or failure alike.
+TEST(UnitEnumTest, TokenReadingAgreesWithTheTree) {
+  const std::string texts[] = {
+      R"(["bin","order_total"])",
+      R"([{"bin":null},"bin"])",
+      R"(["order\u005ftotal"])",
+      R"(["Bin"])",
+      R"([5])",
+      R"(["bin" "bin"])",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const auto read = from_json<std::vector<TestScope>>(text);
+    const auto tree = from_json_through_tree<std::vector<TestScope>>(text);
+    ASSERT_EQ(read.has_value(), tree.has_value());
+    if (read) {
+      EXPECT_EQ(*read, *tree);
+    } else {
+      EXPECT_EQ(read.error().message(), tree.error().message());
+    }
+  }
+}
+
 TEST(UnitEnumTest, Failures) {
   struct Row {
     std::string text;
@@ -211,6 +236,42 @@ TEST(AdjacentlyTaggedTest, Failures) {
   for (const Row& row : rows) {
     EXPECT_EQ(read_failure<TestStatus>(row.text), row.message) << row.text;
   }
+}
+
+// Read from the tokens inside a list, every form gives what a tree of the
+// same text decodes to, value or failure alike.
+TEST(AdjacentlyTaggedTest, TokenReadingAgreesWithTheTree) {
+  const std::string texts[] = {
+      R"([{"kind":"active"},{"kind":"other","amount":{"value":"x"}}])",
+      R"([{"kind":"sold","amount":null,"note":{"a":[1]}}])",
+      R"([{"k\u0069nd":"oth\u0065r","amount":{"value":"\n"}}])",
+      R"([{"amount":{"value":"x"},"kind":"other"},["active",null]])",
+      R"([{"kind":{"sold":null}}])",
+      R"([{"kind":"other"}])",
+      R"([{"kind":"other","amount":{"value":"x"},"amount":null}])",
+      R"([{"kind":"active","kind":"active"}])",
+      R"([{"kind":"active","amount":false}])",
+      R"([{"kind":"other","amount":{"value":5}}])",
+      R"([{"kind":"unknown"}])",
+      R"([{"kind":"active",}])",
+      R"([{"kind":"active"}{"kind":"sold"}])",
+      R"([{"kind":"active","amount":[[[[[[[[[[]]]]]]]]]]}])",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const auto read = from_json<std::vector<TestStatus>>(text);
+    const auto tree = from_json_through_tree<std::vector<TestStatus>>(text);
+    ASSERT_EQ(read.has_value(), tree.has_value());
+    if (read) {
+      EXPECT_EQ(*read, *tree);
+    } else {
+      EXPECT_EQ(read.error().message(), tree.error().message());
+    }
+  }
+  const auto validation =
+      from_json<TestValidation>(R"({"kind":"parse_error","amount":{"error":{"MissingTag":"d"}}})");
+  ASSERT_TRUE(validation.has_value());
+  EXPECT_EQ(std::get<Problem>(*validation).error, TestParseError(std::in_place_index<1>, "d"));
 }
 
 TEST(AdjacentlyTaggedTest, BufferedPathTakesVariantIndexInTheArrayForm) {

@@ -118,6 +118,38 @@ TEST(WriterTest, ShownEscapesWriteWhatHidesTextAsUnicodeEscapes) {
   }
 }
 
+// Long runs are passed over a word at a time; a byte needing an escape is
+// found wherever it falls in one, in either form.
+TEST(WriterTest, EscapesAreFoundAtEveryPlaceInALongText) {
+  struct Row {
+    std::string text;
+    std::string required;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"\"", R"(\")", R"(\")"},
+      {"\\", R"(\\)", R"(\\)"},
+      {"\n", R"(\n)", R"(\n)"},
+      {std::string("\0", 1), R"(\u0000)", R"(\u0000)"},
+      {"\x1f", R"(\u001f)", R"(\u001f)"},
+      {" ", " ", " "},
+      {"\x7f", "\x7f", R"(\u007f)"},
+      {"\xc3\xa9", "\xc3\xa9", "\xc3\xa9"},
+      {"\xe2\x80\x8b", "\xe2\x80\x8b", R"(\u200b)"},
+  };
+  const std::string letters = "abcdefghijklmnopq";
+  for (const Row& row : rows) {
+    for (std::size_t before = 0; before <= 16; ++before) {
+      const std::string head = letters.substr(0, before);
+      const std::string tail = letters.substr(before);
+      const Value value(head + row.text + tail);
+      EXPECT_EQ(write_compact(value), '"' + head + row.required + tail + '"') << before;
+      EXPECT_EQ(write_compact(value, Escapes::Shown), '"' + head + row.shown + tail + '"')
+          << before;
+    }
+  }
+}
+
 TEST(WriterTest, FloatsTakeTheShortestRoundTripText) {
   struct Row {
     double number;

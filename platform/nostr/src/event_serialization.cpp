@@ -1,10 +1,9 @@
 #include "fenwold/platform/nostr/event_serialization.hpp"
 
-#include <sodium.h>
-
 #include <charconv>
 
 #include "fenwold/platform/json/writer.hpp"
+#include "fenwold/platform/nostr/sha256.hpp"
 
 namespace fenwold::platform::nostr {
 namespace {
@@ -81,11 +80,7 @@ EventId compute_event_id(const PublicKey& pubkey, Timestamp created_at,
   thread_local std::string serialized;
   serialized.clear();
   append_for_id(serialized, pubkey, created_at, kind, tags, content);
-  static_assert(EventId::size == crypto_hash_sha256_BYTES);
-  std::array<std::uint8_t, EventId::size> digest{};
-  crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(serialized.data()),
-                     serialized.size());
-  return EventId(digest);
+  return EventId(sha256(serialized));
 }
 
 EventId compute_event_id(const UnsignedEvent& event) {

@@ -42,6 +42,11 @@ TEST_F(DispatchTest, RefusalsInTheirOrder) {
     change(event);
     return sign(seller_keys(), {event.kind, event.content, event.tags}, event.created_at);
   };
+  // The content with its payload's amount a number, which no payload is.
+  const auto unreadable = [](std::string content) {
+    const std::size_t amount = content.find(R"("amount":)") + 9;
+    return content.substr(0, amount) + "7}}";
+  };
   struct Case {
     std::string name;
     nostr::Event event;
@@ -67,6 +72,29 @@ TEST_F(DispatchTest, RefusalsInTheirOrder) {
        "missing recipient tag"},
       {"recipient tag without value",
        with(valid_request, [](nostr::Event& e) { e.tags[0] = {"p"}; }), "missing recipient tag"},
+      // A payload the decoder cannot read leaves the earlier refusals first.
+      {"an unreadable payload under another kind",
+       with(trade_event({&buyer_keys(), seller(), trade::make_payload<Type::Question>({"q"}),
+                         "o1", std::nullopt, "r", "p"},
+                        100),
+            [&](nostr::Event& e) {
+              e.kind = 3423;
+              e.content = unreadable(e.content);
+            }),
+       "tag mismatch: kind"},
+      {"an unreadable request not addressed to the worker",
+       with(valid_request,
+            [&](nostr::Event& e) {
+              e.tags[0] = {"p", seller()};
+              e.content = unreadable(e.content);
+            }),
+       "missing recipient tag"},
+      {"an unreadable payload",
+       with(trade_event({&buyer_keys(), seller(), trade::make_payload<Type::Question>({"q"}),
+                         "o1", std::nullopt, "r", "p"},
+                        100),
+            [&](nostr::Event& e) { e.content = unreadable(e.content); }),
+       "invalid envelope payload: invalid trade envelope json"},
       {"payload of another type",
        with(trade_event({&buyer_keys(), seller(), trade::make_payload<Type::Question>({"q"}), "o1",
                          std::nullopt, "r", "p"},

@@ -117,6 +117,17 @@ std::expected<FenwoldTradeEventContext, FenwoldTradeEnvelopeParseError>
 trade_event_context_from_tags(fenwold_events::trade::FenwoldTradeMessageType type,
                               const wire::TagList& tags);
 
+// A trade event read whole: its envelope and its tag context.
+struct FenwoldTradeDecodedEvent {
+  fenwold_events::trade::FenwoldTradeEnvelope<> envelope;
+  FenwoldTradeEventContext context;
+};
+
+// The envelope of a trade event of `kind` with `tags` and `content`, checked
+// as trade_envelope_from_event says, with the tag context those checks read.
+std::expected<FenwoldTradeDecodedEvent, FenwoldTradeEnvelopeParseError> trade_event_decode(
+    std::uint32_t kind, const wire::TagList& tags, std::string_view content);
+
 // The envelope of a trade event, checked in this order: a trade kind; the
 // content reads as an envelope; version 1, a listing address, an order id
 // for an order-scoped type; the event kind is the type's; the first "a"

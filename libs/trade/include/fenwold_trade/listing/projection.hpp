@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
 
 #include <fenwold_events/trade/envelope.hpp>
 #include <fenwold_events_codec/trade/decode.hpp>
@@ -16,11 +18,18 @@ struct FenwoldTradeOrderWorkflowMessage {
   fenwold_events::trade::FenwoldTradeEnvelope<> envelope;
   fenwold_events_codec::trade::decode::FenwoldTradeEventContext context;
 
-  // Decodes `event` with trade_envelope_from_event and reads its tag
-  // context; either's error is returned unchanged.
+  // Decodes `event` as trade_envelope_from_event does, with the tag context
+  // its checks read; the decoder's error is returned unchanged.
   static std::expected<FenwoldTradeOrderWorkflowMessage,
                        fenwold_events_codec::trade::decode::FenwoldTradeEnvelopeParseError>
   from_event(const fenwold_events::FenwoldNostrEvent& event);
+
+  // The same for an event given by its parts, the id and the key as
+  // hexadecimal texts, for a caller that holds the event in another form.
+  static std::expected<FenwoldTradeOrderWorkflowMessage,
+                       fenwold_events_codec::trade::decode::FenwoldTradeEnvelopeParseError>
+  from_event_parts(std::string event_id, std::string author_pubkey, std::uint32_t kind,
+                   const fenwold_events_codec::wire::TagList& tags, std::string_view content);
 
   friend bool operator==(const FenwoldTradeOrderWorkflowMessage&,
                          const FenwoldTradeOrderWorkflowMessage&) = default;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -66,6 +68,59 @@ struct AdjacentlyTaggedCodec {
       return read_array(*items, value.position(), path);
     }
     return std::unexpected(invalid_type(value, expecting()));
+  }
+
+  // An object with "kind" before "amount", the data read straight from the
+  // tokens; the array form, "amount" before "kind", a kind that is no
+  // plain name and every fault go through a tree of the value instead.
+  static std::optional<T> read_tokens(TokenReader& reader, std::size_t depth) {
+    if (reader.peek() != '{') {
+      return read_tree_of_tokens<AdjacentlyTaggedCodec, T>(reader, depth);
+    }
+    if (!reader.open_level(depth)) {
+      return std::nullopt;
+    }
+    std::optional<std::size_t> kind;
+    std::optional<T> item;
+    std::string scratch;
+    for (bool first = true; reader.peek() != '}'; first = false) {
+      if (!first) {
+        if (reader.peek() != ',') {
+          return std::nullopt;
+        }
+        reader.skip();
+      }
+      std::string_view key;
+      if (reader.peek() != '"' || !reader.read_string(scratch, key) || reader.peek() != ':') {
+        return std::nullopt;
+      }
+      reader.skip();
+      if (key == "kind") {
+        if (kind || reader.peek() != '"' || !reader.read_string(scratch, key)) {
+          return std::nullopt;
+        }
+        const auto named = std::find(names.begin(), names.end(), key);
+        if (named == names.end()) {
+          return std::nullopt;
+        }
+        kind = static_cast<std::size_t>(named - names.begin());
+      } else if (key == "amount") {
+        if (!kind || item) {
+          return std::nullopt;
+        }
+        item = read_content_tokens(*kind, reader, depth + 1);
+        if (!item) {
+          return std::nullopt;
+        }
+      } else if (Value skipped; !reader.read_value(skipped, depth + 1)) {
+        return std::nullopt;
+      }
+    }
+    reader.skip();
+    if (!kind) {
+      return std::nullopt;
+    }
+    return item ? std::move(item) : without_content(*kind);
   }
 
   // "adjacently tagged enum {enum}".
@@ -137,6 +192,41 @@ struct AdjacentlyTaggedCodec {
             return without_data<alternative>();
           }
         });
+  }
+
+  // The alternative `index` from the "amount" value next in `reader`: its
+  // data, or null for an alternative without data.
+  static std::optional<T> read_content_tokens(std::size_t index, TokenReader& reader,
+                                              std::size_t depth) {
+    return on_alternative<alternative_count>(index, [&](auto alternative) -> std::optional<T> {
+      constexpr TaggedVariant variant = Schema.variants[alternative];
+      if constexpr (variant.has_data) {
+        using Data = std::variant_alternative_t<alternative, VariantBase<T>>;
+        auto data = read_tokens_with<Codec<Data>, Data>(reader, depth);
+        if (!data) {
+          return std::nullopt;
+        }
+        return T(std::in_place_index<alternative>, std::move(*data));
+      } else {
+        Value content;
+        if (!reader.read_value(content, depth) || !content.is_null()) {
+          return std::nullopt;
+        }
+        return without_data<alternative>();
+      }
+    });
+  }
+
+  // The alternative `index` of an object without "amount"; none for one
+  // that has data.
+  static std::optional<T> without_content(std::size_t index) {
+    return on_alternative<alternative_count>(index, [](auto alternative) -> std::optional<T> {
+      if constexpr (Schema.variants[alternative].has_data) {
+        return std::nullopt;
+      } else {
+        return without_data<alternative>();
+      }
+    });
   }
 
   static std::expected<T, DecodeError> read_object(const Object& members,

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "fenwold/platform/json/codec.hpp"
@@ -30,6 +33,23 @@ struct UnitEnumCodec {
   static std::expected<E, DecodeError> read(const Value& value) {
     return convert_decoded(read_variant_name(value, Names),
                            [](std::size_t index) { return static_cast<E>(index); });
+  }
+  // A name read straight from the tokens; the object form and every fault
+  // go through a tree of the value.
+  static std::optional<E> read_tokens(TokenReader& reader, std::size_t depth) {
+    if (reader.peek() != '"') {
+      return read_tree_of_tokens<UnitEnumCodec, E>(reader, depth);
+    }
+    std::string scratch;
+    std::string_view name;
+    if (!reader.read_string(scratch, name)) {
+      return std::nullopt;
+    }
+    const auto named = std::find(Names.begin(), Names.end(), name);
+    if (named == Names.end()) {
+      return std::nullopt;
+    }
+    return static_cast<E>(named - Names.begin());
   }
 };
 

@@ -4,7 +4,6 @@
 
 #include <fenwold_events/trade/envelope_json.hpp>
 #include <fenwold_events/trade/kinds.hpp>
-#include <fenwold_nostr/event_convert.hpp>
 
 #include "ulvo/features/trade_listing/handlers/dvm/order_handlers.hpp"
 
@@ -14,6 +13,7 @@ namespace nostr = fenwold::platform::nostr;
 namespace trade = fenwold_events::trade;
 namespace decode = fenwold_events_codec::trade::decode;
 using Type = trade::FenwoldTradeMessageType;
+using fenwold_trade::listing::projection::FenwoldTradeOrderWorkflowMessage;
 
 namespace {
 
@@ -26,6 +26,30 @@ bool is_listing_kind(std::uint32_t kind) { return kind == 30402 || kind == 30403
 
 bool is_listing_validation(Type type) {
   return type == Type::ListingValidateRequest || type == Type::ListingValidateResult;
+}
+
+bool addressed_to(const nostr::Event& event, const nostr::Keys& keys) {
+  return tag_has_value(event.tags, "p", keys.public_key().to_hex());
+}
+
+// Why a trade event that does not decode is refused. The content read with
+// its payload left unread decides first: a content that is no envelope, a
+// type of another kind, a validation message not addressed to `keys`; only
+// then the decoder's own error.
+TradeListingDvmError refusal_of_undecoded(const nostr::Event& event,
+                                          const decode::FenwoldTradeEnvelopeParseError& error,
+                                          const nostr::Keys& keys) {
+  const auto raw = trade::trade_raw_envelope_from_json(event.content);
+  if (!raw) {
+    return TradeListingDvmError::InvalidEnvelopePayload{raw.error().message()};
+  }
+  if (event.kind != trade::kind(raw->type)) {
+    return TradeListingDvmError::TagMismatch{"kind"};
+  }
+  if (is_listing_validation(raw->type) && !addressed_to(event, keys)) {
+    return TradeListingDvmError::MissingRecipientTag{};
+  }
+  return map_trade_envelope_parse_error(error);
 }
 
 }  // namespace
@@ -71,42 +95,38 @@ DvmTask<void> handle_event(FenwoldNostrClient& client, state::TradeListingRuntim
   if (event.pubkey == keys.public_key()) {
     co_return DvmResult<void>{};
   }
-  auto raw = trade::trade_raw_envelope_from_json(event.content);
-  if (!raw) {
-    co_return std::unexpected(TradeListingDvmError::InvalidEnvelopePayload{raw.error().message()});
+  // An event that decodes whole is read once; the checks that come before
+  // the decoder's in the order of refusals are only run again, on the
+  // content read loosely, for one that does not.
+  auto message = FenwoldTradeOrderWorkflowMessage::from_event_parts(
+      event.id.to_hex(), event.pubkey.to_hex(), event.kind, event.tags, event.content);
+  if (!message) {
+    co_return std::unexpected(refusal_of_undecoded(event, message.error(), keys));
   }
-  if (event.kind != trade::kind(raw->type)) {
-    co_return std::unexpected(TradeListingDvmError::TagMismatch{"kind"});
-  }
-  if (is_listing_validation(raw->type) &&
-      !tag_has_value(event.tags, "p", keys.public_key().to_hex())) {
+  if (is_listing_validation(message->envelope.type) && !addressed_to(event, keys)) {
     co_return std::unexpected(TradeListingDvmError::MissingRecipientTag{});
   }
-  auto envelope = decode::trade_envelope_from_event(
-      fenwold_nostr::event_convert::fenwold_event_from_nostr(event));
-  if (!envelope) {
-    co_return std::unexpected(map_trade_envelope_parse_error(envelope.error()));
-  }
-  if (envelope->payload.message_type() != envelope->type) {
+  const trade::FenwoldTradeEnvelope<>& envelope = message->envelope;
+  if (envelope.payload.message_type() != envelope.type) {
     co_return std::unexpected(TradeListingDvmError::InvalidEnvelopePayload{
         "trade envelope payload does not match message type"});
   }
-  const auto address = decode::FenwoldTradeListingAddress::parse(envelope->listing_addr);
+  const auto address = decode::FenwoldTradeListingAddress::parse(envelope.listing_addr);
   if (!address || !is_listing_kind(address->kind)) {
     co_return std::unexpected(TradeListingDvmError::InvalidListingAddress{});
   }
 
-  switch (envelope->type) {
+  switch (envelope.type) {
     case Type::ListingValidateRequest:
       co_return co_await handle_listing_validate_request(
-          event, std::get<trade::index_of(Type::ListingValidateRequest)>(envelope->payload),
-          envelope->listing_addr, client, runtime);
+          event, std::get<trade::index_of(Type::ListingValidateRequest)>(envelope.payload),
+          envelope.listing_addr, client, runtime);
     case Type::ListingValidateResult:
       co_return DvmResult<void>{};
     case Type::OrderRequest:
-      co_return co_await handle_order_request(event, *address, client, runtime, expected);
+      co_return co_await handle_order_request(*message, *address, client, runtime, expected);
     default:
-      co_return co_await handle_order_message(event, *address, client, runtime);
+      co_return co_await handle_order_message(*message, *address, client, runtime);
   }
 }
 
