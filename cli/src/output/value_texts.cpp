@@ -12,15 +12,16 @@ namespace {
 
 namespace text = platform::text;
 
-// Two decimals, then no trailing zeros and no trailing point. Written as
-// correctly rounded as fmt's "{:.2f}" and printf's "%.2f", without their
-// format parsing, once for each result a search shows.
+// Two decimals, then no trailing zeros and no trailing point: the digits
+// of fmt's "{:.2f}" and printf's "%.2f" (correctly rounded, exact ties to
+// even), without parsing a format for each result a search shows.
 void append_short_amount(std::string& out, double amount) {
   // The longest: a sign, the 309 digits of the largest double, ".", 2.
   std::array<char, 320> digits;
-  const char* end =
-      std::to_chars(digits.begin(), digits.end(), amount, std::chars_format::fixed, 2).ptr;
-  std::string_view text(digits.begin(), end);
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), amount,
+                                  std::chars_format::fixed, 2)
+                        .ptr;
+  std::string_view text(digits.data(), static_cast<std::size_t>(end - digits.data()));
   if (text.find('.') != std::string_view::npos) {
     text = text.substr(0, text.find_last_not_of('0') + 1);
     if (text.ends_with('.')) {
@@ -34,7 +35,8 @@ void append_short_amount(std::string& out, double amount) {
 
 void append_whole_number(std::string& out, std::int64_t number) {
   std::array<char, 20> digits;  // "-9223372036854775808"
-  out.append(digits.begin(), std::to_chars(digits.begin(), digits.end(), number).ptr);
+  char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+  out.append(digits.data(), end);
 }
 
 void append_price(std::string& out, const FindPriceView& price) {

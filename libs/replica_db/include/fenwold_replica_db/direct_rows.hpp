@@ -139,7 +139,8 @@ class SeenRow final : public SqlRow {
     columns.clear();
     for (int column = 0; column < row.column_count(); ++column) {
       const SqlColumnType type = row.column_type(column);
-      columns.push_back({type, type == SqlColumnType::text ? row.text(column) : std::string_view()});
+      columns.push_back(
+          {type, type == SqlColumnType::text ? row.text(column) : std::string_view()});
     }
   }
 
