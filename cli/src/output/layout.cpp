@@ -33,18 +33,26 @@ std::size_t label_width(std::span<const Row> rows) {
   return width;
 }
 
-// How a row's value is shown: one value on its line, or a message.
-using ValueForm = std::string (*)(std::string_view);
+// How a row's value is written: one value on its line, or a message.
+using ValueForm = Rendered (*)(OutputBuffer&, std::string_view);
+
+Rendered append_one_line_value(OutputBuffer& buffer, std::string_view value) {
+  return buffer.append_one_line(value);
+}
+
+Rendered append_message(OutputBuffer& buffer, std::string_view message) {
+  return buffer.append(message_lines(message));
+}
 
 template <class Row>
 Rendered append_aligned_rows(OutputBuffer& buffer, std::span<const Row> rows,
-                             ValueForm form = one_line_value) {
+                             ValueForm form = append_one_line_value) {
   const std::size_t width = label_width(rows);
   for (const Row& row : rows) {
     Rendered step = buffer.append("  ");
     if (step) step = append_padded(buffer, row.label, width);
     if (step) step = buffer.append("  ");
-    if (step) step = buffer.append(form(row.value));
+    if (step) step = form(buffer, row.value);
     if (step) step = buffer.append("\n");
     if (!step) {
       return step;
@@ -66,7 +74,7 @@ Rendered append_titled_rows(OutputBuffer& buffer, std::string_view title,
 Rendered append_lines(OutputBuffer& buffer, std::span<const std::string> items) {
   for (const std::string& item : items) {
     Rendered step = buffer.append("  ");
-    if (step) step = buffer.append(one_line_value(item));
+    if (step) step = buffer.append_one_line(item);
     if (step) step = buffer.append("\n");
     if (!step) {
       return step;
@@ -123,7 +131,7 @@ Rendered render_field_rows(OutputBuffer& buffer, std::span<const FieldRow> rows)
 }
 
 Rendered render_message_rows(OutputBuffer& buffer, std::span<const FieldRow> rows) {
-  Rendered step = append_aligned_rows(buffer, rows, message_lines);
+  Rendered step = append_aligned_rows(buffer, rows, append_message);
   if (step) step = buffer.append("\n");
   return step;
 }

@@ -19,6 +19,9 @@ class OutputBuffer {
   Rendered append(std::string_view text);
   // `count` copies of `character`.
   Rendered append_repeated(char character, std::size_t count);
+  // `value` as output::one_line_value gives it, escaped straight into the
+  // text.
+  Rendered append_one_line(std::string_view value);
 
   const std::string& text() const { return text_; }
   std::string take() { return std::move(text_); }

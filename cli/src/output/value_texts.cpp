@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <iterator>
+#include <array>
+#include <charconv>
 
 #include "fenwold/platform/text/white_space.hpp"
 
@@ -11,27 +12,41 @@ namespace {
 
 namespace text = platform::text;
 
-// Two decimals, then no trailing zeros and no trailing point.
+// Two decimals, then no trailing zeros and no trailing point: the digits
+// of fmt's "{:.2f}" and printf's "%.2f" (correctly rounded, exact ties to
+// even), without parsing a format for each result a search shows.
 void append_short_amount(std::string& out, double amount) {
-  const std::size_t start = out.size();
-  fmt::format_to(std::back_inserter(out), "{:.2f}", amount);
-  if (out.find('.', start) == std::string::npos) {
-    return;
+  // The longest: a sign, the 309 digits of the largest double, ".", 2.
+  std::array<char, 320> digits;
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), amount,
+                                  std::chars_format::fixed, 2)
+                        .ptr;
+  std::string_view text(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  if (text.find('.') != std::string_view::npos) {
+    text = text.substr(0, text.find_last_not_of('0') + 1);
+    if (text.ends_with('.')) {
+      text.remove_suffix(1);
+    }
   }
-  while (out.ends_with('0')) {
-    out.pop_back();
-  }
-  if (out.ends_with('.')) {
-    out.pop_back();
-  }
+  out += text;
 }
 
 }  // namespace
 
+void append_whole_number(std::string& out, std::int64_t number) {
+  std::array<char, 20> digits;  // "-9223372036854775808"
+  char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+  out.append(digits.data(), end);
+}
+
 void append_price(std::string& out, const FindPriceView& price) {
   append_short_amount(out, price.amount);
-  fmt::format_to(std::back_inserter(out), " {}/{} {}", price.currency, price.per_amount,
-                 price.per_unit);
+  out += ' ';
+  out += price.currency;
+  out += '/';
+  append_whole_number(out, price.per_amount);
+  out += ' ';
+  out += price.per_unit;
 }
 
 std::string format_price(const FindPriceView& price) {
@@ -45,7 +60,9 @@ void append_quantity_offer(std::string& out, const FindQuantityView& quantity) {
     out += text::trim_white_space(*quantity.label);
     return;
   }
-  fmt::format_to(std::back_inserter(out), "{} {}", quantity.total_amount, quantity.total_unit);
+  append_whole_number(out, quantity.total_amount);
+  out += ' ';
+  out += quantity.total_unit;
 }
 
 std::string quantity_offer_text(const FindQuantityView& quantity) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ void push_present(std::vector<Row>&, std::string_view, const std::optional<T>&&,
                   Show = {}) = delete;
 template <detail::ViewsItsValue Row>
 void push_row(std::vector<Row>&, std::string_view, const std::optional<std::string>&&) = delete;
+
+// `number` in decimal digits, "-" before a negative one, as "{}" formats it.
+void append_whole_number(std::string& out, std::int64_t number);
 
 // "{amount} {currency}/{per_amount} {per_unit}", the amount at two
 // decimals (exact ties to even) without trailing zeros or point.

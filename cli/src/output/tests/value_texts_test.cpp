@@ -1,5 +1,6 @@
 #include "output/value_texts.hpp"
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -18,7 +19,14 @@ TEST(ValueTexts, PriceAmountsKeepAtMostTwoDecimals) {
   const Case cases[] = {
       {4.50, "4.5 USD/1 kg"},   {12.00, "12 USD/1 kg"}, {0.125, "0.12 USD/1 kg"},
       {0.375, "0.38 USD/1 kg"}, {100, "100 USD/1 kg"},  {2.999, "3 USD/1 kg"},
-      {0.001, "0 USD/1 kg"},    {1234.5678, "1234.57 USD/1 kg"},
+      {0.001, "0 USD/1 kg"},    {1234.5678, "1234.57 USD/1 kg"}, {-0.5, "-0.5 USD/1 kg"},
+      // The longest amount there is, all 309 digits of it.
+      {std::numeric_limits<double>::max(),
+       "17976931348623157081452742373170435679807056752584499659891747680315726078002853"
+       "87605895586327668781715404589535143824642343213268894641827684675467035375169860"
+       "49910576551282076245490090389328944075868508455133942304583236903222948165808559"
+       "332123348274797826204144723168738177180919299881250404026184124858368"
+       " USD/1 kg"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(format_price({.amount = c.amount, .currency = "USD", .per_amount = 1,
@@ -36,6 +44,9 @@ TEST(ValueTexts, OfferTextPrefersANonBlankLabel) {
   EXPECT_EQ(quantity_offer_text({.total_amount = 5, .total_unit = "kg", .label = "   "}),
             "5 kg");
   EXPECT_EQ(quantity_offer_text({.total_amount = -2, .total_unit = "bunch"}), "-2 bunch");
+  EXPECT_EQ(quantity_offer_text(
+                {.total_amount = std::numeric_limits<std::int64_t>::min(), .total_unit = "g"}),
+            "-9223372036854775808 g");
 }
 
 TEST(ValueTexts, RuntimeTargetNeedsATarget) {

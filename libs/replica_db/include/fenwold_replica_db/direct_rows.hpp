@@ -126,6 +126,38 @@ constexpr bool plain_schema() {
       Schema::fields);
 }
 
+struct SeenColumn {
+  SqlColumnType type;
+  std::string_view text;  // Of a TEXT column
+};
+
+// `row` with each column's type and text read from the statement once, in
+// `columns`: the UTF-8 check and then the fields look at every one again.
+class SeenRow final : public SqlRow {
+ public:
+  SeenRow(const SqlRow& row, std::vector<SeenColumn>& columns) : row_(row), columns_(columns) {
+    columns.clear();
+    for (int column = 0; column < row.column_count(); ++column) {
+      const SqlColumnType type = row.column_type(column);
+      columns.push_back(
+          {type, type == SqlColumnType::text ? row.text(column) : std::string_view()});
+    }
+  }
+
+  int column_count() const override { return static_cast<int>(columns_.size()); }
+  std::string_view column_name(int index) const override { return row_.column_name(index); }
+  SqlColumnType column_type(int index) const override { return columns_[index].type; }
+  std::int64_t integer(int index) const override { return row_.integer(index); }
+  double real(int index) const override { return row_.real(index); }
+  std::string_view text(int index) const override {
+    return columns_[index].type == SqlColumnType::text ? columns_[index].text : row_.text(index);
+  }
+
+ private:
+  const SqlRow& row_;
+  const std::vector<SeenColumn>& columns_;
+};
+
 // One field from its column; a required field without a column does not map.
 template <class Field, class Row>
 bool read_field(const SqlRow& row, int index, const Field& field, Row& record) {
@@ -168,7 +200,7 @@ class RowReader {
       indexes_ = detail::column_indexes<Row>(row);
     }
     Row record{};
-    if (!detail::read_record(row, *indexes_, record,
+    if (!detail::read_record(detail::SeenRow(row, columns_), *indexes_, record,
                              std::make_index_sequence<std::tuple_size_v<Indexes>>())) {
       return std::nullopt;
     }
@@ -178,6 +210,7 @@ class RowReader {
  private:
   using Indexes = decltype(detail::column_indexes<Row>(std::declval<const detail::SqlRow&>()));
   std::optional<Indexes> indexes_;  // From the first row: every row has the same columns
+  std::vector<detail::SeenColumn> columns_{};  // The row being read
 };
 
 // Every row of the statement as a Row, handed to `on_row` (Row&& →
