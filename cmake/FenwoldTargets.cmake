@@ -67,18 +67,20 @@ function(fenwold_compile_flags target)
   endif()
 endfunction()
 
-# A sanitizer build spent a fifth of its time parsing the standard library,
-# fmt and GoogleTest again in every source. With GCC every target reuses
-# one precompiled copy of them, and every test program one that adds
-# GoogleTest. GCC takes a precompiled header only where each macro it was
-# built with is defined alike, so its owners define none but GoogleTest's.
-# The release build takes none, so a program source that misses an include
-# still fails there.
+# A sanitizer build spent much of its time parsing the standard library and
+# GoogleTest again in every source. With GCC every target reuses one
+# precompiled copy of the standard headers, and every test program one that
+# adds GoogleTest. GCC takes a precompiled header only where each macro it
+# was built with is defined alike, so its owners define none but
+# GoogleTest's. fmt stays out: its headers ask GCC to optimise them between
+# push_options and pop_options, and GCC 12 loses the pop on the way through
+# a precompiled header, so every source after it would be optimised. The
+# release build takes no precompiled header, so a program source that
+# misses an include still fails there.
 if(FENWOLD_SANITIZE AND NOT FENWOLD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(FENWOLD_PRECOMPILED_HEADERS
     <algorithm> <array> <chrono> <cstdint> <expected> <filesystem> <functional> <map>
-    <memory> <optional> <span> <string> <string_view> <tuple> <utility> <variant> <vector>
-    <fmt/format.h>)
+    <memory> <optional> <span> <string> <string_view> <tuple> <utility> <variant> <vector>)
   # The owner of a precompiled header is an empty object library, compiled
   # with the flags of the targets that reuse it.
   foreach(owner IN ITEMS fenwold_precompiled_headers fenwold_precompiled_test_headers)
