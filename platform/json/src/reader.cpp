@@ -454,6 +454,20 @@ bool TokenReader::read_string(std::string& scratch, std::string_view& content) {
   return scan_string(scratch, content);
 }
 
+bool TokenReader::read_member_key(bool first, std::string& scratch, std::string_view& key) {
+  if (!first) {
+    if (peek() != ',') {
+      return false;
+    }
+    skip();
+  }
+  if (peek() != '"' || !read_string(scratch, key) || peek() != ':') {
+    return false;
+  }
+  skip();
+  return true;
+}
+
 bool TokenReader::open_level(std::size_t depth) {
   if (depth + 1 >= nesting_limit) {
     return false;

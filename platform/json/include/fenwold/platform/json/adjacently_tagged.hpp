@@ -84,17 +84,10 @@ struct AdjacentlyTaggedCodec {
     std::optional<T> item;
     std::string scratch;
     for (bool first = true; reader.peek() != '}'; first = false) {
-      if (!first) {
-        if (reader.peek() != ',') {
-          return std::nullopt;
-        }
-        reader.skip();
-      }
       std::string_view key;
-      if (reader.peek() != '"' || !reader.read_string(scratch, key) || reader.peek() != ':') {
+      if (!reader.read_member_key(first, scratch, key)) {
         return std::nullopt;
       }
-      reader.skip();
       if (key == "kind") {
         if (kind || reader.peek() != '"' || !reader.read_string(scratch, key)) {
           return std::nullopt;

@@ -185,17 +185,10 @@ struct Codec<T> {
     std::array<bool, field_count> seen{};
     std::string scratch;
     for (bool first = true; reader.peek() != '}'; first = false) {
-      if (!first) {
-        if (reader.peek() != ',') {
-          return std::nullopt;
-        }
-        reader.skip();
-      }
       std::string_view key;
-      if (reader.peek() != '"' || !reader.read_string(scratch, key) || reader.peek() != ':') {
+      if (!reader.read_member_key(first, scratch, key)) {
         return std::nullopt;
       }
-      reader.skip();
       const std::size_t index = field_index(key);
       if (index == field_count) {
         Value skipped;

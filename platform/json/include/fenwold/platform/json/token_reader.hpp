@@ -38,6 +38,11 @@ class TokenReader {
   // unescaped content is built.
   bool read_string(std::string& scratch, std::string_view& content);
 
+  // The key of an object's next member, through the ':' after it, and
+  // first the ',' before it unless it is the `first` member. peek()
+  // returned what follows the '{' or the member before.
+  bool read_member_key(bool first, std::string& scratch, std::string_view& key);
+
   // Any value, as a tree; `depth` counts the arrays and objects around it.
   bool read_value(Value& out, std::size_t depth);
 
