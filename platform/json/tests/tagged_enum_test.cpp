@@ -10,6 +10,7 @@
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/json/record.hpp"
 #include "fenwold/platform/json/unit_enum.hpp"
+#include "expect_as_tree.hpp"
 
 namespace fenwold::platform::json {
 namespace {
@@ -125,15 +126,7 @@ TEST(UnitEnumTest, TokenReadingAgreesWithTheTree) {
       R"(["bin" "bin"])",
   };
   for (const std::string& text : texts) {
-    SCOPED_TRACE(text);
-    const auto read = from_json<std::vector<TestScope>>(text);
-    const auto tree = from_json_through_tree<std::vector<TestScope>>(text);
-    ASSERT_EQ(read.has_value(), tree.has_value());
-    if (read) {
-      EXPECT_EQ(*read, *tree);
-    } else {
-      EXPECT_EQ(read.error().message(), tree.error().message());
-    }
+    expect_as_tree<std::vector<TestScope>>(text);
   }
 }
 
@@ -258,15 +251,7 @@ TEST(AdjacentlyTaggedTest, TokenReadingAgreesWithTheTree) {
       R"([{"kind":"active","amount":[[[[[[[[[[]]]]]]]]]]}])",
   };
   for (const std::string& text : texts) {
-    SCOPED_TRACE(text);
-    const auto read = from_json<std::vector<TestStatus>>(text);
-    const auto tree = from_json_through_tree<std::vector<TestStatus>>(text);
-    ASSERT_EQ(read.has_value(), tree.has_value());
-    if (read) {
-      EXPECT_EQ(*read, *tree);
-    } else {
-      EXPECT_EQ(read.error().message(), tree.error().message());
-    }
+    expect_as_tree<std::vector<TestStatus>>(text);
   }
   const auto validation =
       from_json<TestValidation>(R"({"kind":"parse_error","amount":{"error":{"MissingTag":"d"}}})");

@@ -9,6 +9,7 @@
 
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/json/record.hpp"
+#include "expect_as_tree.hpp"
 
 namespace fenwold::platform::json {
 namespace {
@@ -74,20 +75,6 @@ struct RecordSchema<TokenItem> {
 };
 
 namespace {
-
-template <class T>
-void expect_as_tree(const std::string& text) {
-  SCOPED_TRACE(text);
-  const auto read = from_json<T>(text);
-  const auto tree = from_json_through_tree<T>(text);
-  ASSERT_EQ(read.has_value(), tree.has_value())
-      << (read ? tree.error().message() : read.error().message());
-  if (read) {
-    EXPECT_EQ(*read, *tree);
-  } else {
-    EXPECT_EQ(read.error().message(), tree.error().message());
-  }
-}
 
 // `depth` nested empty arrays.
 std::string nested(std::size_t depth) {
