@@ -2,10 +2,15 @@
 
 #include <unistd.h>
 
-#include "output/output_writer.hpp"
 #include "output/render_output.hpp"
 
 namespace fenwold::commands {
+
+std::expected<void, error::RuntimeError> render_output_to(
+    output::OutputWriter& writer, const CommandOutput& output, std::string_view command,
+    const fenwold::output::OutputConfig& config) {
+  return output::render_output_to(writer, output, command, config);
+}
 
 std::expected<void, error::RuntimeError> render_output(
     const CommandOutput& output, std::string_view command,
@@ -13,7 +18,7 @@ std::expected<void, error::RuntimeError> render_output(
   // The process writes nothing else to standard output while rendering, so
   // the descriptor itself is the lock.
   output::DescriptorWriter standard_output(STDOUT_FILENO);
-  return output::render_output_to(standard_output, output, command, config);
+  return render_output_to(standard_output, output, command, config);
 }
 
 }  // namespace fenwold::commands

@@ -1,4 +1,4 @@
-#include "output/render_output.hpp"
+#include "commands/render_output.hpp"
 
 #include <string>
 #include <vector>
@@ -48,7 +48,7 @@ constexpr std::string_view relay_list_name = "relay ls";
 
 std::string rendered(const CommandOutput& output, const OutputConfig& config) {
   output::TextWriter writer;
-  const auto result = output::render_output_to(writer, output, relay_list_name, config);
+  const auto result = commands::render_output_to(writer, output, relay_list_name, config);
   EXPECT_TRUE(result) << result.error().message();
   return writer.text();
 }
@@ -204,7 +204,7 @@ TEST(RenderOutput, ReportsAFailedWriteByWhatWasBeingWritten) {
   for (const Case& c : cases) {
     FailingWriter writer(c.good_writes);
     const auto result =
-        output::render_output_to(writer, output, relay_list_name, settings(c.format));
+        commands::render_output_to(writer, output, relay_list_name, settings(c.format));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind(), c.kind);
     EXPECT_EQ(result.error().message(), c.message);
@@ -228,7 +228,7 @@ TEST(RenderOutput, WritesTheWholeOutputInOneWrite) {
   for (const OutputFormat format :
        {OutputFormat::Human, OutputFormat::Json, OutputFormat::Ndjson}) {
     CountingWriter writer;
-    ASSERT_TRUE(output::render_output_to(writer, output, relay_list_name, settings(format)));
+    ASSERT_TRUE(commands::render_output_to(writer, output, relay_list_name, settings(format)));
     EXPECT_EQ(writer.writes, 1) << writer.text;
     EXPECT_EQ(writer.text, rendered(output, settings(format)));
   }
