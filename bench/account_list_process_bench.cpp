@@ -96,7 +96,8 @@ void run_process(benchmark::State& state, std::vector<std::string> words, bool c
 const int registered = [] {
   fill_home();
   const bool checked = same_output();
-  const std::string suffix = "/" + std::to_string(account_count);
+  std::string suffix = "/";
+  suffix += std::to_string(account_count);
   for (auto* benchmark : {
            benchmark::RegisterBenchmark(("account_list/fenwold" + suffix).c_str(), run_process,
                                         fenwold_words(), checked),
