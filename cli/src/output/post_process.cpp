@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <utility>
 
+#include "fenwold/platform/text/byte_words.hpp"
 #include "fenwold/platform/text/control_escape.hpp"
 #include "fenwold/platform/text/white_space.hpp"
 
@@ -44,7 +46,12 @@ bool is_rule(std::string_view line) {
 // A line of printable ASCII holds nothing to decode or escape, and its only
 // white space is the blank.
 bool is_printable_ascii(std::string_view line) {
-  return std::ranges::all_of(line, [](char byte) { return byte >= ' ' && byte <= '~'; });
+  namespace words = text::byte_words;
+  const auto marks = [](std::uint64_t word) {
+    return words::below(word, ' ') | words::del_or_above_ascii(word);
+  };
+  const auto ends_run = [](unsigned char byte) { return byte < ' ' || byte > '~'; };
+  return words::end_of_run(line, 0, marks, ends_run) == line.size();
 }
 
 std::string_view trim_end_blanks(std::string_view line) {

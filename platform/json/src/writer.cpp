@@ -5,16 +5,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "fenwold/platform/json/float_text.hpp"
+#include "fenwold/platform/text/byte_words.hpp"
 #include "fenwold/platform/text/control_escape.hpp"
 #include "fenwold/platform/text/utf8.hpp"
 
 namespace fenwold::platform::json {
 namespace {
+
+namespace byte_words = text::byte_words;
 
 constexpr std::string_view hex_digits = "0123456789abcdef";
 
@@ -34,20 +36,16 @@ constexpr std::array<char, 256> required_escapes = [] {
   return table;
 }();
 
-// Whether one of the eight bytes in `word` needs a look of its own: one
-// below 0x20, a quote or a backslash, and, where characters are shown, DEL
-// or any byte above ASCII. Most of what is written has none, so it is
-// passed over eight bytes at a time.
-bool needs_a_look(std::uint64_t word, Escapes escapes) {
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  constexpr std::uint64_t high_bits = 0x8080808080808080;
-  const auto any_zero = [](std::uint64_t bytes) { return (bytes - ones) & ~bytes & high_bits; };
-  std::uint64_t found = ((word - ones * 0x20) & ~word & high_bits) | any_zero(word ^ (ones * '"')) |
-                        any_zero(word ^ (ones * '\\'));
+// The bytes of `word` that need a look of their own (byte_words.hpp):
+// one below 0x20, a quote or a backslash, and, where characters are shown,
+// DEL or any byte above ASCII.
+std::uint64_t bytes_to_look_at(std::uint64_t word, Escapes escapes) {
+  std::uint64_t found = byte_words::below(word, 0x20) | byte_words::equal_to(word, '"') |
+                        byte_words::equal_to(word, '\\');
   if (escapes == Escapes::Shown) {
-    found |= (word & high_bits) | any_zero(word ^ (ones * 0x7F));
+    found |= byte_words::del_or_above_ascii(word);
   }
-  return found != 0;
+  return found;
 }
 
 void append_u_escape(std::string& out, char32_t code_point) {
@@ -190,17 +188,19 @@ class Writer {
 }  // namespace
 
 void append_string(std::string& out, std::string_view text, Escapes escapes) {
+  out.reserve(out.size() + text.size() + 2);
   out += '"';
   std::size_t run_start = 0;
   std::size_t index = 0;
   const auto flush_run = [&] { out.append(text.substr(run_start, index - run_start)); };
   while (index < text.size()) {
-    if (std::uint64_t word = 0; text.size() - index >= sizeof word) {
-      std::memcpy(&word, text.data() + index, sizeof word);
-      if (!needs_a_look(word, escapes)) {
-        index += sizeof word;
+    if (text.size() - index >= sizeof(std::uint64_t)) {
+      const std::uint64_t found = bytes_to_look_at(byte_words::word_at(text, index), escapes);
+      if (found == 0) {
+        index += sizeof(std::uint64_t);
         continue;
       }
+      index += byte_words::first_marked(found);
     }
     const auto byte = static_cast<unsigned char>(text[index]);
     if (const char escape = required_escapes[byte]; escape != 0) {

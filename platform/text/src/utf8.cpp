@@ -4,7 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
+
+#include "fenwold/platform/text/byte_words.hpp"
 
 namespace fenwold::platform::text {
 namespace {
@@ -49,17 +50,8 @@ const LeadByteRow* find_lead_byte_row(std::uint8_t lead) {
 // Where the run of ASCII bytes from `offset` ends: such bytes need no
 // decoding, and most text is made of them.
 std::size_t end_of_ascii(std::string_view text, std::size_t offset) {
-  constexpr std::uint64_t high_bits = 0x8080808080808080;
-  for (std::uint64_t word = 0; offset + sizeof word <= text.size(); offset += sizeof word) {
-    std::memcpy(&word, text.data() + offset, sizeof word);
-    if ((word & high_bits) != 0) {
-      break;
-    }
-  }
-  while (offset < text.size() && static_cast<unsigned char>(text[offset]) < 0x80) {
-    ++offset;
-  }
-  return offset;
+  return byte_words::end_of_run(text, offset, byte_words::above_ascii,
+                                [](unsigned char byte) { return byte >= 0x80; });
 }
 
 }  // namespace

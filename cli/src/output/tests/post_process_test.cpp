@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fenwold/platform/text/control_escape.hpp"
+
 namespace fenwold::output {
 namespace {
 
@@ -71,6 +73,23 @@ TEST(PostProcess, DropsOnlyAnUnindentedRuleOfExactlyFiftyTwo) {
   const std::string kept[] = {" " + rule(52), rule(51), rule(53)};
   for (const std::string& line : kept) {
     EXPECT_EQ(post_process(line + "\n").body, line + "\n");
+  }
+}
+
+// A character the terminal must not see is found wherever it sits in a
+// long line, and shown as its escape.
+TEST(TextCleaner, EscapesAControlCharacterAtEveryPlaceInALine) {
+  for (const std::string_view hidden : {"\x01", "\x1b", "\x7f", "\u202e"}) {
+    for (std::size_t at = 0; at <= 24; ++at) {
+      std::string line(24, 'x');
+      line.insert(at, hidden);
+      std::string escaped;
+      platform::text::append_control_escaped(escaped, line, platform::text::LineFeeds::Keep);
+      ASSERT_NE(escaped, line);
+      TextCleaner cleaner(ControlCharacters::Escape);
+      cleaner.add(line + "\n");
+      EXPECT_EQ(cleaner.take().body, escaped + "\n") << "at " << at;
+    }
   }
 }
 
