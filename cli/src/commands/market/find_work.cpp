@@ -23,23 +23,20 @@ std::string joined(const std::vector<std::string>& words) {
   return fmt::format("{}", fmt::join(words, " "));
 }
 
-FindResultView result_of(ReplicaTradeProductSummaryRow row,
-                         const services::replica::SyncFreshnessView& freshness,
-                         std::uint64_t relay_count,
-                         const std::optional<AppliedQueryRewrite>& rewrite) {
-  return FindResultView{
-      .id = std::move(row.id),
-      .product_key = std::move(row.key),
-      .title = std::move(row.title),
-      .category = std::move(row.category),
-      .summary = non_empty(row.summary),
-      .location_primary = row.location_primary ? non_empty(*row.location_primary) : std::nullopt,
-      .available = {row.qty_amt, std::move(row.qty_unit),
-                    row.qty_label ? non_empty(*row.qty_label) : std::nullopt, row.qty_avail},
-      .price = {row.price_amt, std::move(row.price_currency), row.price_qty_amt,
-                std::move(row.price_qty_unit)},
-      .provenance = {"local_replica.trade_product", freshness.display, relay_count},
-      .pemb = rewrite ? std::optional(rewrite->to_result_view()) : std::nullopt};
+// Fills `result` with what is the row's own; what every result shares
+// (provenance, rewrite) stays as it was set before the first row.
+void take_row(FindResultView& result, ReplicaTradeProductSummaryRow&& row) {
+  result.id = std::move(row.id);
+  result.product_key = std::move(row.key);
+  result.title = std::move(row.title);
+  result.category = std::move(row.category);
+  result.summary = non_empty(row.summary);
+  result.location_primary =
+      row.location_primary ? non_empty(*row.location_primary) : std::nullopt;
+  result.available = {row.qty_amt, std::move(row.qty_unit),
+                      row.qty_label ? non_empty(*row.qty_label) : std::nullopt, row.qty_avail};
+  result.price = {row.price_amt, std::move(row.price_currency), row.price_qty_amt,
+                  std::move(row.price_qty_unit)};
 }
 
 }  // namespace
@@ -80,18 +77,21 @@ std::expected<FindView, error::RuntimeError> search(const fenwold::config::Runti
   const std::optional<AppliedQueryRewrite> rewrite =
       applied_rewrite(config, view.query, typed_terms);
   // Each result goes straight to the sink: a search may match every
-  // product of the replica.
+  // product of the replica. One record is filled again for every row.
+  FindResultView result{
+      .provenance = {"local_replica.trade_product", view.freshness.display, relay_count},
+      .pemb = rewrite ? std::optional(rewrite->to_result_view()) : std::nullopt};
   std::optional<RuntimeError> failure;
   auto searched = fenwold_replica_db::query::ReplicaSql(*executor).trade_product_search(
       rewrite ? rewrite->query_terms : typed_terms, [&](ReplicaTradeProductSummaryRow&& row) {
         if (failure) {
           return;
         }
-        FindResultView result = result_of(std::move(row), view.freshness, relay_count, rewrite);
+        take_row(result, std::move(row));
         if (auto added = results.add(result); !added) {
           failure = std::move(added).error();
         } else if (view.results.count++ == 0) {
-          view.results.first = std::move(result);
+          view.results.first = result;
         }
       });
   if (!searched) {
