@@ -1,13 +1,9 @@
 # Every dependency is installed by scripts/setup; the build only finds them.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-# fmt is compiled into an archive of its own (third_party/fmt) and spdlog,
-# which only the log layer includes, is used header-only: a command then
-# loads neither library at start, and the fuzz build (libc++) gets them
-# built against its own C++ library.
-add_library(spdlog::spdlog INTERFACE IMPORTED)
-target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
-target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
+# fmt and spdlog are compiled into archives of their own (third_party/fmt,
+# third_party/spdlog): a command then loads neither library at start, and
+# the fuzz build (libc++) gets them built against its own C++ library.
 if(FENWOLD_FUZZ)
   # Debian builds the Boost.URL library against libstdc++: its header-only
   # form stands in.

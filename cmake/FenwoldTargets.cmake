@@ -16,6 +16,21 @@ set(FENWOLD_WARNINGS -Wall -Wextra -Werror
   $<${FENWOLD_OLD_GCC_OPTIMISED}:-Wno-error=maybe-uninitialized>
   $<${FENWOLD_OLD_GCC_OPTIMISED}:-Wno-error=stringop-overflow>)
 set(FENWOLD_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# On undefined behaviour a test build's program stops at a trap instruction
+# where a call would hand the runtime a record of the check. Unoptimised,
+# every source carried megabytes of those records: they took up to a fifth
+# of its compile time, and every run's leak scan read them all (a run of
+# the program took 0.44 s, now 0.04 s). Every check stays (the dynamic type
+# check keeps its runtime call), and the address sanitizer reports a trap
+# with its stack (handle_sigill, the default of every program below). The
+# fuzz build (clang) keeps the runtime's reports.
+if(FENWOLD_SANITIZE AND NOT FENWOLD_FUZZ)
+  set(FENWOLD_SANITIZER_COMPILE_OPTIONS -fsanitize-undefined-trap-on-error)
+  set(source "${CMAKE_BINARY_DIR}/fenwold_sanitizer_options.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT
+    "extern \"C\" const char* __asan_default_options() { return \"handle_sigill=1\"; }\n")
+  add_library(fenwold_sanitizer_options OBJECT "${source}")
+endif()
 if(FENWOLD_FUZZ)
   # Coverage for the fuzzer on all of the project's code; the fuzz targets
   # themselves link libFuzzer's main.
@@ -63,8 +78,13 @@ function(fenwold_compile_flags target)
   if(FENWOLD_SANITIZE)
     # A sanitizer's report needs line tables only; without the description
     # of every local and type the objects are smaller and build faster.
-    target_compile_options(${target} PRIVATE ${FENWOLD_SANITIZERS} -g1)
+    target_compile_options(${target} PRIVATE ${FENWOLD_SANITIZERS}
+      ${FENWOLD_SANITIZER_COMPILE_OPTIONS} -g1)
     target_link_options(${target} PUBLIC ${FENWOLD_SANITIZER_LINK_OPTIONS})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" AND TARGET fenwold_sanitizer_options)
+      target_link_libraries(${target} PRIVATE fenwold_sanitizer_options)
+    endif()
   endif()
 endfunction()
 
