@@ -43,11 +43,11 @@ if(FENWOLD_FUZZ)
   add_link_options(-stdlib=libc++)
 endif()
 
-# A sanitizer build's programs carry a few hundred megabytes of instrumented
-# data. Linked position-independent, every start relocated all of it and one
-# run of the command-line program took seconds; the tests start it thousands
-# of times. ld.lld links one in a quarter of the time GNU ld takes, and a
-# test build links over a hundred.
+# A sanitizer build's programs are large, and the fuzz build's carry a few
+# hundred megabytes of the checks' records. Linked position-independent,
+# every start relocated all of it and one run of the command-line program
+# took seconds; the tests start it thousands of times. ld.lld links one in
+# a quarter of the time GNU ld takes, and a test build links over a hundred.
 set(FENWOLD_SANITIZER_LINK_OPTIONS ${FENWOLD_SANITIZERS} -no-pie -fuse-ld=lld)
 
 # An optimised program packs its relative relocations (DT_RELR), so that

@@ -50,8 +50,7 @@ bool is_printable_ascii(std::string_view line) {
   const auto marks = [](std::uint64_t word) {
     return words::below(word, ' ') | words::del_or_above_ascii(word);
   };
-  const auto ends_run = [](unsigned char byte) { return byte < ' ' || byte > '~'; };
-  return words::end_of_run(line, 0, marks, ends_run) == line.size();
+  return words::end_of_run(line, 0, marks) == line.size();
 }
 
 std::string_view trim_end_blanks(std::string_view line) {

@@ -50,8 +50,7 @@ const LeadByteRow* find_lead_byte_row(std::uint8_t lead) {
 // Where the run of ASCII bytes from `offset` ends: such bytes need no
 // decoding, and most text is made of them.
 std::size_t end_of_ascii(std::string_view text, std::size_t offset) {
-  return byte_words::end_of_run(text, offset, byte_words::above_ascii,
-                                [](unsigned char byte) { return byte >= 0x80; });
+  return byte_words::end_of_run(text, offset, byte_words::above_ascii);
 }
 
 }  // namespace

@@ -48,17 +48,18 @@ constexpr std::size_t first_marked(std::uint64_t marked) {
   return static_cast<std::size_t>(std::countr_zero(marked)) / 8;
 }
 
-// Where the run of bytes of `text` from `at` that `marks` (a test above,
-// eight bytes at a time) passes over ends; `ends_run` is the same test of
-// one byte, for the last few.
-template <class Marks, class EndsRun>
-std::size_t end_of_run(std::string_view text, std::size_t at, Marks marks, EndsRun ends_run) {
+// Where the run of bytes of `text` from `at` that `marks` (a test above)
+// passes over ends. The last few bytes are tested one at a time, each as
+// the lowest byte of a word, whose mark is always exact.
+template <class Marks>
+std::size_t end_of_run(std::string_view text, std::size_t at, Marks marks) {
   for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
     if (const std::uint64_t marked = marks(word_at(text, at)); marked != 0) {
       return at + first_marked(marked);
     }
   }
-  while (at < text.size() && !ends_run(static_cast<unsigned char>(text[at]))) {
+  while (at < text.size() &&
+         (marks(std::uint64_t{static_cast<unsigned char>(text[at])}) & 0x80) == 0) {
     ++at;
   }
   return at;
