@@ -19,6 +19,7 @@
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/process/process_mark.hpp"
 #include "fenwold_runner.hpp"
+#include "file_text.hpp"
 #include "open_files.hpp"
 
 namespace fenwold::e2e {
@@ -52,10 +53,6 @@ class AccountTest : public FenwoldTest {
   std::filesystem::path secrets_dir() const {
     return home() / ".fenwold/secrets/shared/accounts";
   }
-  static std::string read(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   static mode_t mode_of(const std::filesystem::path& path) {
     struct stat status {};
     ::stat(path.c_str(), &status);
@@ -74,7 +71,7 @@ TEST_F(AccountTest, CreateStoresADefaultLocalAccountAndItsSecret) {
   contains(human.standard_output, "Signer   Local\n  Default  Yes\n");
   contains(human.standard_output, "Next\n  fenwold account whoami\n  fenwold account ls\n");
 
-  const std::string store = read(store_path());
+  const std::string store = read_text(store_path());
   EXPECT_TRUE(store.starts_with("{\n  \"version\": 2,\n  \"default_account_id\": \"")) << store;
   EXPECT_FALSE(store.ends_with("\n"));
   EXPECT_EQ(mode_of(store_path()), 0600);
@@ -211,7 +208,7 @@ TEST_F(AccountTest, RemovingTheDefaultClearsIt) {
   ASSERT_EQ(human.exit_code, 0);
   EXPECT_TRUE(human.standard_output.starts_with("Account removed\n\n"));
   EXPECT_EQ(human.standard_output.find("Next"), std::string::npos);
-  contains(read(store_path()), "\"accounts\": []");
+  contains(read_text(store_path()), "\"accounts\": []");
 }
 
 TEST_F(AccountTest, QuietOutputIsOneLineNamingTheAccount) {
@@ -332,7 +329,7 @@ TEST_F(AccountTest, TheNextWriteClearsAwayOnlyWhatAnEndedCreateStaged) {
     GTEST_SKIP() << "strace could not kill the create here";
   }
   ASSERT_EQ(abandoned.size(), 1u);
-  EXPECT_NE(read(store_path()).find(kept), std::string::npos);
+  EXPECT_NE(read_text(store_path()).find(kept), std::string::npos);
   const std::filesystem::path copy = secrets_dir() / ("." + kept + ".secret.json.tmpAbC123");
   const std::filesystem::path unnamed = secrets_dir() / (std::string(64, 'b') + ".secret.json");
   const auto self = process::current_process_mark();

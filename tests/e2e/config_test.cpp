@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "fenwold_runner.hpp"
+#include "file_text.hpp"
 
 namespace fenwold::e2e {
 namespace {
@@ -27,12 +28,6 @@ class ConfigTest : public FenwoldTest {
     std::ofstream(path) << text;
   }
 
-  static std::string read(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
 
   static std::string utc_today() {
     const std::time_t now = std::time(nullptr);
@@ -84,7 +79,7 @@ TEST_F(ConfigTest, ACommandLeavesTheDayFileWithItsStartRecord) {
   EXPECT_NE(result.exit_code, 2) << result.standard_error;
   const fs::path file = logs() / ("fenwold-cli.log." + utc_today());
   ASSERT_TRUE(fs::exists(file));
-  const std::string text = read(file);
+  const std::string text = read_text(file);
   EXPECT_NE(text.find("info fenwold_log::init: logging initialized (file: " + file.string() +
                       ", stdout: false)\n"),
             std::string::npos)
@@ -97,7 +92,7 @@ TEST_F(ConfigTest, ACommandLeavesTheDayFileWithItsStartRecord) {
       run({"--log-dir", elsewhere.string(), "relay", "list"},
           {{"FENWOLD_LOG_FILTER", "warn"}});
   EXPECT_NE(filtered.exit_code, 2) << filtered.standard_error;
-  EXPECT_EQ(read(elsewhere / ("fenwold-cli.log." + utc_today())), "");
+  EXPECT_EQ(read_text(elsewhere / ("fenwold-cli.log." + utc_today())), "");
 }
 
 TEST_F(ConfigTest, StandardOutputRecordsAreColouredUnlessNoColorIsSet) {
@@ -137,7 +132,7 @@ TEST_F(ConfigTest, ALogRecordIsOneEscapedLineInTheFileAndOnStandardOutput) {
   const std::string shown = (work() / "logs\\u{a}forged\\u{d}\\u{1b}]0;owned\\u{7}").string();
   const std::string record = "info fenwold_log::init: logging initialized (file: " + shown +
                              "/fenwold-cli.log." + utc_today() + ", stdout: true)\n";
-  for (const std::string& written : {read(file), result.standard_output}) {
+  for (const std::string& written : {read_text(file), result.standard_output}) {
     const std::size_t at = written.find(record);
     ASSERT_NE(at, std::string::npos) << written;
     // Only the record's time ("2026-12-16T08:45:54.368033Z ") comes before
@@ -157,7 +152,7 @@ TEST_F(ConfigTest, ALogRecordEscapesLineAndParagraphSeparators) {
                                {{"NO_COLOR", "1"}});
   EXPECT_NE(result.exit_code, 2) << result.standard_error;
   const std::string shown = (work() / "logs\\u{2028}line\\u{2029}paragraph").string();
-  const std::string written_file = read(work() / folder / ("fenwold-cli.log." + utc_today()));
+  const std::string written_file = read_text(work() / folder / ("fenwold-cli.log." + utc_today()));
   for (const std::string& written : {written_file, result.standard_output}) {
     EXPECT_NE(written.find("logging initialized (file: " + shown + "/"), std::string::npos)
         << written;
@@ -178,7 +173,7 @@ TEST_F(ConfigTest, ALinkAtTheDayFileNameIsRefused) {
   EXPECT_EQ(result.standard_output, "");
   EXPECT_EQ(result.standard_error, "failed to initialize logging: failed to create initial log "
                                    "file: Too many levels of symbolic links\n");
-  EXPECT_EQ(read(target), "kept\n");
+  EXPECT_EQ(read_text(target), "kept\n");
 }
 
 // Only a regular file at the day's name is a log: a FIFO, with or without
@@ -222,7 +217,7 @@ TEST_F(ConfigTest, TheBearerTokenNeverShows) {
   EXPECT_EQ(logged.standard_error.find(token), std::string::npos);
   for (const auto& entry : fs::recursive_directory_iterator(home())) {
     if (entry.is_regular_file()) {
-      EXPECT_EQ(read(entry.path()).find(token), std::string::npos) << entry.path();
+      EXPECT_EQ(read_text(entry.path()).find(token), std::string::npos) << entry.path();
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "fenwold/platform/fs/lock.hpp"
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold_runner.hpp"
+#include "file_text.hpp"
 #include "open_files.hpp"
 #include "forged_lines.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
@@ -30,13 +31,6 @@ using test_support::TestRelay;
 // session signs with it.
 constexpr const char* seller_secret =
     "7f7ff03d123792d6ac594bfa67bf6d0c0ab55b6b1fdb6249303fe861f1ccba9a";
-
-std::string read_text(const fs::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 json::Value parsed(const RunResult& result) {
   auto value = json::parse(result.standard_output);

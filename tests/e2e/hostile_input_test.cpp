@@ -15,6 +15,7 @@
 
 #include "fake_programs.hpp"
 #include "fenwold_runner.hpp"
+#include "file_text.hpp"
 
 namespace fenwold::e2e {
 namespace {
@@ -36,10 +37,6 @@ class HostileInputTest : public FenwoldTest {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   static std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -59,7 +56,7 @@ TEST_F(HostileInputTest, ACreateThatCannotReadAnotherSecretWritesNothing) {
       first.standard_output.find("\"id\": \"") + 7, 64);
   const fs::path secret = secrets_dir() / (id + ".secret.json");
   const fs::path vault_key = secrets_dir() / ".vault.key";
-  const std::string key = read(vault_key);
+  const std::string key = read_text(vault_key);
   struct Case {
     std::string name;
     std::function<void()> arrange;
@@ -70,14 +67,14 @@ TEST_F(HostileInputTest, ACreateThatCannotReadAnotherSecretWritesNothing) {
   };
   for (const Case& c : cases) {
     c.arrange();
-    const std::string store = read(store_path());
+    const std::string store = read_text(store_path());
     const std::vector<std::string> secrets = names_in(secrets_dir());
     for (int attempt = 0; attempt < 2; ++attempt) {
       const RunResult created = account({"account", "create"});
       EXPECT_EQ(created.exit_code, 1) << c.name;
       EXPECT_TRUE(created.standard_error.starts_with("accounts error: ")) << created.standard_error;
     }
-    EXPECT_EQ(read(store_path()), store) << c.name;
+    EXPECT_EQ(read_text(store_path()), store) << c.name;
     EXPECT_EQ(names_in(secrets_dir()), secrets) << c.name;
   }
   write(vault_key, key);

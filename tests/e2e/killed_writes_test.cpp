@@ -20,6 +20,7 @@
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold/platform/toml/reader.hpp"
 #include "fenwold_runner.hpp"
+#include "file_text.hpp"
 #include "managed_runtime.hpp"
 #include <fenwold_runtime_manager/testing/archive_builder.hpp>
 
@@ -86,8 +87,7 @@ class KilledWriteTest : public FenwoldTest {
       if (!entry.is_regular_file()) {
         continue;
       }
-      std::ifstream stream(path);
-      const std::string text(std::istreambuf_iterator<char>(stream), {});
+      const std::string text = read_text(path);
       const std::filesystem::path extension = staged.value_or(path).extension();
       if (extension == ".toml") {
         EXPECT_TRUE(platform::toml::parse(text).has_value()) << path << "\n" << text;
@@ -107,8 +107,7 @@ class KilledWriteTest : public FenwoldTest {
 
   // The ids of the accounts the store records.
   std::set<std::string> recorded_accounts() const {
-    std::ifstream stream(accounts_store());
-    const auto store = platform::json::parse(std::string(std::istreambuf_iterator<char>(stream), {}));
+    const auto store = platform::json::parse(read_text(accounts_store()));
     std::set<std::string> ids;
     const platform::json::Value* accounts = store ? store->find("accounts") : nullptr;
     if (accounts != nullptr && accounts->if_array() != nullptr) {
@@ -287,10 +286,8 @@ class KilledRuntimeTest : public KilledWriteTest {
     for (const auto& process : std::filesystem::directory_iterator("/proc")) {
       const std::string name = process.path().filename().string();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream environ_file(process.path() / "environ");
-      const std::string variables(std::istreambuf_iterator<char>(environ_file), {});
-      std::ifstream stat_file(process.path() / "stat");
-      const std::string stat(std::istreambuf_iterator<char>(stat_file), {});
+      const std::string variables = read_text(process.path() / "environ");
+      const std::string stat = read_text(process.path() / "stat");
       const std::size_t name_end = stat.rfind(") ");
       const bool zombie = name_end == std::string::npos || stat.substr(name_end + 2, 1) == "Z";
       if (!zombie && ("\0" + variables).find("\0" + entry + "\0") != std::string::npos) {
@@ -331,8 +328,7 @@ class KilledRuntimeTest : public KilledWriteTest {
   // Whether the token file holds the bearer token the daemon's settings
   // give it.
   bool install_is_whole() const {
-    std::ifstream token_file(secrets_dir() / "bridge-bearer-token.txt");
-    const std::string token(std::istreambuf_iterator<char>(token_file), {});
+    const std::string token = read_text(secrets_dir() / "bridge-bearer-token.txt");
     std::ifstream settings_file(state_dir() / "config.toml");
     const std::string settings(std::istreambuf_iterator<char>(settings_file), {});
     return token.size() == 48 &&

@@ -29,6 +29,7 @@
 
 #include "fenwold/platform/json/reader.hpp"
 #include "fenwold_runner.hpp"
+#include "file_text.hpp"
 #include "managed_runtime.hpp"
 #include <fenwold/platform/fs/testing/temp_folder.hpp>
 #include <fenwold_runtime_manager/testing/archive_builder.hpp>
@@ -44,13 +45,6 @@ using platform::fs::testing::permissions_of;
 
 bool contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
-}
-
-std::string read_text(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 // A port on 127.0.0.1 that nothing listened on a moment ago.
