@@ -1,6 +1,7 @@
 // Events verified per second through the Nostr layer (id recomputed from the
 // NIP-01 serialisation, then the BIP-340 signature) beside bare
-// libsecp256k1 verification of the same signatures, the floor.
+// libsecp256k1 verification of the same signatures, the floor; and the
+// event id's hash by each way this processor runs.
 #include <secp256k1.h>
 #include <secp256k1_extrakeys.h>
 #include <secp256k1_schnorrsig.h>
@@ -14,7 +15,9 @@
 #include "fenwold/platform/nostr/event_builder.hpp"
 #include "fenwold/platform/nostr/event_json.hpp"
 #include "fenwold/platform/nostr/event_verification.hpp"
+#include "fenwold/platform/nostr/event_serialization.hpp"
 #include "fenwold/platform/nostr/relay_message.hpp"
+#include "fenwold/platform/nostr/sha256.hpp"
 
 namespace {
 
@@ -98,7 +101,27 @@ void BM_BareSecp256k1Verify(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The hash of one event's serialisation by the way `range(0)` of those this
+// processor runs, fastest first.
+void BM_Sha256OfAnEvent(benchmark::State& state) {
+  const auto ways = nostr::sha256_implementations();
+  const auto way = static_cast<std::size_t>(state.range(0));
+  if (way >= ways.size()) {
+    state.SkipWithError("this processor runs fewer ways");
+    return;
+  }
+  const nostr::Event& event = sample_events().front();
+  const std::string serialized =
+      nostr::serialize_for_id(event.pubkey, event.created_at, event.kind, event.tags, event.content);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ways[way].digest(serialized));
+  }
+  state.SetLabel(std::string(ways[way].name));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(serialized.size()));
+}
+
 BENCHMARK(BM_BareSecp256k1Verify);
+BENCHMARK(BM_Sha256OfAnEvent)->DenseRange(0, 2);
 BENCHMARK(BM_LayerVerifyEvent);
 BENCHMARK(BM_LayerReadAndVerifyRelayMessage);
 

@@ -4,10 +4,49 @@
 #include <secp256k1_extrakeys.h>
 #include <secp256k1_schnorrsig.h>
 
+#include <array>
+#include <cstddef>
+#include <optional>
+
 #include "fenwold/platform/secret/secret_bytes.hpp"
 #include "secp256k1_context.hpp"
 
 namespace fenwold::platform::nostr {
+namespace {
+
+// Parsing an x-only key takes a square root, a tenth of a verification, and
+// a relay's history holds many events by each of few authors: the keys last
+// parsed are kept, per thread, oldest replaced first.
+class RecentKeys {
+ public:
+  // The parsed form of `key`, or nothing when it is not on the curve.
+  const secp256k1_xonly_pubkey* parsed(const PublicKey& key) {
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      if (keys_[slot] == key) {
+        return &parsed_[slot];
+      }
+    }
+    secp256k1_xonly_pubkey parsed;
+    const int on_curve =
+        secp256k1_xonly_pubkey_parse(secp256k1_context_static, &parsed, key.bytes().data());
+    if (on_curve != 1) {
+      return nullptr;
+    }
+    const std::size_t slot = next_;
+    next_ = (next_ + 1) % slots;
+    keys_[slot] = key;
+    parsed_[slot] = parsed;
+    return &parsed_[slot];
+  }
+
+ private:
+  static constexpr std::size_t slots = 8;
+  std::array<std::optional<PublicKey>, slots> keys_;
+  std::array<secp256k1_xonly_pubkey, slots> parsed_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
 
 Signature sign_schnorr(const Keys& keys,
                        std::span<const std::uint8_t, 32> message,
@@ -27,14 +66,11 @@ Signature sign_schnorr(const Keys& keys,
 bool verify_schnorr(const PublicKey& public_key,
                     std::span<const std::uint8_t> message,
                     const Signature& signature) {
-  secp256k1_xonly_pubkey x_only;
-  if (secp256k1_xonly_pubkey_parse(secp256k1_context_static, &x_only,
-                                   public_key.bytes().data()) != 1) {
-    return false;
-  }
-  return secp256k1_schnorrsig_verify(secp256k1_context_static,
-                                     signature.bytes().data(), message.data(),
-                                     message.size(), &x_only) == 1;
+  thread_local RecentKeys recent_keys;
+  const secp256k1_xonly_pubkey* x_only = recent_keys.parsed(public_key);
+  return x_only != nullptr &&
+         secp256k1_schnorrsig_verify(secp256k1_context_static, signature.bytes().data(),
+                                     message.data(), message.size(), x_only) == 1;
 }
 
 }  // namespace fenwold::platform::nostr

@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,35 @@ TEST(Bip340, VerificationAcceptsVector4AndRefusesAlteredInput) {
   EXPECT_FALSE(verify_schnorr(key, message, Signature(flipped_s)));
   EXPECT_FALSE(verify_schnorr(other_key, message, Signature(signature_bytes)));
   EXPECT_FALSE(verify_schnorr(off_curve, message, Signature(signature_bytes)));
+}
+
+// Verification keeps the keys it parsed last: with more authors than are
+// kept, each key still takes its own signatures and no other's, and a key
+// off the curve is refused wherever it comes.
+TEST(Bip340, VerifiesAcrossMoreAuthorsThanAreKeptParsed) {
+  constexpr std::string_view digits = "0123456789abcdef";
+  const auto message = bytes_of<32>(signing_vectors[1].message);
+  const auto no_aux = bytes_of<32>(signing_vectors[0].aux_random);
+  const PublicKey off_curve = *PublicKey::parse(
+      "EEFDEA4CDB677750A420FEE807EACF21EB9898AE79B9768766E4FAA04A2D4A34");
+  std::vector<PublicKey> authors;
+  std::vector<Signature> signatures;
+  for (std::size_t author = 1; author <= 20; ++author) {
+    const std::string secret =
+        std::string(62, '0') + digits[author >> 4] + digits[author & 0xF];
+    const Keys keys(*SecretKey::parse(secret));
+    authors.push_back(keys.public_key());
+    signatures.push_back(sign_schnorr(keys, message, no_aux));
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t author = 0; author < authors.size(); ++author) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", author " << author);
+      const PublicKey& next = authors[(author + 1) % authors.size()];
+      EXPECT_TRUE(verify_schnorr(authors[author], message, signatures[author]));
+      EXPECT_FALSE(verify_schnorr(next, message, signatures[author]));
+      EXPECT_FALSE(verify_schnorr(off_curve, message, signatures[author]));
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,14 @@ std::string hex(const std::array<std::uint8_t, 32>& digest) {
   return text;
 }
 
+// Every way this processor can run, and `sha256` itself.
+std::vector<Sha256Implementation> ways_here() {
+  std::vector<Sha256Implementation> ways(sha256_implementations().begin(),
+                                         sha256_implementations().end());
+  ways.push_back({"sha256", &sha256});
+  return ways;
+}
+
 TEST(Sha256, GivesTheStandardDigests) {
   struct Case {
     std::string input;
@@ -35,22 +44,33 @@ TEST(Sha256, GivesTheStandardDigests) {
       {std::string(1000000, 'a'),
        "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(hex(sha256(c.input)), c.digest) << c.input.size() << " bytes";
+  for (const Sha256Implementation& way : ways_here()) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(hex(way.digest(c.input)), c.digest) << way.name << ", " << c.input.size()
+                                                     << " bytes";
+    }
   }
 }
 
-// Every length around the block and padding edges, against libsodium: where
-// the processor has SHA instructions this checks them.
+// Every length around the block and padding edges, against libsodium.
 TEST(Sha256, AgreesWithLibsodiumAtEveryLengthUpToFourBlocks) {
+  const std::vector<Sha256Implementation> ways = ways_here();
   std::string input;
   for (std::size_t length = 0; length <= 256; ++length) {
     std::array<std::uint8_t, 32> expected{};
     crypto_hash_sha256(expected.data(), reinterpret_cast<const unsigned char*>(input.data()),
                        input.size());
-    EXPECT_EQ(hex(sha256(input)), hex(expected)) << length << " bytes";
+    for (const Sha256Implementation& way : ways) {
+      EXPECT_EQ(hex(way.digest(input)), hex(expected)) << way.name << ", " << length << " bytes";
+    }
     input += static_cast<char>(length * 131 + 7);
   }
+}
+
+// libsodium runs everywhere, so it is always the last way.
+TEST(Sha256, EndsWithAWayEveryProcessorRuns) {
+  ASSERT_FALSE(sha256_implementations().empty());
+  EXPECT_EQ(sha256_implementations().back().name, "libsodium");
 }
 
 }  // namespace
