@@ -4,6 +4,11 @@
 // with its stored events; beside the verification of the same events
 // through the Nostr layer and bare with libsecp256k1, the floor. A fourth
 // benchmark times one state-file rewrite at several state sizes.
+//
+// Run with --benchmark_enable_random_interleaving=true and compare the
+// rates, which come from CPU time: the worker's real time also holds the
+// wait for the disk to make the state file durable, which the floor has no
+// part of and which varies with the disk.
 #include <secp256k1.h>
 #include <secp256k1_extrakeys.h>
 #include <secp256k1_schnorrsig.h>

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_programs.hpp"
+#include "file_text.hpp"
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
 #include "fenwold_runner.hpp"
@@ -557,6 +559,63 @@ TEST_F(ReplicaTest, BackupAndExportWriteWholeFiles) {
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(work())) ++entries;
   EXPECT_EQ(entries, 3u);
+}
+
+// Another connection adds a location and a product in each of its
+// transactions; an export that counted the tables at different moments
+// would show their counts apart.
+TEST_F(ReplicaTest, AnExportTakenWhileAnotherConnectionWritesCountsOneState) {
+  init();
+  struct Writer {
+    std::atomic<bool> stop = false;
+    std::atomic<int> committed = 0;
+    std::thread thread;
+    ~Writer() {
+      stop = true;
+      thread.join();
+    }
+  } writer;
+  writer.thread = std::thread([&writer, path = replica()] {
+    auto other = *fenwold_sql_core::SqliteExecutor::open(path);
+    for (int n = 0; !writer.stop; ++n) {
+      const std::string tag = id("w" + std::to_string(n));
+      const std::string times = std::string(stamp) + ", " + std::string(stamp);
+      const std::string sql =
+          "BEGIN IMMEDIATE;"
+          "INSERT INTO gcs_location (id, created_at, updated_at, d_tag, lat, lng, geohash, "
+          "point, polygon) VALUES ('" + tag + "', " + times + ", 'd', 45, 7.5, 'u0', '', '');"
+          "INSERT INTO trade_product (id, created_at, updated_at, key, category, title, "
+          "summary, process, lot, profile, year, qty_amt, qty_unit, qty_label, qty_avail, "
+          "price_amt, price_currency, price_qty_amt, price_qty_unit, notes) VALUES ('" + tag +
+          "', " + times + ", 'key-" + tag + "', 'poultry', 'Eggs', '', 'p', 'l', 'pr', 2026, "
+          "12, 'each', 'dozen', 5, 4.5, 'USD', 1, 'dozen', '');"
+          "COMMIT;";
+      if (other.exec(sql, "[]")) {
+        ++writer.committed;
+      } else {
+        (void)other.rollback();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const auto count_of = [](const std::string& lines, std::string_view table) {
+    const std::string tail = ",\"table\":\"" + std::string(table) + "\"}";
+    const std::size_t end = lines.find(tail);
+    if (end == std::string::npos) {
+      return std::string("none");
+    }
+    const std::size_t start = lines.rfind(':', end) + 1;
+    return lines.substr(start, end - start);
+  };
+  for (int round = 0; round < 15; ++round) {
+    const RunResult exported =
+        run({"local", "export", "--format", "ndjson", "--output", "e.ndjson"});
+    ASSERT_EQ(exported.exit_code, 0) << exported.standard_error;
+    const std::string lines = read_text(work() / "e.ndjson");
+    EXPECT_EQ(count_of(lines, "gcs_location"), count_of(lines, "trade_product"))
+        << "round " << round;
+  }
+  EXPECT_GT(writer.committed, 0) << "the writer never got a turn";
 }
 
 // A replica whose rows hold the values a writer must get exactly right:

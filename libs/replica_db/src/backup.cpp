@@ -19,19 +19,6 @@ struct RawSchema {
   std::optional<std::string> sql;
 };
 
-// Runs `read` inside a read transaction, which is ended (rolled back, as
-// nothing was written) whatever the outcome.
-template <class Read>
-auto in_read_transaction(SqlExecutor& executor, Read&& read) -> decltype(read()) {
-  FENWOLD_TRY(executor.begin());
-  auto result = read();
-  auto ended = executor.rollback();
-  if (result && !ended) {
-    return std::unexpected(std::move(ended).error());
-  }
-  return result;
-}
-
 // `"key":` for the next member of an object.
 void append_key(std::string& out, std::string_view key) {
   json::append_string(out, key);

@@ -44,6 +44,12 @@ __m128i big_endian_words() {
   return _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
 }
 
+// Group `group` of a block's sixteen words, four of them, from big-endian.
+__attribute__((target("ssse3"))) __m128i block_words(const std::uint8_t* block, int group) {
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * group)),
+                          big_endian_words());
+}
+
 struct ProcessorFeatures {
   bool sha = false;
   bool avx2_and_bmi2 = false;
@@ -94,7 +100,6 @@ class ShaInstructions {
  public:
   __attribute__((target("sha,ssse3,sse4.1"))) void compress(const std::uint8_t* data,
                                                             std::size_t blocks) {
-    const __m128i big_endian = big_endian_words();
     for (; blocks != 0; --blocks, data += block_size) {
       const __m128i abef_before = abef_;
       const __m128i cdgh_before = cdgh_;
@@ -102,8 +107,7 @@ class ShaInstructions {
       for (int group = 0; group < 16; ++group) {
         __m128i& now = words[group % 4];
         if (group < 4) {
-          now = _mm_shuffle_epi8(
-              _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * group)), big_endian);
+          now = block_words(data, group);
         } else {
           const __m128i& last = words[(group + 3) % 4];
           const __m128i& before_last = words[(group + 2) % 4];
@@ -147,18 +151,16 @@ class ShaInstructions {
 // Without SHA instructions: the message schedule four words at a time in
 // vector registers, each group computed while the rounds four groups before
 // it run, and the rounds with BMI2's rotations, which leave their source
-// alone. About two thirds of libsodium's time.
+// alone. About three quarters of libsodium's time.
 class VectorSchedule {
  public:
   __attribute__((target("avx2,bmi2"))) void compress(const std::uint8_t* data,
                                                      std::size_t blocks) {
-    const __m128i big_endian = big_endian_words();
     for (; blocks != 0; --blocks, data += block_size) {
       alignas(16) std::uint32_t scheduled[64];
       __m128i words[4];
       for (int group = 0; group < 4; ++group) {
-        words[group] = _mm_shuffle_epi8(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * group)), big_endian);
+        words[group] = block_words(data, group);
         store_scheduled(scheduled, group, words[group]);
       }
       auto [a, b, c, d, e, f, g, h] = state_;

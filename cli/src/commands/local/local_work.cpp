@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "error/library_errors.hpp"
 #include "fenwold/platform/fs/output_file.hpp"
 #include "fenwold/platform/fs/output_stream.hpp"
@@ -208,16 +210,26 @@ std::expected<LocalExportView, error::RuntimeError> export_manifest(
   if (!*executor) {
     return view;
   }
-  auto manifest = manifest_of(**executor);
-  FENWOLD_TRY(manifest);
-  auto sync = sync_status_of(**executor);
-  FENWOLD_TRY(sync);
+  // The manifest and the sync counts describe one state of the replica.
+  auto read = fenwold_sql_core::in_read_transaction(
+      **executor,
+      [&]() -> std::expected<std::pair<ReplicaDbExportManifestRs, FenwoldReplicaSyncStatus>,
+                             RuntimeError> {
+        auto manifest = manifest_of(**executor);
+        FENWOLD_TRY(manifest);
+        auto sync = sync_status_of(**executor);
+        FENWOLD_TRY(sync);
+        return std::pair(std::move(*manifest), *sync);
+      },
+      replica_sql_error);
+  FENWOLD_TRY(read);
+  const auto& [manifest, sync] = *read;
   std::string text;
   if (as_json) {
-    text = export_json(*manifest, *sync);
+    text = export_json(manifest, sync);
     view.records = 1;
   } else {
-    auto [lines, count] = export_ndjson(*manifest, *sync);
+    auto [lines, count] = export_ndjson(manifest, sync);
     text = std::move(lines);
     view.records = count;
   }
@@ -225,8 +237,8 @@ std::expected<LocalExportView, error::RuntimeError> export_manifest(
     return std::unexpected(error::io_error(written.error()));
   }
   view.state = LocalExportState::exported;
-  view.export_version = manifest->export_version;
-  view.schema_hash = manifest->schema_hash;
+  view.export_version = manifest.export_version;
+  view.schema_hash = manifest.schema_hash;
   view.reason.reset();
   view.actions.clear();
   return view;

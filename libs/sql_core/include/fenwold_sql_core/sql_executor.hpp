@@ -73,4 +73,22 @@ class SqlExecutor {
   virtual std::expected<void, SqlError> rollback() = 0;
 };
 
+// Runs `read` inside one read transaction, so that everything it reads
+// comes from one state of the database; the transaction is ended (rolled
+// back, as nothing was written) whatever the outcome. `sql_error` turns a
+// failure to begin or end it into `read`'s error type.
+template <class Read, class SqlErrorTo = std::identity>
+auto in_read_transaction(SqlExecutor& executor, Read&& read, SqlErrorTo&& sql_error = {})
+    -> decltype(read()) {
+  if (auto begun = executor.begin(); !begun) {
+    return std::unexpected(sql_error(begun.error()));
+  }
+  auto result = read();
+  auto ended = executor.rollback();
+  if (result && !ended) {
+    return std::unexpected(sql_error(ended.error()));
+  }
+  return result;
+}
+
 }  // namespace fenwold_sql_core
