@@ -84,7 +84,9 @@ Sha256Digest padded_digest(std::string_view bytes) {
 
   std::uint8_t tail[2 * block_size] = {};
   const std::size_t rest = bytes.size() % block_size;
-  std::memcpy(tail, data + whole * block_size, rest);
+  if (rest != 0) {  // an empty view may hold no pointer at all
+    std::memcpy(tail, data + whole * block_size, rest);
+  }
   tail[rest] = 0x80;
   const std::size_t tail_blocks = rest + 1 + 8 > block_size ? 2 : 1;
   const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;

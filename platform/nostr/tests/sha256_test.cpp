@@ -49,6 +49,8 @@ TEST(Sha256, GivesTheStandardDigests) {
       EXPECT_EQ(hex(way.digest(c.input)), c.digest) << way.name << ", " << c.input.size()
                                                      << " bytes";
     }
+    // A view of nothing, which holds no pointer.
+    EXPECT_EQ(hex(way.digest(std::string_view())), cases[0].digest) << way.name;
   }
 }
 
