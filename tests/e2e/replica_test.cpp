@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <stop_token>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -566,18 +567,11 @@ TEST_F(ReplicaTest, BackupAndExportWriteWholeFiles) {
 // would show their counts apart.
 TEST_F(ReplicaTest, AnExportTakenWhileAnotherConnectionWritesCountsOneState) {
   init();
-  struct Writer {
-    std::atomic<bool> stop = false;
-    std::atomic<int> committed = 0;
-    std::thread thread;
-    ~Writer() {
-      stop = true;
-      thread.join();
-    }
-  } writer;
-  writer.thread = std::thread([&writer, path = replica()] {
+  std::atomic<int> committed = 0;
+  // Asked to stop and joined however the test ends.
+  const std::jthread writer([&committed, path = replica()](const std::stop_token& stop) {
     auto other = *fenwold_sql_core::SqliteExecutor::open(path);
-    for (int n = 0; !writer.stop; ++n) {
+    for (int n = 0; !stop.stop_requested(); ++n) {
       const std::string tag = id("w" + std::to_string(n));
       const std::string times = std::string(stamp) + ", " + std::string(stamp);
       const std::string sql =
@@ -591,7 +585,7 @@ TEST_F(ReplicaTest, AnExportTakenWhileAnotherConnectionWritesCountsOneState) {
           "12, 'each', 'dozen', 5, 4.5, 'USD', 1, 'dozen', '');"
           "COMMIT;";
       if (other.exec(sql, "[]")) {
-        ++writer.committed;
+        ++committed;
       } else {
         (void)other.rollback();
       }
@@ -615,7 +609,7 @@ TEST_F(ReplicaTest, AnExportTakenWhileAnotherConnectionWritesCountsOneState) {
     EXPECT_EQ(count_of(lines, "gcs_location"), count_of(lines, "trade_product"))
         << "round " << round;
   }
-  EXPECT_GT(writer.committed, 0) << "the writer never got a turn";
+  EXPECT_GT(committed, 0) << "the writer never got a turn";
 }
 
 // A replica whose rows hold the values a writer must get exactly right:

@@ -52,7 +52,7 @@ __attribute__((target("ssse3"))) __m128i block_words(const std::uint8_t* block, 
 
 struct ProcessorFeatures {
   bool sha = false;
-  bool avx2_and_bmi2 = false;
+  bool avx2_and_bmi = false;  // BMI1 and BMI2
 };
 
 // Reads the extended control register only once the processor says it can.
@@ -69,7 +69,8 @@ __attribute__((target("xsave"))) ProcessorFeatures processor_features() {
     return features;
   }
   features.sha = ssse3_and_sse41 && (ebx & bit_SHA) != 0;
-  features.avx2_and_bmi2 = avx_state_saved && (ebx & bit_AVX2) != 0 && (ebx & bit_BMI2) != 0;
+  features.avx2_and_bmi = avx_state_saved && (ebx & bit_AVX2) != 0 && (ebx & bit_BMI) != 0 &&
+                          (ebx & bit_BMI2) != 0;
   return features;
 }
 
@@ -152,11 +153,11 @@ class ShaInstructions {
 
 // Without SHA instructions: the message schedule four words at a time in
 // vector registers, each group computed while the rounds four groups before
-// it run, and the rounds with BMI2's rotations, which leave their source
-// alone. About three quarters of libsodium's time.
+// it run, and the rounds with BMI's rotations and and-nots, which leave
+// their sources alone. About three fifths of libsodium's time.
 class VectorSchedule {
  public:
-  __attribute__((target("avx2,bmi2"))) void compress(const std::uint8_t* data,
+  __attribute__((target("avx2,bmi,bmi2"))) void compress(const std::uint8_t* data,
                                                      std::size_t blocks) {
     for (; blocks != 0; --blocks, data += block_size) {
       alignas(16) std::uint32_t scheduled[64];
@@ -253,8 +254,8 @@ std::vector<Sha256Implementation> implementations_here() {
   if (features.sha) {
     here.push_back({"SHA instructions", &padded_digest<ShaInstructions>});
   }
-  if (features.avx2_and_bmi2) {
-    here.push_back({"AVX2 and BMI2", &padded_digest<VectorSchedule>});
+  if (features.avx2_and_bmi) {
+    here.push_back({"AVX2 and BMI", &padded_digest<VectorSchedule>});
   }
 #endif
   here.push_back({"libsodium", &sha256_sodium});

@@ -16,7 +16,7 @@ struct Sha256Implementation {
 };
 
 // The ways this processor can run, fastest first: its SHA instructions,
-// vector registers with BMI2, libsodium. Every event received is hashed to
+// vector registers with BMI, libsodium. Every event received is hashed to
 // check its id, so the hash is worth its processor's best.
 std::span<const Sha256Implementation> sha256_implementations();
 
