@@ -111,8 +111,8 @@ void BM_Sha256OfAnEvent(benchmark::State& state) {
     return;
   }
   const nostr::Event& event = sample_events().front();
-  const std::string serialized =
-      nostr::serialize_for_id(event.pubkey, event.created_at, event.kind, event.tags, event.content);
+  const std::string serialized = nostr::serialize_for_id(event.pubkey, event.created_at,
+                                                         event.kind, event.tags, event.content);
   for (auto _ : state) {
     benchmark::DoNotOptimize(ways[way].digest(serialized));
   }

@@ -115,13 +115,14 @@ bool bare_schnorr_valid(const nostr::Event& event) {
 struct FreshWorker {
   TempFolder scratch;
   boost::asio::io_context io;
-  state::TradeListingRuntime runtime =
-      *state::TradeListingRuntime::load(state_file(), 0, 0);
+  state::TradeListingRuntime runtime = *state::TradeListingRuntime::load(state_file(), 0, 0);
   fenwold::platform::clock::SystemClock clock;
   dvm::FenwoldNostrClient client{io.get_executor(), worker_keys(), clock};
   state::PersistSchedule writes{runtime, subscriber::live_write_interval};
 
-  std::filesystem::path state_file() const { return scratch.path() / "trade-listing" / "state.json"; }
+  std::filesystem::path state_file() const {
+    return scratch.path() / "trade-listing" / "state.json";
+  }
 
   bool handle(std::span<const nostr::Event> events) {
     return run_task(io, handle_events(client, runtime, writes, events), std::chrono::hours(1));
@@ -141,7 +142,8 @@ void BM_WorkerHandlesBacklog(benchmark::State& bench) {
       bench.SkipWithError("an event was not handled");
     }
     bench.counters["orders"] = static_cast<double>(worker->runtime.state->lock()->orders.size());
-    bench.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(worker->state_file()));
+    bench.counters["file_bytes"] =
+        static_cast<double>(std::filesystem::file_size(worker->state_file()));
     worker.reset();
     bench.ResumeTiming();
   }

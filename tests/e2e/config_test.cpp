@@ -28,7 +28,6 @@ class ConfigTest : public FenwoldTest {
     std::ofstream(path) << text;
   }
 
-
   static std::string utc_today() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};

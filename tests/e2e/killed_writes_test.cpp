@@ -329,8 +329,7 @@ class KilledRuntimeTest : public KilledWriteTest {
   // give it.
   bool install_is_whole() const {
     const std::string token = read_text(secrets_dir() / "bridge-bearer-token.txt");
-    std::ifstream settings_file(state_dir() / "config.toml");
-    const std::string settings(std::istreambuf_iterator<char>(settings_file), {});
+    const std::string settings = read_text(state_dir() / "config.toml");
     return token.size() == 48 &&
            settings.find("bearer_token = \"" + token + "\"") != std::string::npos;
   }
@@ -339,9 +338,7 @@ class KilledRuntimeTest : public KilledWriteTest {
   // of an array on the way; empty when the file or the key is missing.
   static std::string toml_text(const std::filesystem::path& file,
                                std::initializer_list<std::string_view> keys) {
-    std::ifstream stream(file);
-    const auto document =
-        platform::toml::parse(std::string(std::istreambuf_iterator<char>(stream), {}));
+    const auto document = platform::toml::parse(read_text(file));
     const platform::json::Value* value = document ? &document->root() : nullptr;
     for (const std::string_view key : keys) {
       if (value != nullptr && value->if_array() != nullptr) {
@@ -363,8 +360,7 @@ class KilledRuntimeTest : public KilledWriteTest {
     const std::filesystem::path record = state_dir() / "instance.toml";
     const std::filesystem::path token_file = secrets_dir() / "bridge-bearer-token.txt";
     const std::string token = toml_text(settings, {"config", "bridge", "bearer_token"});
-    std::ifstream token_stream(token_file);
-    const std::string token_text(std::istreambuf_iterator<char>(token_stream), {});
+    const std::string token_text = read_text(token_file);
     const std::string endpoint = "http://" + toml_text(settings, {"config", "rpc", "addr"});
     const std::string reference = token.empty() ? "" : token_file.string();
     return toml_text(registry, {"instances", "health_endpoint"}) == endpoint &&

@@ -14,6 +14,7 @@
 #include "fenwold/platform/json/json.hpp"
 #include "fenwold_events_codec/listing/encode.hpp"
 #include "fenwold_runner.hpp"
+#include "file_text.hpp"
 #include "open_files.hpp"
 #include "forged_lines.hpp"
 #include "fenwold_sql_core/sqlite_executor.hpp"
@@ -102,10 +103,7 @@ class ListingTest : public FenwoldTest {
     return member != nullptr && member->if_string() != nullptr ? *member->if_string() : "";
   }
 
-  std::string draft_text(std::string_view name) const {
-    std::ifstream in(work() / name);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string draft_text(std::string_view name) const { return read_text(work() / name); }
 
   void edit_draft(std::string_view name, std::string_view from, std::string_view to) const {
     std::string text = draft_text(name);

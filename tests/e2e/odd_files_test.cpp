@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "fenwold_runner.hpp"
+#include "file_text.hpp"
 
 namespace fenwold::e2e {
 namespace {
@@ -32,10 +33,6 @@ class OddFilesTest : public FenwoldTest {
   static void write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << text;
-  }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   static mode_t mode_of(const fs::path& path) {
     struct stat status {};
@@ -150,7 +147,7 @@ TEST_F(OddFilesTest, WhatCannotBeLookedAtIsAnErrorNotAMissingFile) {
 TEST_F(OddFilesTest, AStoreThatMayNotBeReadIsAnErrorAndLeftAsItWas) {
   const RunResult created = account({"account", "create"});
   ASSERT_EQ(created.exit_code, 0) << created.standard_error;
-  const std::string before = read(store_path());
+  const std::string before = read_text(store_path());
   fs::permissions(store_path(), fs::perms::none);
   const RunResult again = run_bound_by_permissions(
       {"account", "create"}, {{"FENWOLD_ACCOUNT_HOST_VAULT_AVAILABLE", "0"}});
@@ -159,7 +156,7 @@ TEST_F(OddFilesTest, AStoreThatMayNotBeReadIsAnErrorAndLeftAsItWas) {
                                       store_path().string() + ": Permission denied\n");
   EXPECT_EQ(mode_of(store_path()), 0u);
   fs::permissions(store_path(), fs::perms::owner_read);
-  EXPECT_EQ(read(store_path()), before);
+  EXPECT_EQ(read_text(store_path()), before);
 
   fs::permissions(store_path(), fs::perms::owner_read | fs::perms::owner_write);
   fs::permissions(accounts_dir(), fs::perms::none);
@@ -180,7 +177,7 @@ TEST_F(OddFilesTest, ALinkedStoreIsWrittenWhereItLeads) {
   link(elsewhere, store_path());
   ASSERT_EQ(account({"account", "create"}).exit_code, 0);
   EXPECT_TRUE(fs::is_symlink(store_path()));
-  EXPECT_NE(read(elsewhere).find("\"version\": 2"), std::string::npos);
+  EXPECT_NE(read_text(elsewhere).find("\"version\": 2"), std::string::npos);
   const RunResult list = account({"--output", "json", "account", "list"});
   EXPECT_NE(list.standard_output.find("\"count\": 2"), std::string::npos) << list.standard_output;
 }

@@ -20,6 +20,7 @@
 #include "fenwold_events/trade/payload.hpp"
 #include "fenwold_events_codec/trade/encode.hpp"
 #include "fenwold_runner.hpp"
+#include "file_text.hpp"
 #include "forged_lines.hpp"
 #include "fenwold_test_daemon/test_daemon.hpp"
 #include "fenwold_test_relay/test_relay.hpp"
@@ -44,11 +45,6 @@ const std::string farm_d_tag = "BBBBBBBBBBBBBBBBBBBBBA";
 
 nostr::Keys keys_of(const std::string& secret) {
   return nostr::Keys(*nostr::SecretKey::parse(secret));
-}
-
-std::string read(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void contains(const std::string& text, const std::string& part) {
@@ -220,7 +216,7 @@ class OrderTest : public FenwoldTest {
     return std::async(std::launch::async, [this, order_id, listing] {
       const auto deadline = std::chrono::steady_clock::now() + 50s;
       while (std::chrono::steady_clock::now() < deadline) {
-        auto state = json::parse(read(worker_state()));
+        auto state = json::parse(read_text(worker_state()));
         const json::Value* entry = nullptr;
         if (state && state->find("state") && state->find("state")->find("orders")) {
           entry = state->find("state")->find("orders")->find(order_id);
@@ -262,7 +258,7 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   const std::string order_id = create_order({"--listing-addr", " " + listing + " "});
   ASSERT_FALSE(order_id.empty());
   const auto draft = drafts() / (order_id + ".toml");
-  contains(read(draft), "listing_addr = \"" + listing + "\"\nbuyer_pubkey = \"" +
+  contains(read_text(draft), "listing_addr = \"" + listing + "\"\nbuyer_pubkey = \"" +
                             session_.signer_pubkey + "\"\nseller_pubkey = \"" + seller() + "\"\n");
 
   const RunResult unready = run({"order", "view", order_id}, env());
@@ -320,7 +316,7 @@ TEST_F(OrderTest, ABuyerOrdersFromAListingAndTheWorkerFollowsTheOrderToItsEnd) {
   contains(delivered->content, "\"order_id\":\"" + order_id + "\"");
   contains(delivered->content, "\"bin_id\":\"bin-1\",\"bin_count\":2");
 
-  const std::string recorded = read(draft);
+  const std::string recorded = read_text(draft);
   contains(recorded, "\n[submission]\njob_id = \"" + job_id +
                          "\"\nstate = \"published\"\nsigner_mode = \"nip46\"\n"
                          "signer_session_id = \"" +
@@ -768,7 +764,7 @@ TEST_F(OrderTest, SubmitRefusalsFailuresAndDuplicates) {
                                  });
   };
   const std::string unready = create_order({});
-  const std::string unready_text = read(drafts() / (unready + ".toml"));
+  const std::string unready_text = read_text(drafts() / (unready + ".toml"));
   const RunResult refused = run({"--dry-run", "order", "submit", unready}, env());
   EXPECT_EQ(refused.exit_code, 3);
   EXPECT_TRUE(refused.standard_output.starts_with(
@@ -781,7 +777,7 @@ TEST_F(OrderTest, SubmitRefusalsFailuresAndDuplicates) {
 
   const std::string ready = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
   const auto ready_path = drafts() / (ready + ".toml");
-  const std::string ready_text = read(ready_path);
+  const std::string ready_text = read_text(ready_path);
   const RunResult dry = run({"--dry-run", "order", "submit", ready, "--watch"}, env());
   EXPECT_EQ(dry.exit_code, 0);
   EXPECT_TRUE(dry.standard_output.starts_with("Dry run only\n\nOrder would be submitted.\n\n"))
@@ -805,8 +801,8 @@ TEST_F(OrderTest, SubmitRefusalsFailuresAndDuplicates) {
            "\"start fenwoldd with bridge ingress enabled\",\n    \"fenwold order view " +
                ready + "\"\n  ]");
   EXPECT_EQ(order_requests(), 0);
-  EXPECT_EQ(read(drafts() / (unready + ".toml")), unready_text);
-  EXPECT_EQ(read(ready_path), ready_text);
+  EXPECT_EQ(read_text(drafts() / (unready + ".toml")), unready_text);
+  EXPECT_EQ(read_text(ready_path), ready_text);
 
   // A request the daemon took but could not deliver is recorded all the
   // same, and the draft is not sent again.
@@ -824,7 +820,7 @@ TEST_F(OrderTest, SubmitRefusalsFailuresAndDuplicates) {
             "Unavailable right now\n\n"
             "daemon order request failed before relay delivery completed\n\n"
             "Next\n  fenwold job get job-failed\n  fenwold rpc status\n  fenwold order history\n");
-  contains(read(ready_path), "\n[submission]\njob_id = \"job-failed\"\nstate = \"failed\"\n");
+  contains(read_text(ready_path), "\n[submission]\njob_id = \"job-failed\"\nstate = \"failed\"\n");
   daemon_->clear_faults();
   const RunResult again = run({"--json", "order", "submit", ready}, env());
   EXPECT_EQ(again.exit_code, 0);
@@ -849,7 +845,7 @@ TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
   publish_listing();
   const std::string order_id = create_order({"--listing-addr", listing_addr(), "--bin", "A"});
   const auto draft = drafts() / (order_id + ".toml");
-  const std::string before = read(draft);
+  const std::string before = read_text(draft);
   const auto entries = [this] {
     return std::distance(std::filesystem::directory_iterator(drafts()),
                          std::filesystem::directory_iterator());
@@ -878,7 +874,7 @@ TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
   EXPECT_EQ(submitted.standard_error, "failed to write output: Permission denied; order " +
                                           order_id + " was sent as daemon job " + job_id +
                                           ", but its draft does not record it\n");
-  EXPECT_EQ(read(draft), before);
+  EXPECT_EQ(read_text(draft), before);
   EXPECT_EQ(entries(), 2);
 
   // Submitted again, the request carries the same key of the order's own:
@@ -888,7 +884,7 @@ TEST_F(OrderTest, AFailedWriteAfterTheDaemonTookTheOrderKeepsTheDraftWhole) {
   contains(again.standard_output, "\"state\": \"deduplicated\"");
   contains(again.standard_output, "\"idempotency_key\": \"order.submit:" + order_id + "\"");
   EXPECT_EQ(daemon_->jobs().size(), 1u);
-  contains(read(draft), "\n[submission]\njob_id = \"" + job_id + "\"\n");
+  contains(read_text(draft), "\n[submission]\njob_id = \"" + job_id + "\"\n");
 }
 
 TEST_F(OrderTest, ConcurrentSubmitsOfOneDraftSendOneOrder) {

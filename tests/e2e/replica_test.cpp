@@ -533,8 +533,7 @@ TEST_F(ReplicaTest, BackupAndExportWriteWholeFiles) {
   const RunResult backup = run({"--json", "local", "backup", "--output", "saved/backup.json"});
   ASSERT_EQ(backup.exit_code, 0) << backup.standard_error;
   const std::filesystem::path backup_file = work() / "saved/backup.json";
-  std::ifstream backup_stream(backup_file);
-  const std::string document((std::istreambuf_iterator<char>(backup_stream)), {});
+  const std::string document = read_text(backup_file);
   EXPECT_EQ(*parsed(backup).find("size_bytes"), json::Value(document.size()));
   auto backup_value = json::parse(document);
   ASSERT_TRUE(backup_value.has_value());
@@ -543,8 +542,7 @@ TEST_F(ReplicaTest, BackupAndExportWriteWholeFiles) {
 
   const RunResult ndjson = run({"local", "export", "--format", "ndjson", "--output", "e.ndjson"});
   EXPECT_EQ(ndjson.exit_code, 0);
-  std::ifstream ndjson_stream(work() / "e.ndjson");
-  const std::string lines((std::istreambuf_iterator<char>(ndjson_stream)), {});
+  const std::string lines = read_text(work() / "e.ndjson");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 21);
   EXPECT_TRUE(lines.ends_with("\n"));
   EXPECT_NE(ndjson.standard_output.find("  records         21\n"), std::string::npos);
@@ -552,8 +550,7 @@ TEST_F(ReplicaTest, BackupAndExportWriteWholeFiles) {
   const RunResult pretty =
       run({"--json", "local", "export", "--format", "json", "--output", "e.json"});
   EXPECT_EQ(*parsed(pretty).find("records"), json::Value(1));
-  std::ifstream json_stream(work() / "e.json");
-  const std::string manifest((std::istreambuf_iterator<char>(json_stream)), {});
+  const std::string manifest = read_text(work() / "e.json");
   EXPECT_TRUE(manifest.ends_with("}"));
   EXPECT_TRUE(manifest.starts_with("{\n  \"backup_format_version\": \"1.0.0\",\n"));
   // Nothing but the finished files is left beside them.
@@ -642,17 +639,13 @@ TEST_F(ReplicaTest, BackupAndExportOfAFixtureReplicaAreTheExpectedBytes) {
       {{"local", "export", "--format", "ndjson", "--output", "e.ndjson"}, "e.ndjson",
        "fixture_export.ndjson"},
   };
-  const auto bytes_of = [](const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  };
   for (const Case& c : cases) {
     const RunResult result = run(c.command);
     ASSERT_EQ(result.exit_code, 0) << c.output << ": " << result.standard_error;
     const std::string expected =
-        bytes_of(std::filesystem::path(FENWOLD_E2E_EXPECTED_DIR) / c.expected);
+        read_text(std::filesystem::path(FENWOLD_E2E_EXPECTED_DIR) / c.expected);
     ASSERT_FALSE(expected.empty()) << c.expected;
-    EXPECT_EQ(bytes_of(work() / c.output), expected) << c.output;
+    EXPECT_EQ(read_text(work() / c.output), expected) << c.output;
   }
 }
 
@@ -669,18 +662,14 @@ TEST_F(ReplicaTest, AKilledOrFailingBackupLeavesTheEarlierFileWhole) {
              ", 'key-' || i, 'c', 'Title ' || i, 's', 'p', 'l', 'pr', 2026, 12, 'each', NULL, "
              "5, 4.5, 'USD', 1, 'each', NULL FROM n");
   const std::filesystem::path backup = work() / "b.json";
-  const auto whole = [&](const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  };
   const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(run({"local", "backup", "--output", "b.json"}).exit_code, 0);
   const auto duration = std::chrono::steady_clock::now() - started;
-  const std::string earlier = whole(backup);
+  const std::string earlier = read_text(backup);
   ASSERT_GT(earlier.size(), 1'000'000u);
   write_rows("DELETE FROM trade_product WHERE key = 'key-1'");
   ASSERT_EQ(run({"local", "backup", "--output", "later.json"}).exit_code, 0);
-  const std::string later = whole(work() / "later.json");
+  const std::string later = read_text(work() / "later.json");
   std::filesystem::remove(work() / "later.json");
   for (int step = 1; step <= 8; ++step) {
     const process::ProcessRequest request{
@@ -690,7 +679,7 @@ TEST_F(ReplicaTest, AKilledOrFailingBackupLeavesTheEarlierFileWhole) {
         .working_directory = work(),
         .deadline = std::chrono::duration_cast<std::chrono::milliseconds>(duration * step / 8)};
     ASSERT_TRUE(process::run_process(request).has_value());
-    const std::string now = whole(backup);
+    const std::string now = read_text(backup);
     EXPECT_TRUE(now == earlier || now == later) << "step " << step << ": " << now.size();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work()), {}), 1) << step;
   }
@@ -768,8 +757,7 @@ TEST_F(ReplicaTest, AnOutputNamedByAnOpenStreamIsWrittenIntoThatStream) {
     std::ofstream(work() / "app.log") << "earlier\n";
     const RunResult result = run_in_shell("\"$0\" --json " + c.command + " " + c.redirect);
     ASSERT_EQ(result.exit_code, 0) << c.command << ": " << result.standard_error;
-    std::ifstream log(work() / "app.log");
-    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    const std::string text = read_text(work() / "app.log");
     const bool backup = c.command.starts_with("local backup");
     const std::string written_start =
         backup ? R"({"format_version":"1.0.0",)" : R"({"backup_format_version":"1.0.0",)";
@@ -814,8 +802,7 @@ TEST_F(ReplicaTest, AnotherUsersLinkInAStickySharedFolderIsNotFollowed) {
     const RunResult refused = run(command);
     EXPECT_EQ(refused.exit_code, 1) << command[1];
     EXPECT_EQ(refused.standard_error, "failed to write output: Permission denied\n");
-    std::ifstream kept(victim);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_EQ(read_text(victim), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
   }
   // The caller's own link there is followed.

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <utility>
-
 #include "error/library_errors.hpp"
 #include "fenwold/platform/fs/output_file.hpp"
 #include "fenwold/platform/fs/output_stream.hpp"
@@ -23,13 +21,13 @@ using fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus;
 using error::RuntimeError;
 using services::replica::directory_mode;
 using services::replica::init_action;
+using services::replica::manifest_and_sync_of;
 using services::replica::manifest_of;
 using services::replica::not_initialized_reason;
 using services::replica::open_replica;
 using services::replica::replica_present;
 using services::replica::replica_sql_error;
 using services::replica::source_label;
-using services::replica::sync_status_of;
 
 namespace {
 
@@ -210,18 +208,7 @@ std::expected<LocalExportView, error::RuntimeError> export_manifest(
   if (!*executor) {
     return view;
   }
-  // The manifest and the sync counts describe one state of the replica.
-  auto read = fenwold_sql_core::in_read_transaction(
-      **executor,
-      [&]() -> std::expected<std::pair<ReplicaDbExportManifestRs, FenwoldReplicaSyncStatus>,
-                             RuntimeError> {
-        auto manifest = manifest_of(**executor);
-        FENWOLD_TRY(manifest);
-        auto sync = sync_status_of(**executor);
-        FENWOLD_TRY(sync);
-        return std::pair(std::move(*manifest), *sync);
-      },
-      replica_sql_error);
+  auto read = manifest_and_sync_of(**executor);
   FENWOLD_TRY(read);
   const auto& [manifest, sync] = *read;
   std::string text;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "fenwold/platform/result/try.hpp"
+
 namespace fenwold::services::replica {
 using fenwold_replica_db::export_manifest_rs::ReplicaDbExportManifestRs;
 using fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus;
@@ -36,6 +38,20 @@ std::expected<FenwoldReplicaSyncStatus, error::RuntimeError> sync_status_of(
                                                       status.error().message()));
   }
   return *status;
+}
+
+std::expected<ReplicaReading, error::RuntimeError> manifest_and_sync_of(
+    fenwold_sql_core::SqlExecutor& executor) {
+  return fenwold_sql_core::in_read_transaction(
+      executor,
+      [&]() -> std::expected<ReplicaReading, error::RuntimeError> {
+        auto manifest = manifest_of(executor);
+        FENWOLD_TRY(manifest);
+        auto sync = sync_status_of(executor);
+        FENWOLD_TRY(sync);
+        return ReplicaReading{std::move(*manifest), *sync};
+      },
+      replica_sql_error);
 }
 
 }  // namespace fenwold::services::replica

@@ -32,4 +32,13 @@ manifest_of(fenwold_sql_core::SqlExecutor& executor);
 std::expected<fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus, error::RuntimeError>
 sync_status_of(fenwold_sql_core::SqlExecutor& executor);
 
+// The manifest and the sync counts of the open replica, read in one read
+// transaction, so that both describe one state of it.
+struct ReplicaReading {
+  fenwold_replica_db::export_manifest_rs::ReplicaDbExportManifestRs manifest;
+  fenwold_replica_sync::sync_state::FenwoldReplicaSyncStatus sync;
+};
+std::expected<ReplicaReading, error::RuntimeError> manifest_and_sync_of(
+    fenwold_sql_core::SqlExecutor& executor);
+
 }  // namespace fenwold::services::replica

@@ -40,19 +40,18 @@ std::expected<LocalStatusView, error::RuntimeError> status(
   }
   auto executor = open_replica(local.replica_db_path);
   FENWOLD_TRY(executor);
-  auto manifest = manifest_of(*executor);
-  FENWOLD_TRY(manifest);
-  auto sync = sync_status_of(*executor);
-  FENWOLD_TRY(sync);
+  auto read = manifest_and_sync_of(*executor);
+  FENWOLD_TRY(read);
+  const auto& [manifest, sync] = *read;
   view.state = LocalStatusState::ready;
   view.replica_db = "ready";
-  view.replica_db_version = manifest->replica_db_version;
-  view.backup_format_version = manifest->backup_format_version;
-  view.schema_hash = manifest->schema_hash;
-  view.counts = {count_of(*manifest, "farm"), count_of(*manifest, "trade_product"),
-                 count_of(*manifest, "nostr_profile"), count_of(*manifest, "nostr_relay"),
-                 count_of(*manifest, "nostr_event_state")};
-  view.sync = {sync->expected_count, sync->pending_count};
+  view.replica_db_version = manifest.replica_db_version;
+  view.backup_format_version = manifest.backup_format_version;
+  view.schema_hash = manifest.schema_hash;
+  view.counts = {count_of(manifest, "farm"), count_of(manifest, "trade_product"),
+                 count_of(manifest, "nostr_profile"), count_of(manifest, "nostr_relay"),
+                 count_of(manifest, "nostr_event_state")};
+  view.sync = {sync.expected_count, sync.pending_count};
   view.reason.reset();
   view.actions.clear();
   return view;
